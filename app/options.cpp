@@ -1,0 +1,76 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace vx::app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && out >= 0;
+}
+
+} // namespace
+
+std::string UsageText() {
+    return "usage: vexilor [--headless] [--frames N] [--seconds S] [--seed S] [--data-dir DIR]\n"
+           "               [--script FILE] [--bot --levels N] [--device phone|tablet|WxH@DPI]\n"
+           "               [--language NAME] [--screenshot FILE.png] [--quiet]\n";
+}
+
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) -> bool {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") out.headless = true;
+        else if (a == "--bot") out.bot = true;
+        else if (a == "--quiet") out.quiet = true;
+        else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--frames") {
+            int64_t n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0) return "--frames needs a count of frames";
+            out.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseDouble(v, s)) return "--seconds needs a number of seconds";
+            out.seconds = s;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v) || !ParseNumber(v, s)) return "--seed needs a whole number";
+            out.seed = s;
+        } else if (a == "--levels") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1) return "--levels needs a positive count";
+            out.levels = n;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
+        } else if (a == "--script") {
+            if (!value(out.script) || out.script.empty()) return "--script needs a file";
+        } else if (a == "--device") {
+            if (!value(out.device)) return "--device needs phone, tablet or WxH@DPI";
+        } else if (a == "--language") {
+            if (!value(out.language)) return "--language needs a language name";
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot) || out.screenshot.empty()) return "--screenshot needs a file name";
+        } else {
+            return "unknown argument: " + a;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace vx::app

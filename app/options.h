@@ -1,0 +1,31 @@
+#pragma once
+// The command line of the game program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vx::app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;  // headless: stop after this many frames
+    std::optional<double> seconds;  // headless: stop after this much game time
+    std::optional<uint64_t> seed;
+    std::string dataDir;            // empty: the per-user data folder (or a fresh temporary one for scripts)
+    std::string script;             // scripted driver
+    bool bot = false;
+    int levels = 10;
+    std::string device = "phone";
+    std::string language;           // empty: the device's
+    std::string screenshot;
+    bool quiet = false;
+    bool help = false;
+};
+
+// Parses argv; returns an error text for a bad command line.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
+std::string UsageText();
+
+} // namespace vx::app

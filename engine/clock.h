@@ -1,0 +1,17 @@
+#pragma once
+// The frame clock. The loop hands in each frame's duration; game code never reads the wall clock.
+
+#include <cstdint>
+
+namespace vx {
+
+struct FrameClock {
+    float deltaTime = 0;         // duration of the last frame, seconds
+    double time = 0;             // frame time since start, seconds
+    double realtime = 0;         // real seconds since start (simulated in headless runs)
+    uint64_t frameCount = 0;     // frames completed
+    int targetFrameRate = -1;    // -1: the platform default
+    int displayRefreshRate = 60; // the display's current mode, set by the host
+};
+
+} // namespace vx

@@ -1,0 +1,98 @@
+#include "engine/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/camera.h"
+#include "engine/sprite_renderer.h"
+
+namespace vx {
+namespace {
+
+struct WorldEntry {
+    int order;
+    std::size_t sequence;
+    DrawItem item;
+};
+
+void CollectWorld(Transform* t, const Affine& parent, const Camera& cam, std::vector<WorldEntry>& out) {
+    GameObject* o = t->gameObject();
+    if (!o->activeInHierarchy() || o->rect()) return;
+    Affine m = parent * t->localMatrix();
+    if (auto* r = o->GetComponent<SpriteRenderer>(); r && r->enabled() && !r->sprite.empty()) {
+        float ppu = cam.PixelsPerUnit();
+        float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+        DrawItem d;
+        d.sprite = &r->sprite;
+        d.center = cam.WorldToScreen({m.tx, m.ty});
+        d.size = {r->size.x * sx * ppu, r->size.y * sy * ppu};
+        d.rotation = std::atan2(m.b, m.a) * 180.0f / std::numbers::pi_v<float>;
+        d.color = r->color;
+        out.push_back({r->sortingOrder, out.size(), d});
+    }
+    for (Transform* c : t->children()) CollectWorld(c, m, cam, out);
+}
+
+void CollectUi(Transform* t, const Canvas& canvas, float groupAlpha, std::vector<DrawItem>& out) {
+    GameObject* o = t->gameObject();
+    if (!o->activeInHierarchy()) return;
+    if (auto* g = o->GetComponent<CanvasGroup>()) groupAlpha *= g->alpha;
+    if (groupAlpha <= 0.001f) return;
+    if (RectTransform* r = o->rect()) {
+        Rect wr = r->worldRect();
+        Vec2 centre = canvas.CanvasToScreen(wr.Center());
+        float sc = canvas.scale();
+        Affine m = t->worldMatrix();
+        float rotation = std::atan2(m.b, m.a) * 180.0f / std::numbers::pi_v<float>;
+        for (const auto& c : o->components()) {
+            if (!c->enabled()) continue;
+            if (auto* img = dynamic_cast<Image*>(c.get())) {
+                if (img->sprite.empty() || img->color.a * groupAlpha <= 0.001f) continue;
+                DrawItem d;
+                d.sprite = &img->sprite;
+                d.center = centre;
+                d.size = {wr.w * sc, wr.h * sc};
+                d.rotation = rotation;
+                d.color = img->color;
+                d.color.a *= groupAlpha;
+                d.filled = img->filled;
+                d.fillMethod = img->fillMethod;
+                d.fillOrigin = img->fillOrigin;
+                d.fillAmount = img->fillAmount;
+                out.push_back(d);
+            } else if (auto* txt = dynamic_cast<Text*>(c.get())) {
+                if (txt->text.empty()) continue;
+                DrawItem d;
+                d.kind = DrawItem::Kind::Text;
+                d.text = txt;
+                d.center = centre;
+                d.size = {wr.w * sc, wr.h * sc};
+                d.rotation = rotation;
+                d.color = txt->color;
+                d.color.a *= groupAlpha;
+                d.fontPixels = txt->fontSize * sc * std::fabs(t->lossyScale().y);
+                out.push_back(d);
+            }
+        }
+    }
+    for (Transform* c : t->children()) CollectUi(c, canvas, groupAlpha, out);
+}
+
+} // namespace
+
+void BuildDrawList(Scene& scene, DrawList& out) {
+    out.items.clear();
+    Camera* cam = scene.mainCamera();
+    out.clearColor = cam ? cam->background : Color::Hex(0x141a3a);
+    if (cam) {
+        std::vector<WorldEntry> world;
+        for (Transform* root : scene.roots()) CollectWorld(root, Affine{}, *cam, world);
+        std::stable_sort(world.begin(), world.end(),
+                         [](const WorldEntry& a, const WorldEntry& b) { return a.order < b.order; });
+        for (auto& w : world) out.items.push_back(w.item);
+    }
+    if (Canvas* canvas = scene.canvas()) CollectUi(&canvas->transform(), *canvas, 1.0f, out.items);
+}
+
+} // namespace vx

@@ -1,0 +1,58 @@
+#pragma once
+// The one seedable random source of the game: uniform integers in a half-open range [a, b).
+
+#include <cstdint>
+
+namespace vx {
+
+// PCG32 (O'Neill): small, fast and the same on every compiler, so a seed replays the same game anywhere.
+class Pcg32 {
+public:
+    explicit Pcg32(uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
+    void Seed(uint64_t seed) {
+        state_ = 0;
+        Next();
+        state_ += seed;
+        Next();
+    }
+    uint32_t Next() {
+        uint64_t old = state_;
+        state_ = old * 6364136223846793005ULL + kIncrement;
+        auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+        auto rot = static_cast<uint32_t>(old >> 59u);
+        return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+    }
+    // Uniform in [0, bound) without modulo bias.
+    uint32_t Below(uint32_t bound) {
+        if (bound <= 1) return 0;
+        uint32_t threshold = (0u - bound) % bound;
+        for (;;) {
+            uint32_t r = Next();
+            if (r >= threshold) return r % bound;
+        }
+    }
+
+private:
+    static constexpr uint64_t kIncrement = 1442695040888963407ULL;
+    uint64_t state_ = 0;
+};
+
+class Random {
+public:
+    static void Seed(uint64_t seed) { Source().Seed(seed); }
+    // Uniform integer in [a, b); returns a when the range is empty.
+    static int Range(int a, int b) {
+        if (b <= a) return a;
+        auto span = static_cast<uint32_t>(static_cast<int64_t>(b) - a);
+        return static_cast<int>(a + static_cast<int64_t>(Source().Below(span)));
+    }
+    // Uniform float in [0, 1).
+    static float Value() { return static_cast<float>(Source().Next() >> 8) * (1.0f / 16777216.0f); }
+    static float Range(float a, float b) { return a + (b - a) * Value(); }
+    static Pcg32& Source() {
+        static Pcg32 source;
+        return source;
+    }
+};
+
+} // namespace vx

@@ -1,0 +1,203 @@
+#pragma once
+// Routines: C++20 coroutines owned by a component and stepped by the scene once per frame.
+//
+//   Routine LaunchThisRocket() {
+//       co_await Wait(0.5);
+//       ...
+//   }
+//
+// A started routine runs at once up to its first wait. Hiding or destroying the owner ends it.
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/clock.h"
+
+namespace vx {
+
+// When a suspended routine may go on. Every wait resumes in a later frame than the one that asked.
+struct WaitCondition {
+    enum class Kind { None, Time, Realtime, Predicate };
+    Kind kind = Kind::None;
+    double until = 0;        // frame time or real time, by kind
+    uint64_t notBefore = 0;  // frame count before which nothing resumes
+    std::function<bool()> predicate;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        promise_type() = default; // g++ 12 would otherwise build the promise from the coroutine's arguments
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+
+        const FrameClock* clock = nullptr; // set by the scheduler before the first resume
+        WaitCondition wait;
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    // Gives the coroutine frame to the scheduler.
+    Handle Release() { return std::exchange(handle_, {}); }
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+
+private:
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+namespace detail {
+inline void SuspendUntilTime(Routine::Handle h, double seconds, bool realtime) {
+    auto& p = h.promise();
+    p.wait = {};
+    p.wait.kind = realtime ? WaitCondition::Kind::Realtime : WaitCondition::Kind::Time;
+    p.wait.until = (realtime ? p.clock->realtime : p.clock->time) + seconds;
+    p.wait.notBefore = p.clock->frameCount + 1;
+}
+} // namespace detail
+
+// Waits the given seconds of frame time.
+class WaitSeconds {
+public:
+    explicit WaitSeconds(double seconds, bool realtime = false) : seconds_(seconds), realtime_(realtime) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { detail::SuspendUntilTime(h, seconds_, realtime_); }
+    void await_resume() const noexcept {}
+
+private:
+    double seconds_;
+    bool realtime_;
+};
+
+// Waits until a condition holds, checked once per frame after the frame step.
+class WaitUntil {
+public:
+    explicit WaitUntil(std::function<bool()> predicate) : predicate_(std::move(predicate)) {}
+    bool await_ready() const { return predicate_ && predicate_(); }
+    void await_suspend(Routine::Handle h) {
+        auto& p = h.promise();
+        p.wait = {};
+        p.wait.kind = WaitCondition::Kind::Predicate;
+        p.wait.notBefore = p.clock->frameCount + 1;
+        p.wait.predicate = std::move(predicate_);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    std::function<bool()> predicate_;
+};
+
+inline WaitSeconds Wait(double seconds) { return WaitSeconds(seconds); }
+inline WaitSeconds WaitRealtime(double seconds) { return WaitSeconds(seconds, true); }
+inline WaitSeconds NextFrame() { return WaitSeconds(0); }
+inline WaitUntil Until(std::function<bool()> predicate) { return WaitUntil(std::move(predicate)); }
+
+// The result of an asynchronous request that completes later on the main loop. A routine can co_await it.
+template <class T>
+class Async {
+public:
+    Async() : state_(std::make_shared<State>()) {}
+    static Async Ready(T value) {
+        Async a;
+        a.Complete(std::move(value));
+        return a;
+    }
+    void Complete(T value) {
+        if (state_->done) return;
+        state_->value = std::move(value);
+        state_->done = true;
+    }
+    bool done() const { return state_->done; }
+    const T& value() const { return state_->value; }
+
+    class Awaiter {
+    public:
+        explicit Awaiter(std::shared_ptr<const typename Async::State> s) : state_(std::move(s)) {}
+        bool await_ready() const noexcept { return state_->done; }
+        void await_suspend(Routine::Handle h) const {
+            auto& p = h.promise();
+            p.wait = {};
+            p.wait.kind = WaitCondition::Kind::Predicate;
+            p.wait.notBefore = p.clock->frameCount + 1;
+            p.wait.predicate = [s = state_] { return s->done; };
+        }
+        T await_resume() const { return state_->value; }
+
+    private:
+        std::shared_ptr<const typename Async::State> state_;
+    };
+    Awaiter operator co_await() const { return Awaiter(state_); }
+
+private:
+    struct State {
+        bool done = false;
+        T value{};
+    };
+    std::shared_ptr<State> state_;
+};
+
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+class Component;
+
+// Runs the routines of every component of one scene.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const FrameClock& clock) : clock_(clock) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    RoutineHandle Start(Component* owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAll(const Component* owner);
+    bool IsRunning(RoutineHandle handle) const;
+    // Resumes every routine whose wait is over.
+    void Step();
+    std::size_t count() const;
+
+private:
+    struct Entry {
+        Component* owner = nullptr;
+        Routine::Handle handle;
+        uint64_t id = 0;
+        bool running = false;
+        bool stopped = false;
+    };
+    bool Due(const Entry& e) const;
+    void Resume(std::size_t index);
+    void Compact();
+
+    const FrameClock& clock_;
+    std::vector<Entry> entries_;
+    uint64_t nextId_ = 1;
+    int stepping_ = 0;
+};
+
+} // namespace vx

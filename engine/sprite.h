@@ -1,0 +1,25 @@
+#pragma once
+// A sprite is a reference to a picture by key plus its size; the host turns keys into textures.
+// Pictures made at run time (downloaded images) carry their own pixels.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba; // width * height * 4, rows top first
+    uint64_t version = 0;      // bumped when the pixels change, so hosts re-upload
+};
+
+struct Sprite {
+    std::string key; // art catalogue key, e.g. "planet/0/3"; empty: no sprite
+    std::shared_ptr<const PixelImage> pixels;
+    bool empty() const { return key.empty() && !pixels; }
+    bool operator==(const Sprite& o) const { return key == o.key && pixels == o.pixels; }
+};
+
+} // namespace vx

@@ -1,0 +1,176 @@
+#include "engine/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene.h"
+
+namespace vx {
+
+float Evaluate(Ease ease, float t) {
+    switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::OutQuad: return t * (2 - t);
+    case Ease::InQuad: return t * t;
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::OutCubic: {
+        float u = t - 1;
+        return u * u * u + 1;
+    }
+    case Ease::InOutSine: return 0.5f * (1 - std::cos(3.14159265f * t));
+    case Ease::OutBack: {
+        constexpr float c1 = 1.70158f, c3 = c1 + 1;
+        float u = t - 1;
+        return 1 + c3 * u * u * u + c1 * u * u;
+    }
+    }
+    return t;
+}
+
+TweenRef& TweenRef::SetEase(Ease ease) {
+    if (auto* t = system_->FindTween(id_)) t->ease = ease;
+    return *this;
+}
+TweenRef& TweenRef::SetDelay(float seconds) {
+    if (auto* t = system_->FindTween(id_)) t->delay = seconds;
+    return *this;
+}
+TweenRef& TweenRef::SetLoops(int loops, LoopType type) {
+    if (auto* t = system_->FindTween(id_)) {
+        t->loops = loops == 0 ? 1 : loops;
+        t->loopType = type;
+    }
+    return *this;
+}
+TweenRef& TweenRef::OnComplete(std::function<void()> callback) {
+    if (auto* t = system_->FindTween(id_)) t->onComplete = std::move(callback);
+    return *this;
+}
+
+TweenSystem::Tween* TweenSystem::FindTween(uint64_t id) {
+    for (Tween& t : tweens_)
+        if (t.id == id && !t.dead) return &t;
+    return nullptr;
+}
+
+TweenRef TweenSystem::Add(GameObject* object, float duration, std::function<void(float)> apply) {
+    if (!object) return {this, 0};
+    Tween t;
+    t.id = nextId_++;
+    t.targetIndex = object->id().index;
+    t.targetGeneration = object->id().generation;
+    t.duration = std::max(duration, 0.0f);
+    t.createdFrame = scene_.clock().frameCount;
+    t.apply = std::move(apply);
+    tweens_.push_back(std::move(t));
+    return {this, tweens_.back().id};
+}
+
+TweenRef TweenSystem::Move(GameObject* object, Vec3 target, float duration) {
+    if (!object) return {this, 0};
+    Vec3 from = object->transform().position();
+    Ref<GameObject> ref(object);
+    return Add(object, duration, [ref, from, target](float e) {
+        if (GameObject* o = ref.get()) o->transform().SetPosition(Lerp(from, target, e));
+    });
+}
+
+TweenRef TweenSystem::MoveY(GameObject* object, float y, float duration) {
+    if (!object) return {this, 0};
+    float from = object->transform().position().y;
+    Ref<GameObject> ref(object);
+    return Add(object, duration, [ref, from, y](float e) {
+        if (GameObject* o = ref.get()) {
+            Vec3 p = o->transform().position();
+            p.y = Lerp(from, y, e);
+            o->transform().SetPosition(p);
+        }
+    });
+}
+
+TweenRef TweenSystem::LocalMove(GameObject* object, Vec3 target, float duration) {
+    if (!object) return {this, 0};
+    Vec3 from = object->transform().localPosition();
+    Ref<GameObject> ref(object);
+    return Add(object, duration, [ref, from, target](float e) {
+        if (GameObject* o = ref.get()) o->transform().SetLocalPosition(Lerp(from, target, e));
+    });
+}
+
+TweenRef TweenSystem::Scale(GameObject* object, Vec3 target, float duration) {
+    if (!object) return {this, 0};
+    Vec3 from = object->transform().localScale();
+    Ref<GameObject> ref(object);
+    return Add(object, duration, [ref, from, target](float e) {
+        if (GameObject* o = ref.get()) o->transform().SetLocalScale(Lerp(from, target, e));
+    });
+}
+
+TweenRef TweenSystem::Custom(GameObject* object, float duration, std::function<void(float)> apply) {
+    return Add(object, duration, std::move(apply));
+}
+
+void TweenSystem::Kill(GameObject* object) {
+    if (!object) return;
+    ObjectId id = object->id();
+    for (Tween& t : tweens_)
+        if (t.targetIndex == id.index && t.targetGeneration == id.generation) t.dead = true;
+    if (stepping_ == 0)
+        tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
+                      tweens_.end());
+}
+
+void TweenSystem::Kill(uint64_t id) {
+    if (Tween* t = FindTween(id)) t->dead = true;
+}
+
+bool TweenSystem::IsTweening(const GameObject* object) const {
+    ObjectId id = object->id();
+    for (const Tween& t : tweens_)
+        if (!t.dead && t.targetIndex == id.index && t.targetGeneration == id.generation) return true;
+    return false;
+}
+
+void TweenSystem::Step(float deltaTime, uint64_t frame) {
+    ++stepping_;
+    // Completion callbacks may add tweens; those wait for the next frame.
+    std::size_t n = tweens_.size();
+    for (std::size_t i = 0; i < n && i < tweens_.size(); ++i) {
+        if (tweens_[i].dead || tweens_[i].createdFrame == frame) continue;
+        if (!scene_.IsAlive({tweens_[i].targetIndex, tweens_[i].targetGeneration})) {
+            tweens_[i].dead = true;
+            continue;
+        }
+        float dt = deltaTime;
+        if (tweens_[i].delay > 0) {
+            float used = std::min(tweens_[i].delay, dt);
+            tweens_[i].delay -= used;
+            dt -= used;
+            if (tweens_[i].delay > 0) continue;
+        }
+        tweens_[i].elapsed += dt;
+        bool finished = tweens_[i].duration <= 0 || tweens_[i].elapsed >= tweens_[i].duration;
+        float t = finished ? 1.0f : tweens_[i].elapsed / tweens_[i].duration;
+        float progress = tweens_[i].forward ? t : 1 - t;
+        float eased = finished ? progress : Evaluate(tweens_[i].ease, progress);
+        // Copy the function: apply may add tweens and move the vector.
+        auto apply = tweens_[i].apply;
+        if (apply) apply(eased);
+        if (!finished) continue;
+        Tween& tw = tweens_[i];
+        if (tw.loops < 0 || tw.loops > 1) {
+            if (tw.loops > 1) --tw.loops;
+            tw.elapsed = 0;
+            if (tw.loopType == LoopType::Yoyo) tw.forward = !tw.forward;
+            continue;
+        }
+        tw.dead = true;
+        auto done = std::move(tw.onComplete);
+        if (done) done();
+    }
+    --stepping_;
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
+                  tweens_.end());
+}
+
+} // namespace vx

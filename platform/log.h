@@ -1,0 +1,34 @@
+#pragma once
+// The one log of the process. Lines go to stderr (unless muted) and into a bounded in-memory buffer
+// that tests and the scripted driver read back.
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    static void Info(std::string_view line) { Write(LogLevel::Info, line); }
+    static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+    static void Error(std::string_view line) { Write(LogLevel::Error, line); }
+    static void Write(LogLevel level, std::string_view line);
+
+    // True when some line written since the last Clear() contains `needle`.
+    static bool Contains(std::string_view needle);
+    static std::size_t Count(std::string_view needle);
+    static const std::deque<std::string>& Lines();
+    static void Clear();
+
+    // Echo to stderr; on by default, off in quiet runs (benchmarks, the bot's summary mode).
+    static void SetEcho(bool echo);
+    static void SetEchoLevel(LogLevel minimum);
+
+    static constexpr std::size_t kMaxLines = 4096;
+};
+
+} // namespace vx
