@@ -10,14 +10,14 @@ class Pcg32 {
 public:
     explicit Pcg32(uint64_t seed = 0x853c49e6748fea9bULL) { Seed(seed); }
     void Seed(uint64_t seed) {
-        state_ = 0;
+        _state = 0;
         Next();
-        state_ += seed;
+        _state += seed;
         Next();
     }
     uint32_t Next() {
-        uint64_t old = state_;
-        state_ = old * 6364136223846793005ULL + kIncrement;
+        uint64_t old = _state;
+        _state = old * 6364136223846793005ULL + kIncrement;
         auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
         auto rot = static_cast<uint32_t>(old >> 59u);
         return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
@@ -34,7 +34,7 @@ public:
 
 private:
     static constexpr uint64_t kIncrement = 1442695040888963407ULL;
-    uint64_t state_ = 0;
+    uint64_t _state = 0;
 };
 
 class Random {

@@ -44,12 +44,12 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : handle_(h) {}
-    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    explicit Routine(Handle h) : _handle(h) {}
+    Routine(Routine&& o) noexcept : _handle(std::exchange(o._handle, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
             Reset();
-            handle_ = std::exchange(o.handle_, {});
+            _handle = std::exchange(o._handle, {});
         }
         return *this;
     }
@@ -58,15 +58,15 @@ public:
     ~Routine() { Reset(); }
 
     // Gives the coroutine frame to the scheduler.
-    Handle Release() { return std::exchange(handle_, {}); }
-    explicit operator bool() const { return static_cast<bool>(handle_); }
+    Handle Release() { return std::exchange(_handle, {}); }
+    explicit operator bool() const { return static_cast<bool>(_handle); }
 
 private:
     void Reset() {
-        if (handle_) handle_.destroy();
-        handle_ = {};
+        if (_handle) _handle.destroy();
+        _handle = {};
     }
-    Handle handle_;
+    Handle _handle;
 };
 
 namespace detail {
@@ -82,32 +82,32 @@ inline void SuspendUntilTime(Routine::Handle h, double seconds, bool realtime) {
 // Waits the given seconds of frame time.
 class WaitSeconds {
 public:
-    explicit WaitSeconds(double seconds, bool realtime = false) : seconds_(seconds), realtime_(realtime) {}
+    explicit WaitSeconds(double seconds, bool realtime = false) : _seconds(seconds), _realtime(realtime) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { detail::SuspendUntilTime(h, seconds_, realtime_); }
+    void await_suspend(Routine::Handle h) const noexcept { detail::SuspendUntilTime(h, _seconds, _realtime); }
     void await_resume() const noexcept {}
 
 private:
-    double seconds_;
-    bool realtime_;
+    double _seconds;
+    bool _realtime;
 };
 
 // Waits until a condition holds, checked once per frame after the frame step.
 class WaitUntil {
 public:
-    explicit WaitUntil(std::function<bool()> predicate) : predicate_(std::move(predicate)) {}
-    bool await_ready() const { return predicate_ && predicate_(); }
+    explicit WaitUntil(std::function<bool()> predicate) : _predicate(std::move(predicate)) {}
+    bool await_ready() const { return _predicate && _predicate(); }
     void await_suspend(Routine::Handle h) {
         auto& p = h.promise();
         p.wait = {};
         p.wait.kind = WaitCondition::Kind::Predicate;
         p.wait.notBefore = p.clock->frameCount + 1;
-        p.wait.predicate = std::move(predicate_);
+        p.wait.predicate = std::move(_predicate);
     }
     void await_resume() const noexcept {}
 
 private:
-    std::function<bool()> predicate_;
+    std::function<bool()> _predicate;
 };
 
 inline WaitSeconds Wait(double seconds) { return WaitSeconds(seconds); }
@@ -119,44 +119,44 @@ inline WaitUntil Until(std::function<bool()> predicate) { return WaitUntil(std::
 template <class T>
 class Async {
 public:
-    Async() : state_(std::make_shared<State>()) {}
+    Async() : _state(std::make_shared<State>()) {}
     static Async Ready(T value) {
         Async a;
         a.Complete(std::move(value));
         return a;
     }
     void Complete(T value) {
-        if (state_->done) return;
-        state_->value = std::move(value);
-        state_->done = true;
+        if (_state->done) return;
+        _state->value = std::move(value);
+        _state->done = true;
     }
-    bool done() const { return state_->done; }
-    const T& value() const { return state_->value; }
+    bool done() const { return _state->done; }
+    const T& value() const { return _state->value; }
 
     class Awaiter {
     public:
-        explicit Awaiter(std::shared_ptr<const typename Async::State> s) : state_(std::move(s)) {}
-        bool await_ready() const noexcept { return state_->done; }
+        explicit Awaiter(std::shared_ptr<const typename Async::State> s) : _state(std::move(s)) {}
+        bool await_ready() const noexcept { return _state->done; }
         void await_suspend(Routine::Handle h) const {
             auto& p = h.promise();
             p.wait = {};
             p.wait.kind = WaitCondition::Kind::Predicate;
             p.wait.notBefore = p.clock->frameCount + 1;
-            p.wait.predicate = [s = state_] { return s->done; };
+            p.wait.predicate = [s = _state] { return s->done; };
         }
-        T await_resume() const { return state_->value; }
+        T await_resume() const { return _state->value; }
 
     private:
-        std::shared_ptr<const typename Async::State> state_;
+        std::shared_ptr<const typename Async::State> _state;
     };
-    Awaiter operator co_await() const { return Awaiter(state_); }
+    Awaiter operator co_await() const { return Awaiter(_state); }
 
 private:
     struct State {
         bool done = false;
         T value{};
     };
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> _state;
 };
 
 struct RoutineHandle {
@@ -169,7 +169,7 @@ class Component;
 // Runs the routines of every component of one scene.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const FrameClock& clock) : clock_(clock) {}
+    explicit RoutineScheduler(const FrameClock& clock) : _clock(clock) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -194,10 +194,10 @@ private:
     void Resume(std::size_t index);
     void Compact();
 
-    const FrameClock& clock_;
-    std::vector<Entry> entries_;
-    uint64_t nextId_ = 1;
-    int stepping_ = 0;
+    const FrameClock& _clock;
+    std::vector<Entry> _entries;
+    uint64_t _nextId = 1;
+    int _stepping = 0;
 };
 
 } // namespace vx

@@ -67,74 +67,74 @@ Affine Affine::Trs(Vec3 p, float rotationDegrees, Vec3 s) {
 
 Affine Transform::worldMatrix() const {
     Affine m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    for (const Transform* p = _parent; p; p = p->_parent) m = p->localMatrix() * m;
     return m;
 }
 
 Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    Affine pm = parent_->worldMatrix();
-    Vec2 w = pm.Apply(localPosition_.xy());
-    return {w.x, w.y, pm.z + localPosition_.z};
+    if (!_parent) return _localPosition;
+    Affine pm = _parent->worldMatrix();
+    Vec2 w = pm.Apply(_localPosition.xy());
+    return {w.x, w.y, pm.z + _localPosition.z};
 }
 
 void Transform::SetPosition(Vec3 world) {
-    if (!parent_) {
-        localPosition_ = world;
+    if (!_parent) {
+        _localPosition = world;
         return;
     }
-    Affine pm = parent_->worldMatrix();
+    Affine pm = _parent->worldMatrix();
     Vec2 l = pm.Inverse().Apply(world.xy());
-    localPosition_ = {l.x, l.y, world.z - pm.z};
+    _localPosition = {l.x, l.y, world.z - pm.z};
 }
 
 Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale_;
-    for (const Transform* p = parent_; p; p = p->parent_) s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
+    Vec3 s = _localScale;
+    for (const Transform* p = _parent; p; p = p->_parent) s = {s.x * p->_localScale.x, s.y * p->_localScale.y, s.z * p->_localScale.z};
     return s;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == _parent || parent == this) return;
     if (parent && parent->IsChildOf(this)) {
-        Log::Error("engine: SetParent would make a cycle; ignored for " + owner_->name());
+        Log::Error("engine: SetParent would make a cycle; ignored for " + _owner->name());
         return;
     }
     Vec3 world = position();
-    Scene& scene = owner_->scene();
-    auto& siblings = parent_ ? parent_->children_ : scene.roots_;
+    Scene& scene = _owner->scene();
+    auto& siblings = _parent ? _parent->_children : scene._roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    parent_ = parent;
-    (parent_ ? parent_->children_ : scene.roots_).push_back(this);
+    _parent = parent;
+    (_parent ? _parent->_children : scene._roots).push_back(this);
     if (worldPositionStays) SetPosition(world);
-    scene.HierarchyChanged(owner_);
+    scene.HierarchyChanged(_owner);
 }
 
 Transform* Transform::Find(std::string_view name) const {
-    for (Transform* c : children_)
-        if (c->owner_->name() == name) return c;
+    for (Transform* c : _children)
+        if (c->_owner->name() == name) return c;
     return nullptr;
 }
 
 std::size_t Transform::siblingIndex() const {
-    const auto& siblings = parent_ ? parent_->children_ : owner_->scene().roots_;
+    const auto& siblings = _parent ? _parent->_children : _owner->scene()._roots;
     return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
 void Transform::SetAsLastSibling() {
-    auto& siblings = parent_ ? parent_->children_ : owner_->scene().roots_;
+    auto& siblings = _parent ? _parent->_children : _owner->scene()._roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     siblings.push_back(this);
 }
 
 void Transform::SetAsFirstSibling() {
-    auto& siblings = parent_ ? parent_->children_ : owner_->scene().roots_;
+    auto& siblings = _parent ? _parent->_children : _owner->scene()._roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     siblings.insert(siblings.begin(), this);
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
-    for (const Transform* t = this; t; t = t->parent_)
+    for (const Transform* t = this; t; t = t->_parent)
         if (t == ancestor) return true;
     return false;
 }
@@ -148,28 +148,28 @@ GameObject* CloneMap::Map(GameObject* original) const {
 
 // ---- Component ----
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
+Transform& Component::transform() const { return _owner->transform(); }
+Scene& Component::scene() const { return _owner->scene(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const { return _enabled && _owner && _owner->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
+    if (enabled == _enabled) return;
+    _enabled = enabled;
     Scene& s = scene();
-    if (s.loading_ || !owner_->activeInHierarchy() || !awoken_) return;
-    if (enabled && !enabledState_) {
-        enabledState_ = true;
+    if (s._loading || !_owner->activeInHierarchy() || !_awoken) return;
+    if (enabled && !_enabledState) {
+        _enabledState = true;
         OnEnable();
-    } else if (!enabled && enabledState_) {
-        enabledState_ = false;
+    } else if (!enabled && _enabledState) {
+        _enabledState = false;
         OnDisable();
     }
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!owner_ || !owner_->activeInHierarchy() || owner_->destroyed()) {
-        Log::Warning("engine: a routine cannot start on the hidden object " + (owner_ ? owner_->name() : std::string("?")));
+    if (!_owner || !_owner->activeInHierarchy() || _owner->destroyed()) {
+        Log::Warning("engine: a routine cannot start on the hidden object " + (_owner ? _owner->name() : std::string("?")));
         return {};
     }
     return scene().routines().Start(this, std::move(routine));
@@ -180,91 +180,91 @@ void Component::StopAllRoutines() { scene().routines().StopAll(this); }
 
 // ---- GameObject ----
 
-GameObject::GameObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {
-    transform_.owner_ = this;
+GameObject::GameObject(Scene* scene, std::string name) : _scene(scene), _name(std::move(name)) {
+    _transform._owner = this;
 }
 
 GameObject::~GameObject() = default;
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
-    c->owner_ = this;
+    c->_owner = this;
     Component* raw = c.get();
-    if (auto* r = dynamic_cast<RectTransform*>(raw)) rect_ = r;
-    components_.push_back(std::move(c));
-    scene_->ComponentAdded(raw);
+    if (auto* r = dynamic_cast<RectTransform*>(raw)) _rect = r;
+    _components.push_back(std::move(c));
+    _scene->ComponentAdded(raw);
 }
 
 void GameObject::SetActive(bool active) {
-    if (active == activeSelf_) return;
-    activeSelf_ = active;
-    scene_->HierarchyChanged(this);
+    if (active == _activeSelf) return;
+    _activeSelf = active;
+    _scene->HierarchyChanged(this);
 }
 
 // ---- Scene ----
 
-Scene::Scene() : routines_(clock_), tweens_(*this) {}
+Scene::Scene() : _routines(_clock), _tweens(*this) {}
 
 Scene::~Scene() {
-    tearingDown_ = true;
-    for (Transform* r : std::vector<Transform*>(roots_)) Destroy(r->gameObject());
+    _tearingDown = true;
+    for (Transform* r : std::vector<Transform*>(_roots)) Destroy(r->gameObject());
     FlushDestroyed();
 }
 
 GameObject* Scene::NewObject(std::string name) {
     uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
+    if (!_freeSlots.empty()) {
+        index = _freeSlots.back();
+        _freeSlots.pop_back();
     } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
+        index = static_cast<uint32_t>(_slots.size());
+        _slots.emplace_back();
     }
-    Slot& slot = slots_[index];
+    Slot& slot = _slots[index];
     slot.object.reset(new GameObject(this, std::move(name)));
-    slot.object->id_ = {index, slot.generation};
-    ++liveObjects_;
+    slot.object->_id = {index, slot.generation};
+    ++_liveObjects;
     return slot.object.get();
 }
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     GameObject* o = NewObject(std::move(name));
-    Transform& t = o->transform_;
-    t.parent_ = parent;
-    (parent ? parent->children_ : roots_).push_back(&t);
-    o->activeInHierarchy_ = !parent || parent->owner_->activeInHierarchy_;
+    Transform& t = o->_transform;
+    t._parent = parent;
+    (parent ? parent->_children : _roots).push_back(&t);
+    o->_activeInHierarchy = !parent || parent->_owner->_activeInHierarchy;
     return o;
 }
 
 void Scene::ComponentAdded(Component* c) {
-    components_.push_back(c);
-    if (loading_ || !c->owner_->activeInHierarchy_) return;
-    c->awoken_ = true;
+    _components.push_back(c);
+    if (_loading || !c->_owner->_activeInHierarchy) return;
+    c->_awoken = true;
     c->Awake();
-    if (c->enabled_ && c->owner_->activeInHierarchy_ && !c->enabledState_) {
-        c->enabledState_ = true;
+    if (c->_enabled && c->_owner->_activeInHierarchy && !c->_enabledState) {
+        c->_enabledState = true;
         c->OnEnable();
     }
 }
 
 GameObject* Scene::CloneTree(GameObject* original, Transform* parent, CloneMap& map) {
-    GameObject* copy = NewObject(original->name_);
+    GameObject* copy = NewObject(original->_name);
     map.objects[original] = copy;
-    Transform& t = copy->transform_;
-    t.parent_ = parent;
-    (parent ? parent->children_ : roots_).push_back(&t);
-    t.localPosition_ = original->transform_.localPosition_;
-    t.localRotation_ = original->transform_.localRotation_;
-    t.localScale_ = original->transform_.localScale_;
-    copy->activeSelf_ = original->activeSelf_;
-    copy->activeInHierarchy_ = false; // steps run once the whole tree exists
-    for (const auto& c : original->components_) {
+    Transform& t = copy->_transform;
+    t._parent = parent;
+    (parent ? parent->_children : _roots).push_back(&t);
+    t._localPosition = original->_transform._localPosition;
+    t._localRotation = original->_transform._localRotation;
+    t._localScale = original->_transform._localScale;
+    copy->_activeSelf = original->_activeSelf;
+    copy->_activeInHierarchy = false; // steps run once the whole tree exists
+    for (const auto& c : original->_components) {
         std::unique_ptr<Component> cc = c->Clone();
-        cc->owner_ = copy;
+        cc->_owner = copy;
         map.components[c.get()] = cc.get();
-        if (auto* r = dynamic_cast<RectTransform*>(cc.get())) copy->rect_ = r;
-        copy->components_.push_back(std::move(cc));
+        if (auto* r = dynamic_cast<RectTransform*>(cc.get())) copy->_rect = r;
+        copy->_components.push_back(std::move(cc));
     }
-    for (Transform* child : original->transform_.children_) CloneTree(child->owner_, &t, map);
+    for (Transform* child : original->_transform._children) CloneTree(child->_owner, &t, map);
     return copy;
 }
 
@@ -280,14 +280,14 @@ GameObject* Scene::Instantiate(GameObject* original, Transform* parent) {
     // Creation order of the copies follows the template's depth-first order.
     std::function<void(GameObject*)> collect = [&](GameObject* o) {
         order.push_back(o);
-        for (Transform* c : o->transform_.children_) collect(c->owner_);
+        for (Transform* c : o->_transform._children) collect(c->_owner);
     };
     collect(root);
     for (GameObject* o : order)
-        for (const auto& c : o->components_) c->RemapReferences(map);
+        for (const auto& c : o->_components) c->RemapReferences(map);
     for (GameObject* o : order)
-        for (const auto& c : o->components_) components_.push_back(c.get());
-    root->activeInHierarchy_ = false;
+        for (const auto& c : o->_components) _components.push_back(c.get());
+    root->_activeInHierarchy = false;
     HierarchyChanged(root);
     return root;
 }
@@ -295,8 +295,8 @@ GameObject* Scene::Instantiate(GameObject* original, Transform* parent) {
 GameObject* Scene::Instantiate(GameObject* original, Vec3 position, Transform* parent) {
     GameObject* root = Instantiate(original, parent);
     if (!root) return nullptr;
-    root->transform_.localRotation_ = 0;
-    root->transform_.SetPosition(position);
+    root->_transform._localRotation = 0;
+    root->_transform.SetPosition(position);
     return root;
 }
 
@@ -304,16 +304,16 @@ GameObject* Scene::Instantiate(GameObject* original, Vec3 position, Transform* p
 void Scene::HierarchyChanged(GameObject* root) {
     std::vector<std::pair<GameObject*, bool>> changed;
     std::function<void(GameObject*, bool)> walk = [&](GameObject* o, bool parentActive) {
-        bool now = parentActive && o->activeSelf_ && !o->pendingDestroy_;
-        if (now != o->activeInHierarchy_) {
-            o->activeInHierarchy_ = now;
+        bool now = parentActive && o->_activeSelf && !o->_pendingDestroy;
+        if (now != o->_activeInHierarchy) {
+            o->_activeInHierarchy = now;
             changed.emplace_back(o, now);
         }
-        for (Transform* c : o->transform_.children_) walk(c->owner_, now);
+        for (Transform* c : o->_transform._children) walk(c->_owner, now);
     };
-    Transform* p = root->transform_.parent_;
-    walk(root, !p || p->owner_->activeInHierarchy_);
-    if (loading_) return;
+    Transform* p = root->_transform._parent;
+    walk(root, !p || p->_owner->_activeInHierarchy);
+    if (_loading) return;
     // Hidden objects first lose their routines, in the order found.
     for (auto& [o, active] : changed) {
         if (active) Activate(o);
@@ -322,55 +322,55 @@ void Scene::HierarchyChanged(GameObject* root) {
 }
 
 void Scene::Activate(GameObject* o) {
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
-        if (!o->activeInHierarchy_) return; // a step hid it again
-        if (!c->awoken_) {
-            c->awoken_ = true;
+    for (std::size_t i = 0; i < o->_components.size(); ++i) {
+        Component* c = o->_components[i].get();
+        if (!o->_activeInHierarchy) return; // a step hid it again
+        if (!c->_awoken) {
+            c->_awoken = true;
             c->Awake();
         }
-        if (c->enabled_ && !c->enabledState_ && o->activeInHierarchy_) {
-            c->enabledState_ = true;
+        if (c->_enabled && !c->_enabledState && o->_activeInHierarchy) {
+            c->_enabledState = true;
             c->OnEnable();
         }
     }
 }
 
 void Scene::Deactivate(GameObject* o) {
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
-        routines_.StopAll(c);
-        if (c->enabledState_) {
-            c->enabledState_ = false;
+    for (std::size_t i = 0; i < o->_components.size(); ++i) {
+        Component* c = o->_components[i].get();
+        _routines.StopAll(c);
+        if (c->_enabledState) {
+            c->_enabledState = false;
             c->OnDisable();
         }
     }
 }
 
 void Scene::FinishLoading() {
-    loading_ = false;
+    _loading = false;
     // Creation steps in creation order; components made by these steps run theirs as they are added.
-    std::size_t n = components_.size();
+    std::size_t n = _components.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c->awoken_ || !c->owner_->activeInHierarchy_ || c->owner_->pendingDestroy_) continue;
-        c->awoken_ = true;
+        Component* c = _components[i];
+        if (c->_awoken || !c->_owner->_activeInHierarchy || c->_owner->_pendingDestroy) continue;
+        c->_awoken = true;
         c->Awake();
-        if (c->enabled_ && c->owner_->activeInHierarchy_ && !c->enabledState_) {
-            c->enabledState_ = true;
+        if (c->_enabled && c->_owner->_activeInHierarchy && !c->_enabledState) {
+            c->_enabledState = true;
             c->OnEnable();
         }
     }
 }
 
 void Scene::Destroy(GameObject* object) {
-    if (!object || object->pendingDestroy_) return;
+    if (!object || object->_pendingDestroy) return;
     std::function<void(GameObject*)> mark = [&](GameObject* o) {
-        o->pendingDestroy_ = true;
-        for (Transform* c : o->transform_.children_) mark(c->owner_);
+        o->_pendingDestroy = true;
+        for (Transform* c : o->_transform._children) mark(c->_owner);
     };
     mark(object);
-    pendingDestroy_.push_back(object);
+    _pendingDestroy.push_back(object);
 }
 
 void Scene::DestroyNow(GameObject* o) {
@@ -378,52 +378,52 @@ void Scene::DestroyNow(GameObject* o) {
     std::vector<GameObject*> order;
     std::function<void(GameObject*)> collect = [&](GameObject* x) {
         order.push_back(x);
-        for (Transform* c : x->transform_.children_) collect(c->owner_);
+        for (Transform* c : x->_transform._children) collect(c->_owner);
     };
     collect(o);
     for (GameObject* x : order) {
-        bool wasActive = x->activeInHierarchy_;
-        x->activeInHierarchy_ = false;
-        for (const auto& c : x->components_) {
-            routines_.StopAll(c.get());
-            if (wasActive && c->enabledState_) {
-                c->enabledState_ = false;
+        bool wasActive = x->_activeInHierarchy;
+        x->_activeInHierarchy = false;
+        for (const auto& c : x->_components) {
+            _routines.StopAll(c.get());
+            if (wasActive && c->_enabledState) {
+                c->_enabledState = false;
                 c->OnDisable();
             }
         }
-        for (const auto& c : x->components_)
-            if (c->awoken_) c->OnDestroy();
-        tweens_.Kill(x);
+        for (const auto& c : x->_components)
+            if (c->_awoken) c->OnDestroy();
+        _tweens.Kill(x);
     }
     // Unlink the root, then free every slot.
-    Transform* p = o->transform_.parent_;
-    auto& siblings = p ? p->children_ : roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->transform_), siblings.end());
+    Transform* p = o->_transform._parent;
+    auto& siblings = p ? p->_children : _roots;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->_transform), siblings.end());
     for (GameObject* x : order) {
-        for (const auto& c : x->components_) {
+        for (const auto& c : x->_components) {
             if (auto* col = dynamic_cast<BoxCollider2D*>(c.get()))
-                colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), col), colliders_.end());
+                _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), col), _colliders.end());
         }
-        componentsDirty_ = true;
-        Slot& slot = slots_[x->id_.index];
+        _componentsDirty = true;
+        Slot& slot = _slots[x->_id.index];
         ++slot.generation;
-        freeSlots_.push_back(x->id_.index);
-        --liveObjects_;
+        _freeSlots.push_back(x->_id.index);
+        --_liveObjects;
         auto dead = std::move(slot.object);
-        for (auto& c : dead->components_)
-            components_.erase(std::remove(components_.begin(), components_.end(), c.get()), components_.end());
+        for (auto& c : dead->_components)
+            _components.erase(std::remove(_components.begin(), _components.end(), c.get()), _components.end());
     }
 }
 
 void Scene::FlushDestroyed() {
     // Destroy steps may destroy more objects; keep going until none is pending. A child already taken with its
     // parent reads as dead here and is skipped.
-    while (!pendingDestroy_.empty()) {
+    while (!_pendingDestroy.empty()) {
         std::vector<GameObject*> batch;
-        batch.swap(pendingDestroy_);
+        batch.swap(_pendingDestroy);
         std::vector<ObjectId> ids;
         ids.reserve(batch.size());
-        for (GameObject* o : batch) ids.push_back(o->id_);
+        for (GameObject* o : batch) ids.push_back(o->_id);
         for (ObjectId id : ids)
             if (GameObject* o = Get(id)) DestroyNow(o);
     }
@@ -431,10 +431,10 @@ void Scene::FlushDestroyed() {
 
 GameObject* Scene::Find(std::string_view name) const {
     GameObject* hidden = nullptr;
-    for (const Slot& s : slots_) {
+    for (const Slot& s : _slots) {
         GameObject* o = s.object.get();
-        if (!o || o->pendingDestroy_ || o->name_ != name) continue;
-        if (o->activeInHierarchy_) return o;
+        if (!o || o->_pendingDestroy || o->_name != name) continue;
+        if (o->_activeInHierarchy) return o;
         if (!hidden) hidden = o;
     }
     return hidden;
@@ -442,72 +442,72 @@ GameObject* Scene::Find(std::string_view name) const {
 
 std::vector<GameObject*> Scene::FindAll(std::string_view name) const {
     std::vector<GameObject*> out;
-    for (const Slot& s : slots_)
-        if (s.object && !s.object->pendingDestroy_ && s.object->name_ == name) out.push_back(s.object.get());
+    for (const Slot& s : _slots)
+        if (s.object && !s.object->_pendingDestroy && s.object->_name == name) out.push_back(s.object.get());
     return out;
 }
 
 std::size_t Scene::CountNamed(std::string_view name) const {
     std::size_t n = 0;
-    for (const Slot& s : slots_)
-        if (s.object && !s.object->pendingDestroy_ && s.object->name_ == name) ++n;
+    for (const Slot& s : _slots)
+        if (s.object && !s.object->_pendingDestroy && s.object->_name == name) ++n;
     return n;
 }
 
-Camera* Scene::mainCamera() const { return mainCamera_.get(); }
-void Scene::SetMainCamera(Camera* camera) { mainCamera_ = camera; }
-Canvas* Scene::canvas() const { return canvas_.get(); }
-void Scene::SetCanvas(Canvas* canvas) { canvas_ = canvas; }
+Camera* Scene::mainCamera() const { return _mainCamera.get(); }
+void Scene::SetMainCamera(Camera* camera) { _mainCamera = camera; }
+Canvas* Scene::canvas() const { return _canvas.get(); }
+void Scene::SetCanvas(Canvas* canvas) { _canvas = canvas; }
 
 BoxCollider2D* Scene::OverlapPoint(Vec2 worldPoint) const {
-    for (BoxCollider2D* c : colliders_) {
+    for (BoxCollider2D* c : _colliders) {
         GameObject* o = c->gameObject();
-        if (!c->enabled() || !o->activeInHierarchy_ || o->pendingDestroy_) continue;
+        if (!c->enabled() || !o->_activeInHierarchy || o->_pendingDestroy) continue;
         if (c->OverlapPoint(worldPoint)) return c;
     }
     return nullptr;
 }
 
 void Scene::RunStarts() {
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ || !c->awoken_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
-        c->started_ = true;
+    std::size_t n = _components.size();
+    for (std::size_t i = 0; i < n && i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c->_started || !c->_awoken || !c->_enabled || !c->_owner->_activeInHierarchy) continue;
+        c->_started = true;
         c->Start();
     }
 }
 
 void Scene::Step(float deltaTime, double realDeltaTime) {
-    clock_.deltaTime = deltaTime;
-    clock_.time += deltaTime;
-    clock_.realtime += realDeltaTime;
+    _clock.deltaTime = deltaTime;
+    _clock.time += deltaTime;
+    _clock.realtime += realDeltaTime;
 
     // Presses on the canvas go to the topmost button under the pointer; the raw press stays visible to every
     // component's frame step as well.
-    if (input_.pointerUp) {
-        UiHit down = RaycastUi(*this, input_.downPosition);
-        UiHit up = RaycastUi(*this, input_.position);
+    if (_input.pointerUp) {
+        UiHit down = RaycastUi(*this, _input.downPosition);
+        UiHit up = RaycastUi(*this, _input.position);
         if (up.button && up.button == down.button && up.button->IsClickable()) up.button->Click();
     }
 
     RunStarts();
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->owner_->pendingDestroy_) c->Update();
+    std::size_t n = _components.size();
+    for (std::size_t i = 0; i < n && i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c->_started && c->_enabled && c->_owner->_activeInHierarchy && !c->_owner->_pendingDestroy) c->Update();
     }
-    routines_.Step();
-    tweens_.Step(deltaTime, clock_.frameCount);
-    n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->owner_->pendingDestroy_)
+    _routines.Step();
+    _tweens.Step(deltaTime, _clock.frameCount);
+    n = _components.size();
+    for (std::size_t i = 0; i < n && i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c->_started && c->_enabled && c->_owner->_activeInHierarchy && !c->_owner->_pendingDestroy)
             c->LateUpdate();
     }
     FlushDestroyed();
-    input_.EndFrame();
-    ++clock_.frameCount;
+    _input.EndFrame();
+    ++_clock.frameCount;
 }
 
 } // namespace vx

@@ -46,27 +46,27 @@ struct Affine {
 
 class Transform {
 public:
-    GameObject* gameObject() const { return owner_; }
+    GameObject* gameObject() const { return _owner; }
 
-    Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    float localRotation() const { return localRotation_; } // degrees about z
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
-    Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec3 p) { _localPosition = p; }
+    float localRotation() const { return _localRotation; } // degrees about z
+    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    Vec3 localScale() const { return _localScale; }
+    void SetLocalScale(Vec3 s) { _localScale = s; }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
     Vec3 lossyScale() const;
-    Affine localMatrix() const { return Affine::Trs(localPosition_, localRotation_, localScale_); }
+    Affine localMatrix() const { return Affine::Trs(_localPosition, _localRotation, _localScale); }
     Affine worldMatrix() const;
 
-    Transform* parent() const { return parent_; }
+    Transform* parent() const { return _parent; }
     // worldPositionStays keeps the world position (not rotation or scale, which this game never needs kept).
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    std::size_t childCount() const { return children_.size(); }
-    Transform* GetChild(std::size_t i) const { return children_[i]; }
-    const std::vector<Transform*>& children() const { return children_; }
+    std::size_t childCount() const { return _children.size(); }
+    Transform* GetChild(std::size_t i) const { return _children[i]; }
+    const std::vector<Transform*>& children() const { return _children; }
     Transform* Find(std::string_view name) const; // a direct child by name
     std::size_t siblingIndex() const;
     void SetAsLastSibling();
@@ -76,12 +76,12 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
-    GameObject* owner_ = nullptr;
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    Vec3 localPosition_{};
-    float localRotation_ = 0;
-    Vec3 localScale_{1, 1, 1};
+    GameObject* _owner = nullptr;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vec3 _localPosition{};
+    float _localRotation = 0;
+    Vec3 _localScale{1, 1, 1};
 };
 
 // Maps template objects to their clones while a template is instantiated, so that references inside the template
@@ -99,11 +99,11 @@ class Component {
 public:
     virtual ~Component() = default;
 
-    GameObject* gameObject() const { return owner_; }
+    GameObject* gameObject() const { return _owner; }
     Transform& transform() const;
     Scene& scene() const;
 
-    bool enabled() const { return enabled_; }
+    bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
@@ -127,17 +127,17 @@ public:
 protected:
     Component() = default;
     // A copy keeps the settings but none of the life of the original.
-    Component(const Component& o) : enabled_(o.enabled_) {}
+    Component(const Component& o) : _enabled(o._enabled) {}
     Component& operator=(const Component&) = delete;
 
 private:
     friend class Scene;
     friend class GameObject;
-    GameObject* owner_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledState_ = false; // OnEnable ran without a matching OnDisable
+    GameObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledState = false; // OnEnable ran without a matching OnDisable
 };
 
 // Gives a component type its Clone.
@@ -158,18 +158,18 @@ public:
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
-    Scene& scene() const { return *scene_; }
-    ObjectId id() const { return id_; }
+    const std::string& name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    Transform& transform() { return _transform; }
+    const Transform& transform() const { return _transform; }
+    Scene& scene() const { return *_scene; }
+    ObjectId id() const { return _id; }
     GameObject* gameObject() { return this; }
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
-    bool destroyed() const { return pendingDestroy_; }
+    bool destroyed() const { return _pendingDestroy; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -180,7 +180,7 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
+        for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
@@ -188,8 +188,8 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    RectTransform* rect() const { return rect_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    RectTransform* rect() const { return _rect; }
 
 private:
     friend class Scene;
@@ -197,15 +197,15 @@ private:
     GameObject(Scene* scene, std::string name);
     void AttachComponent(std::unique_ptr<Component> c);
 
-    Scene* scene_;
-    std::string name_;
-    ObjectId id_;
-    Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
-    RectTransform* rect_ = nullptr;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
-    bool pendingDestroy_ = false;
+    Scene* _scene;
+    std::string _name;
+    ObjectId _id;
+    Transform _transform;
+    std::vector<std::unique_ptr<Component>> _components;
+    RectTransform* _rect = nullptr;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _pendingDestroy = false;
 };
 
 // A handle to an object or component that reads as empty once its object is destroyed.
@@ -231,13 +231,13 @@ public:
     // Compares the referred-to object, so a destroyed reference equals an empty one.
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
-    ObjectId id() const { return id_; }
+    ObjectId id() const { return _id; }
 
 private:
     void Reset(T* p);
-    Scene* scene_ = nullptr;
-    ObjectId id_;
-    T* ptr_ = nullptr;
+    Scene* _scene = nullptr;
+    ObjectId _id;
+    T* _ptr = nullptr;
 };
 
 // The screen the scene is shown on: pixels, density and the safe area (pixels, top-left origin).
@@ -270,36 +270,36 @@ public:
     void FlushDestroyed();
 
     bool IsAlive(ObjectId id) const {
-        return id.index < slots_.size() && slots_[id.index].generation == id.generation && slots_[id.index].object;
+        return id.index < _slots.size() && _slots[id.index].generation == id.generation && _slots[id.index].object;
     }
-    GameObject* Get(ObjectId id) const { return IsAlive(id) ? slots_[id.index].object.get() : nullptr; }
+    GameObject* Get(ObjectId id) const { return IsAlive(id) ? _slots[id.index].object.get() : nullptr; }
     // The first live object of that name, visible ones first.
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> FindAll(std::string_view name) const;
     std::size_t CountNamed(std::string_view name) const;
-    std::size_t liveObjectCount() const { return liveObjects_; }
+    std::size_t liveObjectCount() const { return _liveObjects; }
     template <class F>
     void ForEachObject(F&& f) const {
-        for (const Slot& s : slots_)
-            if (s.object && !s.object->pendingDestroy_) f(s.object.get());
+        for (const Slot& s : _slots)
+            if (s.object && !s.object->_pendingDestroy) f(s.object.get());
     }
-    const std::vector<Transform*>& roots() const { return roots_; }
+    const std::vector<Transform*>& roots() const { return _roots; }
 
     // While loading, creation steps wait; FinishLoading runs them in creation order.
-    void BeginLoading() { loading_ = true; }
+    void BeginLoading() { _loading = true; }
     void FinishLoading();
-    bool loading() const { return loading_; }
+    bool loading() const { return _loading; }
 
     // One frame: input is already set; start steps, frame steps, routines, tweens, late steps, destruction.
     void Step(float deltaTime, double realDeltaTime);
 
-    FrameClock& clock() { return clock_; }
-    const FrameClock& clock() const { return clock_; }
-    Input& input() { return input_; }
-    TweenSystem& tweens() { return tweens_; }
-    RoutineScheduler& routines() { return routines_; }
-    ScreenInfo& screen() { return screen_; }
-    const ScreenInfo& screen() const { return screen_; }
+    FrameClock& clock() { return _clock; }
+    const FrameClock& clock() const { return _clock; }
+    Input& input() { return _input; }
+    TweenSystem& tweens() { return _tweens; }
+    RoutineScheduler& routines() { return _routines; }
+    ScreenInfo& screen() { return _screen; }
+    const ScreenInfo& screen() const { return _screen; }
 
     Camera* mainCamera() const;
     void SetMainCamera(Camera* camera);
@@ -308,10 +308,10 @@ public:
 
     // The first enabled collider of a visible object that contains the point.
     BoxCollider2D* OverlapPoint(Vec2 worldPoint) const;
-    void RegisterCollider(BoxCollider2D* c) { colliders_.push_back(c); }
+    void RegisterCollider(BoxCollider2D* c) { _colliders.push_back(c); }
 
     // True while the scene tears down: components should not reach other components then.
-    bool tearingDown() const { return tearingDown_; }
+    bool tearingDown() const { return _tearingDown; }
 
 private:
     friend class GameObject;
@@ -331,44 +331,44 @@ private:
     void DestroyNow(GameObject* object);
     void Compact();
 
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;
-    std::vector<Transform*> roots_;
-    std::vector<Component*> components_; // creation order
-    std::vector<GameObject*> pendingDestroy_;
-    std::vector<BoxCollider2D*> colliders_;
-    std::size_t liveObjects_ = 0;
-    bool loading_ = false;
-    bool tearingDown_ = false;
-    bool componentsDirty_ = false;
-    FrameClock clock_;
-    Input input_;
-    ScreenInfo screen_;
-    RoutineScheduler routines_;
-    TweenSystem tweens_;
-    Ref<Camera> mainCamera_;
-    Ref<Canvas> canvas_;
+    std::vector<Slot> _slots;
+    std::vector<uint32_t> _freeSlots;
+    std::vector<Transform*> _roots;
+    std::vector<Component*> _components; // creation order
+    std::vector<GameObject*> _pendingDestroy;
+    std::vector<BoxCollider2D*> _colliders;
+    std::size_t _liveObjects = 0;
+    bool _loading = false;
+    bool _tearingDown = false;
+    bool _componentsDirty = false;
+    FrameClock _clock;
+    Input _input;
+    ScreenInfo _screen;
+    RoutineScheduler _routines;
+    TweenSystem _tweens;
+    Ref<Camera> _mainCamera;
+    Ref<Canvas> _canvas;
 };
 
 // ---- templates ----
 
 template <class T>
 T* Ref<T>::get() const {
-    if (!scene_ || !scene_->IsAlive(id_)) return nullptr;
-    return ptr_;
+    if (!_scene || !_scene->IsAlive(_id)) return nullptr;
+    return _ptr;
 }
 
 template <class T>
 void Ref<T>::Reset(T* p) {
-    ptr_ = p;
+    _ptr = p;
     if (!p) {
-        scene_ = nullptr;
-        id_ = {};
+        _scene = nullptr;
+        _id = {};
         return;
     }
     GameObject* o = p->gameObject();
-    scene_ = &o->scene();
-    id_ = o->id();
+    _scene = &o->scene();
+    _id = o->id();
 }
 
 template <class T>
@@ -379,16 +379,16 @@ T* CloneMap::MapComponent(T* original) const {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
     if (T* t = GetComponent<T>()) return t;
-    for (Transform* child : transform_.children_)
+    for (Transform* child : _transform._children)
         if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
 
 template <class T>
 T* GameObject::GetComponentInParent() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
+    for (const Transform* t = &_transform; t; t = t->parent())
         if (T* c = t->gameObject()->GetComponent<T>()) return c;
     return nullptr;
 }

@@ -28,27 +28,27 @@ float Evaluate(Ease ease, float t) {
 }
 
 TweenRef& TweenRef::SetEase(Ease ease) {
-    if (auto* t = system_->FindTween(id_)) t->ease = ease;
+    if (auto* t = _system->FindTween(_id)) t->ease = ease;
     return *this;
 }
 TweenRef& TweenRef::SetDelay(float seconds) {
-    if (auto* t = system_->FindTween(id_)) t->delay = seconds;
+    if (auto* t = _system->FindTween(_id)) t->delay = seconds;
     return *this;
 }
 TweenRef& TweenRef::SetLoops(int loops, LoopType type) {
-    if (auto* t = system_->FindTween(id_)) {
+    if (auto* t = _system->FindTween(_id)) {
         t->loops = loops == 0 ? 1 : loops;
         t->loopType = type;
     }
     return *this;
 }
 TweenRef& TweenRef::OnComplete(std::function<void()> callback) {
-    if (auto* t = system_->FindTween(id_)) t->onComplete = std::move(callback);
+    if (auto* t = _system->FindTween(_id)) t->onComplete = std::move(callback);
     return *this;
 }
 
 TweenSystem::Tween* TweenSystem::FindTween(uint64_t id) {
-    for (Tween& t : tweens_)
+    for (Tween& t : _tweens)
         if (t.id == id && !t.dead) return &t;
     return nullptr;
 }
@@ -56,14 +56,14 @@ TweenSystem::Tween* TweenSystem::FindTween(uint64_t id) {
 TweenRef TweenSystem::Add(GameObject* object, float duration, std::function<void(float)> apply) {
     if (!object) return {this, 0};
     Tween t;
-    t.id = nextId_++;
+    t.id = _nextId++;
     t.targetIndex = object->id().index;
     t.targetGeneration = object->id().generation;
     t.duration = std::max(duration, 0.0f);
-    t.createdFrame = scene_.clock().frameCount;
+    t.createdFrame = _scene.clock().frameCount;
     t.apply = std::move(apply);
-    tweens_.push_back(std::move(t));
-    return {this, tweens_.back().id};
+    _tweens.push_back(std::move(t));
+    return {this, _tweens.back().id};
 }
 
 TweenRef TweenSystem::Move(GameObject* object, Vec3 target, float duration) {
@@ -113,11 +113,11 @@ TweenRef TweenSystem::Custom(GameObject* object, float duration, std::function<v
 void TweenSystem::Kill(GameObject* object) {
     if (!object) return;
     ObjectId id = object->id();
-    for (Tween& t : tweens_)
+    for (Tween& t : _tweens)
         if (t.targetIndex == id.index && t.targetGeneration == id.generation) t.dead = true;
-    if (stepping_ == 0)
-        tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
-                      tweens_.end());
+    if (_stepping == 0)
+        _tweens.erase(std::remove_if(_tweens.begin(), _tweens.end(), [](const Tween& t) { return t.dead; }),
+                      _tweens.end());
 }
 
 void TweenSystem::Kill(uint64_t id) {
@@ -126,38 +126,38 @@ void TweenSystem::Kill(uint64_t id) {
 
 bool TweenSystem::IsTweening(const GameObject* object) const {
     ObjectId id = object->id();
-    for (const Tween& t : tweens_)
+    for (const Tween& t : _tweens)
         if (!t.dead && t.targetIndex == id.index && t.targetGeneration == id.generation) return true;
     return false;
 }
 
 void TweenSystem::Step(float deltaTime, uint64_t frame) {
-    ++stepping_;
+    ++_stepping;
     // Completion callbacks may add tweens; those wait for the next frame.
-    std::size_t n = tweens_.size();
-    for (std::size_t i = 0; i < n && i < tweens_.size(); ++i) {
-        if (tweens_[i].dead || tweens_[i].createdFrame == frame) continue;
-        if (!scene_.IsAlive({tweens_[i].targetIndex, tweens_[i].targetGeneration})) {
-            tweens_[i].dead = true;
+    std::size_t n = _tweens.size();
+    for (std::size_t i = 0; i < n && i < _tweens.size(); ++i) {
+        if (_tweens[i].dead || _tweens[i].createdFrame == frame) continue;
+        if (!_scene.IsAlive({_tweens[i].targetIndex, _tweens[i].targetGeneration})) {
+            _tweens[i].dead = true;
             continue;
         }
         float dt = deltaTime;
-        if (tweens_[i].delay > 0) {
-            float used = std::min(tweens_[i].delay, dt);
-            tweens_[i].delay -= used;
+        if (_tweens[i].delay > 0) {
+            float used = std::min(_tweens[i].delay, dt);
+            _tweens[i].delay -= used;
             dt -= used;
-            if (tweens_[i].delay > 0) continue;
+            if (_tweens[i].delay > 0) continue;
         }
-        tweens_[i].elapsed += dt;
-        bool finished = tweens_[i].duration <= 0 || tweens_[i].elapsed >= tweens_[i].duration;
-        float t = finished ? 1.0f : tweens_[i].elapsed / tweens_[i].duration;
-        float progress = tweens_[i].forward ? t : 1 - t;
-        float eased = finished ? progress : Evaluate(tweens_[i].ease, progress);
+        _tweens[i].elapsed += dt;
+        bool finished = _tweens[i].duration <= 0 || _tweens[i].elapsed >= _tweens[i].duration;
+        float t = finished ? 1.0f : _tweens[i].elapsed / _tweens[i].duration;
+        float progress = _tweens[i].forward ? t : 1 - t;
+        float eased = finished ? progress : Evaluate(_tweens[i].ease, progress);
         // Copy the function: apply may add tweens and move the vector.
-        auto apply = tweens_[i].apply;
+        auto apply = _tweens[i].apply;
         if (apply) apply(eased);
         if (!finished) continue;
-        Tween& tw = tweens_[i];
+        Tween& tw = _tweens[i];
         if (tw.loops < 0 || tw.loops > 1) {
             if (tw.loops > 1) --tw.loops;
             tw.elapsed = 0;
@@ -168,9 +168,9 @@ void TweenSystem::Step(float deltaTime, uint64_t frame) {
         auto done = std::move(tw.onComplete);
         if (done) done();
     }
-    --stepping_;
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
-                  tweens_.end());
+    --_stepping;
+    _tweens.erase(std::remove_if(_tweens.begin(), _tweens.end(), [](const Tween& t) { return t.dead; }),
+                  _tweens.end());
 }
 
 } // namespace vx

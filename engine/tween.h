@@ -28,21 +28,21 @@ class TweenSystem;
 // A handle that configures a tween just made; it does nothing once the tween has ended.
 class TweenRef {
 public:
-    TweenRef(TweenSystem* system, uint64_t id) : system_(system), id_(id) {}
+    TweenRef(TweenSystem* system, uint64_t id) : _system(system), _id(id) {}
     TweenRef& SetEase(Ease ease);
     TweenRef& SetDelay(float seconds);
     TweenRef& SetLoops(int loops, LoopType type = LoopType::Restart); // -1: forever
     TweenRef& OnComplete(std::function<void()> callback);
-    uint64_t id() const { return id_; }
+    uint64_t id() const { return _id; }
 
 private:
-    TweenSystem* system_;
-    uint64_t id_;
+    TweenSystem* _system;
+    uint64_t _id;
 };
 
 class TweenSystem {
 public:
-    explicit TweenSystem(Scene& scene) : scene_(scene) {}
+    explicit TweenSystem(Scene& scene) : _scene(scene) {}
 
     TweenRef Move(GameObject* object, Vec3 worldTarget, float duration);
     TweenRef MoveY(GameObject* object, float worldY, float duration);
@@ -54,7 +54,7 @@ public:
     void Kill(GameObject* object);
     void Kill(uint64_t id);
     bool IsTweening(const GameObject* object) const;
-    std::size_t count() const { return tweens_.size(); }
+    std::size_t count() const { return _tweens.size(); }
 
     void Step(float deltaTime, uint64_t frame);
 
@@ -76,10 +76,10 @@ private:
     Tween* FindTween(uint64_t id);
     TweenRef Add(GameObject* object, float duration, std::function<void(float)> apply);
 
-    Scene& scene_;
-    std::vector<Tween> tweens_;
-    uint64_t nextId_ = 1;
-    int stepping_ = 0;
+    Scene& _scene;
+    std::vector<Tween> _tweens;
+    uint64_t _nextId = 1;
+    int _stepping = 0;
 };
 
 } // namespace vx

@@ -79,24 +79,24 @@ void Canvas::Fit(int screenWidth, int screenHeight) {
             }
     };
     read(&transform());
-    screenWidth_ = screenWidth;
-    screenHeight_ = screenHeight;
-    scale_ = std::min(screenWidth / kReferenceWidth, screenHeight / kReferenceHeight);
-    size_ = {screenWidth / scale_, screenHeight / scale_};
+    _screenWidth = screenWidth;
+    _screenHeight = screenHeight;
+    _scale = std::min(screenWidth / kReferenceWidth, screenHeight / kReferenceHeight);
+    _size = {screenWidth / _scale, screenHeight / _scale};
     if (RectTransform* r = gameObject()->rect()) {
         r->anchorMin = r->anchorMax = {0.5f, 0.5f};
         r->pivot = {0.5f, 0.5f};
-        r->sizeDelta = size_;
+        r->sizeDelta = _size;
     }
     for (auto& [r, p] : anchored) r->SetAnchoredPosition(p);
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 c) const {
-    return {screenWidth_ * 0.5f + c.x * scale_, screenHeight_ * 0.5f - c.y * scale_};
+    return {_screenWidth * 0.5f + c.x * _scale, _screenHeight * 0.5f - c.y * _scale};
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 s) const {
-    return {(s.x - screenWidth_ * 0.5f) / scale_, (screenHeight_ * 0.5f - s.y) / scale_};
+    return {(s.x - _screenWidth * 0.5f) / _scale, (_screenHeight * 0.5f - s.y) / _scale};
 }
 
 // ---- Graphic ----
@@ -127,7 +127,7 @@ bool Button::IsClickable() const {
 
 void Button::Click() {
     // Listeners may add or remove listeners; run the ones present at the press.
-    auto listeners = listeners_;
+    auto listeners = _listeners;
     for (auto& l : listeners)
         if (l) l();
 }

@@ -41,15 +41,15 @@ public:
     void Awake() override;
     // Fits the canvas to a screen of that many pixels, keeping every element's anchored position.
     void Fit(int screenWidth, int screenHeight);
-    float scale() const { return scale_; } // screen pixels per canvas unit
-    Vec2 size() const { return size_; }
+    float scale() const { return _scale; } // screen pixels per canvas unit
+    Vec2 size() const { return _size; }
     Vec2 CanvasToScreen(Vec2 canvas) const;
     Vec2 ScreenToCanvas(Vec2 screen) const;
 
 private:
-    float scale_ = 1;
-    Vec2 size_{kReferenceWidth, kReferenceHeight};
-    int screenWidth_ = 1080, screenHeight_ = 1920;
+    float _scale = 1;
+    Vec2 _size{kReferenceWidth, kReferenceHeight};
+    int _screenWidth = 1080, _screenHeight = 1920;
 };
 
 // Group alpha over a subtree; a group with blocksRaycasts false lets presses through.
@@ -102,14 +102,14 @@ public:
     bool interactable = true;
     // Tints the target image when not interactable.
     Ref<Image> targetGraphic;
-    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    std::size_t listenerCount() const { return listeners_.size(); }
+    void AddListener(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
+    void RemoveAllListeners() { _listeners.clear(); }
+    std::size_t listenerCount() const { return _listeners.size(); }
     void Click();
     bool IsClickable() const;
 
 private:
-    std::vector<std::function<void()>> listeners_;
+    std::vector<std::function<void()>> _listeners;
 };
 
 enum class ChildAlignment { MiddleLeft, MiddleCenter, MiddleRight };

@@ -19,7 +19,7 @@ using testing::StepFrames;
 // Records its lifecycle steps into a shared journal.
 class Probe : public ComponentOf<Probe> {
 public:
-    explicit Probe(std::vector<std::string>* journal = nullptr) : journal_(journal) {}
+    explicit Probe(std::vector<std::string>* journal = nullptr) : _journal(journal) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -30,9 +30,9 @@ public:
 
 private:
     void Note(const char* step) {
-        if (journal_) journal_->push_back(gameObject()->name() + "." + step);
+        if (_journal) _journal->push_back(gameObject()->name() + "." + step);
     }
-    std::vector<std::string>* journal_;
+    std::vector<std::string>* _journal;
 };
 
 TEST(Lifecycle, LoadingDefersCreationStepsAndStartRunsBeforeTheFirstFrameStep) {
