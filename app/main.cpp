@@ -1,1 +1,93 @@
-int main() { return 0; }
+// vexilor: the game. With --headless it runs without a window at a fixed 60 frames per second, for scripts,
+// the bot and measurements.
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/bot.h"
+#include "app/game_session.h"
+#include "app/options.h"
+#include "app/script_driver.h"
+#include "platform/log.h"
+
+namespace {
+
+using namespace vx;
+using namespace vx::app;
+
+struct TemporaryFolder {
+    std::filesystem::path path;
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+int RunHeadless(const Options& options) {
+    TemporaryFolder temporary;
+    std::filesystem::path dataDir = options.dataDir;
+    if (dataDir.empty()) {
+        // Runs without a window never touch the player's own progress unless told to.
+        temporary.path = MakeTemporaryDataDir();
+        dataDir = temporary.path;
+    }
+    if (!options.script.empty()) {
+        ScriptDriver::Setup setup;
+        setup.dataDir = dataDir;
+        setup.device = options.device;
+        if (!options.language.empty()) setup.language = options.language;
+        setup.seed = options.seed;
+        return RunScriptFile(options.script, setup, std::cout, std::cerr);
+    }
+
+    SessionConfig config;
+    config.dataDir = dataDir;
+    config.device = *ParseDeviceProfile(options.device);
+    if (!options.language.empty()) config.language = options.language;
+    config.seed = options.seed;
+    GameSession session(config);
+    session.Step();
+
+    if (options.bot) {
+        BotOptions bot;
+        bot.levels = options.levels;
+        BotReport report = RunBot(session, bot, std::cout);
+        return report.lost == 0 && report.stuck == 0 && report.levels == options.levels ? 0 : 1;
+    }
+
+    int64_t frames = 600;
+    if (options.frames) frames = *options.frames;
+    else if (options.seconds) frames = static_cast<int64_t>(*options.seconds * 60 + 0.5);
+    session.StepFrames(frames);
+    std::printf("headless: %lld frames, %.1f s of game time, %zu objects\n", static_cast<long long>(frames),
+                session.scene().clock().time, session.scene().liveObjectCount());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Options options;
+    if (auto error = ParseOptions(args, options)) {
+        std::fprintf(stderr, "vexilor: %s\n%s", error->c_str(), UsageText().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", UsageText().c_str());
+        return 0;
+    }
+    if (!ParseDeviceProfile(options.device)) {
+        std::fprintf(stderr, "vexilor: --device needs phone, tablet or WxH@DPI, got %s\n", options.device.c_str());
+        return 2;
+    }
+    if (options.quiet || options.bot) Log::SetEchoLevel(LogLevel::Warning);
+    if (!options.headless) {
+        std::fprintf(stderr, "vexilor: the window is not built yet; running headless\n");
+        options.headless = true;
+    }
+    return RunHeadless(options);
+}

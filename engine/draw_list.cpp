@@ -41,8 +41,8 @@ void CollectUi(Transform* t, const Canvas& canvas, float groupAlpha, std::vector
     if (groupAlpha <= 0.001f) return;
     if (RectTransform* r = o->rect()) {
         Rect wr = r->worldRect();
-        Vec2 centre = canvas.CanvasToScreen(wr.Center());
-        float sc = canvas.scale();
+        Vec2 centre = canvas.UiToScreen(wr.Center());
+        float sc = canvas.UiPixelsPerUnit();
         Affine m = t->worldMatrix();
         float rotation = std::atan2(m.b, m.a) * 180.0f / std::numbers::pi_v<float>;
         for (const auto& c : o->components()) {

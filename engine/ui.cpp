@@ -88,14 +88,28 @@ void Canvas::Fit(int screenWidth, int screenHeight) {
         r->pivot = {0.5f, 0.5f};
         r->sizeDelta = _size;
     }
+    if (Camera* cam = worldCamera.get()) {
+        float k = 2 * cam->orthographicSize / _size.y; // world units per canvas unit
+        Vec3 c = cam->transform().position();
+        transform().SetParent(nullptr);
+        transform().SetPosition({c.x, c.y, 0});
+        transform().SetLocalScale({k, k, 1});
+    }
     for (auto& [r, p] : anchored) r->SetAnchoredPosition(p);
 }
 
-Vec2 Canvas::CanvasToScreen(Vec2 c) const {
+float Canvas::UiPixelsPerUnit() const {
+    if (Camera* cam = worldCamera.get()) return cam->PixelsPerUnit();
+    return _scale;
+}
+
+Vec2 Canvas::UiToScreen(Vec2 c) const {
+    if (Camera* cam = worldCamera.get()) return cam->WorldToScreen(c);
     return {_screenWidth * 0.5f + c.x * _scale, _screenHeight * 0.5f - c.y * _scale};
 }
 
-Vec2 Canvas::ScreenToCanvas(Vec2 s) const {
+Vec2 Canvas::ScreenToUi(Vec2 s) const {
+    if (Camera* cam = worldCamera.get()) return cam->ScreenToWorld(s);
     return {(s.x - _screenWidth * 0.5f) / _scale, (_screenHeight * 0.5f - s.y) / _scale};
 }
 
@@ -190,7 +204,7 @@ UiHit RaycastUi(Scene& scene, Vec2 screen) {
     UiHit hit;
     Canvas* canvas = scene.canvas();
     if (!canvas || !canvas->gameObject()->activeInHierarchy()) return hit;
-    Vec2 p = canvas->ScreenToCanvas(screen);
+    Vec2 p = canvas->ScreenToUi(screen);
     // Later in the hierarchy is drawn later, so the last hit is the topmost.
     RaycastWalk(&canvas->transform(), p, hit.graphic);
     if (!hit.graphic) return hit;

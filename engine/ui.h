@@ -1,11 +1,14 @@
 #pragma once
 // UI elements on a canvas with a 1080 x 1920 reference size. Canvas units are reference pixels with the origin at
 // the canvas centre and y up; the canvas grows along the screen's longer side so the reference always fits.
+// With a world camera the canvas stands in front of it, scaled so that it covers the view: UI objects then have
+// world positions like any other object, so a coin made at a world point can fly to a label.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/camera.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 
@@ -38,13 +41,18 @@ public:
 class Canvas : public ComponentOf<Canvas> {
 public:
     static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
+    Ref<Camera> worldCamera;
+
     void Awake() override;
     // Fits the canvas to a screen of that many pixels, keeping every element's anchored position.
     void Fit(int screenWidth, int screenHeight);
     float scale() const { return _scale; } // screen pixels per canvas unit
     Vec2 size() const { return _size; }
-    Vec2 CanvasToScreen(Vec2 canvas) const;
-    Vec2 ScreenToCanvas(Vec2 screen) const;
+    // Between screen pixels and the space UI objects' positions are in (the world, with a world camera).
+    Vec2 UiToScreen(Vec2 ui) const;
+    Vec2 ScreenToUi(Vec2 screen) const;
+    // Screen pixels per unit of UI position.
+    float UiPixelsPerUnit() const;
 
 private:
     float _scale = 1;

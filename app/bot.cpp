@@ -1,0 +1,119 @@
+#include "app/bot.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/board_solver.h"
+#include "core/game_controller.h"
+#include "progress/ui_manager.h"
+
+namespace vx::app {
+namespace {
+
+bool Visible(Scene& scene, const char* name) {
+    GameObject* o = scene.Find(name);
+    return o && o->activeInHierarchy();
+}
+
+bool Tap(GameSession& session, GameObject* object) {
+    auto p = GameSession::ScreenPointOf(session.scene(), object);
+    if (!p || !object->activeInHierarchy()) return false;
+    session.scene().input().Tap(*p);
+    session.Step();
+    return true;
+}
+
+bool TapNamed(GameSession& session, const char* name) {
+    GameObject* o = session.scene().Find(name);
+    return o && o->activeInHierarchy() && Tap(session, o);
+}
+
+// Steps until the condition holds or the frames run out; true when it held.
+bool StepUntil(GameSession& session, int64_t maxFrames, const std::function<bool()>& done, BotReport& report) {
+    for (int64_t i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        session.Step();
+        ++report.frames;
+        report.peakObjects = std::max(report.peakObjects, session.scene().liveObjectCount());
+    }
+    return done();
+}
+
+} // namespace
+
+BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& out) {
+    BotReport report;
+    auto wallStart = std::chrono::steady_clock::now();
+    Scene& scene = session.scene();
+    constexpr int kGapFrames = 3; // between taps, as quick fingers would
+
+    for (int n = 0; n < options.levels; ++n) {
+        GameController* gc = session.game();
+        if (!gc) break;
+        // Into a level: from the first screen, or the way out of the last level's panel.
+        if (Visible(scene, "stageCompletePanel")) {
+            StepUntil(session, 600, [&] { return Visible(scene, "nextGameButton") || Visible(scene, "noThanksButton"); },
+                      report);
+            if (!TapNamed(session, "nextGameButton")) TapNamed(session, "noThanksButton");
+        } else if (Visible(scene, "endGamePanel")) {
+            TapNamed(session, "PlayAgainEndGameButton");
+        } else if (Visible(scene, "firstScreen") || gc->_currentTubes.empty()) {
+            TapNamed(session, "GameStartButton");
+        }
+        session.StepFrames(kGapFrames);
+        int level = gc->_currentLevel;
+        double startTime = scene.clock().time;
+
+        // Solve the board as dealt and replay the moves as taps on the tubes by name.
+        std::vector<std::string> names;
+        for (const auto& t : gc->_currentTubes) names.push_back(t ? t->gameObject()->name() : std::string());
+        core::SolverResult plan = core::SolveBoard(gc->BoardKinds(), TubeScript::kCapacity, {2000000});
+        int moves = 0;
+        bool ok = plan.solved;
+        for (const core::SolverMove& m : plan.moves) {
+            if (!ok) break;
+            GameObject* from = scene.Find(names[static_cast<std::size_t>(m.from)]);
+            GameObject* to = scene.Find(names[static_cast<std::size_t>(m.to)]);
+            ok = from && to && Tap(session, from);
+            session.StepFrames(kGapFrames);
+            ok = ok && Tap(session, to);
+            session.StepFrames(kGapFrames);
+            report.frames += 2 + 2 * kGapFrames;
+            ++moves;
+        }
+        report.moves += moves;
+
+        // The level ends with the stage-completed panel (won) or the lost panel.
+        bool ended = StepUntil(session, 60 * 200, [&] {
+            return Visible(scene, "stageCompletePanel") || Visible(scene, "endGamePanel");
+        }, report);
+        bool won = Visible(scene, "stageCompletePanel");
+        double seconds = scene.clock().time - startTime;
+        ++report.levels;
+        if (won) ++report.won;
+        else ++report.lost;
+        if (!ok || !ended) ++report.stuck;
+        if (options.verbose) {
+            char line[200];
+            std::snprintf(line, sizeof line, "bot: level %d %s in %d moves, %.1f s of game time%s\n", level,
+                          won ? "won" : "lost", moves, seconds, ok ? "" : " (no plan)");
+            out << line;
+        }
+        if (!ended) break;
+    }
+    report.gameSeconds = scene.clock().time;
+    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    char total[300];
+    std::snprintf(total, sizeof total,
+                  "bot: %d levels, %d won, %d lost, %lld moves, %.1f s of game time, %.2f s wall time, peak %zu objects\n",
+                  report.levels, report.won, report.lost, static_cast<long long>(report.moves), report.gameSeconds,
+                  report.wallSeconds, report.peakObjects);
+    out << total;
+    return report;
+}
+
+} // namespace vx::app

@@ -1,0 +1,113 @@
+#include "app/game_session.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "core/game_controller.h"
+#include "core/game_manager.h"
+#include "engine/camera.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/ui.h"
+#include "platform/headless_device.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/sqlite/sqlite_key_value_store.h"
+#include "scene/game_scene.h"
+
+namespace vx::app {
+
+std::optional<DeviceProfile> ParseDeviceProfile(const std::string& text) {
+    DeviceProfile p;
+    p.name = text;
+    if (text == "phone") {
+        // A tall phone with a notch: the top 110 pixels and the bottom gesture strip are outside the safe area.
+        p.screen = {1080, 1920, 420, {0, 110, 1080, 1920 - 110 - 60}};
+        return p;
+    }
+    if (text == "tablet") {
+        p.screen = {1536, 2048, 264, {0, 40, 1536, 2048 - 40}};
+        return p;
+    }
+    // WxH@DPI
+    int w = 0, h = 0, dpi = 0;
+    auto x = text.find('x'), at = text.find('@');
+    if (x == std::string::npos || at == std::string::npos || at < x) return std::nullopt;
+    auto num = [&](std::size_t from, std::size_t to, int& out) {
+        const char* b = text.data() + from;
+        const char* e = text.data() + to;
+        auto [ptr, ec] = std::from_chars(b, e, out);
+        return ec == std::errc() && ptr == e && out > 0;
+    };
+    if (!num(0, x, w) || !num(x + 1, at, h) || !num(at + 1, text.size(), dpi)) return std::nullopt;
+    if (w > 16384 || h > 16384 || dpi > 2000) return std::nullopt;
+    p.screen = {w, h, static_cast<float>(dpi), {0, 0, static_cast<float>(w), static_cast<float>(h)}};
+    return p;
+}
+
+std::filesystem::path MakeTemporaryDataDir() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string templ = (base / "vexilor-XXXXXX").string();
+    if (char* made = mkdtemp(templ.data())) return made;
+    Log::Warning("session: cannot make a temporary data folder under " + base.string());
+    return base / ("vexilor-" + std::to_string(getpid()));
+}
+
+GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
+    _store = platform::SqliteKeyValueStore::Open(_config.dataDir / "vexilor.db");
+    _device = _config.deviceOverride;
+    if (!_device)
+        _device = std::make_shared<platform::HeadlessDevice>(platform::ParseSystemLanguage(_config.language));
+    platform::Services& services = platform::Services::Current();
+    services.store = _store.get();
+    services.device = _device.get();
+
+    scene::ResetGameStatics();
+    if (_config.seed) Random::Seed(*_config.seed);
+    _scene = std::make_unique<Scene>();
+    _scene->screen() = _config.device.screen;
+    _scene->clock().displayRefreshRate = 60;
+    scene::BuildGameScene(*_scene);
+}
+
+GameSession::~GameSession() {
+    _scene.reset();
+    scene::ResetGameStatics();
+    platform::Services& services = platform::Services::Current();
+    if (services.store == _store.get()) services.store = nullptr;
+    if (services.device == _device.get()) services.device = nullptr;
+}
+
+GameController* GameSession::game() const {
+    GameManager* gm = GameManager::GetInstance();
+    return gm ? gm->gameController.get() : nullptr;
+}
+
+UIManager* GameSession::ui() const {
+    GameManager* gm = GameManager::GetInstance();
+    return gm ? gm->uiManager.get() : nullptr;
+}
+
+void GameSession::Step() { _scene->Step(kFrame, kFrame); }
+
+void GameSession::StepFrames(int64_t frames) {
+    for (int64_t i = 0; i < frames; ++i) Step();
+}
+
+std::optional<Vec2> GameSession::ScreenPointOf(Scene& scene, GameObject* object) {
+    if (!object) return std::nullopt;
+    if (RectTransform* r = object->rect()) {
+        Canvas* canvas = scene.canvas();
+        if (!canvas) return std::nullopt;
+        return canvas->UiToScreen(r->worldRect().Center());
+    }
+    Camera* cam = scene.mainCamera();
+    if (!cam) return std::nullopt;
+    if (auto* c = object->GetComponent<BoxCollider2D>()) return cam->WorldToScreen(c->WorldBounds().Center());
+    return cam->WorldToScreen(object->transform().position().xy());
+}
+
+} // namespace vx::app

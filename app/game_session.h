@@ -1,0 +1,69 @@
+#pragma once
+// One run of the game: the store on a data folder, the platform services, and the scene built and stepped at a
+// fixed 60 frames per second. Ending a session and starting another on the same folder is what a player closing
+// and reopening the game does.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/scene.h"
+#include "platform/device.h"
+#include "platform/key_value_store.h"
+
+namespace vx {
+class GameController;
+class UIManager;
+} // namespace vx
+
+namespace vx::app {
+
+struct DeviceProfile {
+    std::string name = "phone";
+    ScreenInfo screen;
+};
+// "phone", "tablet" or "WxH@DPI"; nothing for anything else.
+std::optional<DeviceProfile> ParseDeviceProfile(const std::string& text);
+
+struct SessionConfig {
+    std::filesystem::path dataDir;
+    DeviceProfile device;
+    std::string language = "ENGLISH"; // the device's interface language
+    std::optional<uint64_t> seed;
+    std::shared_ptr<platform::Device> deviceOverride; // the window host's own device, when there is one
+};
+
+class GameSession {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit GameSession(SessionConfig config);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    Scene& scene() { return *_scene; }
+    platform::KeyValueStore& store() { return *_store; }
+    GameController* game() const;
+    UIManager* ui() const;
+    const SessionConfig& config() const { return _config; }
+
+    // One frame of the fixed step.
+    void Step();
+    void StepFrames(int64_t frames);
+    // The screen point (pixels, top left origin) at the centre of an object: its rectangle, collider or position.
+    static std::optional<Vec2> ScreenPointOf(Scene& scene, GameObject* object);
+
+private:
+    SessionConfig _config;
+    std::unique_ptr<platform::KeyValueStore> _store;
+    std::shared_ptr<platform::Device> _device;
+    std::unique_ptr<Scene> _scene;
+};
+
+// A fresh folder under the system's temporary folder, for runs that must not touch the player's progress.
+std::filesystem::path MakeTemporaryDataDir();
+
+} // namespace vx::app

@@ -1,0 +1,367 @@
+#include "app/script_driver.h"
+
+#include <charconv>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_controller.h"
+#include "engine/random.h"
+#include "platform/log.h"
+#include "platform/service_log.h"
+#include "platform/sqlite/sqlite_key_value_store.h"
+#include "settings/language_script.h"
+#include "settings/sound_manager.h"
+
+namespace vx::app {
+namespace {
+
+bool ParseInt(const std::string& s, int64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
+    in >> out;
+    return !in.fail() && in.eof();
+}
+
+// Splits a line into words; "double quoted" words may hold spaces and \" or \\ escapes. # starts a comment.
+std::optional<std::string> Tokenize(const std::string& line, std::vector<std::string>& words) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        std::string word;
+        if (c == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '\\' && i < line.size()) word.push_back(line[i++]);
+                else if (d == '"') {
+                    closed = true;
+                    break;
+                } else word.push_back(d);
+            }
+            if (!closed) return "a quoted text is not closed";
+            // Mark quoted words so that `store set K "12"` stays a text.
+            words.push_back("\x01" + word);
+            continue;
+        }
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word.push_back(line[i++]);
+        words.push_back(word);
+    }
+    return std::nullopt;
+}
+
+bool IsQuoted(const std::string& w) { return !w.empty() && w[0] == '\x01'; }
+std::string Plain(const std::string& w) { return IsQuoted(w) ? w.substr(1) : w; }
+
+const std::vector<std::pair<std::string, std::size_t>> kArity = {
+    // command, least number of arguments
+    {"seed", 1},  {"store", 3}, {"device", 1}, {"language", 1}, {"start", 0}, {"restart", 0}, {"tap", 1},
+    {"tap-world", 2}, {"tap-screen", 2}, {"wait", 1}, {"frames", 1}, {"back", 0}, {"expect", 2}, {"dump", 1},
+};
+
+} // namespace
+
+ScriptParse ParseScript(const std::string& text) {
+    ScriptParse result;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        ScriptLine l;
+        l.number = number;
+        if (auto err = Tokenize(line, l.words)) {
+            result.error = "line " + std::to_string(number) + ": " + *err;
+            return result;
+        }
+        if (l.words.empty()) continue;
+        bool known = false;
+        for (const auto& [cmd, least] : kArity) {
+            if (Plain(l.words[0]) != cmd) continue;
+            known = true;
+            if (l.words.size() - 1 < least) {
+                result.error = "line " + std::to_string(number) + ": " + cmd + " needs " + std::to_string(least) +
+                               " argument" + (least == 1 ? "" : "s");
+                return result;
+            }
+        }
+        if (!known) {
+            result.error = "line " + std::to_string(number) + ": unknown command " + Plain(l.words[0]);
+            return result;
+        }
+        result.lines.push_back(std::move(l));
+    }
+    return result;
+}
+
+ScriptDriver::ScriptDriver(Setup setup, std::ostream& out) : _setup(std::move(setup)), _out(out) {}
+ScriptDriver::~ScriptDriver() = default;
+
+ScriptResult ScriptDriver::Fail(const ScriptLine& line, const std::string& message) const {
+    return {false, line.number, message};
+}
+
+ScriptResult ScriptDriver::RequireSession(const ScriptLine& line) const {
+    if (_session) return {};
+    return Fail(line, Plain(line.words[0]) + " needs a started game: put start before it");
+}
+
+void ScriptDriver::Start() {
+    if (!_pendingStore.empty() || !_pendingStoreInts.empty()) {
+        auto store = platform::SqliteKeyValueStore::Open(_setup.dataDir / "vexilor.db");
+        for (const auto& [k, v] : _pendingStoreInts) store->SetInt(k, v);
+        for (const auto& [k, v] : _pendingStore) store->SetString(k, v);
+        _pendingStore.clear();
+        _pendingStoreInts.clear();
+    }
+    SessionConfig config;
+    config.dataDir = _setup.dataDir;
+    config.device = *ParseDeviceProfile(_setup.device);
+    config.language = _setup.language;
+    config.seed = _setup.seed;
+    _session.reset();
+    _session = std::make_unique<GameSession>(config);
+    // The creation steps ran; one frame runs the start steps.
+    _session->Step();
+}
+
+ScriptResult ScriptDriver::Run(const std::vector<ScriptLine>& lines) {
+    ServiceLog::Clear();
+    for (const ScriptLine& line : lines) {
+        ScriptResult r = Execute(line);
+        if (!r.ok) return r;
+    }
+    return {};
+}
+
+ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
+    const std::string cmd = Plain(line.words[0]);
+    auto arg = [&](std::size_t i) { return i < line.words.size() ? Plain(line.words[i]) : std::string(); };
+
+    if (cmd == "seed") {
+        int64_t s = 0;
+        if (!ParseInt(arg(1), s) || s < 0) return Fail(line, "seed needs a whole number, got " + arg(1));
+        _setup.seed = static_cast<uint64_t>(s);
+        if (_session) Random::Seed(static_cast<uint64_t>(s));
+        return {};
+    }
+    if (cmd == "store") {
+        if (arg(1) != "set") return Fail(line, "store knows only: store set KEY VALUE");
+        const std::string& raw = line.words[3];
+        int64_t v = 0;
+        bool isInt = !IsQuoted(raw) && ParseInt(raw, v) && v >= INT32_MIN && v <= INT32_MAX;
+        if (!IsQuoted(raw) && !isInt) return Fail(line, "store set needs a 32-bit integer or a \"text\", got " + raw);
+        if (_session) {
+            if (isInt) _session->store().SetInt(arg(2), static_cast<int32_t>(v));
+            else _session->store().SetString(arg(2), Plain(raw));
+        } else if (isInt) {
+            _pendingStoreInts.emplace_back(arg(2), static_cast<int32_t>(v));
+        } else {
+            _pendingStore.emplace_back(arg(2), Plain(raw));
+        }
+        return {};
+    }
+    if (cmd == "device") {
+        if (!ParseDeviceProfile(arg(1))) return Fail(line, "device needs phone, tablet or WxH@DPI, got " + arg(1));
+        if (_session) return Fail(line, "device must come before start");
+        _setup.device = arg(1);
+        return {};
+    }
+    if (cmd == "language") {
+        _setup.language = arg(1);
+        if (_session) {
+            // The player picks a language in the settings: the game's own language change.
+            int n = LanguagesFromName(arg(1));
+            LanguageScript* ls = LanguageScript::GetInstance();
+            if (n < 0 || !ls) return Fail(line, "language after start needs ENGLISH, TURKISH or RUSSIAN, got " + arg(1));
+            ls->ChangeLanguage(static_cast<Languages>(n));
+        }
+        return {};
+    }
+    if (cmd == "start") {
+        if (_session) return Fail(line, "start: the game is running already (use restart)");
+        Start();
+        return {};
+    }
+    if (cmd == "restart") {
+        if (auto r = RequireSession(line); !r.ok) return r;
+        Start();
+        return {};
+    }
+
+    if (auto r = RequireSession(line); !r.ok) return r;
+    Scene& scene = _session->scene();
+
+    if (cmd == "tap") {
+        GameObject* o = scene.Find(arg(1));
+        if (!o || !o->activeInHierarchy()) return Fail(line, "tap: expected a visible object " + arg(1) + ", found none");
+        auto p = GameSession::ScreenPointOf(scene, o);
+        if (!p) return Fail(line, "tap: cannot place " + arg(1) + " on the screen");
+        scene.input().Tap(*p);
+        _session->Step();
+        return {};
+    }
+    if (cmd == "tap-world" || cmd == "tap-screen") {
+        double x = 0, y = 0;
+        if (!ParseDouble(arg(1), x) || !ParseDouble(arg(2), y)) return Fail(line, cmd + " needs two numbers");
+        Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        if (cmd == "tap-world") {
+            Camera* cam = scene.mainCamera();
+            if (!cam) return Fail(line, "tap-world: the scene has no camera");
+            p = cam->WorldToScreen(p);
+        }
+        scene.input().Tap(p);
+        _session->Step();
+        return {};
+    }
+    if (cmd == "wait" || cmd == "frames") {
+        double v = 0;
+        if (!ParseDouble(arg(1), v) || v < 0 || v > 1e7) return Fail(line, cmd + " needs a number, got " + arg(1));
+        int64_t frames = cmd == "wait" ? static_cast<int64_t>(v * 60 + 0.5) : static_cast<int64_t>(v);
+        _session->StepFrames(frames);
+        return {};
+    }
+    if (cmd == "back") {
+        scene.input().backPressed = true;
+        _session->Step();
+        return {};
+    }
+    if (cmd == "dump") {
+        if (arg(1) != "board") return Fail(line, "dump knows only: dump board");
+        _out << DumpBoard() << "\n";
+        return {};
+    }
+
+    // expect ...
+    const std::string what = arg(1);
+    if (what == "text") {
+        if (line.words.size() < 4) return Fail(line, "expect text needs NAME \"TEXT\"");
+        GameObject* o = scene.Find(arg(2));
+        Text* t = o ? o->GetComponent<Text>() : nullptr;
+        if (!t) return Fail(line, "expected a label " + arg(2) + ", found none");
+        if (t->text != arg(3)) return Fail(line, "expected text " + arg(2) + " \"" + arg(3) + "\", got \"" + t->text + "\"");
+        return {};
+    }
+    if (what == "visible") {
+        if (arg(3) != "true" && arg(3) != "false") return Fail(line, "expect visible needs NAME true|false");
+        bool want = arg(3) == "true";
+        GameObject* o = scene.Find(arg(2));
+        bool got = o && o->activeInHierarchy();
+        if (got != want)
+            return Fail(line, "expected " + arg(2) + " visible " + arg(3) + ", got " + (got ? "true" : "false") +
+                                  (o ? "" : " (no such object)"));
+        return {};
+    }
+    if (what == "store") {
+        if (line.words.size() < 4) return Fail(line, "expect store needs KEY VALUE");
+        platform::KeyValueStore& store = _session->store();
+        const std::string& raw = line.words[3];
+        if (IsQuoted(raw)) {
+            std::string got = store.GetString(arg(2), "\x02");
+            if (got != Plain(raw))
+                return Fail(line, "expected store " + arg(2) + " \"" + Plain(raw) + "\", got " +
+                                      (got == "\x02" ? std::string("nothing") : "\"" + got + "\""));
+            return {};
+        }
+        int64_t want = 0;
+        if (!ParseInt(raw, want)) return Fail(line, "expect store needs an integer or a \"text\"");
+        if (!store.HasKey(arg(2))) return Fail(line, "expected store " + arg(2) + " " + raw + ", got nothing");
+        int32_t got = store.GetInt(arg(2), INT32_MIN);
+        if (got != want)
+            return Fail(line, "expected store " + arg(2) + " " + raw + ", got " + std::to_string(got));
+        return {};
+    }
+    if (what == "count") {
+        int64_t want = 0;
+        if (!ParseInt(arg(3), want)) return Fail(line, "expect count needs NAME N");
+        auto got = static_cast<int64_t>(scene.CountNamed(arg(2)));
+        if (got != want)
+            return Fail(line, "expected count " + arg(2) + " " + arg(3) + ", got " + std::to_string(got));
+        return {};
+    }
+    if (what == "log") {
+        if (!Log::Contains(arg(2))) return Fail(line, "expected a log line containing \"" + arg(2) + "\", found none");
+        return {};
+    }
+    if (what == "sound" || what == "haptic") {
+        const char* service = what == "sound" ? "sound" : "haptic";
+        if (what == "sound" && SoundTypeFromName(arg(2)) < 0) return Fail(line, "no sound type " + arg(2));
+        auto got = static_cast<int64_t>(ServiceLog::Count(service, arg(2)));
+        if (line.words.size() >= 4) {
+            int64_t want = 0;
+            if (!ParseInt(arg(3), want)) return Fail(line, "expect " + what + " needs NAME [count]");
+            if (got != want)
+                return Fail(line, "expected " + what + " " + arg(2) + " " + arg(3) + " times, got " + std::to_string(got));
+        } else if (got == 0) {
+            return Fail(line, "expected " + what + " " + arg(2) + ", got none");
+        }
+        return {};
+    }
+    return Fail(line, "unknown expectation: expect " + what);
+}
+
+std::string ScriptDriver::DumpBoard() {
+    using nlohmann::json;
+    json tubes = json::array();
+    GameController* gc = _session->game();
+    if (!gc) return "{\"tubes\":[]}";
+    BallScript* lifted = gc->SelectedBall();
+    for (const auto& t : gc->_currentTubes) {
+        TubeScript* tube = t.get();
+        if (!tube) continue;
+        Vec3 p = tube->transform().position();
+        Vec3 s = tube->transform().localScale();
+        json balls = json::array();
+        for (const auto& b : tube->_balls)
+            if (BallScript* ball = b.get()) balls.push_back(std::string(BallTypeName(ball->_myType)));
+        json entry = {{"name", tube->gameObject()->name()},
+                      {"myIndex", tube->myIndex},
+                      {"position", {p.x, p.y, p.z}},
+                      {"scale", {s.x, s.y, s.z}},
+                      {"balls", balls}};
+        if (lifted && gc->_selectedBallParentTube.get() == tube)
+            entry["lifted"] = {{"slot", static_cast<int>(tube->_balls.size()) - 1},
+                               {"ball", std::string(BallTypeName(lifted->_myType))}};
+        tubes.push_back(entry);
+    }
+    json doc = {{"level", gc->_currentLevel}, {"time", gc->_timeSecond}, {"tubes", tubes}};
+    return doc.dump();
+}
+
+int RunScriptFile(const std::filesystem::path& file, ScriptDriver::Setup setup, std::ostream& out, std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << "script: cannot read " << file.string() << "\n";
+        return 2;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    ScriptParse parsed = ParseScript(buffer.str());
+    if (parsed.error) {
+        err << file.string() << ":" << *parsed.error << "\n";
+        return 2;
+    }
+    ScriptDriver driver(std::move(setup), out);
+    ScriptResult r = driver.Run(parsed.lines);
+    if (!r.ok) {
+        err << file.string() << ":" << r.line << ": " << r.message << "\n";
+        return 1;
+    }
+    out << "script: " << file.filename().string() << " passed (" << parsed.lines.size() << " commands)\n";
+    return 0;
+}
+
+} // namespace vx::app

@@ -1,0 +1,65 @@
+#pragma once
+// The scripted driver: plays a text script, one command a line, against a headless game, as a player would.
+// An expectation that fails stops the script with its line number and the expected and actual values.
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+
+namespace vx::app {
+
+struct ScriptLine {
+    int number = 0;
+    std::vector<std::string> words; // the command and its arguments; quotes removed
+};
+
+struct ScriptParse {
+    std::vector<ScriptLine> lines;
+    std::optional<std::string> error; // "line N: ..." for text that is not a script
+};
+ScriptParse ParseScript(const std::string& text);
+
+struct ScriptResult {
+    bool ok = true;
+    int line = 0;
+    std::string message; // for a failure: what was expected and what was found
+};
+
+class ScriptDriver {
+public:
+    struct Setup {
+        std::filesystem::path dataDir; // required
+        std::string device = "phone";
+        std::string language = "ENGLISH";
+        std::optional<uint64_t> seed;
+    };
+    ScriptDriver(Setup setup, std::ostream& out);
+    ~ScriptDriver();
+
+    ScriptResult Run(const std::vector<ScriptLine>& lines);
+    // The session the script started, if any (tests look inside it).
+    GameSession* session() { return _session.get(); }
+
+private:
+    ScriptResult Execute(const ScriptLine& line);
+    ScriptResult Fail(const ScriptLine& line, const std::string& message) const;
+    ScriptResult RequireSession(const ScriptLine& line) const;
+    void Start();
+    std::string DumpBoard();
+
+    Setup _setup;
+    std::ostream& _out;
+    std::unique_ptr<GameSession> _session;
+    std::vector<std::pair<std::string, std::string>> _pendingStore; // "store set" before start
+    std::vector<std::pair<std::string, int32_t>> _pendingStoreInts;
+};
+
+// Runs a script file; prints failures to `err`. Returns the process exit code.
+int RunScriptFile(const std::filesystem::path& file, ScriptDriver::Setup setup, std::ostream& out, std::ostream& err);
+
+} // namespace vx::app

@@ -1,0 +1,30 @@
+#pragma once
+// The fourteen kinds of ball.
+
+#include <cstdint>
+#include <string_view>
+
+namespace vx {
+
+enum class BallType : int32_t {
+    BluePlanet = 0,
+    BluePlanet2 = 1,
+    BluePlanet3 = 2,
+    GreenPlanet = 3,
+    GreenPlanet2 = 4,
+    MixedPlanet = 5,
+    MixedPlanet2 = 6,
+    OrangePlanet = 7,
+    PinkPlanet = 8,
+    PurplePlanet = 9,
+    RedPlanet = 10,
+    RedPlanet2 = 11,
+    WhitePlanet = 12,
+    YellowPlanet = 13,
+};
+
+inline constexpr int kBallTypeCount = 14;
+
+std::string_view BallTypeName(BallType type);
+
+} // namespace vx

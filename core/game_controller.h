@@ -1,0 +1,113 @@
+#pragma once
+// The level controller: one level at a time, its board of tubes and balls, the clock, gold, undo and boosters.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/ball_script.h"
+#include "core/ball_types.h"
+#include "core/last_move.h"
+#include "core/tube_script.h"
+#include "engine/ui.h"
+
+namespace vx {
+
+class GameController : public ComponentOf<GameController> {
+public:
+    // Scene data and board state, in declaration order.
+    Ref<GameObject> _tubeTemplate;
+    std::vector<Ref<BallScript>> _ballTemplates;
+    std::vector<BallTypes> _ballTemplatesNew;
+    std::vector<Ref<TubeScript>> _currentTubes;
+    std::vector<Ref<BallScript>> _currentBalls;
+    std::vector<LastMove> _lastMoves;
+    int32_t createTubeCount = 3;
+    int32_t emptyTubeCount = 1;
+    Ref<Text> _levelText;
+    Ref<Text> _feedbackText;
+    Ref<GameObject> _feedbackImage;
+    Ref<Button> _addExtraTubeButton;
+    int32_t columnCount = 5;
+    Ref<BallScript> _selectedBall;
+    Ref<GameObject> _selectedBallParent;
+    Ref<TubeScript> _selectedBallParentTube;
+    int32_t _currentLevel = 1;
+    int32_t _stageWinCount = 0;
+    int32_t _timeSecond = 0;
+    int32_t _maxTime = 60;
+    float _secondControl = 0;
+    int32_t _timeSecondForTube = 30;
+    bool _canTimerPlay = false;
+    int32_t _currentGold = 0;
+    int32_t extraTubeCount = 0;
+    int32_t extraTimeCount = 0;
+
+    // Level controller.
+    void Start() override;
+    void Update() override;
+    int32_t GetLevel() const { return _currentLevel; }
+    void GameStart();
+    void Restart();
+    void BlockTubesClick();
+    void OpenBlockTubesClick();
+    void ChangeLevelLanguage();
+    void Timer();
+
+    // Board generation and layout.
+    void CreateRandomTubesByLevel();
+    void CreateTubeCountControl();
+    static float GetPosX(int createdTubeCount);
+    static float GetMaxWidth(int createdTubeCount);
+    static float GetPosY(int createdTubeCount);
+    void CreateRandomBallByLevel();
+    void ChangeBallSprites(int selectedBallType);
+
+    // Moves and undo.
+    void GetLastMove();
+
+    // Completion, boosters and rewards.
+    void IncreaseStageWinCount();
+    void AddTime();
+    Routine GetFeedBack();
+    Routine ShowStageCompletedPanelRoutine(float delay);
+    void NextGameForDebug();
+    void ShowRewardedAdForExtraTime();
+    void ShowRewardedAdForExtraTimeSameGame();
+    void ShowRewardedAdForExtraTube();
+    void ShowRewardedAdForChest();
+    void ShowRewardedAdForExtraGold();
+    void ShowRewardedAdFor2x();
+    void ShowRewardedAdForExtraTubeNextGame();
+    void ShowRewardedAdForExtraTimeNextGame();
+    void AddExtraTube();
+    void Add60Second();
+    void AddVideoGiftTime();
+    void Add60SecondSameGame();
+    void GetGiftExtraGold();
+    void GetGift2x();
+    void GetGiftChest();
+    void GetGiftExtraTubeNextGame();
+    void GetGiftExtraTimeNextGame();
+
+    // The lifted ball, or none (a ball destroyed with its board counts as none).
+    BallScript* SelectedBall() const { return _selectedBall.get(); }
+    void ClearSelection();
+    TubeScript* TubeByIndex(int32_t index) const;
+    // Kinds of the dealt board, tube by tube, bottom first; used by the generator's solvability check and the bot.
+    std::vector<std::vector<int>> BoardKinds() const;
+
+    // How many deals the generator made for the last board (1 when the first deal was solvable).
+    int lastDealAttempts = 0;
+    // How many times in a row the generator may deal again before it takes an unproven deal.
+    static constexpr int kMaxDeals = 64;
+
+private:
+    void WriteLevelLabel();
+    void Win(float delay);
+    void ResetExtraTubeButton(bool enabled);
+    void LayOut(int tubeCount, float rowStep);
+    std::vector<int> DealKinds(int k);
+};
+
+} // namespace vx

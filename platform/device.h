@@ -1,0 +1,25 @@
+#pragma once
+// What the game asks of the device it runs on.
+
+#include <string>
+
+namespace vx::platform {
+
+// The device's interface language, as the platform names it.
+enum class SystemLanguage { English, Turkish, Russian, German, French, Italian, Japanese, Other };
+
+class Device {
+public:
+    virtual ~Device() = default;
+    virtual SystemLanguage Language() = 0;
+    virtual std::string PlatformName() = 0;     // "Android", "IPhonePlayer", "LinuxPlayer", ...
+    virtual std::string ApplicationId() = 0;
+    virtual std::string ApplicationVersion() = 0;
+    // Opens an address through the system (browser, mail client). Returns false when nothing could open it.
+    virtual bool OpenUrl(const std::string& url) = 0;
+};
+
+// Parses a language name or locale ("ENGLISH", "tr", "ru_RU", "German") into a device language.
+SystemLanguage ParseSystemLanguage(const std::string& name);
+
+} // namespace vx::platform

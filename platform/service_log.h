@@ -1,0 +1,30 @@
+#pragma once
+// Every call the game makes into a platform service (sounds, haptics, analytics events, advertisement requests)
+// is recorded here, so that tests and the scripted driver can ask what the game asked for.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+struct ServiceCall {
+    std::string service; // "sound", "haptic", "analytics", "ads", ...
+    std::string name;    // what was asked: a sound type, a haptic entry point, an event name
+    std::vector<std::string> args;
+};
+
+class ServiceLog {
+public:
+    static void Record(std::string_view service, std::string_view name, std::vector<std::string> args = {});
+    static std::size_t Count(std::string_view service, std::string_view name);
+    static const std::deque<ServiceCall>& Calls();
+    static void Clear();
+    // Oldest calls are dropped past this many, so a long soak run stays bounded.
+    static constexpr std::size_t kMaxCalls = 20000;
+};
+
+} // namespace vx

@@ -1,0 +1,19 @@
+#pragma once
+// The platform services of one run, handed to the game by the program that hosts it. Game code reaches them
+// here, never through a host's headers.
+
+#include "platform/device.h"
+#include "platform/key_value_store.h"
+
+namespace vx::platform {
+
+struct Services {
+    KeyValueStore* store = nullptr;
+    Device* device = nullptr;
+
+    static Services& Current();
+    // The store of this run; a run always has one.
+    static KeyValueStore& Store();
+};
+
+} // namespace vx::platform

@@ -1,0 +1,40 @@
+#pragma once
+// Reward motion: coins flying to the gold counter, the "+N" time label, the late next-level button, and the
+// highlights of the extra-time and extra-tube buttons.
+
+#include "engine/ui.h"
+
+namespace vx {
+
+class AnimationController : public ComponentOf<AnimationController> {
+public:
+    Ref<GameObject> _gold;
+    Ref<GameObject> _goldImage;
+    Ref<Text> _timeIncreaseText;
+    Ref<GameObject> _tubeButton;
+    bool tubeButtonAnimationPlaying = false;
+    Ref<GameObject> _timeButton;
+    bool timeButtonAnimationPlaying = false;
+
+    static AnimationController* GetInstance() { return _instance.get(); }
+    static void ResetStatics() { _instance = nullptr; }
+
+    void Awake() override;
+    void PlayGoldAnimation();
+    void ShowNextButtonAnimation();
+    void PlayTimeAnimation(int increaseTime);
+    void PlayTubeButtonAnimation();
+    void StopTubeButtonAnimation();
+    void PlayTimeButtonAnimation();
+    void StopTimeButtonAnimation();
+
+private:
+    Routine GoldFly();
+    Routine RemoveCoin(Ref<GameObject> coin);
+    Routine RevealNextButton();
+    Routine TimeIncrease(int increaseTime);
+    static Ref<AnimationController> _instance;
+    RoutineHandle _timeIncreaseRoutine;
+};
+
+} // namespace vx

@@ -1,0 +1,77 @@
+#include "scene/game_scene.h"
+
+#include "engine/camera.h"
+#include "progress/player_data.h"
+#include "scene/screens.h"
+#include "services/ad_script.h"
+#include "settings/language_script.h"
+#include "settings/review_controller.h"
+#include "settings/settings_controller.h"
+#include "settings/sound_manager.h"
+#include "settings/vibrator_manager.h"
+
+namespace vx::scene {
+
+void ResetGameStatics() {
+    GameManager::ResetStatics();
+    PlayerData::ResetStatics();
+    LanguageScript::ResetStatics();
+    SettingsController::ResetStatics();
+    SoundManager::ResetStatics();
+    VibratorManager::ResetStatics();
+    AnimationController::ResetStatics();
+    ReviewController::ResetStatics();
+    AdScript::ResetStatics();
+}
+
+void BuildGameScene(Scene& scene) {
+    scene.BeginLoading();
+
+    // Controllers first, in the order their creation steps must run: the registry, progress, language,
+    // settings, then the services.
+    GameObject* managers = scene.CreateObject("GameManager");
+    auto* gm = managers->AddComponent<GameManager>();
+    managers->AddComponent<PlayerData>();
+    managers->AddComponent<LanguageScript>();
+    managers->AddComponent<SettingsController>();
+    managers->AddComponent<AdScript>();
+    managers->AddComponent<SoundManager>();
+    managers->AddComponent<ReviewController>();
+
+    GameObject* camObject = scene.CreateObject("Main Camera");
+    camObject->transform().SetPosition({0, Board::kCameraY, -10});
+    auto* camera = camObject->AddComponent<Camera>();
+    camera->orthographicSize = Board::kCameraHalfHeight;
+    scene.SetMainCamera(camera);
+
+    GameObject* canvasObject = scene.CreateObject("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->worldCamera = camera;
+    scene.SetCanvas(canvas);
+    canvas->Fit(scene.screen().width, scene.screen().height);
+
+    GameObject* templates = scene.CreateObject("Templates");
+    templates->SetActive(false);
+
+    SceneContext ctx;
+    ctx.scene = &scene;
+    ctx.canvas = &canvasObject->transform();
+    ctx.templates = &templates->transform();
+    ctx.game = scene.CreateObject("GameController")->AddComponent<GameController>();
+    ctx.ui = canvasObject->AddComponent<UIManager>();
+    ctx.animations = scene.CreateObject("AnimationController")->AddComponent<AnimationController>();
+    gm->gameController = ctx.game;
+    gm->uiManager = ctx.ui;
+
+    BuildTemplates(ctx);
+    BuildGameScreen(ctx);
+    BuildStageCompletedPanel(ctx);
+    BuildLostPanel(ctx);
+    BuildPauseMenu(ctx);
+    BuildFirstScreen(ctx);
+
+    scene.FinishLoading();
+}
+
+} // namespace vx::scene

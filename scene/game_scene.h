@@ -1,0 +1,30 @@
+#pragma once
+// Builds the one scene of the game: camera, canvas, controllers in start-up order, templates and every screen.
+
+#include "engine/scene.h"
+
+namespace vx {
+class GameController;
+class UIManager;
+} // namespace vx
+
+namespace vx::scene {
+
+// World layout of the board.
+struct Board {
+    static constexpr float kCameraY = -0.8f;
+    static constexpr float kCameraHalfHeight = 5.0f;
+    static constexpr float kTubeWidth = 0.72f;
+    static constexpr float kTubeHeight = 2.9f;
+    static constexpr float kSlotY[4] = {-0.95f, -0.35f, 0.25f, 0.85f};
+    static constexpr float kBallSize = 0.56f;
+    static constexpr int kSkinCount = 6;
+};
+
+// Builds everything, then runs the creation steps. Call once per run, on an empty scene, after ResetGameStatics.
+void BuildGameScene(Scene& scene);
+
+// Clears the class-level state of every game class, as a fresh process would have it.
+void ResetGameStatics();
+
+} // namespace vx::scene

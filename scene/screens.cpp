@@ -1,0 +1,234 @@
+#include "scene/screens.h"
+
+#include "progress/fill_image_script.h"
+
+namespace vx::scene {
+namespace {
+
+constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1};
+constexpr Vec2 kRound{150, 150};
+
+// A round icon button with its glyph on top.
+Button* IconButton(Transform* parent, const std::string& name, const std::string& icon, Vec2 anchor, Vec2 pos,
+                   std::function<void()> onClick, const char* style = "circle_glass") {
+    Button* b = MakeButton(parent, name, ButtonKey(style, kRound), anchor, pos, kRound, std::move(onClick));
+    MakeImage(&b->transform(), name + "Icon", "icon/" + icon, kCentre, {0, 0}, {92, 92});
+    return b;
+}
+
+Button* WideButton(Transform* parent, const std::string& name, const char* style, int word, Vec2 anchor, Vec2 pos,
+                   Vec2 size, std::function<void()> onClick) {
+    Button* b = MakeButton(parent, name, ButtonKey(style, size), anchor, pos, size, std::move(onClick));
+    MakeWord(&b->transform(), name + "Text", word, kCentre, {0, 0}, {size.x - 40, size.y - 20}, 54);
+    return b;
+}
+
+} // namespace
+
+void BuildGameScreen(SceneContext& ctx) {
+    GameController* gc = ctx.game;
+    UIManager* ui = ctx.ui;
+    AnimationController* anim = ctx.animations;
+    GameObject* screen = MakeFill(ctx.canvas, "GameScreen");
+    Transform* t = &screen->transform();
+
+    // Top bar: pause, clock, level, gold.
+    IconButton(t, "ShowMainMenuButton", "pause", kTopLeft, {110, -120}, [ui] { ui->ShowMainMenu(); });
+    GameObject* clock = MakeNode(t, "Clock", kTopLeft, {330, -120}, {230, 96});
+    clock->AddComponent<Image>()->sprite.key = ButtonKey("glass", {230, 96});
+    clock->GetComponent<Image>()->raycastTarget = false;
+    ui->timeText = MakeText(&clock->transform(), "timeText", "00:00", kCentre, {0, 0}, {210, 80}, 56, Palette::kAmber);
+    Text* plus = MakeText(t, "_timeIncreaseText", "", kTopLeft, {330, -215}, {200, 70}, 50, Palette::kGreen);
+    plus->gameObject()->SetActive(false);
+    anim->_timeIncreaseText = plus;
+
+    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -120}, {340, 90}, 60);
+
+    GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-200, -120}, {260, 96});
+    gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {260, 96});
+    gold->GetComponent<Image>()->raycastTarget = false;
+    Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {50, 0}, {72, 72});
+    anim->_goldImage = coin->gameObject();
+    ui->goldText = MakeText(&gold->transform(), "goldText", "0", {0, 0.5f}, {160, 0}, {160, 80}, 52);
+    ui->goldText->align = TextAlign::Left;
+
+    // Praise word over the board.
+    GameObject* praise = MakeNode(t, "_feedbackImage", kTop, {0, -300}, {640, 120});
+    praise->AddComponent<Image>()->sprite.key = ButtonKey("glass", {640, 120});
+    praise->GetComponent<Image>()->raycastTarget = false;
+    gc->_feedbackImage = praise;
+    gc->_feedbackText = MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {600, 100}, 64,
+                                 Palette::kAmber);
+    praise->SetActive(false);
+
+    // Bottom bar: restart, undo, extra time, extra tube; above the banner's strip.
+    constexpr float kBarY = 300;
+    IconButton(t, "RestartButton", "restart", kBottom, {-375, kBarY}, [gc] { gc->Restart(); });
+    IconButton(t, "GetLastMoveButton", "undo", kBottom, {-125, kBarY}, [gc] { gc->GetLastMove(); });
+    Button* time = IconButton(t, "ShowRewardedAdForExtraTimeButton", "extra_time", kBottom, {125, kBarY},
+                              [gc] { gc->ShowRewardedAdForExtraTime(); }, "circle_amber");
+    Button* tube = IconButton(t, "_addExtraTubeButton", "extra_tube", kBottom, {375, kBarY},
+                              [gc] { gc->ShowRewardedAdForExtraTube(); }, "circle_amber");
+    // The extra-tube button's first child is its advertisement badge, hidden once the booster is used.
+    GameObject* badge = MakeImage(&tube->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-20, -20}, {64, 64})
+                            ->gameObject();
+    badge->transform().SetAsFirstSibling();
+    MakeImage(&time->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-20, -20}, {64, 64});
+    gc->_addExtraTubeButton = tube;
+
+    // Highlights that draw the eye to the boosters.
+    Image* timeGlow = MakeImage(t, "_timeButton", "ui/glow", kBottom, {125, kBarY}, {230, 230}, Palette::kAmber);
+    timeGlow->gameObject()->SetActive(false);
+    timeGlow->transform().SetAsFirstSibling();
+    anim->_timeButton = timeGlow->gameObject();
+    Image* tubeGlow = MakeImage(t, "_tubeButton", "ui/glow", kBottom, {375, kBarY}, {230, 230}, Palette::kGreen);
+    tubeGlow->gameObject()->SetActive(false);
+    tubeGlow->transform().SetAsFirstSibling();
+    anim->_tubeButton = tubeGlow->gameObject();
+}
+
+void BuildFirstScreen(SceneContext& ctx) {
+    UIManager* ui = ctx.ui;
+    GameController* gc = ctx.game;
+    GameObject* first = MakeFill(ctx.canvas, "firstScreen");
+    auto* back = first->AddComponent<Image>();
+    back->sprite.key = "ui/shade";
+    back->color = Color::Hex(0x141a3a, 0.6f);
+    Transform* t = &first->transform();
+    MakeText(t, "Title", "Vexilor", kTop, {0, -420}, {900, 200}, 140, Palette::kAmber);
+    MakeWord(t, "TitleTagline", 25, kTop, {0, -560}, {900, 80}, 36);
+    WideButton(t, "GameStartButton", "green", 19, kCentre, {0, -380}, {520, 170}, [gc] { gc->GameStart(); });
+    IconButton(t, "ShowShopPanelButton", "shop", kBottom, {-160, 420}, [ui] { ui->ShowShopPanel(false); });
+    IconButton(t, "ShowSettingsMenuButton", "settings", kBottom, {160, 420}, [ui] {
+        ui->ShowMainMenu();
+        ui->ShowSettingsMenu();
+    });
+    ui->firstScreen = first;
+
+    // The cross-promotion strip's place.
+    GameObject* other = MakeNode(t, "otherGames", kBottom, {0, 240}, {900, 140});
+    other->SetActive(false);
+    ui->otherGames = other;
+    GameObject* otherMain = MakeNode(t, "otherGamesMain", kBottom, {0, 240}, {900, 140});
+    otherMain->SetActive(false);
+    ui->otherGamesMain = otherMain;
+    Text* caption = MakeWord(t, "otherGamesMainText", 31, kBottom, {0, 330}, {900, 60}, 38);
+    caption->gameObject()->SetActive(false);
+    ui->otherGamesMainText = caption->gameObject();
+    Text* inGame = MakeWord(t, "otherGamesInGameText", 31, kBottom, {0, 330}, {900, 60}, 38);
+    inGame->gameObject()->SetActive(false);
+    ui->otherGamesInGameText = inGame->gameObject();
+}
+
+void BuildPauseMenu(SceneContext& ctx) {
+    UIManager* ui = ctx.ui;
+    Transform* card = nullptr;
+    GameObject* menu = MakePanel(ctx.canvas, "mainMenuPanel", {820, 980}, &card);
+    GameObject* first = MakeFill(card, "mainMenuFirstPanel");
+    Transform* f = &first->transform();
+    WideButton(f, "CloseMainMenuButton", "green", 28, kTop, {0, -200}, {600, 150}, [ui] { ui->CloseMainMenu(); });
+    WideButton(f, "ShowFirstScreenPanelButton", "amber", 20, kTop, {0, -390}, {600, 150},
+               [ui] { ui->ShowFirstScreenPanel(); });
+    WideButton(f, "ShowShopPanelFromMenuButton", "amber", 29, kTop, {0, -580}, {600, 150},
+               [ui] { ui->ShowShopPanel(true); });
+    WideButton(f, "ShowSettingsMenuButton", "glass", 2, kTop, {0, -770}, {600, 150}, [ui] { ui->ShowSettingsMenu(); });
+    ui->mainMenuFirstPanel = first;
+
+    GameObject* settings = MakeFill(card, "settingsMenu");
+    MakeWord(&settings->transform(), "SettingsTitle", 2, kTop, {0, -110}, {700, 100}, 80);
+    WideButton(&settings->transform(), "CloseSettingsMenuButton", "green", 28, kBottom, {0, 140}, {600, 150},
+               [ui] { ui->CloseSettingsMenu(); });
+    settings->SetActive(false);
+    ui->settingsMenu = settings;
+    menu->SetActive(false);
+    ui->mainMenuPanel = menu;
+
+    Transform* shopCard = nullptr;
+    GameObject* shop = MakePanel(ctx.canvas, "shopPanel", {960, 1400}, &shopCard);
+    MakeWord(shopCard, "ShopTitle", 29, kTop, {0, -110}, {800, 100}, 80);
+    IconButton(shopCard, "CloseShopPanelButton", "close", kTopRight, {-90, -90}, [ui] { ui->CloseShopPanel(); });
+    shop->SetActive(false);
+    ui->shopPanel = shop;
+}
+
+void BuildLostPanel(SceneContext& ctx) {
+    UIManager* ui = ctx.ui;
+    GameController* gc = ctx.game;
+    Transform* card = nullptr;
+    GameObject* panel = MakePanel(ctx.canvas, "endGamePanel", {860, 900}, &card);
+    MakeWord(card, "LostTitle", 18, kTop, {0, -130}, {780, 110}, 84, Palette::kWarning);
+    MakeImage(card, "LostClock", "icon/extra_time", kCentre, {0, 90}, {200, 200});
+    Button* revive = WideButton(card, "ShowRewardedAdForExtraTimeSameGameButton", "green", 28, kCentre, {0, -140},
+                                {620, 160}, [gc] { gc->ShowRewardedAdForExtraTimeSameGame(); });
+    MakeImage(&revive->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-24, -24}, {70, 70});
+    IconButton(card, "PlayAgainEndGameButton", "restart", kBottom, {0, 120}, [ui] { ui->PlayAgainEndGame(); },
+               "circle_amber");
+    panel->SetActive(false);
+    ui->endGamePanel = panel;
+}
+
+void BuildStageCompletedPanel(SceneContext& ctx) {
+    UIManager* ui = ctx.ui;
+    GameController* gc = ctx.game;
+    Transform* card = nullptr;
+    GameObject* panel = MakePanel(ctx.canvas, "stageCompletePanel", {900, 1300}, &card);
+    MakeWord(card, "CompletedTitle", 30, kTop, {0, -120}, {820, 110}, 84, Palette::kAmber);
+
+    // Reward: a picture and the gold just earned.
+    ui->goldImage = MakeImage(card, "goldImage", "icon/gold", kTop, {-120, -290}, {150, 150})->gameObject();
+    ui->timeImage = MakeImage(card, "timeImage", "icon/extra_time", kTop, {-120, -290}, {150, 150})->gameObject();
+    ui->tubeImage = MakeImage(card, "tubeImage", "icon/extra_tube", kTop, {-120, -290}, {150, 150})->gameObject();
+    ui->timeImage->SetActive(false);
+    ui->tubeImage->SetActive(false);
+    ui->rewardGoldText = MakeText(card, "rewardGoldText", "", kTop, {90, -290}, {300, 100}, 72, Palette::kAmber);
+
+    // Gift bar with the chest at its end.
+    GameObject* bar = MakeNode(card, "fillImageScript", kTop, {-60, -470}, {600, 64});
+    bar->AddComponent<Image>()->sprite.key = "ui/giftbar_back";
+    bar->GetComponent<Image>()->raycastTarget = false;
+    Image* fill = MakeImage(&bar->transform(), "GiftBarFill", "ui/giftbar_fill", kCentre, {0, 0}, {600, 64});
+    fill->filled = true;
+    fill->fillAmount = 0;
+    auto* fillScript = bar->AddComponent<FillImageScript>();
+    fillScript->image = fill;
+    fillScript->fillText = MakeText(&bar->transform(), "GiftBarText", "0%", kCentre, {0, 0}, {300, 60}, 40);
+    ui->fillImageScript = fillScript;
+    ui->giftImageClosed = MakeImage(card, "giftImageClosed", "ui/chest_closed", kTop, {320, -470}, {150, 150})
+                              ->gameObject();
+    ui->giftImageOpened = MakeImage(card, "giftImageOpened", "ui/chest_open", kTop, {320, -470}, {150, 150})
+                              ->gameObject();
+    ui->giftImageOpened->SetActive(false);
+
+    // The offers: one shows at a time; the chest offer is last.
+    auto offer = [&](const std::string& name, const std::string& icon, std::function<void()> onClick) {
+        Button* b = MakeButton(card, name, ButtonKey("green", {640, 170}), kCentre, {0, -120}, {640, 170},
+                               std::move(onClick));
+        MakeImage(&b->transform(), name + "Icon", "icon/" + icon, {0, 0.5f}, {90, 0}, {110, 110});
+        MakeWord(&b->transform(), name + "Text", 8, kCentre, {50, 0}, {400, 120}, 54);
+        MakeImage(&b->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-24, -24}, {70, 70});
+        ui->giftButtons.push_back(b->gameObject());
+        return b;
+    };
+    ui->giftVideoForGoldButton = offer("giftVideoForGoldButton", "gold", [gc] { gc->ShowRewardedAdForExtraGold(); });
+    ui->giftVideoFor2xGoldButton = offer("giftVideoFor2xGoldButton", "gold", [gc] { gc->ShowRewardedAdFor2x(); });
+    ui->giftVideoForExtraTubeNextGame =
+        offer("giftVideoForExtraTubeNextGame", "extra_tube", [gc] { gc->ShowRewardedAdForExtraTubeNextGame(); })
+            ->gameObject();
+    ui->giftVideoForExtraTimeNextGame =
+        offer("giftVideoForExtraTimeNextGame", "extra_time", [gc] { gc->ShowRewardedAdForExtraTimeNextGame(); })
+            ->gameObject();
+    ui->giftVideoForGiftButton = offer("giftVideoForGiftButton", "gold", [gc] { gc->ShowRewardedAdForChest(); });
+
+    Button* next = WideButton(card, "nextGameButton", "green", 28, kBottom, {0, 150}, {560, 160},
+                              [ui] { ui->NextLevel(); });
+    next->gameObject()->SetActive(false);
+    ui->nextGameButton = next;
+    Button* noThanks = MakeButton(card, "noThanksButton", ButtonKey("glass", {480, 110}), kBottom, {0, 150},
+                                  {480, 110}, [ui] { ui->NextLevel(); });
+    MakeWord(&noThanks->transform(), "noThanksText", 9, kCentre, {0, 0}, {440, 90}, 44);
+    ui->noThanksButton = noThanks->gameObject();
+    panel->SetActive(false);
+    ui->stageCompletePanel = panel;
+}
+
+} // namespace vx::scene

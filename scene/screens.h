@@ -1,0 +1,28 @@
+#pragma once
+// The builders of each part of the scene, sharing one context of the controllers they wire buttons to.
+
+#include "core/game_controller.h"
+#include "core/game_manager.h"
+#include "progress/animation_controller.h"
+#include "progress/ui_manager.h"
+#include "scene/ui_kit.h"
+
+namespace vx::scene {
+
+struct SceneContext {
+    Scene* scene = nullptr;
+    Transform* canvas = nullptr;
+    Transform* templates = nullptr; // hidden root of every template
+    GameController* game = nullptr;
+    UIManager* ui = nullptr;
+    AnimationController* animations = nullptr;
+};
+
+void BuildTemplates(SceneContext& ctx);
+void BuildGameScreen(SceneContext& ctx);
+void BuildFirstScreen(SceneContext& ctx);
+void BuildPauseMenu(SceneContext& ctx);
+void BuildLostPanel(SceneContext& ctx);
+void BuildStageCompletedPanel(SceneContext& ctx);
+
+} // namespace vx::scene

@@ -1,0 +1,87 @@
+#include <string>
+
+#include "core/ball_script.h"
+#include "core/tube_script.h"
+#include "engine/physics.h"
+#include "engine/sprite_renderer.h"
+#include "scene/game_scene.h"
+#include "scene/screens.h"
+
+namespace vx::scene {
+namespace {
+
+SpriteRenderer* AddSprite(GameObject* o, const std::string& key, Vec2 size, int order) {
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite.key = key;
+    r->size = size;
+    r->sortingOrder = order;
+    return r;
+}
+
+// Cycles the launch flame's frames while it is shown.
+class FlameFlicker : public ComponentOf<FlameFlicker> {
+public:
+    void Update() override {
+        auto* r = gameObject()->GetComponent<SpriteRenderer>();
+        if (!r) return;
+        int frame = static_cast<int>(scene().clock().time * 12) % 4;
+        r->sprite.key = "rocket/flame/" + std::to_string(frame);
+    }
+};
+
+GameObject* BuildTube(SceneContext& ctx) {
+    Scene& s = *ctx.scene;
+    GameObject* tube = s.CreateObject("TubeTemplate", ctx.templates);
+    tube->transform().SetLocalPosition({0, 0, 1});
+    AddSprite(tube, "rocket/body", {Board::kTubeWidth, Board::kTubeHeight}, 0);
+    auto* collider = tube->AddComponent<BoxCollider2D>();
+    collider->size = {Board::kTubeWidth + 0.08f, Board::kTubeHeight};
+    auto* script = tube->AddComponent<TubeScript>();
+    for (int i = 0; i < 4; ++i) {
+        GameObject* slot = s.CreateObject("Slot" + std::to_string(i), &tube->transform());
+        slot->transform().SetLocalPosition({0, Board::kSlotY[i], 0});
+    }
+    GameObject* head = s.CreateObject("rocketHead", &tube->transform());
+    head->transform().SetLocalPosition({0, Board::kTubeHeight / 2 + 0.2f, 0});
+    AddSprite(head, "rocket/head", {0.72f, 0.55f}, 0);
+    head->SetActive(false);
+    GameObject* flame = s.CreateObject("fireLaunchEffect", &tube->transform());
+    flame->transform().SetLocalPosition({0, -Board::kTubeHeight / 2 - 0.4f, 0});
+    AddSprite(flame, "rocket/flame/0", {0.5f, 0.9f}, -1);
+    flame->AddComponent<FlameFlicker>();
+    flame->SetActive(false);
+    script->fireLaunchEffect = flame;
+    script->rocketHead = head;
+    return tube;
+}
+
+BallScript* BuildBall(SceneContext& ctx, int skin, int kind) {
+    GameObject* ball = ctx.scene->CreateObject(std::string(BallTypeName(static_cast<BallType>(kind))), ctx.templates);
+    AddSprite(ball, "planet/" + std::to_string(skin) + "/" + std::to_string(kind), {Board::kBallSize, Board::kBallSize},
+              1);
+    auto* b = ball->AddComponent<BallScript>();
+    b->_myType = static_cast<BallType>(kind);
+    return b;
+}
+
+} // namespace
+
+void BuildTemplates(SceneContext& ctx) {
+    GameController* gc = ctx.game;
+    gc->_tubeTemplate = BuildTube(ctx);
+    for (int skin = 0; skin < Board::kSkinCount; ++skin) {
+        BallTypes set;
+        for (int kind = 0; kind < kBallTypeCount; ++kind) set._ballTemplates.push_back(BuildBall(ctx, skin, kind));
+        gc->_ballTemplatesNew.push_back(std::move(set));
+    }
+    gc->_ballTemplates = gc->_ballTemplatesNew[0]._ballTemplates;
+
+    // The coin that flies to the gold counter.
+    GameObject* coin = MakeNode(ctx.canvas, "GoldCoin", {0.5f, 0.5f}, {0, 0}, {72, 72});
+    coin->AddComponent<Image>()->sprite.key = "ui/coin";
+    coin->GetComponent<Image>()->raycastTarget = false;
+    coin->SetActive(false);
+    ctx.animations->_gold = coin;
+}
+
+} // namespace vx::scene

@@ -1,0 +1,140 @@
+#include "settings/language_script.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/services.h"
+
+namespace vx {
+
+LanguageBroadcast LanguageScript::changeLanguageDelegate;
+Ref<LanguageScript> LanguageScript::_instance;
+
+namespace {
+
+constexpr std::string_view kLanguageNames[] = {"ENGLISH", "TURKISH", "RUSSIAN", "ITALY", "JAPAN", "GERMAN"};
+
+// Rows ENGLISH, TURKISH, RUSSIAN; words 0 to 31.
+constexpr std::array<std::array<std::string_view, 32>, 3> kWords = {{
+    {"ENGLISH", "LEVELS", "SETTINGS", "GOOD JOB", "EXCELLENT", "NICE", "SUPER", "AWESOME", "OPEN", "No, Thanks",
+     "RATE US", "CONTACT US", "PRIVACY", "TERMS OF USE", "NOTIFICATION", "VIBRATION", "SOUND", "MUSIC",
+     "YOU LOSE", "PLAY", "HOME", "Language", "LEVEL", "Launch more rockets with us and get the prize!!",
+     "Keep playing in Vexilor and winning prizes", "NEW ROCKETS AND PLANETS ARE WAITING FOR YOU!", "BALL",
+     "BACKGROUND", "Continue", "THEMES", "COMPLETED", "Try Our Games"},
+    {"TÜRKÇE", "SEVİYELER", "AYARLAR", "İYİ İŞ", "MÜKEMMEL", "İYİ", "SÜPER", "HARİKA", "AÇ", "Hayır Teşekkürler",
+     "BİZE OY VERİN", "BİZE ULAŞIN", "GİZLİLİK", "KULLANIM ŞARTLARI", "BİLDİRİM", "TİTREŞİM", "SES", "MÜZİK",
+     "KAYBETTİN", "OYNA", "Anasayfa", "Dil", "SEVİYE", "Bizimle daha fazla roket fırlatın ve ödül kazanın!",
+     "Vexilor oynamaya ve ödüller kazanmaya devam edin", "YENİ ROKET VE GEZEGENLER SENİ BEKLİYOR!", "TOP",
+     "ARKAPLAN", "Devam Et", "TEMALAR", "TAMAMLANDI!", "Oyunlarımızı Deneyin"},
+    {"РУССКИЙ", "УРОВНИ", "НАСТРОЙКИ", "ХОРОШАЯ РАБОТА", "ВЕЛИКОЛЕПНО", "КЛАСС", "СУПЕР", "ПРЕКРАСНО", "ОТКРЫТЬ",
+     "Нет,спасибо", "ОЦЕНИТЕ НАС", "СВЯЖИТЕСЬ С НАМИ", "ПОЛИТИКА КОНФИДЕНЦИАЛЬНОСТИ", "УСЛОВИЯ ИСПОЛЬЗОВАНИЯ",
+     "УВЕДОМЛЕНИЯ", "ВИБРАЦИЯ", "ЗВУК", "МУЗЫКА", "ТЫ ПРОИГРАЛ", "ИГРАТЬ", "ГЛАВНОЕ МЕНЮ", "Язык", "УРОВЕНЬ",
+     "Запусти ещё больше ракет с нами и получи подарок!", "Продолжи играть в Vexilor и получать призы!",
+     "NEW ROCKETS AND PLANETS ARE WAITING FOR YOU!", "МЯЧИ", "ФОНЫ", "Продолжать", "ТЕМЫ", "ЗАВЕРШЕННЫЙ",
+     "Попробуйте Наши Игры"},
+}};
+
+} // namespace
+
+std::string_view LanguagesName(Languages language) {
+    auto i = static_cast<int>(language);
+    return i >= 0 && i < 6 ? kLanguageNames[i] : std::string_view();
+}
+
+int LanguagesFromName(std::string_view name) {
+    for (int i = 0; i < 6; ++i)
+        if (kLanguageNames[i] == name) return i;
+    return -1;
+}
+
+// ---- broadcast ----
+
+void LanguageBroadcast::Add(Component* subscriber, std::function<void()> callback) {
+    Entry e;
+    if (subscriber) {
+        e.owner = subscriber->gameObject();
+        e.hasOwner = true;
+    }
+    e.callback = std::move(callback);
+    _entries.push_back(std::move(e));
+}
+
+void LanguageBroadcast::Invoke() {
+    // Drop the callbacks of destroyed subscribers; a callback may subscribe more, which run from the next change.
+    _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.hasOwner && !e.owner; }),
+                   _entries.end());
+    std::size_t n = _entries.size();
+    for (std::size_t i = 0; i < n && i < _entries.size(); ++i) {
+        if (_entries[i].hasOwner && !_entries[i].owner) continue;
+        auto cb = _entries[i].callback;
+        if (cb) cb();
+    }
+}
+
+std::size_t LanguageBroadcast::size() const {
+    std::size_t n = 0;
+    for (const Entry& e : _entries)
+        if (!e.hasOwner || e.owner) ++n;
+    return n;
+}
+
+// ---- LanguageScript ----
+
+void LanguageScript::ResetStatics() {
+    _instance = nullptr;
+    changeLanguageDelegate.Clear();
+}
+
+LanguageScript::LanguageScript() : words(static_cast<std::size_t>(kRows) * kColumns) {}
+
+void LanguageScript::Awake() {
+    if (!_instance) _instance = this;
+    _currentLanguage = platform::Services::Store().GetString("Language", "eng");
+    LanguageNumberControl();
+    FillWords();
+}
+
+void LanguageScript::LanguageNumberControl() {
+    platform::SystemLanguage device = platform::SystemLanguage::Other;
+    if (platform::Device* d = platform::Services::Current().device) device = d->Language();
+    if (device == platform::SystemLanguage::English) _currentLanguage = "ENGLISH";
+    else if (device == platform::SystemLanguage::Turkish) _currentLanguage = "TURKISH";
+    else if (device == platform::SystemLanguage::Russian) _currentLanguage = "RUSSIAN";
+    int n = LanguagesFromName(_currentLanguage);
+    _currentLanguageNumber = n < 0 ? 0 : n;
+}
+
+void LanguageScript::FillWords() {
+    for (std::size_t row = 0; row < kWords.size(); ++row)
+        for (std::size_t col = 0; col < kWords[row].size(); ++col)
+            words[row * kColumns + col] = std::string(kWords[row][col]);
+}
+
+const std::string& LanguageScript::GetWord(int languageNumber, int wordNumber) const {
+    static const std::string kEmpty;
+    if (languageNumber < 0 || languageNumber >= kRows || wordNumber < 0 || wordNumber >= kColumns) return kEmpty;
+    return words[static_cast<std::size_t>(languageNumber) * kColumns + static_cast<std::size_t>(wordNumber)];
+}
+
+void LanguageScript::ChangeLanguage(Languages type) {
+    _currentLanguageNumber = static_cast<int32_t>(type);
+    _currentLanguage = std::string(LanguagesName(type));
+    platform::Services::Store().SetString("Language", _currentLanguage);
+    changeLanguageDelegate.Invoke();
+}
+
+// ---- TextLocalizer ----
+
+void TextLocalizer::Awake() {
+    LanguageScript::changeLanguageDelegate.Add(this, [this] { ChangeLanguage(); });
+}
+
+void TextLocalizer::ChangeLanguage() {
+    if (isDynamic) return;
+    LanguageScript* ls = LanguageScript::GetInstance();
+    Text* label = gameObject()->GetComponent<Text>();
+    if (!ls || !label) return;
+    label->text = ls->GetWord(ls->_currentLanguageNumber, wordNumber);
+}
+
+} // namespace vx
