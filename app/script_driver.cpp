@@ -1,6 +1,7 @@
 #include "app/script_driver.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -327,10 +328,11 @@ std::string ScriptDriver::DumpBoard() {
         json balls = json::array();
         for (const auto& b : tube->_balls)
             if (BallScript* ball = b.get()) balls.push_back(std::string(BallTypeName(ball->_myType)));
+        auto r = [](float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; };
         json entry = {{"name", tube->gameObject()->name()},
                       {"myIndex", tube->myIndex},
-                      {"position", {p.x, p.y, p.z}},
-                      {"scale", {s.x, s.y, s.z}},
+                      {"position", {r(p.x), r(p.y), r(p.z)}},
+                      {"scale", {r(s.x), r(s.y), r(s.z)}},
                       {"balls", balls}};
         if (lifted && gc->_selectedBallParentTube.get() == tube)
             entry["lifted"] = {{"slot", static_cast<int>(tube->_balls.size()) - 1},

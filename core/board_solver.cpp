@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace vx::core {
 namespace {
@@ -159,10 +160,10 @@ private:
     }
 
     void Grow() {
-        std::vector<StateKey> oldKeys(_keys.size() * 2);
-        std::vector<std::uint32_t> oldStamps(_stamps.size() * 2, 0);
-        oldKeys.swap(_keys); // the old table is now in old*, the doubled empty one in _keys
-        oldStamps.swap(_stamps);
+        const std::vector<StateKey> oldKeys = std::move(_keys);
+        const std::vector<std::uint32_t> oldStamps = std::move(_stamps);
+        _keys.assign(oldKeys.size() * 2, StateKey{});
+        _stamps.assign(oldStamps.size() * 2, 0);
         const std::size_t mask = _keys.size() - 1;
         for (std::size_t j = 0; j < oldKeys.size(); ++j) {
             if (oldStamps[j] != _stamp) continue;
@@ -209,7 +210,8 @@ Workspace& ThreadWorkspace() {
 // tubes are alike, so only the first one is offered; and a tube of a single kind never moves into an empty
 // tube, which would only split a run that the tube itself can always take back.
 void GenerateMoves(const Board& b, std::vector<PackedMove>& out) {
-    enum Rank { Completes, OntoRun, IntoEmptyExposing, IntoEmpty, OntoMixed, RunOntoMixed, RankCount };
+    // RunElsewhere: a run's ball onto a mixed tube or onto a shorter run, seldom what a solution needs.
+    enum Rank { Completes, OntoRun, IntoEmptyExposing, IntoEmpty, OntoMixed, RunElsewhere, RankCount };
     struct Candidate {
         std::uint8_t from, to, rank;
     };
@@ -250,15 +252,14 @@ void GenerateMoves(const Board& b, std::vector<PackedMove>& out) {
         }
         for (std::uint32_t targets = takes[top[s]] & ~(1u << s); targets != 0; targets &= targets - 1) {
             const int t = std::countr_zero(targets);
-            if ((runs >> t) & 1u) {
-                if (b.count[t] + 1 == b.capacity) add(Completes, s, t);
-                // Between two runs of one kind, pouring the shorter into the longer comes first.
-                else if (!sourceRun || b.count[s] <= b.count[t])
-                    add(OntoRun, s, t);
-                else
-                    add(RunOntoMixed, s, t);
+            if (!((runs >> t) & 1u)) {
+                add(sourceRun ? RunElsewhere : OntoMixed, s, t);
+            } else if (b.count[t] + 1 == b.capacity) {
+                add(Completes, s, t);
+            } else if (!sourceRun || b.count[s] <= b.count[t]) {
+                add(OntoRun, s, t); // of two runs of one kind, the shorter pours into the longer first
             } else {
-                add(sourceRun ? RunOntoMixed : OntoMixed, s, t);
+                add(RunElsewhere, s, t);
             }
         }
     }

@@ -118,6 +118,11 @@ inline WaitUntil Until(std::function<bool()> predicate) { return WaitUntil(std::
 // The result of an asynchronous request that completes later on the main loop. A routine can co_await it.
 template <class T>
 class Async {
+    struct State {
+        bool done = false;
+        T value{};
+    };
+
 public:
     Async() : _state(std::make_shared<State>()) {}
     static Async Ready(T value) {
@@ -135,7 +140,7 @@ public:
 
     class Awaiter {
     public:
-        explicit Awaiter(std::shared_ptr<const typename Async::State> s) : _state(std::move(s)) {}
+        explicit Awaiter(std::shared_ptr<const State> s) : _state(std::move(s)) {}
         bool await_ready() const noexcept { return _state->done; }
         void await_suspend(Routine::Handle h) const {
             auto& p = h.promise();
@@ -147,15 +152,11 @@ public:
         T await_resume() const { return _state->value; }
 
     private:
-        std::shared_ptr<const typename Async::State> _state;
+        std::shared_ptr<const State> _state;
     };
     Awaiter operator co_await() const { return Awaiter(_state); }
 
 private:
-    struct State {
-        bool done = false;
-        T value{};
-    };
     std::shared_ptr<State> _state;
 };
 

@@ -235,10 +235,22 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     return o;
 }
 
-void Scene::ComponentAdded(Component* c) {
+void Scene::Track(Component* c) {
     _components.push_back(c);
-    if (_loading || !c->_owner->_activeInHierarchy) return;
+    unsigned mask = c->StepMask();
+    if (mask & Component::kStepUpdate) _updaters.push_back(c);
+    if (mask & Component::kStepLateUpdate) _lateUpdaters.push_back(c);
+}
+
+void Scene::Woke(Component* c) {
     c->_awoken = true;
+    _pendingStart.push_back(c);
+}
+
+void Scene::ComponentAdded(Component* c) {
+    Track(c);
+    if (_loading || !c->_owner->_activeInHierarchy) return;
+    Woke(c);
     c->Awake();
     if (c->_enabled && c->_owner->_activeInHierarchy && !c->_enabledState) {
         c->_enabledState = true;
@@ -286,7 +298,7 @@ GameObject* Scene::Instantiate(GameObject* original, Transform* parent) {
     for (GameObject* o : order)
         for (const auto& c : o->_components) c->RemapReferences(map);
     for (GameObject* o : order)
-        for (const auto& c : o->_components) _components.push_back(c.get());
+        for (const auto& c : o->_components) Track(c.get());
     root->_activeInHierarchy = false;
     HierarchyChanged(root);
     return root;
@@ -326,7 +338,7 @@ void Scene::Activate(GameObject* o) {
         Component* c = o->_components[i].get();
         if (!o->_activeInHierarchy) return; // a step hid it again
         if (!c->_awoken) {
-            c->_awoken = true;
+            Woke(c);
             c->Awake();
         }
         if (c->_enabled && !c->_enabledState && o->_activeInHierarchy) {
@@ -354,7 +366,7 @@ void Scene::FinishLoading() {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
         if (c->_awoken || !c->_owner->_activeInHierarchy || c->_owner->_pendingDestroy) continue;
-        c->_awoken = true;
+        Woke(c);
         c->Awake();
         if (c->_enabled && c->_owner->_activeInHierarchy && !c->_enabledState) {
             c->_enabledState = true;
@@ -400,19 +412,24 @@ void Scene::DestroyNow(GameObject* o) {
     auto& siblings = p ? p->_children : _roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->_transform), siblings.end());
     for (GameObject* x : order) {
-        for (const auto& c : x->_components) {
-            if (auto* col = dynamic_cast<BoxCollider2D*>(c.get()))
-                _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), col), _colliders.end());
-        }
-        _componentsDirty = true;
+        for (const auto& c : x->_components) c->_dead = true;
         Slot& slot = _slots[x->_id.index];
         ++slot.generation;
         _freeSlots.push_back(x->_id.index);
         --_liveObjects;
-        auto dead = std::move(slot.object);
-        for (auto& c : dead->_components)
-            _components.erase(std::remove(_components.begin(), _components.end(), c.get()), _components.end());
+        // Kept until the scene's lists have let go of its components.
+        _graveyard.push_back(std::move(slot.object));
     }
+}
+
+void Scene::Compact() {
+    auto dead = [](const Component* c) { return c->_dead; };
+    for (auto* list : {&_components, &_updaters, &_lateUpdaters, &_pendingStart})
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+    _colliders.erase(std::remove_if(_colliders.begin(), _colliders.end(),
+                                    [](const BoxCollider2D* c) { return c->_dead; }),
+                     _colliders.end());
+    _graveyard.clear();
 }
 
 void Scene::FlushDestroyed() {
@@ -427,6 +444,7 @@ void Scene::FlushDestroyed() {
         for (ObjectId id : ids)
             if (GameObject* o = Get(id)) DestroyNow(o);
     }
+    if (!_graveyard.empty()) Compact();
 }
 
 GameObject* Scene::Find(std::string_view name) const {
@@ -469,13 +487,20 @@ BoxCollider2D* Scene::OverlapPoint(Vec2 worldPoint) const {
 }
 
 void Scene::RunStarts() {
-    std::size_t n = _components.size();
-    for (std::size_t i = 0; i < n && i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c->_started || !c->_awoken || !c->_enabled || !c->_owner->_activeInHierarchy) continue;
+    // Components that start now may wake others; those start next frame.
+    std::size_t n = _pendingStart.size();
+    bool anyStarted = false;
+    for (std::size_t i = 0; i < n && i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i];
+        if (c->_started || !c->_enabled || !c->_owner->_activeInHierarchy || c->_owner->_pendingDestroy) continue;
         c->_started = true;
+        anyStarted = true;
         c->Start();
     }
+    if (anyStarted)
+        _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(),
+                                           [](const Component* c) { return c->_started; }),
+                            _pendingStart.end());
 }
 
 void Scene::Step(float deltaTime, double realDeltaTime) {
@@ -492,16 +517,16 @@ void Scene::Step(float deltaTime, double realDeltaTime) {
     }
 
     RunStarts();
-    std::size_t n = _components.size();
-    for (std::size_t i = 0; i < n && i < _components.size(); ++i) {
-        Component* c = _components[i];
+    std::size_t n = _updaters.size();
+    for (std::size_t i = 0; i < n && i < _updaters.size(); ++i) {
+        Component* c = _updaters[i];
         if (c->_started && c->_enabled && c->_owner->_activeInHierarchy && !c->_owner->_pendingDestroy) c->Update();
     }
     _routines.Step();
     _tweens.Step(deltaTime, _clock.frameCount);
-    n = _components.size();
-    for (std::size_t i = 0; i < n && i < _components.size(); ++i) {
-        Component* c = _components[i];
+    n = _lateUpdaters.size();
+    for (std::size_t i = 0; i < n && i < _lateUpdaters.size(); ++i) {
+        Component* c = _lateUpdaters[i];
         if (c->_started && c->_enabled && c->_owner->_activeInHierarchy && !c->_owner->_pendingDestroy)
             c->LateUpdate();
     }

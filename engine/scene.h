@@ -121,6 +121,9 @@ public:
     virtual void OnDestroy() {}
 
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // Which per-frame steps the type overrides, so that the scene only calls those.
+    enum StepBits : unsigned { kStepUpdate = 1, kStepLateUpdate = 2 };
+    virtual unsigned StepMask() const { return kStepUpdate | kStepLateUpdate; }
     // Called on a clone after its whole object tree was copied.
     virtual void RemapReferences(const CloneMap&) {}
 
@@ -138,6 +141,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enabledState = false; // OnEnable ran without a matching OnDisable
+    bool _dead = false;         // destroyed; waiting to leave the scene's lists
 };
 
 // Gives a component type its Clone.
@@ -146,6 +150,13 @@ class ComponentOf : public Base {
 public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    // A type that does not override a step names Component's own function.
+    unsigned StepMask() const override {
+        unsigned mask = 0;
+        if (!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>) mask |= Component::kStepUpdate;
+        if (!std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>) mask |= Component::kStepLateUpdate;
+        return mask;
     }
 
 protected:
@@ -324,6 +335,8 @@ private:
     GameObject* NewObject(std::string name);
     GameObject* CloneTree(GameObject* original, Transform* parent, CloneMap& map);
     void ComponentAdded(Component* c);
+    void Track(Component* c);
+    void Woke(Component* c);
     void HierarchyChanged(GameObject* root);
     void Activate(GameObject* object);
     void Deactivate(GameObject* object);
@@ -335,12 +348,15 @@ private:
     std::vector<uint32_t> _freeSlots;
     std::vector<Transform*> _roots;
     std::vector<Component*> _components; // creation order
+    std::vector<Component*> _updaters;   // those with a frame step, creation order
+    std::vector<Component*> _lateUpdaters;
+    std::vector<Component*> _pendingStart; // awoken, not started yet
+    std::vector<std::unique_ptr<GameObject>> _graveyard;
     std::vector<GameObject*> _pendingDestroy;
     std::vector<BoxCollider2D*> _colliders;
     std::size_t _liveObjects = 0;
     bool _loading = false;
     bool _tearingDown = false;
-    bool _componentsDirty = false;
     FrameClock _clock;
     Input _input;
     ScreenInfo _screen;

@@ -1,0 +1,92 @@
+#pragma once
+// A whole game on a fresh data folder, stepped at 60 frames per second and driven by taps, for scenario tests.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_session.h"
+#include "core/game_controller.h"
+#include "platform/log.h"
+#include "platform/service_log.h"
+#include "progress/player_data.h"
+#include "progress/ui_manager.h"
+
+namespace vx::testing {
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir_ = app::MakeTemporaryDataDir();
+        Log::SetEcho(false);
+    }
+    void TearDown() override {
+        session_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+        Log::SetEcho(true);
+    }
+
+    // Starts (or restarts) the game on the same folder; the start steps run in the first frame.
+    void Launch(uint64_t seed = 1, const std::string& device = "phone") {
+        session_.reset();
+        app::SessionConfig config;
+        config.dataDir = dataDir_;
+        config.device = *app::ParseDeviceProfile(device);
+        config.seed = seed;
+        ServiceLog::Clear();
+        session_ = std::make_unique<app::GameSession>(config);
+        session_->Step();
+    }
+    // Launches at a level (stored first, as a returning player would have it) and starts it.
+    void PlayLevel(int level, uint64_t seed = 1) {
+        {
+            app::SessionConfig config;
+            config.dataDir = dataDir_;
+            app::GameSession writer(config);
+            writer.store().SetInt("Level", level);
+        }
+        Launch(seed);
+        game()->GameStart();
+        session_->Step();
+    }
+
+    GameController* game() { return session_->game(); }
+    UIManager* ui() { return session_->ui(); }
+    Scene& scene() { return session_->scene(); }
+    platform::KeyValueStore& store() { return session_->store(); }
+    void Frames(int64_t n) { session_->StepFrames(n); }
+    void Seconds(double s) { session_->StepFrames(static_cast<int64_t>(s * 60 + 0.5)); }
+
+    bool Tap(const std::string& name) {
+        GameObject* o = scene().Find(name);
+        if (!o || !o->activeInHierarchy()) return false;
+        auto p = app::GameSession::ScreenPointOf(scene(), o);
+        if (!p) return false;
+        scene().input().Tap(*p);
+        session_->Step();
+        return true;
+    }
+    bool Visible(const std::string& name) {
+        GameObject* o = scene().Find(name);
+        return o && o->activeInHierarchy();
+    }
+    TubeScript* Tube(const std::string& name) {
+        GameObject* o = scene().Find(name);
+        return o ? o->GetComponent<TubeScript>() : nullptr;
+    }
+    std::vector<int> Kinds(const std::string& tube) {
+        std::vector<int> out;
+        if (TubeScript* t = Tube(tube))
+            for (const auto& b : t->_balls) out.push_back(b ? static_cast<int>(b->_myType) : -1);
+        return out;
+    }
+    std::size_t Sounds(const char* type) { return ServiceLog::Count("sound", type); }
+
+    std::filesystem::path dataDir_;
+    std::unique_ptr<app::GameSession> session_;
+};
+
+} // namespace vx::testing
