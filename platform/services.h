@@ -2,6 +2,7 @@
 // The platform services of one run, handed to the game by the program that hosts it. Game code reaches them
 // here, never through a host's headers.
 
+#include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/key_value_store.h"
 
@@ -10,6 +11,7 @@ namespace vx::platform {
 struct Services {
     KeyValueStore* store = nullptr;
     Device* device = nullptr;
+    Audio* audio = nullptr; // none in headless runs: sounds are only recorded
 
     static Services& Current();
     // The store of this run; a run always has one.

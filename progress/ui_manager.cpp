@@ -41,7 +41,7 @@ void TapsUnblocked() {
 void Timer(bool running) {
     if (GameController* gc = Controller()) gc->_canTimerPlay = running;
 }
-void Sound(SoundType t, bool loop) {
+void PlayMusicOrSound(SoundType t, bool loop) {
     if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(t, loop);
 }
 void StopSound(SoundType t) {
@@ -73,7 +73,7 @@ void UIManager::ChangeRewardGoldText(int value) {
 }
 
 void UIManager::ShowFirstScreenPanel() {
-    Sound(SoundType::FirstScreenMusic, true);
+    PlayMusicOrSound(SoundType::FirstScreenMusic, true);
     StopSound(SoundType::BackgroundMusic);
     if (AdScript* a = Ads()) a->BannerGizle();
     Show(firstScreen, true);
@@ -83,7 +83,7 @@ void UIManager::ShowFirstScreenPanel() {
 
 void UIManager::CloseFirstScreenPanel() {
     StopSound(SoundType::FirstScreenMusic);
-    Sound(SoundType::BackgroundMusic, true);
+    PlayMusicOrSound(SoundType::BackgroundMusic, true);
     Show(firstScreen, false);
     Timer(true);
 }
@@ -142,7 +142,7 @@ void UIManager::ShowEndGamePanel() {
 void UIManager::CloseEndGamePanel() { Show(endGamePanel, false); }
 
 void UIManager::ShowStageCompletedPanel() {
-    Sound(SoundType::BackgroundMusic, true);
+    PlayMusicOrSound(SoundType::BackgroundMusic, true);
     TapsBlocked();
     if (AnimationController* a = AnimationController::GetInstance()) a->PlayGoldAnimation();
     std::size_t chosen;
@@ -158,7 +158,7 @@ void UIManager::ShowStageCompletedPanel() {
 }
 
 void UIManager::CloseStageCompletedPanel() {
-    Sound(SoundType::BackgroundMusic, true);
+    PlayMusicOrSound(SoundType::BackgroundMusic, true);
     Show(stageCompletePanel, false);
     Show(giftImageClosed, true);
     Show(giftImageOpened, false);

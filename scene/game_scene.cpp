@@ -33,9 +33,12 @@ void BuildGameScene(Scene& scene) {
     auto* gm = managers->AddComponent<GameManager>();
     managers->AddComponent<PlayerData>();
     managers->AddComponent<LanguageScript>();
-    managers->AddComponent<SettingsController>();
+    // The sounds come before the settings, so that applying the music switch starts the first screen's music.
+    auto* sounds = managers->AddComponent<SoundManager>();
+    for (int t = 0; t < kSoundTypeCount; ++t) sounds->_sounds.push_back({static_cast<SoundType>(t), t});
+    auto* settings = managers->AddComponent<SettingsController>();
+    settings->_languages = {Languages::ENGLISH, Languages::TURKISH, Languages::RUSSIAN};
     managers->AddComponent<AdScript>();
-    managers->AddComponent<SoundManager>();
     managers->AddComponent<ReviewController>();
 
     GameObject* camObject = scene.CreateObject("Main Camera");

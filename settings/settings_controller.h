@@ -1,20 +1,44 @@
 #pragma once
-// The settings screen's controller: the four switches, language arrows, reminders and feedback mail.
+// The settings screen's controller: the four switches, the language arrows, reminders and the feedback mail.
 
-#include "engine/scene.h"
+#include <string>
+#include <vector>
+
+#include "engine/ui.h"
+#include "settings/language_script.h"
 
 namespace vx {
 
 class SettingsController : public ComponentOf<SettingsController> {
 public:
+    std::vector<Languages> _languages;
+    int32_t _selectedLanguageIndex = 0;
+    Ref<Text> _currentLanguageText;
+    Ref<GameObject> notificationSlider, vibrationSlider, soundsSlider, musicSlider;
+    Sprite _closeImage, _openImage;
     static bool canNotification, canVibration, canSounds, canMusic;
+    bool _firstLogin = false;
+
+    // The feedback address: a setting of the build.
+    std::string feedbackAddress = "support@vexilor.example";
+
     static SettingsController* GetInstance() { return _instance.get(); }
     static void ResetStatics();
 
     void Awake() override;
+    void Start() override;
+    void ChangeSettingByValue(const std::string& buttonName);
+    void ChangeLanguageRightSide();
+    void ChangeLanguageLeftSide();
     void CreateNotification();
+    void SendNotificationAndroid();
+    Routine NotificationControl();
+    void onFeedbackClick();
+    static std::string MyEscapeURL(const std::string& url);
 
 private:
+    void CheckSettings();
+    void ChangeLanguageBy(int step);
     static Ref<SettingsController> _instance;
 };
 

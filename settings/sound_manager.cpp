@@ -1,6 +1,8 @@
 #include "settings/sound_manager.h"
 
 #include "platform/service_log.h"
+#include "platform/services.h"
+#include "settings/settings_controller.h"
 
 namespace vx {
 
@@ -28,10 +30,26 @@ void SoundManager::Awake() {
     if (!_instance) _instance = this;
 }
 
-void SoundManager::PlaySound(SoundType type, bool isLoop) {
-    ServiceLog::Record("sound", SoundTypeName(type), {isLoop ? "loop" : "once"});
+const Sound* SoundManager::Find(SoundType type) const {
+    for (const Sound& s : _sounds)
+        if (s.soundType == type) return &s;
+    return nullptr;
 }
 
-void SoundManager::StopSound(SoundType type) { ServiceLog::Record("sound-stop", SoundTypeName(type)); }
+void SoundManager::PlaySound(SoundType type, bool isLoop) {
+    bool allowed = IsMusic(type) ? SettingsController::canMusic : SettingsController::canSounds;
+    if (!allowed) return;
+    const Sound* s = Find(type);
+    if (!s) return;
+    ServiceLog::Record("sound", SoundTypeName(type), {isLoop ? "loop" : "once"});
+    if (platform::Audio* audio = platform::Services::Current().audio) audio->Play(s->sound, isLoop);
+}
+
+void SoundManager::StopSound(SoundType type) {
+    const Sound* s = Find(type);
+    if (!s) return;
+    ServiceLog::Record("sound-stop", SoundTypeName(type));
+    if (platform::Audio* audio = platform::Services::Current().audio) audio->Stop(s->sound);
+}
 
 } // namespace vx

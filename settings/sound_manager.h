@@ -1,5 +1,5 @@
 #pragma once
-// Plays and stops the game's clips by kind.
+// Plays and stops the game's clips by kind, honouring the sound and music switches.
 
 #include <cstdint>
 #include <string_view>
@@ -28,9 +28,18 @@ inline constexpr int kSoundTypeCount = 12;
 std::string_view SoundTypeName(SoundType type);
 // The type of that name, or -1.
 int SoundTypeFromName(std::string_view name);
+inline bool IsMusic(SoundType t) { return t == SoundType::BackgroundMusic || t == SoundType::FirstScreenMusic; }
+
+// One clip of the scene: its kind and the audio source (the platform's clip number) that plays it.
+struct Sound {
+    SoundType soundType = SoundType::TubeClick;
+    int sound = 0;
+};
 
 class SoundManager : public ComponentOf<SoundManager> {
 public:
+    std::vector<Sound> _sounds;
+
     static SoundManager* GetInstance() { return _instance.get(); }
     static void ResetStatics() { _instance = nullptr; }
 
@@ -39,6 +48,7 @@ public:
     void StopSound(SoundType type);
 
 private:
+    const Sound* Find(SoundType type) const;
     static Ref<SoundManager> _instance;
 };
 

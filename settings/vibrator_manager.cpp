@@ -23,6 +23,7 @@ const char* PatternName(HapticPattern p) {
 }
 
 void Play(const char* entryPoint, HapticPattern pattern) {
+    if (!VibratorManager::_canVibrate) return;
     ServiceLog::Record("haptic", entryPoint, {PatternName(pattern)});
 }
 

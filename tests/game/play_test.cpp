@@ -173,7 +173,7 @@ TEST_F(Play, RewardsByLevelAndTheirFollowUps) {
         Seconds(1.05);
         EXPECT_TRUE(Visible("stageCompletePanel"));
         EXPECT_EQ(ServiceLog::Count("review", "Review"), std::string(r.followUp ? r.followUp : "") == "Review" ? 1u : 0u);
-        EXPECT_EQ(ServiceLog::Count("settings", "CreateNotification"),
+        EXPECT_EQ(ServiceLog::Count("notifications", "RegisterChannel"),
                   std::string(r.followUp ? r.followUp : "") == "CreateNotification" ? 1u : 0u);
     }
 }
