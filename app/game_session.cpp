@@ -64,12 +64,14 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     platform::Services& services = platform::Services::Current();
     services.store = _store.get();
     services.device = _device.get();
+    _audio = _config.audio;
+    services.audio = _audio.get();
 
     scene::ResetGameStatics();
     if (_config.seed) Random::Seed(*_config.seed);
     _scene = std::make_unique<Scene>();
     _scene->screen() = _config.device.screen;
-    _scene->clock().displayRefreshRate = 60;
+    _scene->clock().displayRefreshRate = _config.refreshRate;
     scene::BuildGameScene(*_scene);
 }
 
@@ -79,6 +81,7 @@ GameSession::~GameSession() {
     platform::Services& services = platform::Services::Current();
     if (services.store == _store.get()) services.store = nullptr;
     if (services.device == _device.get()) services.device = nullptr;
+    if (services.audio == _audio.get()) services.audio = nullptr;
 }
 
 GameController* GameSession::game() const {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/scene.h"
+#include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/key_value_store.h"
 
@@ -33,6 +34,8 @@ struct SessionConfig {
     std::string language = "ENGLISH"; // the device's interface language
     std::optional<uint64_t> seed;
     std::shared_ptr<platform::Device> deviceOverride; // the window host's own device, when there is one
+    std::shared_ptr<platform::Audio> audio;           // none: sounds are recorded, not heard
+    int refreshRate = 60;                             // the display's
 };
 
 class GameSession {
@@ -60,6 +63,7 @@ private:
     SessionConfig _config;
     std::unique_ptr<platform::KeyValueStore> _store;
     std::shared_ptr<platform::Device> _device;
+    std::shared_ptr<platform::Audio> _audio;
     std::unique_ptr<Scene> _scene;
 };
 

@@ -11,6 +11,7 @@
 #include "app/game_session.h"
 #include "app/options.h"
 #include "app/script_driver.h"
+#include "host/sdl/sdl_host.h"
 #include "platform/log.h"
 
 namespace {
@@ -40,7 +41,16 @@ int RunHeadless(const Options& options) {
         setup.device = options.device;
         if (!options.language.empty()) setup.language = options.language;
         setup.seed = options.seed;
-        return RunScriptFile(options.script, setup, std::cout, std::cerr);
+        if (options.screenshot.empty()) return RunScriptFile(options.script, setup, std::cout, std::cerr);
+        // A script that leads to the state to picture.
+        ScriptDriver driver(setup, std::cout);
+        int rc = RunScript(options.script, driver, std::cerr);
+        if (rc != 0) return rc;
+        if (!driver.session()) {
+            std::fprintf(stderr, "vexilor: the script never started the game; nothing to picture\n");
+            return 1;
+        }
+        return host::SaveScreenshot(driver.session()->scene(), options.screenshot) ? 0 : 1;
     }
 
     SessionConfig config;
@@ -58,10 +68,11 @@ int RunHeadless(const Options& options) {
         return report.lost == 0 && report.stuck == 0 && report.levels == options.levels ? 0 : 1;
     }
 
-    int64_t frames = 600;
+    int64_t frames = options.screenshot.empty() ? 600 : 1;
     if (options.frames) frames = *options.frames;
     else if (options.seconds) frames = static_cast<int64_t>(*options.seconds * 60 + 0.5);
     session.StepFrames(frames);
+    if (!options.screenshot.empty()) return host::SaveScreenshot(session.scene(), options.screenshot) ? 0 : 1;
     std::printf("headless: %lld frames, %.1f s of game time, %zu objects\n", static_cast<long long>(frames),
                 session.scene().clock().time, session.scene().liveObjectCount());
     return 0;
@@ -85,9 +96,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.quiet || options.bot) Log::SetEchoLevel(LogLevel::Warning);
-    if (!options.headless) {
-        std::fprintf(stderr, "vexilor: the window is not built yet; running headless\n");
-        options.headless = true;
-    }
-    return RunHeadless(options);
+    if (options.headless || options.bot || !options.script.empty() || !options.screenshot.empty())
+        return RunHeadless(options);
+    return host::RunWindow(options);
 }

@@ -343,7 +343,7 @@ std::string ScriptDriver::DumpBoard() {
     return doc.dump();
 }
 
-int RunScriptFile(const std::filesystem::path& file, ScriptDriver::Setup setup, std::ostream& out, std::ostream& err) {
+int RunScript(const std::filesystem::path& file, ScriptDriver& driver, std::ostream& err) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         err << "script: cannot read " << file.string() << "\n";
@@ -356,14 +356,19 @@ int RunScriptFile(const std::filesystem::path& file, ScriptDriver::Setup setup, 
         err << file.string() << ":" << *parsed.error << "\n";
         return 2;
     }
-    ScriptDriver driver(std::move(setup), out);
     ScriptResult r = driver.Run(parsed.lines);
     if (!r.ok) {
         err << file.string() << ":" << r.line << ": " << r.message << "\n";
         return 1;
     }
-    out << "script: " << file.filename().string() << " passed (" << parsed.lines.size() << " commands)\n";
     return 0;
+}
+
+int RunScriptFile(const std::filesystem::path& file, ScriptDriver::Setup setup, std::ostream& out, std::ostream& err) {
+    ScriptDriver driver(std::move(setup), out);
+    int rc = RunScript(file, driver, err);
+    if (rc == 0) out << "script: " << file.filename().string() << " passed\n";
+    return rc;
 }
 
 } // namespace vx::app

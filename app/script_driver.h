@@ -59,7 +59,9 @@ private:
     std::vector<std::pair<std::string, int32_t>> _pendingStoreInts;
 };
 
-// Runs a script file; prints failures to `err`. Returns the process exit code.
+// Runs a script file on a driver; prints failures to `err`. Returns the process exit code.
+int RunScript(const std::filesystem::path& file, ScriptDriver& driver, std::ostream& err);
+// Runs a script file on a fresh driver; prints failures to `err`. Returns the process exit code.
 int RunScriptFile(const std::filesystem::path& file, ScriptDriver::Setup setup, std::ostream& out, std::ostream& err);
 
 } // namespace vx::app

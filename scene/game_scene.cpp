@@ -1,6 +1,8 @@
 #include "scene/game_scene.h"
 
 #include "engine/camera.h"
+#include "engine/sprite_renderer.h"
+#include "scene/background_view.h"
 #include "progress/player_data.h"
 #include "scene/screens.h"
 #include "services/ad_script.h"
@@ -46,6 +48,11 @@ void BuildGameScene(Scene& scene) {
     auto* camera = camObject->AddComponent<Camera>();
     camera->orthographicSize = Board::kCameraHalfHeight;
     scene.SetMainCamera(camera);
+
+    GameObject* background = scene.CreateObject("Background");
+    auto* backgroundSprite = background->AddComponent<SpriteRenderer>();
+    backgroundSprite->sortingOrder = -100;
+    background->AddComponent<BackgroundView>()->backgroundId = 0;
 
     GameObject* canvasObject = scene.CreateObject("Canvas");
     canvasObject->AddComponent<RectTransform>();

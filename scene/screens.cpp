@@ -34,15 +34,15 @@ void BuildGameScreen(SceneContext& ctx) {
 
     // Top bar: pause, clock, level, gold.
     IconButton(t, "ShowMainMenuButton", "pause", kTopLeft, {110, -120}, [ui] { ui->ShowMainMenu(); });
-    GameObject* clock = MakeNode(t, "Clock", kTopLeft, {330, -120}, {230, 96});
-    clock->AddComponent<Image>()->sprite.key = ButtonKey("glass", {230, 96});
+    GameObject* clock = MakeNode(t, "Clock", kTop, {0, -225}, {230, 90});
+    clock->AddComponent<Image>()->sprite.key = ButtonKey("glass", {230, 90});
     clock->GetComponent<Image>()->raycastTarget = false;
     ui->timeText = MakeText(&clock->transform(), "timeText", "00:00", kCentre, {0, 0}, {210, 80}, 56, Palette::kAmber);
-    Text* plus = MakeText(t, "_timeIncreaseText", "", kTopLeft, {330, -215}, {200, 70}, 50, Palette::kGreen);
+    Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {200, -225}, {160, 70}, 50, Palette::kGreen);
     plus->gameObject()->SetActive(false);
     anim->_timeIncreaseText = plus;
 
-    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -120}, {340, 90}, 60);
+    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -115}, {460, 90}, 64);
 
     GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-200, -120}, {260, 96});
     gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {260, 96});
@@ -91,9 +91,8 @@ void BuildFirstScreen(SceneContext& ctx) {
     UIManager* ui = ctx.ui;
     GameController* gc = ctx.game;
     GameObject* first = MakeFill(ctx.canvas, "firstScreen");
-    auto* back = first->AddComponent<Image>();
-    back->sprite.key = "ui/shade";
-    back->color = Color::Hex(0x141a3a, 0.6f);
+    auto* back = first->AddComponent<Image>(); // covers the game screen, presses included
+    back->sprite.key = "bg/0/phone";
     Transform* t = &first->transform();
     MakeText(t, "Title", "Vexilor", kTop, {0, -420}, {900, 200}, 140, Palette::kAmber);
     MakeWord(t, "TitleTagline", 25, kTop, {0, -560}, {900, 80}, 36);

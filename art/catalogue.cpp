@@ -1,0 +1,148 @@
+#include "art/catalogue.h"
+
+#include "art/svg/backgrounds.h"
+#include "art/svg/planets.h"
+#include "art/svg/rocket.h"
+#include "art/svg/svg_builder.h"
+#include "art/svg/ui.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace vx::art {
+
+namespace {
+
+struct Entry {
+    std::string key;
+    std::function<std::string()> make;
+    int width;
+    int height;
+};
+
+int Px(float units) {
+    return static_cast<int>(std::lround(units * kReferencePixelsPerUnit));
+}
+
+std::vector<Entry> BuildEntries() {
+    std::vector<Entry> e;
+    const int ball = Px(0.56f);
+    for (int s = 0; s < kPlanetSkinCount; ++s) {
+        for (int k = 0; k < kPlanetKindCount; ++k) {
+            e.push_back({"planet/" + std::to_string(s) + "/" + std::to_string(k),
+                         [s, k] { return PlanetSvg(s, k); }, ball, ball});
+        }
+    }
+    e.push_back({"rocket/body", RocketBodySvg, Px(kRocketWidth), Px(kRocketHeight)});
+    e.push_back({"rocket/head", RocketHeadSvg, Px(kRocketHeadWidth), Px(kRocketHeadHeight)});
+    for (int f = 0; f < kRocketFlameFrames; ++f) {
+        e.push_back({"rocket/flame/" + std::to_string(f), [f] { return RocketFlameSvg(f); },
+                     Px(kRocketFlameWidth), Px(kRocketFlameHeight)});
+    }
+    e.push_back({"rocket/smoke", SmokePuffSvg, 96, 96});
+    for (int id = 0; id < kBackgroundCount; ++id) {
+        e.push_back({"bg/" + std::to_string(id) + "/phone", [id] { return BackgroundSvg(id, false); },
+                     kPhoneBackgroundWidth, kPhoneBackgroundHeight});
+        e.push_back({"bg/" + std::to_string(id) + "/tablet", [id] { return BackgroundSvg(id, true); },
+                     kTabletBackgroundWidth, kTabletBackgroundHeight});
+    }
+    e.push_back({"ui/coin", CoinSvg, 96, 96});
+    e.push_back({"ui/chest_closed", [] { return ChestSvg(false); }, 280, 280});
+    e.push_back({"ui/chest_open", [] { return ChestSvg(true); }, 280, 280});
+    e.push_back({"ui/giftbar_back", GiftBarBackSvg, 640, 64});
+    e.push_back({"ui/giftbar_fill", GiftBarFillSvg, 640, 64});
+    e.push_back({"ui/slider_back", SliderBackSvg, 600, 44});
+    e.push_back({"ui/slider_fill", SliderFillSvg, 600, 44});
+    e.push_back({"ui/slider_knob", SliderKnobSvg, 84, 84});
+    e.push_back({"ui/lock", LockSvg, 96, 96});
+    e.push_back({"ui/tick", TickSvg, 96, 96});
+    e.push_back({"ui/star", StarSvg, 96, 96});
+    e.push_back({"ui/ad_badge", AdBadgeSvg, 112, 80});
+    for (int i = 0; i < kIconCount; ++i) {
+        const Icon icon = static_cast<Icon>(i);
+        e.push_back({"icon/" + std::string(IconName(icon)), [icon] { return IconSvg(icon); }, 96, 96});
+    }
+    return e;
+}
+
+const std::vector<Entry>& Entries() {
+    static const std::vector<Entry> entries = BuildEntries();
+    return entries;
+}
+
+// "<w>x<h>" with both sides 1..4096, digits only.
+bool ParseSize(std::string_view s, int& w, int& h) {
+    const std::size_t x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    auto parse = [](std::string_view digits, int& out) {
+        if (digits.empty() || digits.size() > 4) return false;
+        int v = 0;
+        for (char ch : digits) {
+            if (ch < '0' || ch > '9') return false;
+            v = v * 10 + (ch - '0');
+        }
+        if (v < 1 || v > 4096) return false;
+        out = v;
+        return true;
+    };
+    return parse(s.substr(0, x), w) && parse(s.substr(x + 1), h);
+}
+
+bool ButtonStyleByName(std::string_view name, ButtonStyle& style) {
+    struct Named {
+        std::string_view name;
+        ButtonStyle style;
+    };
+    static constexpr Named kStyles[] = {
+        {"amber", ButtonStyle::Amber},
+        {"green", ButtonStyle::Green},
+        {"red", ButtonStyle::Red},
+        {"glass", ButtonStyle::Glass},
+        {"circle_amber", ButtonStyle::CircleAmber},
+        {"circle_green", ButtonStyle::CircleGreen},
+        {"circle_glass", ButtonStyle::CircleGlass},
+    };
+    for (const Named& n : kStyles) {
+        if (n.name == name) {
+            style = n.style;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<ArtAsset> Catalogue() {
+    std::vector<ArtAsset> out;
+    out.reserve(Entries().size());
+    for (const Entry& e : Entries())
+        out.push_back({e.key, e.make(), e.width, e.height});
+    return out;
+}
+
+std::string SvgForKey(std::string_view key) {
+    constexpr std::string_view kButton = "button/";
+    constexpr std::string_view kPanel = "panel/";
+    int w = 0, h = 0;
+    if (key.substr(0, kButton.size()) == kButton) {
+        const std::string_view rest = key.substr(kButton.size());
+        const std::size_t slash = rest.find('/');
+        ButtonStyle style{};
+        if (slash != std::string_view::npos && ButtonStyleByName(rest.substr(0, slash), style) &&
+            ParseSize(rest.substr(slash + 1), w, h)) {
+            return ButtonSvg(style, w, h);
+        }
+    } else if (key.substr(0, kPanel.size()) == kPanel) {
+        if (ParseSize(key.substr(kPanel.size()), w, h)) return PanelSvg(w, h);
+    } else {
+        for (const Entry& e : Entries()) {
+            if (e.key == key) return e.make();
+        }
+    }
+    Warn("art: no sprite for key '" + std::string(key) + "'");
+    return {};
+}
+
+} // namespace vx::art

@@ -1,0 +1,603 @@
+// The two music loops. Every note is written onto a ring the length of the loop, so a tail that runs past
+// the end lands on the start; echoes and reverb run once over the loop's last seconds to warm up, then
+// over the loop itself. The result is exactly periodic: the last sample flows into the first.
+// All notes are from C major pentatonic (= A minor pentatonic), so no two of them, nor any effect, clash.
+
+#include "art/sound/dsp.h"
+#include "art/sound/render.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace vx::art::sound {
+namespace {
+
+using namespace dsp;
+
+constexpr float kRate = static_cast<float>(kMusicRate);
+constexpr float kTailDb = 48.0f;      // a note stops this far below its start, under a short fade
+constexpr float kTargetRms = 0.1259f; // -18 dBFS
+constexpr float kCeiling = 0.40f;     // the limiter keeps peaks under -8 dBFS
+constexpr float kClip = 0.44f;        // and saturation anything it missed under -7 dBFS
+
+// Two planar channels of a loop.
+class LoopBus {
+public:
+    explicit LoopBus(int frames)
+        : _frames(frames), _l(static_cast<std::size_t>(frames), 0.0f), _r(static_cast<std::size_t>(frames), 0.0f) {}
+
+    int Frames() const { return _frames; }
+    float* Left() { return _l.data(); }
+    float* Right() { return _r.data(); }
+    const float* Left() const { return _l.data(); }
+    const float* Right() const { return _r.data(); }
+
+    // Adds `frames` samples of a mono voice from frame `start`, wrapping past the end onto the start.
+    template <class Voice> void Add(int start, int frames, float attack, Pan pan, Voice& voice) {
+        Place(start, frames, [&](float* block, int done, int n, int pos) {
+            voice.Render(block);
+            Ramp(block, done, frames, attack);
+            Put(block, n, pos, pan);
+        });
+    }
+
+    // The same for a voice that renders two blocks, each panned on its own.
+    template <class Voice> void AddPair(int start, int frames, float attack, Pan panA, Pan panB, Voice& voice) {
+        float other[kBlock];
+        Place(start, frames, [&](float* block, int done, int n, int pos) {
+            voice.Render(block, other);
+            Ramp(block, done, frames, attack);
+            Ramp(other, done, frames, attack);
+            Put(block, n, pos, panA);
+            Put(other, n, pos, panB);
+        });
+    }
+
+    void Scale(float gain) {
+        for (float& x : _l) x *= gain;
+        for (float& x : _r) x *= gain;
+    }
+
+    void Mix(const LoopBus& from, float gain) {
+        for (int i = 0; i < _frames; ++i) _l[static_cast<std::size_t>(i)] += from._l[static_cast<std::size_t>(i)] * gain;
+        for (int i = 0; i < _frames; ++i) _r[static_cast<std::size_t>(i)] += from._r[static_cast<std::size_t>(i)] * gain;
+    }
+
+private:
+    static constexpr int kTail = 256; // the last few ms of every note fade, so a cut tail never clicks
+
+    template <class Step> void Place(int start, int& frames, Step&& step) {
+        frames = std::min(frames, _frames);
+        float block[kBlock];
+        int pos = start % _frames;
+        for (int done = 0; done < frames; done += kBlock) {
+            const int n = std::min(kBlock, frames - done);
+            step(block, done, n, pos);
+            pos = (pos + n) % _frames;
+        }
+    }
+
+    // A smooth ramp in over `attack` seconds (no corner for the ear to hear as a tick) and a linear one out
+    // over the tail.
+    static void Ramp(float* block, int done, int frames, float attack) {
+        const float in = 1.0f / std::max(1.0f, attack * kRate);
+        if (static_cast<float>(done) * in < 1.0f) {
+            for (int i = 0; i < kBlock; ++i) {
+                const float x = std::min(1.0f, static_cast<float>(done + i) * in);
+                block[i] *= x * x * (3.0f - 2.0f * x);
+            }
+        }
+        if (done + kBlock > frames - kTail) {
+            for (int i = 0; i < kBlock; ++i) {
+                block[i] *= std::max(0.0f, static_cast<float>(frames - done - i) * (1.0f / kTail));
+            }
+        }
+    }
+
+    void Put(const float* block, int n, int pos, Pan pan) {
+        for (int i = 0; i < n;) {
+            const int run = std::min(n - i, _frames - pos);
+            Accumulate(_l.data() + pos, block + i, run, pan.left);
+            Accumulate(_r.data() + pos, block + i, run, pan.right);
+            pos += run;
+            if (pos == _frames) pos = 0;
+            i += run;
+        }
+    }
+
+    static void Accumulate(float* out, const float* in, int n, float gain) {
+        if (n == kBlock) {
+            for (int i = 0; i < kBlock; ++i) out[i] += in[i] * gain; // the common case, in SIMD
+        } else {
+            for (int i = 0; i < n; ++i) out[i] += in[i] * gain;
+        }
+    }
+
+    int _frames;
+    std::vector<float> _l;
+    std::vector<float> _r;
+};
+
+// A voice of partials with a level shape on top.
+template <class GainAt> struct Shaped {
+    Partials partials;
+    Shape<GainAt> level;
+    void Render(float* out) {
+        float g[kBlock];
+        partials.Render(out);
+        level.Block(g);
+        for (int i = 0; i < kBlock; ++i) out[i] *= g[i];
+    }
+};
+
+// ---- Instruments ----------------------------------------------------------------------------------------
+
+// Plucked string (harp, nylon guitar): harmonics as a string plucked near a fifth of its length gives
+// them, the upper ones dying sooner.
+void Pluck(LoopBus& bus, int start, float note, float amp, Pan pan) {
+    constexpr float kTau = 0.24f;
+    static constexpr float kHarmonics[] = {1.0f, 0.45f, 0.22f, 0.10f, 0.05f};
+    const float hz = MidiHz(note);
+    Partials voice(kTailDb);
+    for (int h = 1; h <= 5; ++h) {
+        voice.Push(hz * static_cast<float>(h), amp * kHarmonics[h - 1], kTau / std::pow(static_cast<float>(h), 0.7f),
+                   kRate);
+    }
+    bus.Add(start, DecayLength(kTau, kRate, kTailDb), 0.002f, pan, voice);
+}
+
+// Round plucked bass, damped after `hold` frames.
+void Bass(LoopBus& bus, int start, int hold, float note, float amp) {
+    constexpr float kDamp = 0.035f;
+    const float hz = MidiHz(note);
+    auto gainAt = [hold](int n) {
+        return n <= hold ? 1.0f : std::exp(-static_cast<float>(n - hold) / (kDamp * kRate));
+    };
+    Shaped<decltype(gainAt)> voice{Partials(kTailDb), Shape(gainAt)};
+    voice.partials.Push(hz, amp, 0.6f, kRate);
+    voice.partials.Push(hz * 2.0f, amp * 0.30f, 0.15f, kRate);
+    voice.partials.Push(hz * 3.0f, amp * 0.12f, 0.07f, kRate);
+    // A soft 15 ms attack leaves the first moment of the beat to the kick.
+    bus.Add(start, hold + DecayLength(kDamp, kRate, kTailDb), 0.015f, Panned(0.0f, 1.0f), voice);
+}
+
+// Mallet (marimba-like): the bar's fundamental, a little octave and the short fourth harmonic.
+void Mallet(LoopBus& bus, int start, float note, float amp, Pan pan) {
+    constexpr float kTau = 0.30f;
+    const float hz = MidiHz(note);
+    Partials voice(kTailDb);
+    voice.Push(hz, amp, kTau, kRate);
+    voice.Push(hz * 2.0f, amp * 0.07f, 0.18f, kRate);
+    voice.Push(hz * 4.0f, amp * 0.20f, 0.05f, kRate);
+    bus.Add(start, DecayLength(kTau, kRate, kTailDb), 0.005f, pan, voice);
+}
+
+// Music-box bell: harmonic partials that fade fast over a long pure fundamental, and a bell's 2.76.
+void Bell(LoopBus& bus, int start, float note, float amp, float tau, Pan pan) {
+    const float hz = MidiHz(note);
+    Partials voice(kTailDb);
+    voice.Push(hz, amp, tau, kRate);
+    voice.Push(hz * 2.0f, amp * 0.12f, tau * 0.5f, kRate);
+    voice.Push(hz * 2.76f, amp * 0.10f, tau * 0.3f, kRate);
+    voice.Push(hz * 3.0f, amp * 0.22f, tau * 0.25f, kRate);
+    voice.Push(hz * 5.0f, amp * 0.10f, tau * 0.12f, kRate);
+    bus.Add(start, DecayLength(tau, kRate, kTailDb), 0.004f, pan, voice);
+}
+
+// Pad level: a slow smooth swell, a hold, and a release of `release` seconds to -60 dB.
+struct PadEnvelope {
+    float rise;
+    int hold;
+    float tau;
+    float operator()(int n) const {
+        const float x = std::min(1.0f, static_cast<float>(n) / rise);
+        const float swell = x * x * (3.0f - 2.0f * x);
+        return n <= hold ? swell : swell * std::exp(-static_cast<float>(n - hold) / tau);
+    }
+};
+
+// A pad chord: for each note two steady voices about 6 cents apart, spread left and right (width, and a
+// slow chorus in mono). Their second harmonics follow the swell, so the chord brightens as it grows, like a
+// filter opening. One voice for the whole chord: its notes share one envelope.
+void PadChord(LoopBus& bus, int start, int hold, const float* notes, int count, float amp, float attack,
+              float release, float brightness) {
+    struct Voice {
+        Partials lowA, lowB, highA, highB;
+        Shape<PadEnvelope> level;
+        float brightness;
+        void Render(float* a, float* b) {
+            float ha[kBlock];
+            float hb[kBlock];
+            float g[kBlock];
+            lowA.Render(a);
+            lowB.Render(b);
+            highA.Render(ha);
+            highB.Render(hb);
+            level.Block(g);
+            for (int i = 0; i < kBlock; ++i) {
+                const float shine = brightness * g[i];
+                a[i] = (a[i] + shine * ha[i]) * g[i];
+                b[i] = (b[i] + shine * hb[i]) * g[i];
+            }
+        }
+    } voice{Partials(kTailDb), Partials(kTailDb), Partials(kTailDb), Partials(kTailDb),
+            Shape(PadEnvelope{attack * kRate, hold, release / 6.9f * kRate}), brightness};
+    for (int n = 0; n < count; ++n) {
+        const float hz = MidiHz(notes[n]);
+        voice.lowA.Push(hz * 0.9965f, amp, 0.0f, kRate);
+        voice.lowB.Push(hz * 1.0035f, amp, 0.0f, kRate);
+        voice.highA.Push(hz * 2.0f * 0.9965f, amp, 0.0f, kRate);
+        voice.highB.Push(hz * 2.0f * 1.0035f, amp, 0.0f, kRate);
+    }
+    bus.AddPair(start, hold + static_cast<int>(release * kRate), 0.0f, Panned(-0.55f, 1.0f), Panned(0.55f, 1.0f),
+                voice);
+}
+
+// A steady sine under the chord, with the pad's swell.
+void Sub(LoopBus& bus, int start, int hold, float note, float amp, float attack, float release) {
+    Shaped<PadEnvelope> voice{Partials(kTailDb), Shape(PadEnvelope{attack * kRate, hold, release / 6.9f * kRate})};
+    voice.partials.Push(MidiHz(note), amp, 0.0f, kRate);
+    bus.Add(start, hold + static_cast<int>(release * kRate), 0.0f, Panned(0.0f, 1.0f), voice);
+}
+
+// Soft kick: a sine whose pitch drops quickly from a knock to a thump.
+void Kick(LoopBus& bus, int start, float amp) {
+    constexpr float kTau = 0.10f;
+    auto hzAt = [](int n) { return 46.0f + 120.0f * std::exp(-static_cast<float>(n) / (0.03f * kRate)); };
+    struct Voice {
+        Sweep<decltype(hzAt)> phase;
+        Decay level;
+        void Render(float* out) {
+            float g[kBlock];
+            phase.Block(out);
+            level.Block(g);
+            for (int i = 0; i < kBlock; ++i) out[i] = SinTurns(out[i]) * g[i];
+        }
+    } voice{Sweep(hzAt, kRate), Decay(amp, kTau, kRate)};
+    bus.Add(start, DecayLength(kTau, kRate, kTailDb), 0.0015f, Panned(0.0f, 1.0f), voice);
+}
+
+// Band-passed noise made once; each hit plays a different stretch of it, so hits differ and cost little.
+class NoiseBank {
+public:
+    static constexpr int kSize = 16384;
+    static constexpr int kLongest = 8192; // frames one hit may use
+
+    NoiseBank(float hz, float q, uint32_t seed) : _s(static_cast<std::size_t>(kSize)) {
+        Rng rng(seed);
+        Biquad filter = Biquad::BandPass(hz, q, kRate);
+        for (float& x : _s) x = filter.Step(rng.Bipolar());
+    }
+    const float* At(uint32_t key) const { return _s.data() + key % static_cast<uint32_t>(kSize - kLongest); }
+
+private:
+    std::vector<float> _s;
+};
+
+// A hit from a noise bank with a fast decay: shaker (high) or snap (middle).
+void NoiseHit(LoopBus& bus, const NoiseBank& bank, int start, float tau, float amp, Pan pan, uint32_t key) {
+    struct Voice {
+        const float* src;
+        Decay level;
+        void Render(float* out) {
+            float g[kBlock];
+            level.Block(g);
+            for (int i = 0; i < kBlock; ++i) out[i] = src[i] * g[i];
+            src += kBlock;
+        }
+    } voice{bank.At(key * 2654435761u), Decay(amp, tau, kRate)};
+    const int frames = std::min(NoiseBank::kLongest - kBlock, DecayLength(tau, kRate, kTailDb));
+    bus.Add(start, frames, 0.001f, pan, voice);
+}
+
+// ---- Effects over the whole loop ------------------------------------------------------------------------
+
+// Runs `step(frame, write)` block by block over the last `warm` frames without writing, then over the
+// whole loop: the delays' state at frame 0 is then what the end of the loop left in them.
+template <class Step> void Periodic(int frames, int warm, Step&& step) {
+    warm = std::min(warm, frames) / kBlock * kBlock;
+    for (int f = frames - warm; f < frames; f += kBlock) step(f, false);
+    for (int f = 0; f < frames; f += kBlock) step(f, true);
+}
+
+// Two-tap low-pass on a delayed block: damping that needs no recurrence, so it stays in SIMD.
+// `last` carries the previous block's final sample.
+void Damp(float* block, float& last, float k) {
+    float prev[kBlock];
+    prev[0] = last;
+    for (int i = 1; i < kBlock; ++i) prev[i] = block[i - 1];
+    last = block[kBlock - 1];
+    for (int i = 0; i < kBlock; ++i) block[i] = (1.0f - k) * block[i] + k * prev[i];
+}
+
+// Ping-pong echo of `send` (its mono sum) into `out`, damped a little on every bounce.
+void PingPong(const LoopBus& send, LoopBus& out, float delay, float feedback, float wet) {
+    const int d = static_cast<int>(delay * kRate);
+    DelayLine left(d);
+    DelayLine right(d);
+    float lastL = 0.0f;
+    float lastR = 0.0f;
+    // Warm up for as many bounces as the echo needs to fall 80 dB.
+    const int bounces = static_cast<int>(std::ceil(-4.0f / std::log10(feedback)));
+    Periodic(out.Frames(), bounces * d, [&](int f, bool write) {
+        float dl[kBlock];
+        float dr[kBlock];
+        float nl[kBlock];
+        float nr[kBlock];
+        left.Read(dl);
+        right.Read(dr);
+        const float* inL = send.Left() + f;
+        const float* inR = send.Right() + f;
+        float heardL[kBlock];
+        float heardR[kBlock];
+        for (int i = 0; i < kBlock; ++i) {
+            heardL[i] = dl[i];
+            heardR[i] = dr[i];
+        }
+        Damp(dl, lastL, 0.35f);
+        Damp(dr, lastR, 0.35f);
+        for (int i = 0; i < kBlock; ++i) {
+            nl[i] = 0.5f * (inL[i] + inR[i]) + feedback * dr[i];
+            nr[i] = feedback * dl[i];
+        }
+        left.Write(nl);
+        right.Write(nr);
+        if (write) {
+            float* oL = out.Left() + f;
+            float* oR = out.Right() + f;
+            for (int i = 0; i < kBlock; ++i) oL[i] += wet * heardL[i];
+            for (int i = 0; i < kBlock; ++i) oR[i] += wet * heardR[i];
+        }
+    });
+}
+
+// A small room: a feedback delay network of four lines mixed by a Hadamard matrix (every line feeds
+// every other, energy kept), damped, with lengths that share no factor so their echoes never line up.
+void Reverb(const LoopBus& send, LoopBus& out, float decay, float wet) {
+    constexpr int kLines = 4;
+    const int lengths[kLines] = {1031, 1327, 1523, 1871}; // 32 to 58 ms
+    DelayLine lines[kLines] = {DelayLine(lengths[0]), DelayLine(lengths[1]), DelayLine(lengths[2]),
+                               DelayLine(lengths[3])};
+    float last[kLines] = {};
+    Periodic(out.Frames(), static_cast<int>(3.0f * kRate), [&](int f, bool write) {
+        float d[kLines][kBlock];
+        for (int l = 0; l < kLines; ++l) {
+            lines[l].Read(d[l]);
+            Damp(d[l], last[l], 0.4f);
+        }
+        const float* inL = send.Left() + f;
+        const float* inR = send.Right() + f;
+        float next[kLines][kBlock];
+        for (int i = 0; i < kBlock; ++i) {
+            const float x = 0.25f * (inL[i] + inR[i]);
+            const float a = d[0][i], b = d[1][i], c = d[2][i], e = d[3][i];
+            next[0][i] = x + decay * 0.5f * (a + b + c + e);
+            next[1][i] = x + decay * 0.5f * (a - b + c - e);
+            next[2][i] = -x + decay * 0.5f * (a + b - c - e);
+            next[3][i] = -x + decay * 0.5f * (a - b - c + e);
+        }
+        for (int l = 0; l < kLines; ++l) lines[l].Write(next[l]);
+        if (write) {
+            float* oL = out.Left() + f;
+            float* oR = out.Right() + f;
+            for (int i = 0; i < kBlock; ++i) oL[i] += wet * (d[0][i] - d[2][i]);
+            for (int i = 0; i < kBlock; ++i) oR[i] += wet * (d[1][i] - d[3][i]);
+        }
+    });
+}
+
+// Levels the loop to the music loudness, then a look-ahead limiter holds the few peaks that would pass the
+// ceiling: a gain per block that dips a little before a peak and recovers over a fifth of a second.
+// It knows the whole loop, so it runs round the ring and the loop point stays seamless. Soft saturation
+// above the ceiling is only a safety net.
+std::vector<float> Master(const LoopBus& bus) {
+    const int frames = bus.Frames();
+    const int blocks = frames / kBlock;
+    const float* l = bus.Left();
+    const float* r = bus.Right();
+    double sum = 0.0;
+    for (int f = 0; f < frames; ++f) sum += static_cast<double>(l[f]) * l[f] + static_cast<double>(r[f]) * r[f];
+    const float rms = static_cast<float>(std::sqrt(sum / (2.0 * frames)));
+    const float level = rms > 0.0f ? kTargetRms / rms : 1.0f;
+
+    std::vector<float> need(static_cast<std::size_t>(blocks));
+    for (int b = 0; b < blocks; ++b) {
+        float peaks[kBlock];
+        const float* bl = l + b * kBlock;
+        const float* br = r + b * kBlock;
+        for (int i = 0; i < kBlock; ++i) {
+            const float a = std::fabs(bl[i]);
+            const float c = std::fabs(br[i]);
+            peaks[i] = a > c ? a : c;
+        }
+        float peak = 1e-9f;
+        for (int i = 0; i < kBlock; ++i) peak = peaks[i] > peak ? peaks[i] : peak;
+        need[static_cast<std::size_t>(b)] = std::min(1.0f, kCeiling / (peak * level));
+    }
+    // Gain at the start of each block: no more than either block it joins needs, falling at most kAttack a
+    // block towards a peak and rising at most kRelease a block after it. Twice round settles the ring.
+    constexpr float kAttack = 0.06f;
+    constexpr float kRelease = 0.0035f;
+    std::vector<float> edge(static_cast<std::size_t>(blocks));
+    auto at = [blocks](int b) { return static_cast<std::size_t>(((b % blocks) + blocks) % blocks); };
+    for (int b = 0; b < blocks; ++b) edge[at(b)] = std::min(need[at(b - 1)], need[at(b)]);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int b = 2 * blocks - 1; b >= 0; --b) edge[at(b)] = std::min(edge[at(b)], edge[at(b + 1)] + kAttack);
+        for (int b = 0; b < 2 * blocks; ++b) edge[at(b)] = std::min(edge[at(b)], edge[at(b - 1)] + kRelease);
+    }
+
+    // Branch-free, so it runs in SIMD: below the ceiling y passes unchanged, above it bends smoothly.
+    constexpr float kRange = kClip - kCeiling;
+    auto safety = [](float y) {
+        const float a = std::fabs(y);
+        const float over = a > kCeiling ? a - kCeiling : 0.0f;
+        const float under = a > kCeiling ? kCeiling : a;
+        return std::copysign(under + kRange * SoftClip(over * (1.0f / kRange)), y);
+    };
+    std::vector<float> out(static_cast<std::size_t>(frames) * 2u);
+    for (int b = 0; b < blocks; ++b) {
+        const float g0 = edge[at(b)] * level;
+        const float step = (edge[at(b + 1)] * level - g0) / kBlock;
+        const float* bl = l + b * kBlock;
+        const float* br = r + b * kBlock;
+        float* o = out.data() + 2 * b * kBlock;
+        for (int i = 0; i < kBlock; ++i) {
+            const float g = g0 + step * static_cast<float>(i);
+            o[2 * i] = safety(bl[i] * g);
+            o[2 * i + 1] = safety(br[i] * g);
+        }
+    }
+    return out;
+}
+
+// ---- Scores ---------------------------------------------------------------------------------------------
+
+struct Chord {
+    float root;     // bass note
+    float tones[4]; // arpeggio or pad voicing, low to high
+};
+
+struct Note {
+    int bar;
+    float beat; // 0 up to 4
+    float note;
+};
+
+// In game: a light plucked groove at 100 BPM, 12 bars (28.8 s).
+std::vector<float> Groove() {
+    constexpr int kBars = 12;
+    constexpr int kBeat = static_cast<int>(kRate * 60.0f / 100.0f); // 19200 frames
+    constexpr int kStep = kBeat / 4;                                 // a sixteenth
+    constexpr int kBar = kBeat * 4;
+    static constexpr Chord kChords[kBars] = {
+        {48, {60, 64, 67, 74}}, // C add9
+        {45, {57, 60, 64, 67}}, // Am7
+        {40, {55, 62, 64, 67}}, // Em7
+        {43, {55, 62, 67, 69}}, // G add9
+        {48, {60, 64, 67, 74}}, // C add9
+        {45, {57, 60, 64, 69}}, // Am
+        {50, {57, 62, 67, 72}}, // D7sus4
+        {43, {55, 62, 67, 69}}, // G add9
+        {45, {57, 60, 64, 67}}, // Am7
+        {40, {55, 62, 64, 67}}, // Em7
+        {48, {60, 64, 67, 72}}, // C
+        {43, {55, 62, 67, 69}}, // G add9
+    };
+    // Melody: a call, its answer, a higher call, and a sparse close that leads back to the start.
+    static constexpr Note kMelody[] = {
+        {0, 0.0f, 76},  {0, 1.0f, 79},  {0, 1.5f, 81},  {0, 2.0f, 79},  {0, 3.0f, 76},  {1, 0.0f, 72},
+        {1, 1.5f, 74},  {1, 2.0f, 76},  {2, 0.0f, 79},  {2, 1.0f, 76},  {2, 1.5f, 74},  {2, 2.0f, 76},
+        {2, 3.0f, 79},  {3, 0.0f, 74},  {3, 3.0f, 72},  {3, 3.5f, 74},  {4, 0.0f, 76},  {4, 1.0f, 79},
+        {4, 1.5f, 81},  {4, 2.0f, 84},  {4, 3.0f, 81},  {5, 0.0f, 79},  {5, 1.5f, 76},  {5, 2.0f, 74},
+        {5, 3.0f, 72},  {6, 0.0f, 74},  {6, 1.0f, 76},  {6, 1.5f, 81},  {6, 2.0f, 79},  {6, 3.0f, 76},
+        {6, 3.5f, 74},  {7, 0.0f, 74},  {8, 1.0f, 81},  {8, 1.5f, 79},  {8, 2.0f, 76},  {9, 1.0f, 79},
+        {9, 1.5f, 76},  {9, 2.0f, 74},  {10, 0.0f, 72}, {10, 1.0f, 74}, {10, 1.5f, 76}, {10, 2.0f, 79},
+        {10, 3.0f, 81}, {11, 0.0f, 79}, {11, 1.5f, 81}, {11, 2.0f, 79}, {11, 3.0f, 74},
+    };
+    static constexpr int kArp[8] = {0, 2, 1, 3, 2, 1, 3, 2};
+    static constexpr float kArpVelocity[8] = {0.8f, 0.55f, 0.8f, 0.6f, 0.85f, 0.55f, 0.8f, 0.65f};
+
+    const int frames = kBars * kBar;
+    LoopBus dry(frames);
+    LoopBus sent(frames); // also goes through the echo and the room
+    const NoiseBank shaker(7500.0f, 0.9f, 71u);
+    const NoiseBank snap(2200.0f, 1.8f, 72u);
+    Rng humanize(7u);
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& chord = kChords[bar];
+        const int at = bar * kBar;
+        const uint32_t key = static_cast<uint32_t>(bar) * 64u;
+        // Bass: a tresillo-like figure whose last hit is a fifth up (the octave where the fifth, B, is not
+        // in the scale).
+        const float up = (static_cast<int>(chord.root) % 12 == 4) ? 12.0f : 7.0f;
+        Bass(dry, at, 5 * kStep, chord.root, 0.24f);
+        Bass(dry, at + 6 * kStep, 3 * kStep, chord.root, 0.18f);
+        Bass(dry, at + 10 * kStep, 2 * kStep, chord.root, 0.15f);
+        Bass(dry, at + 12 * kStep, 3 * kStep, chord.root + up, 0.18f);
+        Kick(dry, at, 0.25f);
+        Kick(dry, at + 8 * kStep, 0.20f);
+        NoiseHit(dry, snap, at + 4 * kStep, 0.022f, 0.30f, Panned(-0.15f, 1.0f), key + 1u);
+        NoiseHit(dry, snap, at + 12 * kStep, 0.022f, 0.26f, Panned(-0.15f, 1.0f), key + 2u);
+        for (int s = 0; s < 16; ++s) {
+            if (s % 8 == 0) continue; // the kick has beats 1 and 3
+            const float v = (s % 4 == 2) ? 0.30f : (s % 2 == 0 ? 0.14f : 0.09f);
+            NoiseHit(dry, shaker, at + s * kStep, 0.018f, v, Panned(0.45f, 1.0f), key + 8u + static_cast<uint32_t>(s));
+        }
+        for (int e = 0; e < 8; ++e) {
+            // A few ms of looseness on the off-beats keeps the plucks from sounding like a sequencer.
+            const int loose = (e % 2 == 1) ? static_cast<int>(humanize.Unit() * 0.006f * kRate) : 0;
+            Pluck(sent, at + e * 2 * kStep + loose, chord.tones[kArp[e]], 0.16f * kArpVelocity[e],
+                  Panned(-0.35f, 1.0f));
+        }
+        const float low[3] = {chord.tones[1] - 12.0f, chord.tones[2] - 12.0f, chord.tones[3] - 12.0f};
+        PadChord(dry, at, kBar, low, 3, 0.036f, 0.6f, 1.2f, 0.9f);
+    }
+    for (const Note& n : kMelody) {
+        const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
+        Mallet(sent, when, n.note, 0.30f, Panned(0.25f, 1.0f));
+    }
+    PingPong(sent, dry, 0.45f, 0.32f, 0.30f); // a dotted eighth
+    Reverb(sent, dry, 0.75f, 0.25f);
+    dry.Mix(sent, 1.0f);
+    return Master(dry);
+}
+
+// First screen: a dreamy pad and a bell melody at 75 BPM, 8 bars (25.6 s).
+std::vector<float> Dream() {
+    constexpr int kBars = 8;
+    constexpr int kBeat = static_cast<int>(kRate * 60.0f / 75.0f); // 25600 frames
+    constexpr int kBar = kBeat * 4;
+    static constexpr Chord kChords[kBars] = {
+        {45, {57, 60, 64, 67}}, // Am7
+        {48, {55, 60, 62, 64}}, // C add9
+        {40, {55, 62, 64, 67}}, // Em7
+        {43, {55, 57, 62, 64}}, // G6 sus2
+        {45, {57, 60, 64, 67}}, // Am7
+        {48, {55, 60, 62, 64}}, // C add9
+        {38, {57, 60, 62, 67}}, // D7sus4
+        {43, {55, 62, 64, 69}}, // G6/9
+    };
+    static constexpr Note kMelody[] = {
+        {0, 0.0f, 76}, {0, 2.0f, 79}, {0, 3.0f, 81}, {1, 0.0f, 79}, {1, 2.0f, 76}, {1, 3.0f, 74}, {2, 0.0f, 76},
+        {2, 3.0f, 79}, {3, 0.0f, 74}, {4, 0.0f, 84}, {4, 2.0f, 81}, {4, 3.0f, 79}, {5, 0.0f, 79}, {5, 1.0f, 76},
+        {5, 2.0f, 74}, {5, 3.0f, 76}, {6, 0.0f, 81}, {6, 2.0f, 79}, {6, 3.0f, 74}, {7, 0.0f, 74}, {7, 2.5f, 72},
+    };
+    // Soft high twinkles between the melody notes.
+    static constexpr Note kTwinkles[] = {
+        {0, 1.5f, 88}, {1, 3.5f, 91}, {2, 1.5f, 93}, {3, 2.0f, 88}, {3, 3.5f, 86},
+        {4, 1.5f, 91}, {5, 3.5f, 88}, {6, 1.5f, 93}, {7, 1.5f, 91}, {7, 3.5f, 88},
+    };
+
+    const int frames = kBars * kBar;
+    LoopBus pad(frames);
+    LoopBus bells(frames);
+    for (int bar = 0; bar < kBars; ++bar) PadChord(pad, bar * kBar, kBar, kChords[bar].tones, 4, 0.060f, 1.3f, 2.8f, 0.5f);
+    for (const Note& n : kMelody) {
+        const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
+        Bell(bells, when, n.note, 0.30f, 0.9f, Panned(0.15f, 1.0f));
+    }
+    for (const Note& n : kTwinkles) {
+        const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
+        Bell(bells, when, n.note, 0.08f, 0.5f, Panned((n.bar % 2 == 0) ? -0.6f : 0.6f, 1.0f));
+    }
+    bells.Mix(pad, 0.5f); // the send: all the bells and half the pad
+    pad.Scale(0.5f);
+    pad.Mix(bells, 1.0f); // the dry mix: pad and bells
+    PingPong(bells, pad, 0.60f, 0.45f, 0.35f); // a dotted eighth
+    Reverb(bells, pad, 0.82f, 0.45f);
+    // A steady sine an octave or two under each chord, for warmth; kept out of the echo and the room.
+    for (int bar = 0; bar < kBars; ++bar) Sub(pad, bar * kBar, kBar, kChords[bar].root, 0.16f, 1.0f, 2.0f);
+    return Master(pad);
+}
+
+} // namespace
+
+std::vector<float> RenderMusic(int soundType) {
+    switch (soundType) {
+    case 4: return Groove();
+    case 5: return Dream();
+    default: return {};
+    }
+}
+
+} // namespace vx::art::sound

@@ -1,0 +1,28 @@
+#pragma once
+// Every sound of the game, synthesised in code: ten short effects and two seamless music loops.
+// Pure and deterministic (same samples every run); safe to call from a worker thread.
+
+#include <cstdint>
+#include <vector>
+
+namespace vx::art {
+
+struct AudioClip {
+    std::vector<int16_t> samples; // interleaved when channels > 1
+    int sampleRate = 44100;
+    int channels = 1;
+    bool loop = false; // music: the last sample flows into the first
+};
+
+// Sound types by their game values: 0 TubeClick ... 11 CoinSound.
+inline constexpr int kSoundTypeCount = 12;
+inline constexpr int kBackgroundMusic = 4;
+inline constexpr int kFirstScreenMusic = 5;
+
+inline bool IsMusic(int soundType) { return soundType == kBackgroundMusic || soundType == kFirstScreenMusic; }
+
+// Effects take about a millisecond each, a music loop some tens of milliseconds.
+// An unknown type logs a warning and gives a short silent clip.
+AudioClip SynthesizeClip(int soundType);
+
+} // namespace vx::art

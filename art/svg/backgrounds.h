@@ -1,0 +1,19 @@
+#pragma once
+// Full-screen backgrounds behind the board, composed for each screen shape rather than stretched.
+
+#include <string>
+
+namespace vx::art {
+
+enum class BackgroundId { Default, Mars, Sugar, Orbit, Galaxy, Baloon };
+constexpr int kBackgroundCount = 6;
+
+constexpr int kPhoneBackgroundWidth = 1080;
+constexpr int kPhoneBackgroundHeight = 1920;
+constexpr int kTabletBackgroundWidth = 1536;
+constexpr int kTabletBackgroundHeight = 2048;
+
+// id 0..5; an unknown id is reported and drawn as the default sky.
+std::string BackgroundSvg(int id, bool tablet);
+
+} // namespace vx::art

@@ -1,0 +1,166 @@
+#include "art/svg/rocket.h"
+
+#include "art/svg/svg_builder.h"
+
+#include <cmath>
+
+namespace vx::art {
+
+namespace {
+
+// The body is drawn at 200 pixels a unit: 144 x 580.
+constexpr float kUnit = 200.0f;
+constexpr float kW = kRocketWidth * kUnit;
+constexpr float kH = kRocketHeight * kUnit;
+constexpr float kMid = kW / 2.0f;
+
+const Color kRed = Rgb(0xff4a3d);
+const Color kRedDark = Rgb(0xc21f33);
+const Color kSilver = Rgb(0xaab3c9);
+const Color kSteel = Rgb(0x6f7a99);
+
+float SlotCentreY(int slot) {
+    return kH / 2.0f - kRocketSlotY[slot] * kUnit;
+}
+
+// Horizontal light across a cylinder: bright a third of the way in, silver at the edges.
+std::string HullGradient(SvgBuilder& b) {
+    return b.Linear(0, 0, 1, 0,
+                    {{0, kSilver},
+                     {0.22f, Rgb(0xf4f6fb)},
+                     {0.38f, Rgb(0xffffff)},
+                     {0.7f, Rgb(0xe3e7f1)},
+                     {1, Rgb(0x8d97b1)}});
+}
+
+} // namespace
+
+std::string RocketBodySvg() {
+    SvgBuilder b(kW, kH);
+    const std::string finGrad = b.Linear(0, 0, 0, 1, {{0, kRed}, {1, kRedDark}});
+
+    // Side fins behind the hull, sweeping out to the corners at the base.
+    for (int s = -1; s <= 1; s += 2) {
+        const float edge = s < 0 ? 0.0f : kW;
+        PathData fin;
+        fin.M(kMid + s * 60.0f, 404);
+        fin.Q(edge, 470, edge, 540);
+        fin.L(edge, 566);
+        fin.Q(edge, 576, kMid + s * 62.0f, 572);
+        fin.L(kMid + s * 44.0f, 562);
+        fin.Z();
+        b.Path(fin, Paint::Url(finGrad));
+    }
+
+    // Hull: rounded top, straight sides, tapering in to the engine at the base.
+    const std::string hull = HullGradient(b);
+    PathData h;
+    h.M(2, 44).Q(2, 2, 44, 2).L(kW - 44, 2).Q(kW - 2, 2, kW - 2, 44);
+    h.L(kW - 2, 462).Q(kW - 2, 500, kW - 18, 540).Q(kW - 26, 562, kW - 46, 562);
+    h.L(46, 562).Q(26, 562, 18, 540).Q(2, 500, 2, 462).Z();
+    b.Path(h, Paint::Url(hull));
+    // A soft shine down the lit side, and a red band under the nose that echoes the fins.
+    b.Rect(34, 14, 10, 540, 5, Paint::Fill(Rgb(0xffffff), 0.7f));
+    b.Rect(9, 24, kW - 18, 12, 6, Paint::Url(finGrad));
+
+    // Engine bell under the hull.
+    const std::string bell = b.Linear(0, 0, 1, 0, {{0, kSteel}, {0.35f, Rgb(0xc5cbe0)}, {1, Rgb(0x4f5878)}});
+    b.Path(PathData().Poly({kMid - 28, 560, kMid + 28, 560, kMid + 36, 580, kMid - 36, 580}),
+           Paint::Url(bell));
+
+    // Portholes: a rim each, then the glass. Neighbouring rims meet, so the four read as one column.
+    const float rimR = 67.0f, glassR = kRocketPortholeDiameter * kUnit / 2.0f;
+    const std::string rim =
+        b.Linear(0, 0, 0.6f, 1, {{0, Rgb(0xf4f6fb)}, {0.45f, Rgb(0xc3cadb)}, {1, Rgb(0x7d88a6)}});
+    PathData rims;
+    for (int i = 0; i < 4; ++i)
+        rims.Circle(kMid, SlotCentreY(i), rimR);
+    b.Path(rims, Paint::Url(rim));
+    const std::string glass =
+        b.Radial(0.5f, 0.38f, 0.62f, {{0, Rgb(0x2c3a86)}, {0.7f, Rgb(0x17205a)}, {1, Rgb(0x0c1238)}});
+    for (int i = 0; i < 4; ++i)
+        b.Circle(kMid, SlotCentreY(i), glassR, Paint::Url(glass));
+    // Inner shadow at the top of each window and a glint, seen when the slot is empty.
+    PathData glints;
+    for (int i = 0; i < 4; ++i) {
+        const float cy = SlotCentreY(i);
+        glints.M(kMid - 42, cy - 16).Q(kMid - 36, cy - 40, kMid - 12, cy - 46);
+    }
+    b.Path(glints, Paint::Stroke(Rgb(0xffffff), 7, 0.22f));
+
+    // The front fin, in front of the engine.
+    b.Path(PathData()
+               .M(kMid - 7, 540)
+               .Q(kMid, 536, kMid + 7, 540)
+               .L(kMid + 9, 578)
+               .Q(kMid, 582, kMid - 9, 578)
+               .Z(),
+           Paint::Url(finGrad));
+    return b.Finish();
+}
+
+std::string RocketHeadSvg() {
+    const float w = kRocketHeadWidth * kUnit, h = kRocketHeadHeight * kUnit; // 144 x 110
+    SvgBuilder b(w, h);
+    const std::string red =
+        b.Linear(0, 0, 1, 0, {{0, Rgb(0xd6283a)}, {0.3f, Rgb(0xff6a55)}, {0.55f, kRed}, {1, Rgb(0xa51a2e)}});
+    // Cone with slightly bulging flanks, a silver collar where it meets the body.
+    PathData cone;
+    cone.M(10, 96).C(14, 52, 42, 16, w / 2, 2).C(w - 42, 16, w - 14, 52, w - 10, 96).Z();
+    b.Path(cone, Paint::Url(red));
+    const std::string collar =
+        b.Linear(0, 0, 1, 0, {{0, kSilver}, {0.35f, Rgb(0xffffff)}, {1, Rgb(0x8d97b1)}});
+    b.Rect(4, 92, w - 8, 18, 8, Paint::Url(collar));
+    // A small window near the tip and a highlight on the lit flank.
+    b.Circle(w / 2, 58, 14, Paint::Fill(Rgb(0xdfe4ef)));
+    b.Circle(w / 2, 58, 9, Paint::Fill(Rgb(0x1c2766)));
+    b.Circle(w / 2 - 3, 55, 3, Paint::Fill(Rgb(0xffffff), 0.8f));
+    b.Path(PathData().M(30, 84).Q(36, 44, 62, 14), Paint::Stroke(Rgb(0xffffff), 6, 0.45f));
+    return b.Finish();
+}
+
+std::string RocketFlameSvg(int frame) {
+    frame = ((frame % kRocketFlameFrames) + kRocketFlameFrames) % kRocketFlameFrames;
+    const float w = kRocketFlameWidth * kUnit, h = kRocketFlameHeight * kUnit; // 100 x 180
+    // Each frame stretches and sways the tongues a little differently.
+    static const float kLength[4] = {1.0f, 0.88f, 0.95f, 0.82f};
+    static const float kSway[4] = {0.0f, 5.0f, -4.0f, 2.0f};
+    const float len = kLength[frame], sway = kSway[frame];
+    SvgBuilder b(w, h);
+    struct Tongue {
+        float halfWidth, length;
+        Color top, tip;
+        float swayFactor;
+    };
+    const Tongue tongues[4] = {
+        {40, 176, Rgb(0xff6a2b), Rgb(0xff3d2e), 1.0f},
+        {32, 150, Rgb(0xff9d2e), Rgb(0xff6a2b), 0.8f},
+        {22, 116, Rgb(0xffd44d), Rgb(0xffa53a), 0.6f},
+        {12, 74, Rgb(0xfffbe6), Rgb(0xffe27a), 0.4f},
+    };
+    for (const Tongue& t : tongues) {
+        const float tipY = t.length * len, tipX = w / 2 + sway * t.swayFactor;
+        const std::string g = b.Linear(0, 0, 0, 1, {{0, t.top}, {0.7f, t.tip, 0.9f}, {1, t.tip, 0.0f}});
+        PathData p;
+        p.M(w / 2 - t.halfWidth, 0);
+        p.C(w / 2 - t.halfWidth * 1.15f, tipY * 0.45f, tipX - t.halfWidth * 0.35f, tipY * 0.8f, tipX, tipY);
+        p.C(tipX + t.halfWidth * 0.35f, tipY * 0.8f, w / 2 + t.halfWidth * 1.15f, tipY * 0.45f,
+            w / 2 + t.halfWidth, 0);
+        p.Z();
+        b.Path(p, Paint::Url(g));
+    }
+    return b.Finish();
+}
+
+std::string SmokePuffSvg() {
+    SvgBuilder b(128, 128);
+    const std::string puff =
+        b.Radial(0.42f, 0.38f, 0.6f,
+                 {{0, Rgb(0xffffff), 0.95f}, {0.6f, Rgb(0xe4e6f2), 0.85f}, {1, Rgb(0xb9bdd6), 0.0f}});
+    const float circles[5][3] = {{64, 72, 40}, {38, 78, 26}, {92, 76, 28}, {52, 48, 28}, {80, 50, 26}};
+    for (const auto& c : circles)
+        b.Circle(c[0], c[1], c[2], Paint::Url(puff));
+    return b.Finish();
+}
+
+} // namespace vx::art

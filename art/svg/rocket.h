@@ -1,0 +1,28 @@
+#pragma once
+// The rocket that holds the balls (the tube), its nose cone, its flame and the smoke of a launch.
+// World units: the body spans x -0.36..+0.36 and y -1.45..+1.45 around its centre, y up.
+
+#include <string>
+
+namespace vx::art {
+
+constexpr float kRocketWidth = 0.72f;
+constexpr float kRocketHeight = 2.9f;
+// Centres of the four portholes where balls rest, slot 0 at the bottom, relative to the body centre.
+constexpr float kRocketSlotY[4] = {-0.95f, -0.35f, 0.25f, 0.85f};
+constexpr float kRocketPortholeDiameter = 0.62f;
+
+// The nose cone sits on the body's top edge; the flame hangs from its bottom edge.
+constexpr float kRocketHeadWidth = 0.72f;
+constexpr float kRocketHeadHeight = 0.55f;
+constexpr float kRocketFlameWidth = 0.5f;
+constexpr float kRocketFlameHeight = 0.9f;
+constexpr int kRocketFlameFrames = 4;
+
+std::string RocketBodySvg();
+std::string RocketHeadSvg();
+// frame 0..3 (wrapped), drawn in turn to make the flame flicker.
+std::string RocketFlameSvg(int frame);
+std::string SmokePuffSvg();
+
+} // namespace vx::art

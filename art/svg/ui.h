@@ -1,0 +1,64 @@
+#pragma once
+// Interface pieces: coin, gift chest and bar, buttons, panels, slider, badges and the icon set.
+
+#include <string>
+#include <string_view>
+
+namespace vx::art {
+
+enum class ButtonStyle { Amber, Green, Red, Glass, CircleAmber, CircleGreen, CircleGlass };
+
+// A rounded button face, w x h pixels (the circle styles use the smaller side). Sizes are clamped to
+// 8..4096.
+std::string ButtonSvg(ButtonStyle style, int w, int h);
+// Translucent dark glass with a lighter 4 px rim, w x h pixels, clamped like buttons.
+std::string PanelSvg(int w, int h);
+
+std::string CoinSvg();
+std::string ChestSvg(bool open);
+std::string GiftBarBackSvg();
+std::string GiftBarFillSvg();
+std::string SliderBackSvg();
+std::string SliderFillSvg();
+std::string SliderKnobSvg();
+std::string LockSvg();
+std::string TickSvg();
+std::string StarSvg();
+std::string AdBadgeSvg();
+
+// White glyphs on transparent, 128 x 128, so that the host can tint them.
+enum class Icon {
+    Pause,
+    Play,
+    Restart,
+    Undo,
+    ExtraTube,
+    ExtraTime,
+    Settings,
+    Shop,
+    Home,
+    Close,
+    Back,
+    SoundOn,
+    SoundOff,
+    MusicOn,
+    MusicOff,
+    VibrationOn,
+    VibrationOff,
+    NotificationOn,
+    NotificationOff,
+    ArrowLeft,
+    ArrowRight,
+    Mail,
+    Document,
+    StarFilled,
+    StarEmpty,
+    Gold,
+};
+constexpr int kIconCount = 26;
+
+// The catalogue name of an icon ("pause", "extra_tube", ...).
+std::string_view IconName(Icon icon);
+std::string IconSvg(Icon icon);
+
+} // namespace vx::art

@@ -1,0 +1,251 @@
+#include "host/sdl/scene_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "art/catalogue.h"
+#include "platform/log.h"
+
+namespace vx::host {
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+} // namespace
+
+int RasterSize(float pixels) {
+    int p = static_cast<int>(std::ceil(pixels));
+    if (p <= 16) return std::max(p, 1);
+    if (p <= 256) return (p + 7) / 8 * 8;
+    return (p + 31) / 32 * 32;
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("render: fonts unavailable: ") + TTF_GetError());
+}
+
+SceneRenderer::~SceneRenderer() { Clear(); }
+
+void SceneRenderer::Clear() {
+    for (auto& [k, t] : _sprites)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    _sprites.clear();
+    for (auto& [k, t] : _pixelSprites)
+        if (t.second.texture) SDL_DestroyTexture(t.second.texture);
+    _pixelSprites.clear();
+    for (auto& [k, t] : _texts)
+        if (t.texture.texture) SDL_DestroyTexture(t.texture.texture);
+    _texts.clear();
+    _textLru.clear();
+    for (auto& [size, font] : _fonts)
+        if (font) TTF_CloseFont(font);
+    _fonts.clear();
+}
+
+const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite, int width, int height) {
+    if (sprite.pixels) {
+        const PixelImage* img = sprite.pixels.get();
+        auto it = _pixelSprites.find(img);
+        if (it != _pixelSprites.end() && it->second.first == img->version) return &it->second.second;
+        if (it != _pixelSprites.end() && it->second.second.texture) SDL_DestroyTexture(it->second.second.texture);
+        Texture t;
+        if (img->width > 0 && img->height > 0 && img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
+            t.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img->width,
+                                          img->height);
+            if (t.texture) {
+                SDL_UpdateTexture(t.texture, nullptr, img->rgba.data(), img->width * 4);
+                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+            }
+            t.width = img->width;
+            t.height = img->height;
+        }
+        _pixelSprites[img] = {img->version, t};
+        return &_pixelSprites[img].second;
+    }
+    auto key = std::make_tuple(sprite.key, width, height);
+    auto it = _sprites.find(key);
+    if (it != _sprites.end()) return &it->second;
+    Texture t;
+    std::string svg = art::SvgForKey(sprite.key);
+    if (svg.empty()) {
+        Log::Warning("render: no picture for " + sprite.key);
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!surface) {
+            Log::Warning("render: the picture " + sprite.key + " could not be drawn: " + IMG_GetError());
+        } else {
+            t.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+            t.width = surface->w;
+            t.height = surface->h;
+            if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+            SDL_FreeSurface(surface);
+        }
+    }
+    return &(_sprites[key] = t);
+}
+
+TTF_Font* SceneRenderer::Font(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 6, 400);
+    auto it = _fonts.find(pixelSize);
+    if (it != _fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(VX_FONT_FILE, pixelSize);
+    if (!font && !_fontMissingLogged) {
+        Log::Error(std::string("render: cannot open the font ") + VX_FONT_FILE + ": " + TTF_GetError());
+        _fontMissingLogged = true;
+    }
+    _fonts[pixelSize] = font;
+    return font;
+}
+
+const SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int pixelSize, Color color) {
+    (void)color; // tinted when drawn, so one raster serves every colour
+    std::string key = std::to_string(pixelSize) + "|" + text;
+    auto it = _texts.find(key);
+    if (it != _texts.end()) {
+        _textLru.splice(_textLru.begin(), _textLru, it->second.lru);
+        return &it->second.texture;
+    }
+    TTF_Font* font = Font(pixelSize);
+    if (!font) return nullptr;
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    Texture t;
+    if (s) {
+        t.texture = SDL_CreateTextureFromSurface(_renderer, s);
+        t.width = s->w;
+        t.height = s->h;
+        SDL_FreeSurface(s);
+        if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (_texts.size() >= kMaxTexts) {
+        const std::string& oldest = _textLru.back();
+        auto old = _texts.find(oldest);
+        if (old != _texts.end()) {
+            if (old->second.texture.texture) SDL_DestroyTexture(old->second.texture.texture);
+            _texts.erase(old);
+        }
+        _textLru.pop_back();
+    }
+    _textLru.push_front(key);
+    TextEntry& e = _texts[key];
+    e.texture = t;
+    e.lru = _textLru.begin();
+    return &e.texture;
+}
+
+void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
+    const Sprite& sprite = *item.sprite;
+    float w = std::fabs(item.size.x), h = std::fabs(item.size.y);
+    if (w < 0.5f || h < 0.5f) return;
+    if (sprite.key == "ui/shade") { // a plain colour over the whole rectangle
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_renderer, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
+                               Channel(item.color.a));
+        SDL_FRect r{ox + item.center.x - w / 2, oy + item.center.y - h / 2, w, h};
+        SDL_RenderFillRectF(_renderer, &r);
+        return;
+    }
+    const Texture* t = SpriteTexture(sprite, RasterSize(w), RasterSize(h));
+    if (!t || !t->texture) return;
+    SDL_SetTextureColorMod(t->texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+    SDL_SetTextureAlphaMod(t->texture, Channel(item.color.a));
+    float left = ox + item.center.x - w / 2, top = oy + item.center.y - h / 2;
+    float fill = item.filled ? std::clamp(item.fillAmount, 0.0f, 1.0f) : 1.0f;
+    if (fill <= 0) return;
+    if (fill >= 1 || item.fillMethod != FillMethod::Radial360) {
+        SDL_Rect src{0, 0, t->width, t->height};
+        SDL_FRect dst{left, top, w, h};
+        if (fill < 1 && item.fillMethod == FillMethod::Horizontal) {
+            src.w = std::max(1, static_cast<int>(t->width * fill + 0.5f));
+            dst.w = w * fill;
+            if (item.fillOrigin == 1) {
+                src.x = t->width - src.w;
+                dst.x = left + w - dst.w;
+            }
+        } else if (fill < 1 && item.fillMethod == FillMethod::Vertical) {
+            src.h = std::max(1, static_cast<int>(t->height * fill + 0.5f));
+            dst.h = h * fill;
+            if (item.fillOrigin == 0) { // from the bottom
+                src.y = t->height - src.h;
+                dst.y = top + h - dst.h;
+            }
+        }
+        SDL_FPoint centre{item.center.x + ox - dst.x, item.center.y + oy - dst.y};
+        SDL_RenderCopyExF(_renderer, t->texture, &src, &dst, -item.rotation, &centre, SDL_FLIP_NONE);
+        return;
+    }
+    // Radial fill: a fan of triangles from the centre, clockwise from the top.
+    constexpr int kSegments = 48;
+    std::vector<SDL_Vertex> v;
+    SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(item.color.a)};
+    float cx = ox + item.center.x, cy = oy + item.center.y;
+    int n = std::max(1, static_cast<int>(kSegments * fill));
+    auto edge = [&](float a) {
+        // Point on the rectangle's border (ellipse for simplicity) at angle a from the top, clockwise.
+        float s = std::sin(a), co = std::cos(a);
+        return SDL_FPoint{cx + s * w * 0.72f, cy - co * h * 0.72f};
+    };
+    for (int i = 0; i < n; ++i) {
+        float a0 = 2 * 3.14159265f * fill * i / n, a1 = 2 * 3.14159265f * fill * (i + 1) / n;
+        SDL_FPoint p0 = edge(a0), p1 = edge(a1);
+        auto uv = [&](SDL_FPoint p) {
+            return SDL_FPoint{std::clamp((p.x - (cx - w / 2)) / w, 0.0f, 1.0f), std::clamp((p.y - (cy - h / 2)) / h, 0.0f, 1.0f)};
+        };
+        auto clampP = [&](SDL_FPoint p) {
+            return SDL_FPoint{std::clamp(p.x, cx - w / 2, cx + w / 2), std::clamp(p.y, cy - h / 2, cy + h / 2)};
+        };
+        p0 = clampP(p0);
+        p1 = clampP(p1);
+        v.push_back({{cx, cy}, c, {0.5f, 0.5f}});
+        v.push_back({p0, c, uv(p0)});
+        v.push_back({p1, c, uv(p1)});
+    }
+    SDL_RenderGeometry(_renderer, t->texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void SceneRenderer::DrawText(const DrawItem& item, int ox, int oy) {
+    const Text& text = *item.text;
+    int px = static_cast<int>(item.fontPixels + 0.5f);
+    if (px < 4) return;
+    const Texture* t = TextTexture(text.text, px, item.color);
+    if (!t || !t->texture) return;
+    float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    // Long words shrink to fit their box rather than spill out of it.
+    float boxW = std::fabs(item.size.x);
+    if (text.autoShrink && boxW > 1 && w > boxW) {
+        float k = boxW / w;
+        w *= k;
+        h *= k;
+    }
+    float x = ox + item.center.x - w / 2;
+    if (text.align == TextAlign::Left) x = ox + item.center.x - boxW / 2;
+    if (text.align == TextAlign::Right) x = ox + item.center.x + boxW / 2 - w;
+    float y = oy + item.center.y - h / 2;
+    if (text.shadow) {
+        float d = std::max(2.0f, px / 24.0f);
+        SDL_SetTextureColorMod(t->texture, 10, 12, 40);
+        SDL_SetTextureAlphaMod(t->texture, Channel(item.color.a * 0.45f));
+        SDL_FRect shadow{x + d * 0.5f, y + d, w, h};
+        SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -item.rotation, nullptr, SDL_FLIP_NONE);
+    }
+    SDL_SetTextureColorMod(t->texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+    SDL_SetTextureAlphaMod(t->texture, Channel(item.color.a));
+    SDL_FRect dst{x, y, w, h};
+    SDL_RenderCopyExF(_renderer, t->texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+}
+
+void SceneRenderer::Draw(const DrawList& list, int offsetX, int offsetY) {
+    for (const DrawItem& item : list.items) {
+        if (item.kind == DrawItem::Kind::Sprite && item.sprite) DrawSprite(item, offsetX, offsetY);
+        else if (item.kind == DrawItem::Kind::Text && item.text) DrawText(item, offsetX, offsetY);
+    }
+}
+
+} // namespace vx::host

@@ -1,0 +1,62 @@
+#pragma once
+// Draws a frame's draw list with an SDL renderer: sprites rasterised from the art's SVG at the size they are
+// drawn (and cached), text through SDL2_ttf (cached per string, size and colour).
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/draw_list.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace vx::host {
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws into the renderer's current target, offset by the viewport's corner.
+    void Draw(const DrawList& list, int offsetX = 0, int offsetY = 0);
+    // Rasterises up to `budgetMs` of sprites that were asked for but not drawn yet (warming the cache).
+    std::size_t spriteCount() const { return _sprites.size(); }
+    void Clear();
+
+private:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    const Texture* SpriteTexture(const Sprite& sprite, int width, int height);
+    const Texture* TextTexture(const std::string& text, int pixelSize, Color color);
+    TTF_Font* Font(int pixelSize);
+    void DrawSprite(const DrawItem& item, int ox, int oy);
+    void DrawText(const DrawItem& item, int ox, int oy);
+
+    SDL_Renderer* _renderer;
+    std::map<std::tuple<std::string, int, int>, Texture> _sprites;
+    std::map<const PixelImage*, std::pair<uint64_t, Texture>> _pixelSprites;
+    std::unordered_map<int, TTF_Font*> _fonts;
+    struct TextEntry {
+        Texture texture;
+        std::list<std::string>::iterator lru;
+    };
+    std::unordered_map<std::string, TextEntry> _texts;
+    std::list<std::string> _textLru;
+    bool _fontMissingLogged = false;
+    static constexpr std::size_t kMaxTexts = 400;
+};
+
+// Rounds a drawn size up so that small changes (tweens) reuse one raster.
+int RasterSize(float pixels);
+
+} // namespace vx::host
