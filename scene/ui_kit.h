@@ -16,7 +16,7 @@ struct Palette {
     static constexpr Color kGreen = Color::Hex(0x4cd964);
     static constexpr Color kWarning = Color::Hex(0xff5a34);
     static constexpr Color kGlass = Color::Hex(0x1d2250, 0.9f);
-    static constexpr Color kShade = Color::Hex(0x0b0e24, 0.72f);
+    static constexpr Color kShade = Color::Hex(0x0b0e24, 0.84f);
 };
 
 GameObject* MakeNode(Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art/catalogue.h"
+#include "art/svg/svg_builder.h"
 #include "platform/log.h"
 
 namespace vx::host {
@@ -26,6 +27,7 @@ int RasterSize(float pixels) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    art::SetWarningSink([](std::string_view line) { Log::Warning(line); });
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("render: fonts unavailable: ") + TTF_GetError());
 }
 
@@ -72,19 +74,26 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
     if (it != _sprites.end()) return &it->second;
     Texture t;
     std::string svg = art::SvgForKey(sprite.key);
+    // Backgrounds are soft gradients: rasterised at half size and scaled up smoothly, they look the same and
+    // cost a quarter.
+    bool soft = sprite.key.rfind("bg/", 0) == 0;
+    int rw = soft ? std::max(1, width / 2) : width, rh = soft ? std::max(1, height / 2) : height;
     if (svg.empty()) {
         Log::Warning("render: no picture for " + sprite.key);
     } else {
-        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-        SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : nullptr;
+        if (rwops) SDL_RWclose(rwops);
         if (!surface) {
             Log::Warning("render: the picture " + sprite.key + " could not be drawn: " + IMG_GetError());
         } else {
             t.texture = SDL_CreateTextureFromSurface(_renderer, surface);
             t.width = surface->w;
             t.height = surface->h;
-            if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+            if (t.texture) {
+                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+            }
             SDL_FreeSurface(surface);
         }
     }
