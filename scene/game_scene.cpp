@@ -71,6 +71,7 @@ void BuildGameScene(Scene& scene) {
     ctx.game = scene.CreateObject("GameController")->AddComponent<GameController>();
     ctx.ui = canvasObject->AddComponent<UIManager>();
     ctx.animations = scene.CreateObject("AnimationController")->AddComponent<AnimationController>();
+    ctx.settings = settings;
     gm->gameController = ctx.game;
     gm->uiManager = ctx.ui;
 
@@ -78,8 +79,8 @@ void BuildGameScene(Scene& scene) {
     BuildGameScreen(ctx);
     BuildStageCompletedPanel(ctx);
     BuildLostPanel(ctx);
-    BuildPauseMenu(ctx);
     BuildFirstScreen(ctx);
+    BuildPauseMenu(ctx); // the menus open over the first screen too
 
     scene.FinishLoading();
 }

@@ -98,8 +98,9 @@ void BuildFirstScreen(SceneContext& ctx) {
     MakeWord(t, "TitleTagline", 25, kTop, {0, -560}, {900, 80}, 36);
     WideButton(t, "GameStartButton", "green", 19, kCentre, {0, -380}, {520, 170}, [gc] { gc->GameStart(); });
     IconButton(t, "ShowShopPanelButton", "shop", kBottom, {-160, 420}, [ui] { ui->ShowShopPanel(false); });
-    IconButton(t, "ShowSettingsMenuButton", "settings", kBottom, {160, 420}, [ui] {
-        ui->ShowMainMenu();
+    // Settings from the first screen: the menu's settings page over it, and back to the first screen after.
+    IconButton(t, "FirstScreenSettingsButton", "settings", kBottom, {160, 420}, [ui] {
+        if (GameObject* menu = ui->mainMenuPanel.get()) menu->SetActive(true);
         ui->ShowSettingsMenu();
     });
     ui->firstScreen = first;
@@ -119,24 +120,77 @@ void BuildFirstScreen(SceneContext& ctx) {
     ui->otherGamesInGameText = inGame->gameObject();
 }
 
+// The settings page: four switches, the language arrows, and the links.
+void BuildSettingsPage(SceneContext& ctx, Transform* page) {
+    UIManager* ui = ctx.ui;
+    SettingsController* sc = ctx.settings;
+    MakeWord(page, "SettingsTitle", 2, kTop, {0, -90}, {520, 100}, 76);
+    IconButton(page, "CloseSettingsMenuButton", "back", kTopLeft, {95, -90}, [ui] {
+        ui->CloseSettingsMenu();
+        GameObject* first = ui->firstScreen.get();
+        if (first && first->activeInHierarchy())
+            if (GameObject* menu = ui->mainMenuPanel.get()) menu->SetActive(false);
+    });
+    sc->_openImage.key = "ui/slider_fill";
+    sc->_closeImage.key = "ui/slider_back";
+    struct Row {
+        const char* key;
+        int word;
+        const char* icon;
+        Ref<GameObject> SettingsController::*knob;
+    };
+    const Row rows[] = {{"Notification", 14, "notification_on", &SettingsController::notificationSlider},
+                        {"Vibration", 15, "vibration_on", &SettingsController::vibrationSlider},
+                        {"Sounds", 16, "sound_on", &SettingsController::soundsSlider},
+                        {"Music", 17, "music_on", &SettingsController::musicSlider}};
+    float y = -220;
+    for (const Row& r : rows) {
+        std::string key = r.key;
+        MakeImage(page, key + "Icon", std::string("icon/") + r.icon, kTop, {-300, y}, {84, 84});
+        Text* label = MakeWord(page, key + "Label", r.word, kTop, {-40, y}, {380, 80}, 42);
+        label->align = TextAlign::Left;
+        // The switch: its background shows on or off, the knob slides between (-27, 0) and (32, 0).
+        Button* sw = MakeButton(page, "ChangeSettingByValue" + key + "Button", "ui/slider_back", kTop, {270, y},
+                                {150, 76}, [sc, key] { sc->ChangeSettingByValue(key); });
+        GameObject* knob = MakeImage(&sw->transform(), std::string(r.key) + "Knob", "ui/slider_knob", kCentre,
+                                     {-27, 0}, {70, 70})
+                               ->gameObject();
+        sc->*(r.knob) = knob;
+        y -= 118;
+    }
+    // Language: arrows around the current language's name.
+    MakeWord(page, "LanguageLabel", 21, kTop, {0, y - 10}, {600, 70}, 40);
+    y -= 100;
+    IconButton(page, "ChangeLanguageLeftSideButton", "arrow_left", kTop, {-260, y},
+               [sc] { sc->ChangeLanguageLeftSide(); });
+    sc->_currentLanguageText = MakeText(page, "_currentLanguageText", "", kTop, {0, y}, {360, 90}, 48, Palette::kAmber);
+    IconButton(page, "ChangeLanguageRightSideButton", "arrow_right", kTop, {260, y},
+               [sc] { sc->ChangeLanguageRightSide(); });
+    y -= 150;
+    WideButton(page, "RateUsButton", "glass", 10, kTop, {-175, y}, {330, 110}, [ui] { ui->RateUs(); });
+    WideButton(page, "onFeedbackClickButton", "glass", 11, kTop, {175, y}, {330, 110}, [sc] { sc->onFeedbackClick(); });
+    y -= 130;
+    WideButton(page, "ShowPrivacyPolicyButton", "glass", 12, kTop, {-175, y}, {330, 110},
+               [ui] { ui->ShowPrivacyPolicy(); });
+    WideButton(page, "ShowTermsOfUseButton", "glass", 13, kTop, {175, y}, {330, 110}, [ui] { ui->ShowTermsOfUse(); });
+}
+
 void BuildPauseMenu(SceneContext& ctx) {
     UIManager* ui = ctx.ui;
     Transform* card = nullptr;
-    GameObject* menu = MakePanel(ctx.canvas, "mainMenuPanel", {820, 980}, &card);
+    GameObject* menu = MakePanel(ctx.canvas, "mainMenuPanel", {900, 1300}, &card);
     GameObject* first = MakeFill(card, "mainMenuFirstPanel");
     Transform* f = &first->transform();
-    WideButton(f, "CloseMainMenuButton", "green", 28, kTop, {0, -200}, {600, 150}, [ui] { ui->CloseMainMenu(); });
-    WideButton(f, "ShowFirstScreenPanelButton", "amber", 20, kTop, {0, -390}, {600, 150},
+    WideButton(f, "CloseMainMenuButton", "green", 28, kTop, {0, -300}, {620, 160}, [ui] { ui->CloseMainMenu(); });
+    WideButton(f, "ShowFirstScreenPanelButton", "amber", 20, kTop, {0, -510}, {620, 160},
                [ui] { ui->ShowFirstScreenPanel(); });
-    WideButton(f, "ShowShopPanelFromMenuButton", "amber", 29, kTop, {0, -580}, {600, 150},
+    WideButton(f, "ShowShopPanelFromMenuButton", "amber", 29, kTop, {0, -720}, {620, 160},
                [ui] { ui->ShowShopPanel(true); });
-    WideButton(f, "ShowSettingsMenuButton", "glass", 2, kTop, {0, -770}, {600, 150}, [ui] { ui->ShowSettingsMenu(); });
+    WideButton(f, "ShowSettingsMenuButton", "glass", 2, kTop, {0, -930}, {620, 160}, [ui] { ui->ShowSettingsMenu(); });
     ui->mainMenuFirstPanel = first;
 
     GameObject* settings = MakeFill(card, "settingsMenu");
-    MakeWord(&settings->transform(), "SettingsTitle", 2, kTop, {0, -110}, {700, 100}, 80);
-    WideButton(&settings->transform(), "CloseSettingsMenuButton", "green", 28, kBottom, {0, 140}, {600, 150},
-               [ui] { ui->CloseSettingsMenu(); });
+    BuildSettingsPage(ctx, &settings->transform());
     settings->SetActive(false);
     ui->settingsMenu = settings;
     menu->SetActive(false);
@@ -174,9 +228,11 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
     MakeWord(card, "CompletedTitle", 30, kTop, {0, -120}, {820, 110}, 84, Palette::kAmber);
 
     // Reward: a picture and the gold just earned.
-    ui->goldImage = MakeImage(card, "goldImage", "icon/gold", kTop, {-120, -290}, {150, 150})->gameObject();
-    ui->timeImage = MakeImage(card, "timeImage", "icon/extra_time", kTop, {-120, -290}, {150, 150})->gameObject();
-    ui->tubeImage = MakeImage(card, "tubeImage", "icon/extra_tube", kTop, {-120, -290}, {150, 150})->gameObject();
+    ui->goldImage = MakeImage(card, "goldImage", "ui/coin", kTop, {-120, -290}, {140, 140})->gameObject();
+    ui->timeImage = MakeImage(card, "timeImage", "icon/extra_time", kTop, {-120, -290}, {150, 150}, Palette::kAmber)
+                        ->gameObject();
+    ui->tubeImage = MakeImage(card, "tubeImage", "icon/extra_tube", kTop, {-120, -290}, {150, 150}, Palette::kAmber)
+                        ->gameObject();
     ui->timeImage->SetActive(false);
     ui->tubeImage->SetActive(false);
     ui->rewardGoldText = MakeText(card, "rewardGoldText", "", kTop, {90, -290}, {300, 100}, 72, Palette::kAmber);
@@ -199,24 +255,31 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
     ui->giftImageOpened->SetActive(false);
 
     // The offers: one shows at a time; the chest offer is last.
-    auto offer = [&](const std::string& name, const std::string& icon, std::function<void()> onClick) {
+    // Each offer shows what it gives: a picture and a number, the same in every language; the chest says OPEN.
+    auto offer = [&](const std::string& name, const std::string& icon, const std::string& amount,
+                     std::function<void()> onClick) {
         Button* b = MakeButton(card, name, ButtonKey("green", {640, 170}), kCentre, {0, -120}, {640, 170},
                                std::move(onClick));
-        MakeImage(&b->transform(), name + "Icon", "icon/" + icon, {0, 0.5f}, {90, 0}, {110, 110});
-        MakeWord(&b->transform(), name + "Text", 8, kCentre, {50, 0}, {400, 120}, 54);
+        bool coin = icon == "ui/coin";
+        MakeImage(&b->transform(), name + "Icon", icon, {0, 0.5f}, {110, 0}, coin ? Vec2{100, 100} : Vec2{110, 110});
+        if (amount.empty()) MakeWord(&b->transform(), name + "Text", 8, kCentre, {50, 0}, {400, 120}, 58);
+        else MakeText(&b->transform(), name + "Text", amount, kCentre, {50, 0}, {400, 120}, 64);
         MakeImage(&b->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-24, -24}, {70, 70});
         ui->giftButtons.push_back(b->gameObject());
         return b;
     };
-    ui->giftVideoForGoldButton = offer("giftVideoForGoldButton", "gold", [gc] { gc->ShowRewardedAdForExtraGold(); });
-    ui->giftVideoFor2xGoldButton = offer("giftVideoFor2xGoldButton", "gold", [gc] { gc->ShowRewardedAdFor2x(); });
-    ui->giftVideoForExtraTubeNextGame =
-        offer("giftVideoForExtraTubeNextGame", "extra_tube", [gc] { gc->ShowRewardedAdForExtraTubeNextGame(); })
-            ->gameObject();
-    ui->giftVideoForExtraTimeNextGame =
-        offer("giftVideoForExtraTimeNextGame", "extra_time", [gc] { gc->ShowRewardedAdForExtraTimeNextGame(); })
-            ->gameObject();
-    ui->giftVideoForGiftButton = offer("giftVideoForGiftButton", "gold", [gc] { gc->ShowRewardedAdForChest(); });
+    ui->giftVideoForGoldButton =
+        offer("giftVideoForGoldButton", "ui/coin", "+200", [gc] { gc->ShowRewardedAdForExtraGold(); });
+    ui->giftVideoFor2xGoldButton =
+        offer("giftVideoFor2xGoldButton", "ui/coin", "x2", [gc] { gc->ShowRewardedAdFor2x(); });
+    ui->giftVideoForExtraTubeNextGame = offer("giftVideoForExtraTubeNextGame", "icon/extra_tube", "+1",
+                                              [gc] { gc->ShowRewardedAdForExtraTubeNextGame(); })
+                                            ->gameObject();
+    ui->giftVideoForExtraTimeNextGame = offer("giftVideoForExtraTimeNextGame", "icon/extra_time", "+60",
+                                              [gc] { gc->ShowRewardedAdForExtraTimeNextGame(); })
+                                            ->gameObject();
+    ui->giftVideoForGiftButton =
+        offer("giftVideoForGiftButton", "ui/chest_closed", "", [gc] { gc->ShowRewardedAdForChest(); });
 
     Button* next = WideButton(card, "nextGameButton", "green", 28, kBottom, {0, 150}, {560, 160},
                               [ui] { ui->NextLevel(); });

@@ -6,6 +6,7 @@
 #include "progress/animation_controller.h"
 #include "progress/ui_manager.h"
 #include "scene/ui_kit.h"
+#include "settings/settings_controller.h"
 
 namespace vx::scene {
 
@@ -16,12 +17,14 @@ struct SceneContext {
     GameController* game = nullptr;
     UIManager* ui = nullptr;
     AnimationController* animations = nullptr;
+    SettingsController* settings = nullptr;
 };
 
 void BuildTemplates(SceneContext& ctx);
 void BuildGameScreen(SceneContext& ctx);
 void BuildFirstScreen(SceneContext& ctx);
 void BuildPauseMenu(SceneContext& ctx);
+void BuildSettingsPage(SceneContext& ctx, Transform* page);
 void BuildLostPanel(SceneContext& ctx);
 void BuildStageCompletedPanel(SceneContext& ctx);
 
