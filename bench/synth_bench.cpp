@@ -18,7 +18,8 @@ BENCHMARK(BM_SynthesizeAllEffects)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesizeMusic(benchmark::State& state) {
     const int type = static_cast<int>(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(vx::art::SynthesizeClip(type));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vx::art::SynthesizeClip(type));
 }
 BENCHMARK(BM_SynthesizeMusic)
     ->Arg(vx::art::kBackgroundMusic)

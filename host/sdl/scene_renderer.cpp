@@ -20,10 +20,10 @@ Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 2
 } // namespace
 
 int RasterSize(float pixels) {
-    int p = static_cast<int>(std::ceil(pixels));
+    // Steps of 4 pixels: a pulsing button reuses a handful of rasters, each drawn unscaled.
+    int p = static_cast<int>(std::lround(pixels));
     if (p <= 16) return std::max(p, 1);
-    if (p <= 256) return (p + 7) / 8 * 8;
-    return (p + 31) / 32 * 32;
+    return (p + 2) / 4 * 4;
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
@@ -87,6 +87,14 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
         if (!surface) {
             Log::Warning("render: the picture " + sprite.key + " could not be drawn: " + IMG_GetError());
         } else {
+            // The screen's own format: blits then take the same-format blending path.
+            if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+                SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+                if (converted) {
+                    SDL_FreeSurface(surface);
+                    surface = converted;
+                }
+            }
             t.texture = SDL_CreateTextureFromSurface(_renderer, surface);
             t.width = surface->w;
             t.height = surface->h;
@@ -95,9 +103,31 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
                 SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
             }
             SDL_FreeSurface(surface);
+            if (soft && t.texture) t = Upscale(t, width, height);
         }
     }
     return &(_sprites[key] = t);
+}
+
+// Scales a half-size raster up once into a texture of the drawn size, so that each frame copies it unscaled.
+SceneRenderer::Texture SceneRenderer::Upscale(Texture small, int width, int height) {
+    SDL_Texture* big = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!big) return small;
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    SDL_Rect clip;
+    SDL_bool clipped = SDL_RenderIsClipEnabled(_renderer);
+    SDL_RenderGetClipRect(_renderer, &clip);
+    SDL_SetRenderTarget(_renderer, big);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    SDL_SetTextureBlendMode(small.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(_renderer, small.texture, nullptr, nullptr);
+    SDL_SetRenderTarget(_renderer, previous);
+    if (clipped) SDL_RenderSetClipRect(_renderer, &clip);
+    SDL_DestroyTexture(small.texture);
+    // Backgrounds are opaque: copying beats blending by far in software.
+    SDL_SetTextureBlendMode(big, SDL_BLENDMODE_NONE);
+    return {big, width, height};
 }
 
 TTF_Font* SceneRenderer::Font(int pixelSize) {
@@ -169,6 +199,14 @@ void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
     float fill = item.filled ? std::clamp(item.fillAmount, 0.0f, 1.0f) : 1.0f;
     if (fill <= 0) return;
     if (fill >= 1 || item.fillMethod != FillMethod::Radial360) {
+        // A raster within a few pixels of the drawn size is copied unscaled, on whole pixels: the software
+        // renderer's fastest path, and no visible difference.
+        if (std::fabs(t->width - w) <= 4 && std::fabs(t->height - h) <= 4) {
+            w = static_cast<float>(t->width);
+            h = static_cast<float>(t->height);
+            left = std::round(ox + item.center.x - w / 2);
+            top = std::round(oy + item.center.y - h / 2);
+        }
         SDL_Rect src{0, 0, t->width, t->height};
         SDL_FRect dst{left, top, w, h};
         if (fill < 1 && item.fillMethod == FillMethod::Horizontal) {
@@ -185,6 +223,10 @@ void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
                 src.y = t->height - src.h;
                 dst.y = top + h - dst.h;
             }
+        }
+        if (std::fabs(item.rotation) < 0.01f) {
+            SDL_RenderCopyF(_renderer, t->texture, &src, &dst);
+            return;
         }
         SDL_FPoint centre{item.center.x + ox - dst.x, item.center.y + oy - dst.y};
         SDL_RenderCopyExF(_renderer, t->texture, &src, &dst, -item.rotation, &centre, SDL_FLIP_NONE);
@@ -241,13 +283,35 @@ void SceneRenderer::DrawText(const DrawItem& item, int ox, int oy) {
         float d = std::max(2.0f, px / 24.0f);
         SDL_SetTextureColorMod(t->texture, 10, 12, 40);
         SDL_SetTextureAlphaMod(t->texture, Channel(item.color.a * 0.45f));
-        SDL_FRect shadow{x + d * 0.5f, y + d, w, h};
-        SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -item.rotation, nullptr, SDL_FLIP_NONE);
+        SDL_FRect shadow{std::round(x + d * 0.5f), std::round(y + d), w, h};
+        if (std::fabs(item.rotation) < 0.01f) SDL_RenderCopyF(_renderer, t->texture, nullptr, &shadow);
+        else SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -item.rotation, nullptr, SDL_FLIP_NONE);
     }
     SDL_SetTextureColorMod(t->texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
     SDL_SetTextureAlphaMod(t->texture, Channel(item.color.a));
-    SDL_FRect dst{x, y, w, h};
-    SDL_RenderCopyExF(_renderer, t->texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+    SDL_FRect dst{std::round(x), std::round(y), w, h};
+    if (std::fabs(item.rotation) < 0.01f) SDL_RenderCopyF(_renderer, t->texture, nullptr, &dst);
+    else SDL_RenderCopyExF(_renderer, t->texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+}
+
+void SceneRenderer::DrawFrame(const DrawList& list, int x, int y, int w, int h) {
+    // A background that covers the whole picture makes clearing it first wasted work.
+    bool covered = false;
+    if (!list.items.empty()) {
+        const DrawItem& first = list.items.front();
+        covered = first.kind == DrawItem::Kind::Sprite && first.sprite && first.sprite->key.rfind("bg/", 0) == 0 &&
+                  first.color.a >= 1 && first.center.x - first.size.x / 2 <= x + 0.5f &&
+                  first.center.y - first.size.y / 2 <= y + 0.5f && first.center.x + first.size.x / 2 >= x + w - 0.5f &&
+                  first.center.y + first.size.y / 2 >= y + h - 0.5f;
+    }
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, Channel(list.clearColor.r), Channel(list.clearColor.g),
+                               Channel(list.clearColor.b), 255);
+        SDL_Rect r{x, y, w, h};
+        SDL_RenderFillRect(_renderer, &r);
+    }
+    Draw(list, x, y);
 }
 
 void SceneRenderer::Draw(const DrawList& list, int offsetX, int offsetY) {

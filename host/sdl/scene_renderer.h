@@ -27,7 +27,8 @@ public:
 
     // Draws into the renderer's current target, offset by the viewport's corner.
     void Draw(const DrawList& list, int offsetX = 0, int offsetY = 0);
-    // Rasterises up to `budgetMs` of sprites that were asked for but not drawn yet (warming the cache).
+    // A whole picture in the rectangle: cleared to the list's colour unless a background covers it, then drawn.
+    void DrawFrame(const DrawList& list, int x, int y, int w, int h);
     std::size_t spriteCount() const { return _sprites.size(); }
     void Clear();
 
@@ -39,6 +40,7 @@ private:
     const Texture* SpriteTexture(const Sprite& sprite, int width, int height);
     const Texture* TextTexture(const std::string& text, int pixelSize, Color color);
     TTF_Font* Font(int pixelSize);
+    Texture Upscale(Texture small, int width, int height);
     void DrawSprite(const DrawItem& item, int ox, int oy);
     void DrawText(const DrawItem& item, int ox, int oy);
 

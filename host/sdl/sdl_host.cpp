@@ -174,11 +174,7 @@ int RunWindow(const app::Options& options) {
         SDL_RenderClear(renderer);
         SDL_Rect clip{view.x, view.y, view.w, view.h};
         SDL_RenderSetClipRect(renderer, &clip);
-        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(list.clearColor.r * 255),
-                               static_cast<Uint8>(list.clearColor.g * 255), static_cast<Uint8>(list.clearColor.b * 255),
-                               255);
-        SDL_RenderFillRect(renderer, &clip);
-        drawer.Draw(list, view.x, view.y);
+        drawer.DrawFrame(list, view.x, view.y, view.w, view.h);
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_RenderPresent(renderer);
         if (firstFrame) firstFrame = false;
@@ -217,11 +213,7 @@ bool SaveScreenshot(Scene& scene, const std::string& file) {
         SceneRenderer drawer(renderer);
         DrawList list;
         BuildDrawList(scene, list);
-        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(list.clearColor.r * 255),
-                               static_cast<Uint8>(list.clearColor.g * 255), static_cast<Uint8>(list.clearColor.b * 255),
-                               255);
-        SDL_RenderClear(renderer);
-        drawer.Draw(list);
+        drawer.DrawFrame(list, 0, 0, s.width, s.height);
         SDL_RenderPresent(renderer);
         ok = IMG_SavePNG(surface, file.c_str()) == 0;
         if (!ok) Log::Error("screenshot: cannot write " + file + ": " + IMG_GetError());
