@@ -1,13 +1,69 @@
 #include "progress/fill_image_script.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/log.h"
 #include "platform/service_log.h"
+#include "progress/player_data.h"
 
 namespace vx {
 
+namespace {
+
+// Past 2^24 a float no longer counts in whole steps, so the climb would never end.
+constexpr float kLargestValue = 16777216.0f;
+
+// "%" then the number: whole numbers without decimals, others in their shortest form.
+std::string PercentText(float v) {
+    if (v == std::floor(v)) return "%" + std::to_string(static_cast<long long>(v));
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return "%" + std::string(buffer, result.ptr);
+}
+
+} // namespace
+
 void FillImageScript::FillImage(float value) {
-    ServiceLog::Record("animation", "FillImage", {std::to_string(static_cast<int>(value))});
-    if (Image* i = image.get()) i->fillAmount = value >= 100 ? 1.0f : value / 100.0f;
-    if (Text* t = fillText.get()) t->text = std::to_string(static_cast<int>(value >= 100 ? 100 : value)) + "%";
+    if (!std::isfinite(value) || value < 0 || value > kLargestValue) {
+        float safe = std::isfinite(value) ? std::clamp(value, 0.0f, kLargestValue) : 0.0f;
+        Log::Warning("gift bar: value " + std::to_string(value) + " is out of range; filling to " +
+                     std::to_string(static_cast<long long>(safe)));
+        value = safe;
+    }
+    ServiceLog::Record("animation", "FillImage", {std::to_string(static_cast<long long>(value))});
+    StartRoutine(Fill(value));
+    if (Text* t = fillText.get()) t->SetEnabled(true);
+}
+
+void FillImageScript::SetFill(float v) {
+    // A fill amount is a fraction of the bar.
+    if (Image* i = image.get()) i->fillAmount = std::clamp(v / 100.0f, 0.0f, 1.0f);
+}
+
+Routine FillImageScript::Fill(float end) {
+    float v = end - 20;
+    SetFill(v);
+    while (v < 100 && v < end) {
+        v += 1;
+        if (Text* t = fillText.get()) t->text = PercentText(v);
+        SetFill(v);
+        co_await Wait(0.02);
+    }
+    if (v >= 100) {
+        if (Text* t = fillText.get()) t->SetEnabled(false);
+        _giftReset = true;
+    }
+    PlayerData::SetGiftValue(static_cast<int32_t>(v)); // drops any fraction
+}
+
+void FillImageScript::OnDisable() {
+    if (!_giftReset) return;
+    if (Image* i = image.get()) i->fillAmount = 0;
+    PlayerData::SetGiftValue(0);
+    _giftReset = false;
 }
 
 } // namespace vx

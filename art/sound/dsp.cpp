@@ -43,15 +43,9 @@ void FadeOut(std::vector<float>& samples, int rampFrames) {
 
 float Peak(const std::vector<float>& samples) {
     float peak = 0.0f;
-    for (const float s : samples) peak = std::max(peak, std::fabs(s));
+    for (const float s : samples)
+        peak = std::max(peak, std::fabs(s));
     return peak;
-}
-
-float Rms(const std::vector<float>& samples) {
-    if (samples.empty()) return 0.0f;
-    double sum = 0.0;
-    for (const float s : samples) sum += static_cast<double>(s) * s;
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
 }
 
 } // namespace vx::art::dsp

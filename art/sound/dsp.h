@@ -35,11 +35,6 @@ private:
     uint32_t _state;
 };
 
-// A 32-bit phase is one turn per 2^32, so it wraps for free; as signed turns it lies in [-0.5, 0.5).
-inline float Turns(uint32_t phase) {
-    return static_cast<float>(static_cast<int32_t>(phase)) * (1.0f / 4294967296.0f);
-}
-
 // x less its nearest integer (for |x| < 2^22): any number of turns back into [-0.5, 0.5].
 inline float WrapTurns(float x) {
     constexpr float kMagic = 12582912.0f; // 1.5 * 2^23: adding it rounds to an integer
@@ -56,32 +51,14 @@ inline float SinTurns(float x) {
     return std::copysign(c, x);
 }
 
-inline uint32_t PhaseStep(double hz, double sampleRate) {
-    double cycles = hz / sampleRate;
-    cycles -= std::floor(cycles);
-    return static_cast<uint32_t>(cycles * 4294967296.0);
+inline float MidiHz(float note) {
+    return 440.0f * std::exp2((note - 69.0f) / 12.0f);
 }
-
-inline float MidiHz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
 
 // Samples until an exponential decay of time constant tau is `db` below its start.
 inline int DecayLength(float tau, float sampleRate, float db) {
     return static_cast<int>(tau * sampleRate * db * 0.1151293f) + 1;
 }
-
-// Oscillator phase, handed out a block of turns at a time.
-class Phasor {
-public:
-    Phasor(double hz, double sampleRate, uint32_t phase = 0) : _phase(phase), _step(PhaseStep(hz, sampleRate)) {}
-    void Block(float* turns) {
-        for (int i = 0; i < kBlock; ++i) turns[i] = Turns(_phase + static_cast<uint32_t>(i) * _step);
-        _phase += static_cast<uint32_t>(kBlock) * _step;
-    }
-
-private:
-    uint32_t _phase;
-    uint32_t _step;
-};
 
 // Exponential decay from `start` by e every `tau` seconds.
 class Decay {
@@ -91,7 +68,8 @@ public:
     void Block(float* out) {
         const float next = _level * _perBlock;
         const float step = (next - _level) * (1.0f / kBlock);
-        for (int i = 0; i < kBlock; ++i) out[i] = _level + step * static_cast<float>(i);
+        for (int i = 0; i < kBlock; ++i)
+            out[i] = _level + step * static_cast<float>(i);
         _level = next;
     }
 
@@ -132,7 +110,8 @@ public:
     void Block(float* out) {
         const float g0 = _gainAt(_n);
         const float step = (_gainAt(_n + kBlock) - g0) / kBlock;
-        for (int i = 0; i < kBlock; ++i) out[i] = g0 + step * static_cast<float>(i);
+        for (int i = 0; i < kBlock; ++i)
+            out[i] = g0 + step * static_cast<float>(i);
         _n += kBlock;
     }
 
@@ -180,6 +159,20 @@ private:
     Float4 _c1, _c2;
 };
 
+// out += in * gain over one block, in explicit SIMD: the compiler cannot always prove that a bus and a
+// block do not overlap, and at -O2 it will not check at run time.
+inline void AddScaled(float* out, const float* in, float gain) {
+    const Float4 g = {gain, gain, gain, gain};
+    for (int i = 0; i < kBlock; i += 4) {
+        Float4 o;
+        Float4 x;
+        std::memcpy(&o, out + i, sizeof o);
+        std::memcpy(&x, in + i, sizeof x);
+        o += x * g;
+        std::memcpy(out + i, &o, sizeof o);
+    }
+}
+
 // A set of partials sounding as one voice. The first one pushed sets the reference level: every partial
 // stops once it is `floorDb` under that partial's start (the upper ones die long before the fundamental).
 class Partials {
@@ -207,11 +200,13 @@ public:
             // The last block fades out: even at the floor, a cut sine would tick.
             float last[kBlock] = {};
             _p[i].Add(last);
-            for (int j = 0; j < kBlock; ++j) out[j] += last[j] * (1.0f - static_cast<float>(j) * (1.0f / kBlock));
+            for (int j = 0; j < kBlock; ++j)
+                out[j] += last[j] * (1.0f - static_cast<float>(j) * (1.0f / kBlock));
         }
     }
     void Render(float* out) {
-        for (int i = 0; i < kBlock; ++i) out[i] = 0.0f;
+        for (int i = 0; i < kBlock; ++i)
+            out[i] = 0.0f;
         Add(out);
     }
 
@@ -227,7 +222,8 @@ class Noise {
 public:
     explicit Noise(uint32_t seed) : _rng(seed) {}
     void Block(float* out) {
-        for (int i = 0; i < kBlock; ++i) out[i] = _rng.Bipolar();
+        for (int i = 0; i < kBlock; ++i)
+            out[i] = _rng.Bipolar();
     }
 
 private:
@@ -263,7 +259,8 @@ public:
         return y;
     }
     void Run(float* s, int n) {
-        for (int i = 0; i < n; ++i) s[i] = Step(s[i]);
+        for (int i = 0; i < n; ++i)
+            s[i] = Step(s[i]);
     }
 
 private:
@@ -319,12 +316,45 @@ private:
     std::size_t _pos = 0;
 };
 
+// min and max without a branch (x + y -+ |x - y|) / 2: GCC at -O2 keeps float compares as branches,
+// and a branch stops a loop from running in SIMD.
+inline float Min(float x, float y) {
+    return 0.5f * (x + y - std::fabs(x - y));
+}
+inline float Max(float x, float y) {
+    return 0.5f * (x + y + std::fabs(x - y));
+}
+
 // tanh-like curve that reaches +-1 at +-3 and stays there: saturates instead of clipping.
 inline float SoftClip(float x) {
-    const float high = x < 3.0f ? x : 3.0f;
-    const float c = high > -3.0f ? high : -3.0f;
+    const float c = Max(-3.0f, Min(3.0f, x));
     const float c2 = c * c;
     return c * (27.0f + c2) / (27.0f + 9.0f * c2);
+}
+
+// Largest |x| of a block. Non-negative floats order like their bit patterns, and integer max runs in SIMD.
+inline float PeakOf(const float* x) {
+    uint32_t top = 0;
+    for (int i = 0; i < kBlock; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, x + i, sizeof bits);
+        bits &= 0x7FFFFFFFu;
+        top = bits > top ? bits : top;
+    }
+    float peak;
+    std::memcpy(&peak, &top, sizeof peak);
+    return peak;
+}
+
+// Sum of squares of a block, in four lanes.
+inline float SumSquaresOf(const float* x) {
+    Float4 acc = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < kBlock; i += 4) {
+        Float4 v;
+        std::memcpy(&v, x + i, sizeof v);
+        acc += v * v;
+    }
+    return (acc[0] + acc[1]) + (acc[2] + acc[3]);
 }
 
 // Equal-power pan: -1 left, 0 centre, +1 right.
@@ -342,6 +372,5 @@ void FadeIn(std::vector<float>& samples, int rampFrames);
 void FadeOut(std::vector<float>& samples, int rampFrames);
 
 float Peak(const std::vector<float>& samples);
-float Rms(const std::vector<float>& samples);
 
 } // namespace vx::art::dsp

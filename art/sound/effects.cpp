@@ -39,7 +39,8 @@ public:
             }
             const int n = std::min(kBlock, frames - done);
             float* s = _s.data() + start + done;
-            for (int i = 0; i < n; ++i) s[i] += block[i];
+            for (int i = 0; i < n; ++i)
+                s[i] += block[i];
         }
     }
 
@@ -54,7 +55,8 @@ public:
                 noise.Block(out);
                 filter.Run(out, kBlock);
                 env.Block(e);
-                for (int i = 0; i < kBlock; ++i) out[i] *= e[i];
+                for (int i = 0; i < kBlock; ++i)
+                    out[i] *= e[i];
             }
         } knock{Noise(seed), Biquad::BandPass(hz, q, kRate), Decay(amp, tau, kRate)};
         Add(t, DecayLength(tau, kRate, kTailDb), 0.0005f, knock);
@@ -81,7 +83,8 @@ public:
         const float peak = Peak(_s);
         if (peak > 0.0f) {
             const float gain = kEffectPeak / peak;
-            for (float& s : _s) s *= gain;
+            for (float& s : _s)
+                s *= gain;
         }
         return std::move(_s);
     }
@@ -111,13 +114,20 @@ void Strike(Canvas& c, float t, float hz, const Mode (&modes)[N], float gain, fl
 // A small hollow block: inharmonic modes, the upper ones quicker; knocked by a burst of noise.
 constexpr Mode kWood[] = {{1.0f, 1.0f, 0.040f}, {2.63f, 0.38f, 0.014f}, {4.95f, 0.14f, 0.006f}};
 // A free metal bar, with a slightly mistuned twin of the fundamental so it shimmers.
-constexpr Mode kMetal[] = {
-    {1.0f, 1.0f, 0.10f}, {1.0035f, 0.55f, 0.09f}, {2.76f, 0.42f, 0.05f}, {5.40f, 0.20f, 0.025f}, {8.93f, 0.08f, 0.012f}};
+constexpr Mode kMetal[] = {{1.0f, 1.0f, 0.10f},
+                           {1.0035f, 0.55f, 0.09f},
+                           {2.76f, 0.42f, 0.05f},
+                           {5.40f, 0.20f, 0.025f},
+                           {8.93f, 0.08f, 0.012f}};
 // A struck string or a soft bell: harmonic, the upper partials dying first.
-constexpr Mode kPluck[] = {{1.0f, 1.0f, 1.0f}, {2.0f, 0.5f, 0.5f}, {3.0f, 0.28f, 0.33f}, {4.0f, 0.14f, 0.25f}};
+constexpr Mode kPluck[] = {
+    {1.0f, 1.0f, 1.0f}, {2.0f, 0.5f, 0.5f}, {3.0f, 0.28f, 0.33f}, {4.0f, 0.14f, 0.25f}};
 // A bright chime: mostly harmonic with a bell's 2.76 and 5.4.
-constexpr Mode kChime[] = {
-    {1.0f, 1.0f, 1.0f}, {2.0f, 0.45f, 0.45f}, {2.76f, 0.16f, 0.3f}, {4.0f, 0.14f, 0.2f}, {5.4f, 0.06f, 0.12f}};
+constexpr Mode kChime[] = {{1.0f, 1.0f, 1.0f},
+                           {2.0f, 0.45f, 0.45f},
+                           {2.76f, 0.16f, 0.3f},
+                           {4.0f, 0.14f, 0.2f},
+                           {5.4f, 0.06f, 0.12f}};
 
 void Wood(Canvas& c, float t, float hz, float length, uint32_t seed) {
     Strike(c, t, hz, kWood, 1.0f, length, 0.0008f);
@@ -131,13 +141,13 @@ void Metal(Canvas& c, float t, float hz, float length, float gain, uint32_t seed
 
 std::vector<float> TubeClick() {
     Canvas c(0.14f);
-    Wood(c, 0.0f, 610.0f, 1.0f, 11u);
+    Wood(c, 0.0f, 587.3f, 1.0f, 11u); // D5: even a knock stays in the key
     return c.Finish(0.003f, 0.02f);
 }
 
 std::vector<float> TubeSecondClick() {
     Canvas c(0.11f);
-    Wood(c, 0.0f, 1180.0f, 0.7f, 12u);
+    Wood(c, 0.0f, 1174.7f, 0.7f, 12u); // D6
     return c.Finish(0.003f, 0.02f);
 }
 
@@ -170,7 +180,8 @@ std::vector<float> Launch() {
             noise.Block(out);
             level.Block(e);
             svf.Set(from * std::pow(to / from, static_cast<float>(n) * inv), q, kRate);
-            for (int i = 0; i < kBlock; ++i) out[i] = svf.BandPass(out[i]) * e[i] * gain;
+            for (int i = 0; i < kBlock; ++i)
+                out[i] = svf.BandPass(out[i]) * e[i] * gain;
             n += kBlock;
         }
     };
@@ -187,7 +198,8 @@ std::vector<float> Launch() {
             float e[kBlock];
             pitch.Block(out);
             level.Block(e);
-            for (int i = 0; i < kBlock; ++i) out[i] = SinTurns(out[i]) * e[i] * 0.10f;
+            for (int i = 0; i < kBlock; ++i)
+                out[i] = SinTurns(out[i]) * e[i] * 0.10f;
         }
     } rise{Sweep(rising, kRate), Shape(swell)};
     c.Add(0.0f, frames, 0.0f, rise);
@@ -207,7 +219,8 @@ std::vector<float> ExtraTime() {
     Canvas c(0.40f);
     const float notes[] = {84.0f, 91.0f, 96.0f}; // C6 G6 C7
     for (int n = 0; n < 3; ++n) {
-        Strike(c, 0.055f * static_cast<float>(n), MidiHz(notes[n]), kChime, n == 2 ? 0.7f : 1.0f, 0.09f, 0.002f);
+        Strike(c, 0.055f * static_cast<float>(n), MidiHz(notes[n]), kChime, n == 2 ? 0.7f : 1.0f, 0.09f,
+               0.002f);
     }
     return c.Finish(0.003f, 0.08f);
 }
@@ -227,7 +240,8 @@ void Horn(Canvas& c, float t, float note, float hold, float release, float amp, 
         return hz * std::exp2(cents / 1200.0f);
     };
     auto gainAt = [=](int n) {
-        return n <= holdFrames ? amp : amp * std::exp(-static_cast<float>(n - holdFrames) / (release * kRate));
+        return n <= holdFrames ? amp
+                               : amp * std::exp(-static_cast<float>(n - holdFrames) / (release * kRate));
     };
     auto depthAt = [](int n) {
         const float x = static_cast<float>(n) / kRate;
@@ -244,7 +258,8 @@ void Horn(Canvas& c, float t, float note, float hold, float release, float amp, 
             phase.Block(p);
             level.Block(e);
             depth.Block(d);
-            for (int i = 0; i < kBlock; ++i) out[i] = SinTurns(WrapTurns(p[i] + d[i] * SinTurns(p[i]))) * e[i];
+            for (int i = 0; i < kBlock; ++i)
+                out[i] = SinTurns(WrapTurns(p[i] + d[i] * SinTurns(p[i]))) * e[i];
         }
     } voice{Sweep(hzAt, kRate), Shape(gainAt), Shape(depthAt)};
     c.Add(t, frames, 0.012f, voice);
@@ -265,7 +280,8 @@ std::vector<float> Win() {
     Canvas c(1.4f);
     const float arpeggio[] = {72.0f, 76.0f, 79.0f, 84.0f}; // C5 E5 G5 C6
     for (int n = 0; n < 4; ++n) {
-        Strike(c, 0.09f * static_cast<float>(n), MidiHz(arpeggio[n]), kPluck, 0.8f, n == 3 ? 0.45f : 0.28f, 0.002f);
+        Strike(c, 0.09f * static_cast<float>(n), MidiHz(arpeggio[n]), kPluck, 0.8f, n == 3 ? 0.45f : 0.28f,
+               0.002f);
     }
     // The landing chord, and two sparkles above it.
     Strike(c, 0.27f, MidiHz(88.0f), kPluck, 0.35f, 0.45f, 0.002f);  // E6
@@ -312,7 +328,8 @@ std::vector<float> ChestOpen() {
             noise.Block(out);
             filter.Run(out, kBlock);
             level.Block(e);
-            for (int i = 0; i < kBlock; ++i) out[i] *= e[i];
+            for (int i = 0; i < kBlock; ++i)
+                out[i] *= e[i];
         }
     } hiss{Noise(43u), Biquad::BandPass(9000.0f, 1.4f, kRate), Shape(envAt)};
     c.Add(0.0f, c.Size(), 0.0f, hiss);
@@ -336,17 +353,28 @@ std::vector<float> Coin() {
 
 std::vector<float> RenderEffect(int soundType) {
     switch (soundType) {
-    case 0: return TubeClick();
-    case 1: return TubeSecondClick();
-    case 2: return RocketHead();
-    case 3: return Launch();
-    case 6: return LastSeconds();
-    case 7: return ExtraTime();
-    case 8: return FailGame();
-    case 9: return Win();
-    case 10: return ChestOpen();
-    case 11: return Coin();
-    default: return {};
+    case 0:
+        return TubeClick();
+    case 1:
+        return TubeSecondClick();
+    case 2:
+        return RocketHead();
+    case 3:
+        return Launch();
+    case 6:
+        return LastSeconds();
+    case 7:
+        return ExtraTime();
+    case 8:
+        return FailGame();
+    case 9:
+        return Win();
+    case 10:
+        return ChestOpen();
+    case 11:
+        return Coin();
+    default:
+        return {};
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace vx::art::sound {
 namespace {
@@ -18,13 +20,13 @@ constexpr float kRate = static_cast<float>(kMusicRate);
 constexpr float kTailDb = 48.0f;      // a note stops this far below its start, under a short fade
 constexpr float kTargetRms = 0.1259f; // -18 dBFS
 constexpr float kCeiling = 0.40f;     // the limiter keeps peaks under -8 dBFS
-constexpr float kClip = 0.44f;        // and saturation anything it missed under -7 dBFS
 
 // Two planar channels of a loop.
 class LoopBus {
 public:
     explicit LoopBus(int frames)
-        : _frames(frames), _l(static_cast<std::size_t>(frames), 0.0f), _r(static_cast<std::size_t>(frames), 0.0f) {}
+        : _frames(frames), _l(static_cast<std::size_t>(frames), 0.0f),
+          _r(static_cast<std::size_t>(frames), 0.0f) {}
 
     int Frames() const { return _frames; }
     float* Left() { return _l.data(); }
@@ -42,7 +44,8 @@ public:
     }
 
     // The same for a voice that renders two blocks, each panned on its own.
-    template <class Voice> void AddPair(int start, int frames, float attack, Pan panA, Pan panB, Voice& voice) {
+    template <class Voice>
+    void AddPair(int start, int frames, float attack, Pan panA, Pan panB, Voice& voice) {
         float other[kBlock];
         Place(start, frames, [&](float* block, int done, int n, int pos) {
             voice.Render(block, other);
@@ -54,13 +57,18 @@ public:
     }
 
     void Scale(float gain) {
-        for (float& x : _l) x *= gain;
-        for (float& x : _r) x *= gain;
+        for (float& x : _l)
+            x *= gain;
+        for (float& x : _r)
+            x *= gain;
     }
 
+    // Loops are whole blocks long.
     void Mix(const LoopBus& from, float gain) {
-        for (int i = 0; i < _frames; ++i) _l[static_cast<std::size_t>(i)] += from._l[static_cast<std::size_t>(i)] * gain;
-        for (int i = 0; i < _frames; ++i) _r[static_cast<std::size_t>(i)] += from._r[static_cast<std::size_t>(i)] * gain;
+        for (int i = 0; i < _frames; i += kBlock) {
+            AddScaled(_l.data() + i, from._l.data() + i, gain);
+            AddScaled(_r.data() + i, from._r.data() + i, gain);
+        }
     }
 
 private:
@@ -107,9 +115,10 @@ private:
 
     static void Accumulate(float* out, const float* in, int n, float gain) {
         if (n == kBlock) {
-            for (int i = 0; i < kBlock; ++i) out[i] += in[i] * gain; // the common case, in SIMD
+            AddScaled(out, in, gain); // the common case
         } else {
-            for (int i = 0; i < n; ++i) out[i] += in[i] * gain;
+            for (int i = 0; i < n; ++i)
+                out[i] += in[i] * gain;
         }
     }
 
@@ -126,7 +135,8 @@ template <class GainAt> struct Shaped {
         float g[kBlock];
         partials.Render(out);
         level.Block(g);
-        for (int i = 0; i < kBlock; ++i) out[i] *= g[i];
+        for (int i = 0; i < kBlock; ++i)
+            out[i] *= g[i];
     }
 };
 
@@ -140,23 +150,34 @@ void Pluck(LoopBus& bus, int start, float note, float amp, Pan pan) {
     const float hz = MidiHz(note);
     Partials voice(kTailDb);
     for (int h = 1; h <= 5; ++h) {
-        voice.Push(hz * static_cast<float>(h), amp * kHarmonics[h - 1], kTau / std::pow(static_cast<float>(h), 0.7f),
-                   kRate);
+        voice.Push(hz * static_cast<float>(h), amp * kHarmonics[h - 1],
+                   kTau / std::pow(static_cast<float>(h), 0.7f), kRate);
     }
     bus.Add(start, DecayLength(kTau, kRate, kTailDb), 0.002f, pan, voice);
 }
 
-// Round plucked bass, damped after `hold` frames.
+// Round plucked bass, damped after `hold` frames, driven a little into soft saturation: the odd harmonics
+// it adds let the bass line carry on small speakers that cannot play its fundamental.
 void Bass(LoopBus& bus, int start, int hold, float note, float amp) {
     constexpr float kDamp = 0.035f;
+    constexpr float kDrive = 1.4f; // the note's first peak (about 1.1) bends by 4 dB: warm, not fuzzy
     const float hz = MidiHz(note);
     auto gainAt = [hold](int n) {
         return n <= hold ? 1.0f : std::exp(-static_cast<float>(n - hold) / (kDamp * kRate));
     };
-    Shaped<decltype(gainAt)> voice{Partials(kTailDb), Shape(gainAt)};
-    voice.partials.Push(hz, amp, 0.6f, kRate);
-    voice.partials.Push(hz * 2.0f, amp * 0.30f, 0.15f, kRate);
-    voice.partials.Push(hz * 3.0f, amp * 0.12f, 0.07f, kRate);
+    struct Voice {
+        Shaped<decltype(gainAt)> tone;
+        float amp;
+        void Render(float* out) {
+            tone.Render(out);
+            // Quiet parts pass at `amp` (SoftClip(x) is about x for small x); peaks bend.
+            for (int i = 0; i < kBlock; ++i)
+                out[i] = SoftClip(out[i] * kDrive) * (amp / kDrive);
+        }
+    } voice{{Partials(kTailDb), Shape(gainAt)}, amp};
+    voice.tone.partials.Push(hz, 1.0f, 0.6f, kRate);
+    voice.tone.partials.Push(hz * 2.0f, 0.30f, 0.15f, kRate);
+    voice.tone.partials.Push(hz * 3.0f, 0.12f, 0.07f, kRate);
     // A soft 15 ms attack leaves the first moment of the beat to the kick.
     bus.Add(start, hold + DecayLength(kDamp, kRate, kTailDb), 0.015f, Panned(0.0f, 1.0f), voice);
 }
@@ -220,8 +241,12 @@ void PadChord(LoopBus& bus, int start, int hold, const float* notes, int count, 
                 b[i] = (b[i] + shine * hb[i]) * g[i];
             }
         }
-    } voice{Partials(kTailDb), Partials(kTailDb), Partials(kTailDb), Partials(kTailDb),
-            Shape(PadEnvelope{attack * kRate, hold, release / 6.9f * kRate}), brightness};
+    } voice{Partials(kTailDb),
+            Partials(kTailDb),
+            Partials(kTailDb),
+            Partials(kTailDb),
+            Shape(PadEnvelope{attack * kRate, hold, release / 6.9f * kRate}),
+            brightness};
     for (int n = 0; n < count; ++n) {
         const float hz = MidiHz(notes[n]);
         voice.lowA.Push(hz * 0.9965f, amp, 0.0f, kRate);
@@ -229,13 +254,14 @@ void PadChord(LoopBus& bus, int start, int hold, const float* notes, int count, 
         voice.highA.Push(hz * 2.0f * 0.9965f, amp, 0.0f, kRate);
         voice.highB.Push(hz * 2.0f * 1.0035f, amp, 0.0f, kRate);
     }
-    bus.AddPair(start, hold + static_cast<int>(release * kRate), 0.0f, Panned(-0.55f, 1.0f), Panned(0.55f, 1.0f),
-                voice);
+    bus.AddPair(start, hold + static_cast<int>(release * kRate), 0.0f, Panned(-0.55f, 1.0f),
+                Panned(0.55f, 1.0f), voice);
 }
 
 // A steady sine under the chord, with the pad's swell.
 void Sub(LoopBus& bus, int start, int hold, float note, float amp, float attack, float release) {
-    Shaped<PadEnvelope> voice{Partials(kTailDb), Shape(PadEnvelope{attack * kRate, hold, release / 6.9f * kRate})};
+    Shaped<PadEnvelope> voice{Partials(kTailDb),
+                              Shape(PadEnvelope{attack * kRate, hold, release / 6.9f * kRate})};
     voice.partials.Push(MidiHz(note), amp, 0.0f, kRate);
     bus.Add(start, hold + static_cast<int>(release * kRate), 0.0f, Panned(0.0f, 1.0f), voice);
 }
@@ -251,7 +277,8 @@ void Kick(LoopBus& bus, int start, float amp) {
             float g[kBlock];
             phase.Block(out);
             level.Block(g);
-            for (int i = 0; i < kBlock; ++i) out[i] = SinTurns(out[i]) * g[i];
+            for (int i = 0; i < kBlock; ++i)
+                out[i] = SinTurns(out[i]) * g[i];
         }
     } voice{Sweep(hzAt, kRate), Decay(amp, kTau, kRate)};
     bus.Add(start, DecayLength(kTau, kRate, kTailDb), 0.0015f, Panned(0.0f, 1.0f), voice);
@@ -266,7 +293,8 @@ public:
     NoiseBank(float hz, float q, uint32_t seed) : _s(static_cast<std::size_t>(kSize)) {
         Rng rng(seed);
         Biquad filter = Biquad::BandPass(hz, q, kRate);
-        for (float& x : _s) x = filter.Step(rng.Bipolar());
+        for (float& x : _s)
+            x = filter.Step(rng.Bipolar());
     }
     const float* At(uint32_t key) const { return _s.data() + key % static_cast<uint32_t>(kSize - kLongest); }
 
@@ -282,7 +310,8 @@ void NoiseHit(LoopBus& bus, const NoiseBank& bank, int start, float tau, float a
         void Render(float* out) {
             float g[kBlock];
             level.Block(g);
-            for (int i = 0; i < kBlock; ++i) out[i] = src[i] * g[i];
+            for (int i = 0; i < kBlock; ++i)
+                out[i] = src[i] * g[i];
             src += kBlock;
         }
     } voice{bank.At(key * 2654435761u), Decay(amp, tau, kRate)};
@@ -296,8 +325,10 @@ void NoiseHit(LoopBus& bus, const NoiseBank& bank, int start, float tau, float a
 // whole loop: the delays' state at frame 0 is then what the end of the loop left in them.
 template <class Step> void Periodic(int frames, int warm, Step&& step) {
     warm = std::min(warm, frames) / kBlock * kBlock;
-    for (int f = frames - warm; f < frames; f += kBlock) step(f, false);
-    for (int f = 0; f < frames; f += kBlock) step(f, true);
+    for (int f = frames - warm; f < frames; f += kBlock)
+        step(f, false);
+    for (int f = 0; f < frames; f += kBlock)
+        step(f, true);
 }
 
 // Two-tap low-pass on a delayed block: damping that needs no recurrence, so it stays in SIMD.
@@ -305,9 +336,11 @@ template <class Step> void Periodic(int frames, int warm, Step&& step) {
 void Damp(float* block, float& last, float k) {
     float prev[kBlock];
     prev[0] = last;
-    for (int i = 1; i < kBlock; ++i) prev[i] = block[i - 1];
+    for (int i = 1; i < kBlock; ++i)
+        prev[i] = block[i - 1];
     last = block[kBlock - 1];
-    for (int i = 0; i < kBlock; ++i) block[i] = (1.0f - k) * block[i] + k * prev[i];
+    for (int i = 0; i < kBlock; ++i)
+        block[i] = (1.0f - k) * block[i] + k * prev[i];
 }
 
 // Ping-pong echo of `send` (its mono sum) into `out`, damped a little on every bounce.
@@ -343,10 +376,8 @@ void PingPong(const LoopBus& send, LoopBus& out, float delay, float feedback, fl
         left.Write(nl);
         right.Write(nr);
         if (write) {
-            float* oL = out.Left() + f;
-            float* oR = out.Right() + f;
-            for (int i = 0; i < kBlock; ++i) oL[i] += wet * heardL[i];
-            for (int i = 0; i < kBlock; ++i) oR[i] += wet * heardR[i];
+            AddScaled(out.Left() + f, heardL, wet);
+            AddScaled(out.Right() + f, heardR, wet);
         }
     });
 }
@@ -376,76 +407,76 @@ void Reverb(const LoopBus& send, LoopBus& out, float decay, float wet) {
             next[2][i] = -x + decay * 0.5f * (a + b - c - e);
             next[3][i] = -x + decay * 0.5f * (a - b - c + e);
         }
-        for (int l = 0; l < kLines; ++l) lines[l].Write(next[l]);
+        for (int l = 0; l < kLines; ++l)
+            lines[l].Write(next[l]);
         if (write) {
-            float* oL = out.Left() + f;
-            float* oR = out.Right() + f;
-            for (int i = 0; i < kBlock; ++i) oL[i] += wet * (d[0][i] - d[2][i]);
-            for (int i = 0; i < kBlock; ++i) oR[i] += wet * (d[1][i] - d[3][i]);
+            float sideL[kBlock];
+            float sideR[kBlock];
+            for (int i = 0; i < kBlock; ++i) {
+                sideL[i] = d[0][i] - d[2][i];
+                sideR[i] = d[1][i] - d[3][i];
+            }
+            AddScaled(out.Left() + f, sideL, wet);
+            AddScaled(out.Right() + f, sideR, wet);
         }
     });
 }
 
 // Levels the loop to the music loudness, then a look-ahead limiter holds the few peaks that would pass the
-// ceiling: a gain per block that dips a little before a peak and recovers over a fifth of a second.
-// It knows the whole loop, so it runs round the ring and the loop point stays seamless. Soft saturation
-// above the ceiling is only a safety net.
-std::vector<float> Master(const LoopBus& bus) {
+// ceiling: a gain per block that dips a little before a peak and recovers over a fifth of a second. It
+// knows the whole loop, so it runs round the ring and the loop point stays seamless. Out come interleaved
+// 16-bit samples.
+std::vector<int16_t> Master(const LoopBus& bus) {
     const int frames = bus.Frames();
     const int blocks = frames / kBlock;
     const float* l = bus.Left();
     const float* r = bus.Right();
     double sum = 0.0;
-    for (int f = 0; f < frames; ++f) sum += static_cast<double>(l[f]) * l[f] + static_cast<double>(r[f]) * r[f];
+    std::vector<float> peak(static_cast<std::size_t>(blocks));
+    for (int b = 0; b < blocks; ++b) {
+        const float* bl = l + b * kBlock;
+        const float* br = r + b * kBlock;
+        sum += static_cast<double>(SumSquaresOf(bl)) + SumSquaresOf(br);
+        peak[static_cast<std::size_t>(b)] = std::max(PeakOf(bl), PeakOf(br));
+    }
     const float rms = static_cast<float>(std::sqrt(sum / (2.0 * frames)));
     const float level = rms > 0.0f ? kTargetRms / rms : 1.0f;
 
-    std::vector<float> need(static_cast<std::size_t>(blocks));
-    for (int b = 0; b < blocks; ++b) {
-        float peaks[kBlock];
-        const float* bl = l + b * kBlock;
-        const float* br = r + b * kBlock;
-        for (int i = 0; i < kBlock; ++i) {
-            const float a = std::fabs(bl[i]);
-            const float c = std::fabs(br[i]);
-            peaks[i] = a > c ? a : c;
-        }
-        float peak = 1e-9f;
-        for (int i = 0; i < kBlock; ++i) peak = peaks[i] > peak ? peaks[i] : peak;
-        need[static_cast<std::size_t>(b)] = std::min(1.0f, kCeiling / (peak * level));
-    }
-    // Gain at the start of each block: no more than either block it joins needs, falling at most kAttack a
-    // block towards a peak and rising at most kRelease a block after it. Twice round settles the ring.
+    // Gain at the start of each block: no more than either block it joins allows, falling at most kAttack
+    // a block towards a peak and rising at most kRelease a block after it. Twice round settles the ring.
     constexpr float kAttack = 0.06f;
     constexpr float kRelease = 0.0035f;
-    std::vector<float> edge(static_cast<std::size_t>(blocks));
     auto at = [blocks](int b) { return static_cast<std::size_t>(((b % blocks) + blocks) % blocks); };
-    for (int b = 0; b < blocks; ++b) edge[at(b)] = std::min(need[at(b - 1)], need[at(b)]);
+    auto allows = [&](int b) { return std::min(1.0f, kCeiling / std::max(1e-9f, peak[at(b)] * level)); };
+    std::vector<float> edge(static_cast<std::size_t>(blocks));
+    for (int b = 0; b < blocks; ++b)
+        edge[at(b)] = std::min(allows(b - 1), allows(b));
     for (int pass = 0; pass < 2; ++pass) {
-        for (int b = 2 * blocks - 1; b >= 0; --b) edge[at(b)] = std::min(edge[at(b)], edge[at(b + 1)] + kAttack);
-        for (int b = 0; b < 2 * blocks; ++b) edge[at(b)] = std::min(edge[at(b)], edge[at(b - 1)] + kRelease);
+        for (int b = 2 * blocks - 1; b >= 0; --b)
+            edge[at(b)] = std::min(edge[at(b)], edge[at(b + 1)] + kAttack);
+        for (int b = 0; b < 2 * blocks; ++b)
+            edge[at(b)] = std::min(edge[at(b)], edge[at(b - 1)] + kRelease);
     }
 
-    // Branch-free, so it runs in SIMD: below the ceiling y passes unchanged, above it bends smoothly.
-    constexpr float kRange = kClip - kCeiling;
-    auto safety = [](float y) {
-        const float a = std::fabs(y);
-        const float over = a > kCeiling ? a - kCeiling : 0.0f;
-        const float under = a > kCeiling ? kCeiling : a;
-        return std::copysign(under + kRange * SoftClip(over * (1.0f / kRange)), y);
-    };
-    std::vector<float> out(static_cast<std::size_t>(frames) * 2u);
+    // Within a block the gain moves linearly between two edges that both allow its peak, so no sample
+    // passes the ceiling. Local arrays let the compiler run this in SIMD.
+    std::vector<int16_t> out(static_cast<std::size_t>(frames) * 2u);
     for (int b = 0; b < blocks; ++b) {
-        const float g0 = edge[at(b)] * level;
-        const float step = (edge[at(b + 1)] * level - g0) / kBlock;
-        const float* bl = l + b * kBlock;
-        const float* br = r + b * kBlock;
-        float* o = out.data() + 2 * b * kBlock;
+        const float g0 = edge[at(b)] * level * 32767.0f;
+        const float step = (edge[at(b + 1)] * level * 32767.0f - g0) / kBlock;
+        float bl[kBlock];
+        float br[kBlock];
+        int16_t o[2 * kBlock];
+        std::memcpy(bl, l + b * kBlock, sizeof bl);
+        std::memcpy(br, r + b * kBlock, sizeof br);
         for (int i = 0; i < kBlock; ++i) {
             const float g = g0 + step * static_cast<float>(i);
-            o[2 * i] = safety(bl[i] * g);
-            o[2 * i + 1] = safety(br[i] * g);
+            const float x = bl[i] * g;
+            const float y = br[i] * g;
+            o[2 * i] = static_cast<int16_t>(static_cast<int32_t>(x + std::copysign(0.5f, x)));
+            o[2 * i + 1] = static_cast<int16_t>(static_cast<int32_t>(y + std::copysign(0.5f, y)));
         }
+        std::memcpy(out.data() + 2 * b * kBlock, o, sizeof o);
     }
     return out;
 }
@@ -464,10 +495,10 @@ struct Note {
 };
 
 // In game: a light plucked groove at 100 BPM, 12 bars (28.8 s).
-std::vector<float> Groove() {
+std::vector<int16_t> Groove() {
     constexpr int kBars = 12;
     constexpr int kBeat = static_cast<int>(kRate * 60.0f / 100.0f); // 19200 frames
-    constexpr int kStep = kBeat / 4;                                 // a sixteenth
+    constexpr int kStep = kBeat / 4;                                // a sixteenth
     constexpr int kBar = kBeat * 4;
     static constexpr Chord kChords[kBars] = {
         {48, {60, 64, 67, 74}}, // C add9
@@ -521,7 +552,8 @@ std::vector<float> Groove() {
         for (int s = 0; s < 16; ++s) {
             if (s % 8 == 0) continue; // the kick has beats 1 and 3
             const float v = (s % 4 == 2) ? 0.30f : (s % 2 == 0 ? 0.14f : 0.09f);
-            NoiseHit(dry, shaker, at + s * kStep, 0.018f, v, Panned(0.45f, 1.0f), key + 8u + static_cast<uint32_t>(s));
+            NoiseHit(dry, shaker, at + s * kStep, 0.018f, v, Panned(0.45f, 1.0f),
+                     key + 8u + static_cast<uint32_t>(s));
         }
         for (int e = 0; e < 8; ++e) {
             // A few ms of looseness on the off-beats keeps the plucks from sounding like a sequencer.
@@ -543,7 +575,7 @@ std::vector<float> Groove() {
 }
 
 // First screen: a dreamy pad and a bell melody at 75 BPM, 8 bars (25.6 s).
-std::vector<float> Dream() {
+std::vector<int16_t> Dream() {
     constexpr int kBars = 8;
     constexpr int kBeat = static_cast<int>(kRate * 60.0f / 75.0f); // 25600 frames
     constexpr int kBar = kBeat * 4;
@@ -558,9 +590,10 @@ std::vector<float> Dream() {
         {43, {55, 62, 64, 69}}, // G6/9
     };
     static constexpr Note kMelody[] = {
-        {0, 0.0f, 76}, {0, 2.0f, 79}, {0, 3.0f, 81}, {1, 0.0f, 79}, {1, 2.0f, 76}, {1, 3.0f, 74}, {2, 0.0f, 76},
-        {2, 3.0f, 79}, {3, 0.0f, 74}, {4, 0.0f, 84}, {4, 2.0f, 81}, {4, 3.0f, 79}, {5, 0.0f, 79}, {5, 1.0f, 76},
-        {5, 2.0f, 74}, {5, 3.0f, 76}, {6, 0.0f, 81}, {6, 2.0f, 79}, {6, 3.0f, 74}, {7, 0.0f, 74}, {7, 2.5f, 72},
+        {0, 0.0f, 76}, {0, 2.0f, 79}, {0, 3.0f, 81}, {1, 0.0f, 79}, {1, 2.0f, 76}, {1, 3.0f, 74},
+        {2, 0.0f, 76}, {2, 3.0f, 79}, {3, 0.0f, 74}, {4, 0.0f, 84}, {4, 2.0f, 81}, {4, 3.0f, 79},
+        {5, 0.0f, 79}, {5, 1.0f, 76}, {5, 2.0f, 74}, {5, 3.0f, 76}, {6, 0.0f, 81}, {6, 2.0f, 79},
+        {6, 3.0f, 74}, {7, 0.0f, 74}, {7, 2.5f, 72},
     };
     // Soft high twinkles between the melody notes.
     static constexpr Note kTwinkles[] = {
@@ -571,7 +604,8 @@ std::vector<float> Dream() {
     const int frames = kBars * kBar;
     LoopBus pad(frames);
     LoopBus bells(frames);
-    for (int bar = 0; bar < kBars; ++bar) PadChord(pad, bar * kBar, kBar, kChords[bar].tones, 4, 0.060f, 1.3f, 2.8f, 0.5f);
+    for (int bar = 0; bar < kBars; ++bar)
+        PadChord(pad, bar * kBar, kBar, kChords[bar].tones, 4, 0.060f, 1.3f, 2.8f, 0.5f);
     for (const Note& n : kMelody) {
         const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
         Bell(bells, when, n.note, 0.30f, 0.9f, Panned(0.15f, 1.0f));
@@ -582,21 +616,25 @@ std::vector<float> Dream() {
     }
     bells.Mix(pad, 0.5f); // the send: all the bells and half the pad
     pad.Scale(0.5f);
-    pad.Mix(bells, 1.0f); // the dry mix: pad and bells
+    pad.Mix(bells, 1.0f);                      // the dry mix: pad and bells
     PingPong(bells, pad, 0.60f, 0.45f, 0.35f); // a dotted eighth
     Reverb(bells, pad, 0.82f, 0.45f);
     // A steady sine an octave or two under each chord, for warmth; kept out of the echo and the room.
-    for (int bar = 0; bar < kBars; ++bar) Sub(pad, bar * kBar, kBar, kChords[bar].root, 0.16f, 1.0f, 2.0f);
+    for (int bar = 0; bar < kBars; ++bar)
+        Sub(pad, bar * kBar, kBar, kChords[bar].root, 0.16f, 1.0f, 2.0f);
     return Master(pad);
 }
 
 } // namespace
 
-std::vector<float> RenderMusic(int soundType) {
+std::vector<int16_t> RenderMusic(int soundType) {
     switch (soundType) {
-    case 4: return Groove();
-    case 5: return Dream();
-    default: return {};
+    case 4:
+        return Groove();
+    case 5:
+        return Dream();
+    default:
+        return {};
     }
 }
 

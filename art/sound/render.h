@@ -1,6 +1,7 @@
 #pragma once
 // Inside the synthesiser: float renderers behind SynthesizeClip.
 
+#include <cstdint>
 #include <vector>
 
 namespace vx::art::sound {
@@ -11,8 +12,8 @@ inline constexpr int kMusicRate = 32000;
 // A finished mono effect: ramped in and out, peak at -6 dBFS. Empty for a type that is not an effect.
 std::vector<float> RenderEffect(int soundType);
 
-// One stereo music loop, interleaved, levelled to about -18 dBFS RMS, exactly periodic.
+// One stereo music loop as interleaved 16-bit samples, levelled to about -18 dBFS RMS, exactly periodic.
 // Empty for a type that is not music.
-std::vector<float> RenderMusic(int soundType);
+std::vector<int16_t> RenderMusic(int soundType);
 
 } // namespace vx::art::sound

@@ -1,24 +1,35 @@
 #include "art/sound/synth.h"
 
+#include "art/sound/dsp.h"
 #include "art/sound/render.h"
 #include "platform/log.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace vx::art {
 namespace {
 
+int16_t ToPcm16(float sample) {
+    const float x = dsp::Max(-1.0f, dsp::Min(1.0f, sample)) * 32767.0f;
+    return static_cast<int16_t>(static_cast<int32_t>(x + std::copysign(0.5f, x))); // half away from zero
+}
+
 std::vector<int16_t> ToPcm16(const std::vector<float>& samples) {
     std::vector<int16_t> pcm(samples.size());
-    const std::size_t n = samples.size();
-    const float* in = samples.data();
-    int16_t* out = pcm.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const float high = in[i] < 1.0f ? in[i] : 1.0f;
-        const float x = (high > -1.0f ? high : -1.0f) * 32767.0f;
-        out[i] = static_cast<int16_t>(static_cast<int32_t>(x + std::copysign(0.5f, x))); // half away from zero
+    const std::size_t whole = samples.size() / dsp::kBlock * dsp::kBlock;
+    for (std::size_t at = 0; at < whole; at += dsp::kBlock) {
+        // Through local arrays, so that the compiler can tell they do not overlap and use SIMD.
+        float in[dsp::kBlock];
+        int16_t out[dsp::kBlock];
+        std::memcpy(in, samples.data() + at, sizeof in);
+        for (int i = 0; i < dsp::kBlock; ++i)
+            out[i] = ToPcm16(in[i]);
+        std::memcpy(pcm.data() + at, out, sizeof out);
     }
+    for (std::size_t i = whole; i < samples.size(); ++i)
+        pcm[i] = ToPcm16(samples[i]);
     return pcm;
 }
 
@@ -35,7 +46,7 @@ AudioClip SynthesizeClip(int soundType) {
         clip.sampleRate = sound::kMusicRate;
         clip.channels = 2;
         clip.loop = true;
-        clip.samples = ToPcm16(sound::RenderMusic(soundType));
+        clip.samples = sound::RenderMusic(soundType);
     } else {
         clip.sampleRate = sound::kEffectRate;
         clip.samples = ToPcm16(sound::RenderEffect(soundType));

@@ -19,7 +19,9 @@ inline constexpr int kSoundTypeCount = 12;
 inline constexpr int kBackgroundMusic = 4;
 inline constexpr int kFirstScreenMusic = 5;
 
-inline bool IsMusic(int soundType) { return soundType == kBackgroundMusic || soundType == kFirstScreenMusic; }
+inline bool IsMusic(int soundType) {
+    return soundType == kBackgroundMusic || soundType == kFirstScreenMusic;
+}
 
 // Effects take about a millisecond each, a music loop some tens of milliseconds.
 // An unknown type logs a warning and gives a short silent clip.

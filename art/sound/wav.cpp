@@ -40,8 +40,8 @@ std::string EncodeWav(const AudioClip& clip) {
     Put32(out, 36u + dataBytes);
     out += "WAVE";
     out += "fmt ";
-    Put32(out, 16u);                // fmt chunk size
-    Put16(out, 1u);                 // PCM
+    Put32(out, 16u); // fmt chunk size
+    Put16(out, 1u);  // PCM
     Put16(out, channels);
     Put32(out, rate);
     Put32(out, rate * channels * 2u); // bytes per second
@@ -50,7 +50,8 @@ std::string EncodeWav(const AudioClip& clip) {
     out += "data";
     Put32(out, dataBytes);
     if (valid) {
-        for (const int16_t s : clip.samples) Put16(out, static_cast<uint16_t>(s));
+        for (const int16_t s : clip.samples)
+            Put16(out, static_cast<uint16_t>(s));
     }
     return out;
 }

@@ -15,12 +15,14 @@
 namespace {
 
 const char* const kNames[vx::art::kSoundTypeCount] = {
-    "TubeClick",         "TubeSecondClick", "TubeCompletedRocketHead", "TubeCompletedLaunch",
-    "BackgroundMusic",   "FirstScreenMusic", "LastSecondsSound",       "GetExtraTimeSound",
-    "FailGame",          "WinSound",         "ChestOpenSound",         "CoinSound",
+    "TubeClick",       "TubeSecondClick",  "TubeCompletedRocketHead", "TubeCompletedLaunch",
+    "BackgroundMusic", "FirstScreenMusic", "LastSecondsSound",        "GetExtraTimeSound",
+    "FailGame",        "WinSound",         "ChestOpenSound",          "CoinSound",
 };
 
-double Db(double x) { return x > 0.0 ? 20.0 * std::log10(x) : -200.0; }
+double Db(double x) {
+    return x > 0.0 ? 20.0 * std::log10(x) : -200.0;
+}
 
 } // namespace
 
@@ -34,7 +36,8 @@ int main(int argc, char** argv) {
     for (int type = 0; type < vx::art::kSoundTypeCount; ++type) {
         const auto begin = std::chrono::steady_clock::now();
         const vx::art::AudioClip clip = vx::art::SynthesizeClip(type);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         double peak = 0.0;
         double sum = 0.0;
         for (const int16_t s : clip.samples) {
@@ -42,7 +45,8 @@ int main(int argc, char** argv) {
             peak = std::max(peak, std::fabs(x));
             sum += x * x;
         }
-        const double rms = clip.samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(clip.samples.size()));
+        const double rms =
+            clip.samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(clip.samples.size()));
         const double seconds =
             static_cast<double>(clip.samples.size()) / clip.channels / static_cast<double>(clip.sampleRate);
         const std::string path = dir + "/" + std::to_string(type) + "_" + kNames[type] + ".wav";
@@ -54,8 +58,8 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        std::printf("%-26s %6.3f s  %d Hz x%d  peak %6.1f dBFS  rms %6.1f dBFS  %6.2f ms\n", kNames[type], seconds,
-                    clip.sampleRate, clip.channels, Db(peak), Db(rms), ms);
+        std::printf("%-26s %6.3f s  %d Hz x%d  peak %6.1f dBFS  rms %6.1f dBFS  %6.2f ms\n", kNames[type],
+                    seconds, clip.sampleRate, clip.channels, Db(peak), Db(rms), ms);
     }
     return failures == 0 ? 0 : 1;
 }

@@ -16,7 +16,9 @@ namespace {
 using vx::art::AudioClip;
 using vx::art::SynthesizeClip;
 
-double Db(double x) { return x > 0.0 ? 20.0 * std::log10(x) : -200.0; }
+double Db(double x) {
+    return x > 0.0 ? 20.0 * std::log10(x) : -200.0;
+}
 
 // Peak in dBFS of frames [begin, end) over all channels.
 double PeakDb(const AudioClip& clip, std::size_t begin, std::size_t end) {
@@ -31,19 +33,27 @@ double PeakDb(const AudioClip& clip, std::size_t begin, std::size_t end) {
 double RmsDb(const AudioClip& clip, std::size_t begin, std::size_t end) {
     double sum = 0.0;
     const std::size_t c = static_cast<std::size_t>(clip.channels);
-    for (std::size_t i = begin * c; i < end * c; ++i) sum += std::pow(clip.samples[i] / 32768.0, 2.0);
+    for (std::size_t i = begin * c; i < end * c; ++i)
+        sum += std::pow(clip.samples[i] / 32768.0, 2.0);
     return Db(std::sqrt(sum / static_cast<double>((end - begin) * c)));
 }
 
-std::size_t Frames(const AudioClip& clip) { return clip.samples.size() / static_cast<std::size_t>(clip.channels); }
-double Seconds(const AudioClip& clip) { return static_cast<double>(Frames(clip)) / clip.sampleRate; }
-std::size_t Ms(const AudioClip& clip, double ms) { return static_cast<std::size_t>(clip.sampleRate * ms / 1000.0); }
+std::size_t Frames(const AudioClip& clip) {
+    return clip.samples.size() / static_cast<std::size_t>(clip.channels);
+}
+double Seconds(const AudioClip& clip) {
+    return static_cast<double>(Frames(clip)) / clip.sampleRate;
+}
+std::size_t Ms(const AudioClip& clip, double ms) {
+    return static_cast<std::size_t>(clip.sampleRate * ms / 1000.0);
+}
 
 // Music takes a while under sanitizers: make every clip once for the whole suite.
 class SynthTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (int t = 0; t < vx::art::kSoundTypeCount; ++t) clips[static_cast<std::size_t>(t)] = SynthesizeClip(t);
+        for (int t = 0; t < vx::art::kSoundTypeCount; ++t)
+            clips[static_cast<std::size_t>(t)] = SynthesizeClip(t);
     }
     static const AudioClip& Clip(int type) { return clips[static_cast<std::size_t>(type)]; }
     static std::array<AudioClip, vx::art::kSoundTypeCount> clips;
@@ -54,7 +64,7 @@ struct EffectCase {
     int type;
     double maxSeconds;
 };
-constexpr EffectCase kEffects[] = {{0, 0.40}, {1, 0.40}, {2, 0.40}, {3, 0.40}, {6, 0.40},
+constexpr EffectCase kEffects[] = {{0, 0.40}, {1, 0.40}, {2, 0.40}, {3, 0.40},  {6, 0.40},
                                    {7, 0.40}, {8, 1.25}, {9, 1.50}, {10, 1.25}, {11, 0.40}};
 
 TEST_F(SynthTest, EffectsAreShortLevelledAndStartAndEndWithoutAClick) {
@@ -95,7 +105,8 @@ TEST_F(SynthTest, MusicLoopsAreQuietLongAndSeamless) {
         for (std::size_t c = 0; c < 2; ++c) {
             // The step from the last frame to the first is an ordinary step of the signal...
             double steps = 0.0;
-            for (std::size_t i = 1; i < n; ++i) steps += std::abs(clip.samples[i * 2 + c] - clip.samples[(i - 1) * 2 + c]);
+            for (std::size_t i = 1; i < n; ++i)
+                steps += std::abs(clip.samples[i * 2 + c] - clip.samples[(i - 1) * 2 + c]);
             const double typical = steps / static_cast<double>(n - 1);
             const int seam = std::abs(clip.samples[c] - clip.samples[(n - 1) * 2 + c]);
             EXPECT_LE(seam, 4.0 * typical + 2.0) << "channel " << c;
@@ -127,7 +138,8 @@ TEST(SynthUnknownTest, UnknownTypeLogsAndGivesSilence) {
 
 uint32_t Read32(const std::string& s, std::size_t at) {
     uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(s[at + i])) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(static_cast<unsigned char>(s[at + i])) << (8 * i);
     return v;
 }
 uint32_t Read16(const std::string& s, std::size_t at) {

@@ -1,0 +1,11 @@
+#include "progress/play_button_animation.h"
+
+#include "progress/animation_button_controller.h"
+
+namespace vx {
+
+void PlayButtonAnimation::OnEnable() {
+    StartRoutine(ButtonPulse(scene(), gameObject(), {1.1f, 1.1f, 1}, 1.0, 1.0));
+}
+
+} // namespace vx

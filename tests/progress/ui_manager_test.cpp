@@ -1,0 +1,111 @@
+// The screens controller: labels, the choice of offer, and which panels block taps and stop the clock.
+
+#include <set>
+
+#include "support/game_fixture.h"
+
+namespace vx {
+namespace {
+
+using testing::GameFixture;
+
+class Screens : public GameFixture {};
+
+TEST_F(Screens, LabelsUseTheGamesFormats) {
+    struct Row {
+        int seconds;
+        const char* shown;
+    };
+    for (Row r : {Row{0, "00:00"}, Row{9, "00:09"}, Row{10, "00:10"}, Row{60, "01:00"}, Row{75, "01:15"},
+                  Row{605, "010:05"}}) {
+        EXPECT_EQ(UIManager::FormatTime(r.seconds), r.shown);
+    }
+    Launch();
+    ui()->ChangeRewardGoldText(150);
+    EXPECT_EQ(ui()->rewardGoldText->text, "+ 150");
+    ui()->ChangeGoldText(-20);
+    EXPECT_EQ(ui()->goldText->text, "-20");
+}
+
+TEST_F(Screens, AFullGiftBarOffersOnlyTheChest) {
+    Launch();
+    auto shownOffers = [this] {
+        std::vector<std::size_t> shown;
+        for (std::size_t i = 0; i < ui()->giftButtons.size(); ++i)
+            if (ui()->giftButtons[i]->activeSelf()) shown.push_back(i);
+        return shown;
+    };
+    ASSERT_EQ(ui()->giftButtons.size(), 5u);
+    for (int gift : {100, 120}) {
+        PlayerData::_giftValue = gift;
+        ui()->ShowStageCompletedPanel();
+        EXPECT_EQ(shownOffers(), std::vector<std::size_t>{4}) << gift;
+        ui()->CloseStageCompletedPanel();
+    }
+    std::set<std::size_t> seen;
+    for (int i = 0; i < 60; ++i) {
+        PlayerData::_giftValue = 80;
+        ui()->ShowStageCompletedPanel();
+        auto shown = shownOffers();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_LT(shown[0], 4u);
+        seen.insert(shown[0]);
+        ui()->CloseStageCompletedPanel();
+    }
+    EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(Screens, TheShopFromThePauseMenuKeepsTheLevelPausedUntilTheMenuCloses) {
+    PlayLevel(3);
+    ASSERT_TRUE(Tap("ShowMainMenuButton"));
+    EXPECT_FALSE(game()->_canTimerPlay);
+    ASSERT_TRUE(Tap("ShowShopPanelFromMenuButton"));
+    ASSERT_TRUE(Tap("CloseShopPanelButton"));
+    EXPECT_FALSE(game()->_canTimerPlay);
+    EXPECT_FALSE(Tube("Tube0")->canClickable);
+    EXPECT_EQ(ServiceLog::Calls().back().name, "BannerGoster");
+    ASSERT_TRUE(Tap("CloseMainMenuButton"));
+    EXPECT_TRUE(game()->_canTimerPlay);
+    EXPECT_TRUE(Tube("Tube0")->canClickable);
+
+    // Opened during play, the shop's close resumes the level at once.
+    ui()->ShowShopPanel(false);
+    EXPECT_FALSE(game()->_canTimerPlay);
+    ASSERT_TRUE(Tap("CloseShopPanelButton"));
+    EXPECT_TRUE(game()->_canTimerPlay);
+    EXPECT_TRUE(Tube("Tube0")->canClickable);
+}
+
+TEST_F(Screens, ReplayAfterATimeOutReportsTheDeclinedReviveFirst) {
+    PlayLevel(3);
+    game()->_timeSecond = 1;
+    Seconds(1.1);
+    ASSERT_TRUE(Visible("endGamePanel"));
+    ServiceLog::Clear();
+    ASSERT_TRUE(Tap("PlayAgainEndGameButton"));
+    const auto& calls = ServiceLog::Calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front().name, "spend_virtual_currency");
+    EXPECT_EQ(calls.front().args, (std::vector<std::string>{"item_name_noTimeRevive=3", "isTaked=False"}));
+    EXPECT_EQ(calls.back().name, "InsterstitialGoster");
+    EXPECT_EQ(calls.back().args, std::vector<std::string>{"LevelEnd"});
+    EXPECT_FALSE(Visible("endGamePanel"));
+    EXPECT_EQ(game()->_currentLevel, 3);
+    EXPECT_TRUE(game()->_canTimerPlay);
+}
+
+TEST_F(Screens, HomeShowsTheFirstScreenAndStopsTheClock) {
+    PlayLevel(3);
+    ASSERT_TRUE(Tap("ShowMainMenuButton"));
+    ASSERT_TRUE(Tap("ShowFirstScreenPanelButton"));
+    EXPECT_TRUE(Visible("firstScreen"));
+    EXPECT_FALSE(Visible("mainMenuPanel"));
+    EXPECT_FALSE(game()->_canTimerPlay);
+    EXPECT_EQ(ServiceLog::Count("sound", "FirstScreenMusic"), 2u); // at start, and now
+    ASSERT_TRUE(Tap("GameStartButton"));
+    EXPECT_FALSE(Visible("firstScreen"));
+    EXPECT_TRUE(game()->_canTimerPlay);
+}
+
+} // namespace
+} // namespace vx
