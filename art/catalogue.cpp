@@ -1,6 +1,7 @@
 #include "art/catalogue.h"
 
 #include "art/svg/backgrounds.h"
+#include "art/svg/decor.h"
 #include "art/svg/planets.h"
 #include "art/svg/rocket.h"
 #include "art/svg/svg_builder.h"
@@ -59,6 +60,9 @@ std::vector<Entry> BuildEntries() {
     e.push_back({"ui/tick", TickSvg, 96, 96});
     e.push_back({"ui/star", StarSvg, 96, 96});
     e.push_back({"ui/ad_badge", AdBadgeSvg, 112, 80});
+    e.push_back({"ui/glow", GlowSvg, 256, 256});
+    e.push_back({"deco/light", LightRaysSvg, 512, 512});
+    e.push_back({"deco/shooting_star", ShootingStarSvg, 384, 96});
     for (int i = 0; i < kIconCount; ++i) {
         const Icon icon = static_cast<Icon>(i);
         e.push_back({"icon/" + std::string(IconName(icon)), [icon] { return IconSvg(icon); }, 96, 96});

@@ -78,6 +78,14 @@ Vec3 Transform::position() const {
     return {w.x, w.y, pm.z + _localPosition.z};
 }
 
+float Transform::rotation() const {
+    float r = _localRotation;
+    for (const Transform* p = _parent; p; p = p->_parent) r += p->_localRotation;
+    return r;
+}
+
+void Transform::SetRotation(float degrees) { _localRotation = degrees - (_parent ? _parent->rotation() : 0.0f); }
+
 void Transform::SetPosition(Vec3 world) {
     if (!_parent) {
         _localPosition = world;

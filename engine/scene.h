@@ -57,6 +57,9 @@ public:
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
+    // Degrees about z in the world: the sum of the chain's local rotations.
+    float rotation() const;
+    void SetRotation(float degrees);
     Vec3 lossyScale() const;
     Affine localMatrix() const { return Affine::Trs(_localPosition, _localRotation, _localScale); }
     Affine worldMatrix() const;

@@ -60,6 +60,23 @@ void RectTransform::Stretch() {
     SetAnchoredPosition({0, 0});
 }
 
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    std::vector<std::pair<RectTransform*, Vec2>> anchored;
+    std::function<void(Transform*)> read = [&](Transform* t) {
+        for (Transform* c : t->children())
+            if (RectTransform* r = c->gameObject()->rect()) {
+                anchored.emplace_back(r, r->anchoredPosition());
+                read(c);
+            }
+    };
+    Vec2 own = anchoredPosition();
+    read(&transform());
+    anchorMin = min;
+    anchorMax = max;
+    SetAnchoredPosition(own);
+    for (auto& [r, p] : anchored) r->SetAnchoredPosition(p);
+}
+
 // ---- Canvas ----
 
 void Canvas::Awake() {

@@ -35,6 +35,8 @@ public:
     // Anchors and pivot in one call: anchor (0,0) is the parent's bottom left, (1,1) its top right.
     void Place(Vec2 anchor, Vec2 position, Vec2 sizeIn, Vec2 pivotIn = {0.5f, 0.5f});
     void Stretch(); // fill the parent
+    // New anchors, keeping this element's and its descendants' anchored positions, as a layout pass would.
+    void SetAnchors(Vec2 min, Vec2 max);
 };
 
 // Scales canvas units to screen pixels and lays the UI tree out for the screen.

@@ -12,8 +12,9 @@ namespace vx::scene {
 
 // World layout of the board.
 struct Board {
-    static constexpr float kCameraY = -0.8f;
-    static constexpr float kCameraHalfHeight = 5.0f;
+    // Frames the two rows and a lifted ball between the top bar and the bottom bar on a phone's safe area.
+    static constexpr float kCameraY = -0.14f;
+    static constexpr float kCameraHalfHeight = 5.24f;
     static constexpr float kTubeWidth = 0.72f;
     static constexpr float kTubeHeight = 2.9f;
     static constexpr float kSlotY[4] = {-0.95f, -0.35f, 0.25f, 0.85f};

@@ -1,6 +1,12 @@
 #include "scene/screens.h"
 
+#include "progress/animation_button_controller.h"
+#include "progress/continue_button_script.h"
 #include "progress/fill_image_script.h"
+#include "progress/play_button_animation.h"
+#include "progress/take_gift_button_script.h"
+#include "scene/decorations.h"
+#include "settings/screen_safe_area_scaler.h"
 
 namespace vx::scene {
 namespace {
@@ -23,6 +29,13 @@ Button* WideButton(Transform* parent, const std::string& name, const char* style
     return b;
 }
 
+// A child that covers the part of the screen that notches and rounded corners leave free.
+Transform* SafeArea(Transform* parent, const std::string& name) {
+    GameObject* area = MakeFill(parent, name);
+    area->AddComponent<ScreenSafeAreaScaler>();
+    return &area->transform();
+}
+
 } // namespace
 
 void BuildGameScreen(SceneContext& ctx) {
@@ -30,21 +43,21 @@ void BuildGameScreen(SceneContext& ctx) {
     UIManager* ui = ctx.ui;
     AnimationController* anim = ctx.animations;
     GameObject* screen = MakeFill(ctx.canvas, "GameScreen");
-    Transform* t = &screen->transform();
+    Transform* t = SafeArea(&screen->transform(), "GameScreenSafeArea");
 
     // Top bar: pause, clock, level, gold.
-    IconButton(t, "ShowMainMenuButton", "pause", kTopLeft, {110, -120}, [ui] { ui->ShowMainMenu(); });
-    GameObject* clock = MakeNode(t, "Clock", kTop, {0, -225}, {230, 90});
-    clock->AddComponent<Image>()->sprite.key = ButtonKey("glass", {230, 90});
+    IconButton(t, "ShowMainMenuButton", "pause", kTopLeft, {105, -100}, [ui] { ui->ShowMainMenu(); });
+    GameObject* clock = MakeNode(t, "Clock", kTop, {0, -162}, {210, 76});
+    clock->AddComponent<Image>()->sprite.key = ButtonKey("glass", {210, 76});
     clock->GetComponent<Image>()->raycastTarget = false;
-    ui->timeText = MakeText(&clock->transform(), "timeText", "00:00", kCentre, {0, 0}, {210, 80}, 56, Palette::kAmber);
-    Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {200, -225}, {160, 70}, 50, Palette::kGreen);
+    ui->timeText = MakeText(&clock->transform(), "timeText", "00:00", kCentre, {0, 0}, {190, 68}, 50, Palette::kAmber);
+    Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {185, -162}, {150, 70}, 50, Palette::kGreen);
     plus->gameObject()->SetActive(false);
     anim->_timeIncreaseText = plus;
 
-    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -115}, {460, 90}, 64);
+    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -72}, {440, 80}, 58);
 
-    GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-200, -120}, {260, 96});
+    GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-170, -100}, {260, 96});
     gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {260, 96});
     gold->GetComponent<Image>()->raycastTarget = false;
     Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {50, 0}, {72, 72});
@@ -53,16 +66,17 @@ void BuildGameScreen(SceneContext& ctx) {
     ui->goldText->align = TextAlign::Left;
 
     // Praise word over the board.
-    GameObject* praise = MakeNode(t, "_feedbackImage", kTop, {0, -300}, {640, 120});
+    GameObject* praise = MakeNode(t, "_feedbackImage", kCentre, {0, 0}, {640, 120});
     praise->AddComponent<Image>()->sprite.key = ButtonKey("glass", {640, 120});
     praise->GetComponent<Image>()->raycastTarget = false;
     gc->_feedbackImage = praise;
     gc->_feedbackText = MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {600, 100}, 64,
                                  Palette::kAmber);
+    praise->AddComponent<PopIn>();
     praise->SetActive(false);
 
     // Bottom bar: restart, undo, extra time, extra tube; above the banner's strip.
-    constexpr float kBarY = 300;
+    constexpr float kBarY = 215;
     IconButton(t, "RestartButton", "restart", kBottom, {-375, kBarY}, [gc] { gc->Restart(); });
     IconButton(t, "GetLastMoveButton", "undo", kBottom, {-125, kBarY}, [gc] { gc->GetLastMove(); });
     Button* time = IconButton(t, "ShowRewardedAdForExtraTimeButton", "extra_time", kBottom, {125, kBarY},
@@ -80,10 +94,12 @@ void BuildGameScreen(SceneContext& ctx) {
     Image* timeGlow = MakeImage(t, "_timeButton", "ui/glow", kBottom, {125, kBarY}, {230, 230}, Palette::kAmber);
     timeGlow->gameObject()->SetActive(false);
     timeGlow->transform().SetAsFirstSibling();
+    timeGlow->gameObject()->AddComponent<AnimationButtonController>()->_button = time->gameObject();
     anim->_timeButton = timeGlow->gameObject();
     Image* tubeGlow = MakeImage(t, "_tubeButton", "ui/glow", kBottom, {375, kBarY}, {230, 230}, Palette::kGreen);
     tubeGlow->gameObject()->SetActive(false);
     tubeGlow->transform().SetAsFirstSibling();
+    tubeGlow->gameObject()->AddComponent<AnimationButtonController>()->_button = tube->gameObject();
     anim->_tubeButton = tubeGlow->gameObject();
 }
 
@@ -93,29 +109,35 @@ void BuildFirstScreen(SceneContext& ctx) {
     GameObject* first = MakeFill(ctx.canvas, "firstScreen");
     auto* back = first->AddComponent<Image>(); // covers the game screen, presses included
     back->sprite.key = "bg/0/phone";
-    Transform* t = &first->transform();
-    MakeText(t, "Title", "Vexilor", kTop, {0, -420}, {900, 200}, 140, Palette::kAmber);
-    MakeWord(t, "TitleTagline", 25, kTop, {0, -560}, {900, 80}, 36);
-    WideButton(t, "GameStartButton", "green", 19, kCentre, {0, -380}, {520, 170}, [gc] { gc->GameStart(); });
-    IconButton(t, "ShowShopPanelButton", "shop", kBottom, {-160, 420}, [ui] { ui->ShowShopPanel(false); });
+    Transform* t = SafeArea(&first->transform(), "FirstScreenSafeArea");
+    constexpr Vec2 kTitle{0, -330};
+    BuildMenuSky(t, kTitle);
+    MakeText(t, "Title", "Vexilor", kTop, kTitle, {900, 200}, 150, Palette::kAmber);
+    MakeWord(t, "TitleTagline", 25, kTop, {0, -470}, {920, 80}, 36);
+
+    Text* level = MakeText(t, "FirstScreenLevelText", "", kBottom, {0, 700}, {600, 90}, 60);
+    level->gameObject()->AddComponent<FirstScreenLevel>();
+    Button* play = WideButton(t, "GameStartButton", "green", 19, kBottom, {0, 530}, {540, 180}, [gc] { gc->GameStart(); });
+    play->gameObject()->AddComponent<PlayButtonAnimation>();
+    IconButton(t, "ShowShopPanelButton", "shop", kBottom, {-150, 335}, [ui] { ui->ShowShopPanel(false); });
     // Settings from the first screen: the menu's settings page over it, and back to the first screen after.
-    IconButton(t, "FirstScreenSettingsButton", "settings", kBottom, {160, 420}, [ui] {
+    IconButton(t, "FirstScreenSettingsButton", "settings", kBottom, {150, 335}, [ui] {
         if (GameObject* menu = ui->mainMenuPanel.get()) menu->SetActive(true);
         ui->ShowSettingsMenu();
     });
     ui->firstScreen = first;
 
     // The cross-promotion strip's place.
-    GameObject* other = MakeNode(t, "otherGames", kBottom, {0, 240}, {900, 140});
+    GameObject* other = MakeNode(t, "otherGames", kBottom, {0, 110}, {900, 140});
     other->SetActive(false);
     ui->otherGames = other;
-    GameObject* otherMain = MakeNode(t, "otherGamesMain", kBottom, {0, 240}, {900, 140});
+    GameObject* otherMain = MakeNode(t, "otherGamesMain", kBottom, {0, 110}, {900, 140});
     otherMain->SetActive(false);
     ui->otherGamesMain = otherMain;
-    Text* caption = MakeWord(t, "otherGamesMainText", 31, kBottom, {0, 330}, {900, 60}, 38);
+    Text* caption = MakeWord(t, "otherGamesMainText", 31, kBottom, {0, 210}, {900, 60}, 38);
     caption->gameObject()->SetActive(false);
     ui->otherGamesMainText = caption->gameObject();
-    Text* inGame = MakeWord(t, "otherGamesInGameText", 31, kBottom, {0, 330}, {900, 60}, 38);
+    Text* inGame = MakeWord(t, "otherGamesInGameText", 31, kBottom, {0, 210}, {900, 60}, 38);
     inGame->gameObject()->SetActive(false);
     ui->otherGamesInGameText = inGame->gameObject();
 }
@@ -280,12 +302,17 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
                                             ->gameObject();
     ui->giftVideoForGiftButton =
         offer("giftVideoForGiftButton", "ui/chest_closed", "", [gc] { gc->ShowRewardedAdForChest(); });
+    ui->giftVideoForGiftButton->gameObject()->AddComponent<TakeGiftButtonScript>();
 
     Button* next = WideButton(card, "nextGameButton", "green", 28, kBottom, {0, 150}, {560, 160},
                               [ui] { ui->NextLevel(); });
     next->gameObject()->SetActive(false);
     ui->nextGameButton = next;
-    Button* noThanks = MakeButton(card, "noThanksButton", ButtonKey("glass", {480, 110}), kBottom, {0, 150},
+    // The decline comes 2 seconds after the panel, so that the offer is seen first. It sits in a holder of its
+    // own: the holder is what waits, the button itself is what a taken offer hides.
+    GameObject* noThanksHolder = MakeFill(card, "noThanksHolder");
+    panel->AddComponent<ContinueButtonScript>()->continueButton = noThanksHolder;
+    Button* noThanks = MakeButton(&noThanksHolder->transform(), "noThanksButton", ButtonKey("glass", {480, 110}), kBottom, {0, 150},
                                   {480, 110}, [ui] { ui->NextLevel(); });
     MakeWord(&noThanks->transform(), "noThanksText", 9, kCentre, {0, 0}, {440, 90}, 44);
     ui->noThanksButton = noThanks->gameObject();
