@@ -48,7 +48,8 @@ ScreenInfo ScaledScreen(const ScreenInfo& profile, const Viewport& v) {
     s.width = v.w;
     s.height = v.h;
     s.dpi = profile.dpi * k;
-    s.safeArea = {profile.safeArea.x * k, profile.safeArea.y * k, profile.safeArea.w * k, profile.safeArea.h * k};
+    s.safeArea = {profile.safeArea.x * k, profile.safeArea.y * k, profile.safeArea.w * k,
+                  profile.safeArea.h * k};
     return s;
 }
 
@@ -72,23 +73,26 @@ int RunWindow(const app::Options& options) {
         Log::Error(std::string("window: SDL cannot start: ") + SDL_GetError());
         return 1;
     }
-    if (IMG_Init(IMG_INIT_PNG) == 0) Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
+    if (IMG_Init(IMG_INIT_PNG) == 0)
+        Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
     TTF_Init();
 
     app::DeviceProfile profile = *app::ParseDeviceProfile(options.device);
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    float k = std::min({1.0f, 0.9f * usable.h / profile.screen.height, 0.9f * usable.w / profile.screen.width});
+    float k =
+        std::min({1.0f, 0.9f * usable.h / profile.screen.height, 0.9f * usable.w / profile.screen.width});
     int winW = std::max(160, static_cast<int>(profile.screen.width * k));
     int winH = std::max(284, static_cast<int>(profile.screen.height * k));
-    SDL_Window* window = SDL_CreateWindow("Vexilor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow("Vexilor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
+                                          winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         Log::Error(std::string("window: cannot open a window: ") + SDL_GetError());
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         Log::Error(std::string("window: no renderer: ") + SDL_GetError());
@@ -103,90 +107,106 @@ int RunWindow(const app::Options& options) {
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0)
         refresh = mode.refresh_rate;
 
-    auto audio = std::make_shared<SdlAudio>();
-    app::SessionConfig config;
-    config.dataDir = options.dataDir.empty() ? UserDataDir() : std::filesystem::path(options.dataDir);
-    if (config.dataDir.empty()) config.dataDir = app::MakeTemporaryDataDir();
-    config.device = profile;
-    config.seed = options.seed;
-    config.deviceOverride = std::make_shared<SdlDevice>(options.language);
-    config.audio = audio;
-    config.refreshRate = refresh;
+    // The game, its drawer and its sound go before the renderer and the libraries they use.
+    {
+        auto audio = std::make_shared<SdlAudio>();
+        app::SessionConfig config;
+        config.dataDir = options.dataDir.empty() ? UserDataDir() : std::filesystem::path(options.dataDir);
+        if (config.dataDir.empty()) config.dataDir = app::MakeTemporaryDataDir();
+        config.device = profile;
+        config.seed = options.seed;
+        config.deviceOverride = std::make_shared<SdlDevice>(options.language);
+        config.audio = audio;
+        config.refreshRate = refresh;
 
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    Viewport view = FitViewport(outW, outH, profile.screen);
-    config.device.screen = ScaledScreen(profile.screen, view);
-    app::GameSession session(config);
-    Scene& scene = session.scene();
-    SceneRenderer drawer(renderer);
-    DrawList list;
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        Viewport view = FitViewport(outW, outH, profile.screen);
+        config.device.screen = ScaledScreen(profile.screen, view);
+        app::GameSession session(config);
+        Scene& scene = session.scene();
+        SceneRenderer drawer(renderer);
+        DrawList list;
 
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool running = true, hidden = false, firstFrame = true;
-    while (running) {
-        SDL_Event e;
-        // A hidden window waits for events instead of spinning.
-        bool have = hidden ? SDL_WaitEventTimeout(&e, 200) != 0 : SDL_PollEvent(&e) != 0;
-        while (have) {
-            switch (e.type) {
-            case SDL_QUIT: running = false; break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) hidden = true;
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                    e.window.event == SDL_WINDOWEVENT_EXPOSED)
-                    hidden = false;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-                    view = FitViewport(outW, outH, profile.screen);
-                    ApplyScreen(scene, ScaledScreen(profile.screen, view));
+        Uint64 freq = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool running = true, hidden = false, firstFrame = true;
+        int64_t drawn = 0; // with --frames the window closes after that many drawn frames: start-up timing
+        while (running) {
+            SDL_Event e;
+            // A hidden window waits for events instead of spinning.
+            bool have = hidden ? SDL_WaitEventTimeout(&e, 200) != 0 : SDL_PollEvent(&e) != 0;
+            while (have) {
+                switch (e.type) {
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                        e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                        hidden = true;
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                        e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                        hidden = false;
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+                        view = FitViewport(outW, outH, profile.screen);
+                        ApplyScreen(scene, ScaledScreen(profile.screen, view));
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    if (e.button.button != SDL_BUTTON_LEFT) break;
+                    int ww = 1, wh = 1;
+                    SDL_GetWindowSize(window, &ww, &wh);
+                    float sx = static_cast<float>(outW) / ww, sy = static_cast<float>(outH) / wh;
+                    Vec2 p{e.button.x * sx - view.x, e.button.y * sy - view.y};
+                    if (e.type == SDL_MOUSEBUTTONDOWN)
+                        scene.input().Press(p);
+                    else
+                        scene.input().Release(p);
+                    break;
                 }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.button != SDL_BUTTON_LEFT) break;
-                int ww = 1, wh = 1;
-                SDL_GetWindowSize(window, &ww, &wh);
-                float sx = static_cast<float>(outW) / ww, sy = static_cast<float>(outH) / wh;
-                Vec2 p{e.button.x * sx - view.x, e.button.y * sy - view.y};
-                if (e.type == SDL_MOUSEBUTTONDOWN) scene.input().Press(p);
-                else scene.input().Release(p);
-                break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                        scene.input().backPressed = true;
+                    break;
+                default:
+                    break;
+                }
+                have = SDL_PollEvent(&e) != 0;
             }
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) scene.input().backPressed = true;
-                break;
-            default: break;
-            }
-            have = SDL_PollEvent(&e) != 0;
-        }
-        if (!running) break;
-        Uint64 now = SDL_GetPerformanceCounter();
-        double real = static_cast<double>(now - last) / static_cast<double>(freq);
-        last = now;
-        if (hidden) continue;
-        float dt = static_cast<float>(std::min(real, 0.1));
-        scene.Step(dt, real);
+            if (!running) break;
+            Uint64 now = SDL_GetPerformanceCounter();
+            double real = static_cast<double>(now - last) / static_cast<double>(freq);
+            last = now;
+            if (hidden) continue;
+            float dt = static_cast<float>(std::min(real, 0.1));
+            scene.Step(dt, real);
 
-        BuildDrawList(scene, list);
-        SDL_SetRenderDrawColor(renderer, 8, 10, 26, 255);
-        SDL_RenderClear(renderer);
-        SDL_Rect clip{view.x, view.y, view.w, view.h};
-        SDL_RenderSetClipRect(renderer, &clip);
-        drawer.DrawFrame(list, view.x, view.y, view.w, view.h);
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_RenderPresent(renderer);
-        if (firstFrame) firstFrame = false;
-        else audio->MakePendingClips();
-        if (!vsync) {
-            // No vertical sync: sleep out the rest of the display's frame.
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-            double frame = 1.0 / refresh;
-            if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
+            BuildDrawList(scene, list);
+            SDL_SetRenderDrawColor(renderer, 8, 10, 26, 255);
+            SDL_RenderClear(renderer);
+            SDL_Rect clip{view.x, view.y, view.w, view.h};
+            SDL_RenderSetClipRect(renderer, &clip);
+            drawer.DrawFrame(list, view.x, view.y, view.w, view.h);
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_RenderPresent(renderer);
+            if (options.frames && ++drawn >= *options.frames) running = false;
+            if (firstFrame)
+                firstFrame = false;
+            else
+                audio->MakePendingClips();
+            if (!vsync) {
+                // No vertical sync: sleep out the rest of the display's frame.
+                double spent =
+                    static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+                double frame = 1.0 / refresh;
+                if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
+            }
         }
+        platform::Services::Current().audio = nullptr;
     }
-    platform::Services::Current().audio = nullptr;
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     TTF_Quit();
