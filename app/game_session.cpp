@@ -94,7 +94,17 @@ UIManager* GameSession::ui() const {
     return gm ? gm->uiManager.get() : nullptr;
 }
 
-void GameSession::Step() { _scene->Step(kFrame, kFrame); }
+void GameSession::Step() {
+    _scene->Step(kFrame, kFrame);
+    PumpServices();
+}
+
+void GameSession::PumpServices() {
+    const double now = _scene->clock().realtime;
+    // A copy: a pump may add or remove services.
+    const std::vector<platform::Pumped*> pumped = platform::Services::Current().pumped;
+    for (platform::Pumped* p : pumped) p->Pump(now);
+}
 
 void GameSession::StepFrames(int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) Step();

@@ -53,8 +53,10 @@ public:
     UIManager* ui() const;
     const SessionConfig& config() const { return _config; }
 
-    // One frame of the fixed step.
+    // One frame of the fixed step, services pumped after it.
     void Step();
+    // The services' own work for this frame; the window's loop calls it after each step of the scene.
+    void PumpServices();
     void StepFrames(int64_t frames);
     // The screen point (pixels, top left origin) at the centre of an object: its rectangle, collider or position.
     static std::optional<Vec2> ScreenPointOf(Scene& scene, GameObject* object);

@@ -183,6 +183,7 @@ int RunWindow(const app::Options& options) {
             if (hidden) continue;
             float dt = static_cast<float>(std::min(real, 0.1));
             scene.Step(dt, real);
+            session.PumpServices();
 
             BuildDrawList(scene, list);
             SDL_SetRenderDrawColor(renderer, 8, 10, 26, 255);
