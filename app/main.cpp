@@ -10,6 +10,7 @@
 #include "app/bot.h"
 #include "app/game_session.h"
 #include "app/options.h"
+#include "platform/build_settings.h"
 #include "app/script_driver.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/log.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.quiet || options.bot) Log::SetEchoLevel(LogLevel::Warning);
+    if (!options.settings.empty()) platform::BuildSettings::SetCurrent(platform::BuildSettings::Load(options.settings));
     if (options.headless || options.bot || !options.script.empty() || !options.screenshot.empty())
         return RunHeadless(options);
     return host::RunWindow(options);

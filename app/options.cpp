@@ -24,7 +24,7 @@ bool ParseDouble(const std::string& text, double& out) {
 std::string UsageText() {
     return "usage: vexilor [--headless] [--frames N] [--seconds S] [--seed S] [--data-dir DIR]\n"
            "               [--script FILE] [--bot --levels N] [--device phone|tablet|WxH@DPI]\n"
-           "               [--language NAME] [--screenshot FILE.png] [--quiet]\n";
+           "               [--language NAME] [--screenshot FILE.png] [--settings FILE.json] [--quiet]\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -62,6 +62,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             if (!value(out.script) || out.script.empty()) return "--script needs a file";
         } else if (a == "--device") {
             if (!value(out.device)) return "--device needs phone, tablet or WxH@DPI";
+        } else if (a == "--settings") {
+            if (!value(out.settings)) return "--settings needs a file";
         } else if (a == "--language") {
             if (!value(out.language)) return "--language needs a language name";
         } else if (a == "--screenshot") {

@@ -20,6 +20,7 @@ struct Options {
     std::string device = "phone";
     std::string language;           // empty: the device's
     std::string screenshot;
+    std::string settings;           // a JSON file over the build's settings
     bool quiet = false;
     bool help = false;
 };

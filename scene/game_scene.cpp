@@ -2,6 +2,7 @@
 
 #include "engine/camera.h"
 #include "engine/sprite_renderer.h"
+#include "platform/build_settings.h"
 #include "scene/background_view.h"
 #include "progress/player_data.h"
 #include "scene/screens.h"
@@ -72,6 +73,9 @@ void BuildGameScene(Scene& scene) {
     ctx.ui = canvasObject->AddComponent<UIManager>();
     ctx.animations = scene.CreateObject("AnimationController")->AddComponent<AnimationController>();
     ctx.settings = settings;
+    const platform::BuildSettings& build = platform::BuildSettings::Current();
+    settings->feedbackAddress = build.feedbackAddress;
+    ctx.ui->webHost = build.ServicesBase();
     gm->gameController = ctx.game;
     gm->uiManager = ctx.ui;
 

@@ -1,0 +1,80 @@
+#include "platform/build_settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+
+namespace vx::platform {
+
+namespace {
+
+BuildSettings& CurrentSettings() {
+    static BuildSettings settings;
+    return settings;
+}
+
+template <class T>
+void Read(const nlohmann::json& doc, const char* key, T& out, const std::string& origin) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return;
+    bool fits = false;
+    if constexpr (std::is_same_v<T, std::string>) fits = it->is_string();
+    else if constexpr (std::is_same_v<T, bool>) fits = it->is_boolean();
+    else fits = it->is_number();
+    if (!fits) {
+        Log::Warning("settings: " + origin + ": '" + key + "' has the wrong type; keeping the default");
+        return;
+    }
+    out = it->get<T>();
+}
+
+} // namespace
+
+BuildSettings BuildSettings::Parse(const std::string& text, const std::string& origin) {
+    BuildSettings s;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Warning("settings: " + origin + " is not a JSON object; using the defaults");
+        return s;
+    }
+    Read(doc, "feedbackAddress", s.feedbackAddress, origin);
+    Read(doc, "webHost", s.webHost, origin);
+    Read(doc, "servicesAddress", s.servicesAddress, origin);
+    Read(doc, "collectorAddress", s.collectorAddress, origin);
+    Read(doc, "adTestMode", s.adTestMode, origin);
+    Read(doc, "adFailRate", s.adFailRate, origin);
+    Read(doc, "adLatencySeconds", s.adLatencySeconds, origin);
+    if (!(s.adFailRate >= 0 && s.adFailRate <= 1)) {
+        Log::Warning("settings: " + origin + ": 'adFailRate' must lie in 0..1; using 0");
+        s.adFailRate = 0;
+    }
+    if (!(s.adLatencySeconds >= 0 && s.adLatencySeconds <= 60)) {
+        Log::Warning("settings: " + origin + ": 'adLatencySeconds' must lie in 0..60; using 1.5");
+        s.adLatencySeconds = 1.5;
+    }
+    return s;
+}
+
+BuildSettings BuildSettings::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Warning("settings: cannot read " + file.string() + "; using the defaults");
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+std::string BuildSettings::ServicesBase() const {
+    if (!servicesAddress.empty()) return servicesAddress;
+    return "file://" + std::string(VX_SERVICES_DIR);
+}
+
+const BuildSettings& BuildSettings::Current() { return CurrentSettings(); }
+void BuildSettings::SetCurrent(const BuildSettings& settings) { CurrentSettings() = settings; }
+
+} // namespace vx::platform
