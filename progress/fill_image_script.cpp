@@ -34,8 +34,9 @@ void FillImageScript::FillImage(float value) {
         value = safe;
     }
     ServiceLog::Record("animation", "FillImage", {std::to_string(static_cast<long long>(value))});
-    StartRoutine(Fill(value));
+    // The label first: a value at the top ends the climb inside this call, and that end hides the label.
     if (Text* t = fillText.get()) t->SetEnabled(true);
+    StartRoutine(Fill(value));
 }
 
 void FillImageScript::SetFill(float v) {

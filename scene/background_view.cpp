@@ -6,26 +6,20 @@ namespace vx::scene {
 
 std::string BackgroundView::KeyFor(int id, int screenWidth, int screenHeight) {
     // Wider than 2:3 is a tablet's shape (4:3 and 3:2 screens); phones are 9:16 to 9:21.
-    bool tablet = screenHeight > 0 && static_cast<float>(screenWidth) / static_cast<float>(screenHeight) > 0.66f;
+    bool tablet =
+        screenHeight > 0 && static_cast<float>(screenWidth) / static_cast<float>(screenHeight) > 0.66f;
     return "bg/" + std::to_string(id) + (tablet ? "/tablet" : "/phone");
-}
-
-void BackgroundView::SetBackground(int id) {
-    backgroundId = id;
-    LateUpdate();
 }
 
 void BackgroundView::LateUpdate() {
     const ScreenInfo& s = scene().screen();
-    if (s.width == _width && s.height == _height && backgroundId == _shownId) return;
+    if (s.width == _width && s.height == _height) return;
     _width = s.width;
     _height = s.height;
-    _shownId = backgroundId;
     Camera* cam = scene().mainCamera();
     auto* r = gameObject()->GetComponent<SpriteRenderer>();
     if (!cam || !r) return;
     Rect view = cam->WorldRect();
-    r->sprite.key = KeyFor(backgroundId, s.width, s.height);
     r->size = {view.w, view.h};
     transform().SetPosition({view.x + view.w / 2, view.y + view.h / 2, 5});
 }

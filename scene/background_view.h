@@ -1,5 +1,5 @@
 #pragma once
-// The picture behind the board: fills the camera's view, in phone or tablet proportions by the screen's shape.
+// The picture behind the board (the shop chooses it): fills the camera's view whatever the screen's shape.
 
 #include "engine/camera.h"
 #include "engine/sprite_renderer.h"
@@ -8,14 +8,12 @@ namespace vx::scene {
 
 class BackgroundView : public ComponentOf<BackgroundView> {
 public:
-    int backgroundId = 0;
-    void SetBackground(int id);
     void LateUpdate() override;
     // The sprite key for a background on a screen of that shape.
     static std::string KeyFor(int id, int screenWidth, int screenHeight);
 
 private:
-    int _width = 0, _height = 0, _shownId = -1;
+    int _width = 0, _height = 0;
 };
 
 } // namespace vx::scene

@@ -18,7 +18,9 @@ namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1};
 constexpr int kLevelWord = 22;
 
-std::string PlanetSprite(int kind) { return "planet/0/" + std::to_string(kind); }
+std::string PlanetSprite(int kind) {
+    return "planet/0/" + std::to_string(kind);
+}
 
 void ShootingStar(Transform* parent, const std::string& name, Vec3 from, Vec3 to, float seconds, float every,
                   float width) {
@@ -36,7 +38,9 @@ void ShootingStar(Transform* parent, const std::string& name, Vec3 from, Vec3 to
 
 } // namespace
 
-void FirstScreenLevel::Awake() { LanguageScript::changeLanguageDelegate.Add(this, [this] { Write(); }); }
+void FirstScreenLevel::Awake() {
+    LanguageScript::changeLanguageDelegate.Add(this, [this] { Write(); });
+}
 
 void FirstScreenLevel::Write() {
     Text* label = gameObject()->GetComponent<Text>();
@@ -53,7 +57,8 @@ void PopIn::OnEnable() {
 
 void BuildMenuSky(Transform* parent, Vec2 titlePos) {
     // Light behind the title, turning slowly.
-    Image* light = MakeImage(parent, "MenuLight", "deco/light", kTop, titlePos, {980, 980}, Color::Hex(0xf3c151, 0.22f));
+    Image* light =
+        MakeImage(parent, "MenuLight", "deco/light", kTop, titlePos, {980, 980}, Color::Hex(0xf3c151, 0.22f));
     light->gameObject()->AddComponent<MainMenuLightAnimation>();
 
     // A spinning planet with two moons on a trailing chain: the chain lags behind the spin.
@@ -62,7 +67,7 @@ void BuildMenuSky(Transform* parent, Vec2 titlePos) {
     Image* moon = MakeImage(&planet->transform(), "MenuMoon", PlanetSprite(12), kCentre, {175, 0}, {54, 54});
     MakeImage(&moon->transform(), "MenuMoonSmall", PlanetSprite(6), kCentre, {60, 0}, {34, 34});
     auto* chain = moon->gameObject()->AddComponent<SwingBone>();
-    chain->drag = 6;      // a loose chain, so the trail shows
+    chain->drag = 6; // a loose chain, so the trail shows
     chain->angelDrag = 6;
 
     // Two more: one bobbing, one breathing.

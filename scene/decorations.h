@@ -1,5 +1,6 @@
 #pragma once
-// The menus' moving sky and the small touches of the screens: the first screen's level, the praise word's pop.
+// The menus' moving sky and the small touches of the screens: the first screen's level, the praise word's
+// pop.
 
 #include "engine/ui.h"
 

@@ -3,8 +3,9 @@
 #include "engine/camera.h"
 #include "engine/sprite_renderer.h"
 #include "platform/build_settings.h"
-#include "scene/background_view.h"
 #include "progress/player_data.h"
+#include "progress/shop_controller.h"
+#include "scene/background_view.h"
 #include "scene/screens.h"
 #include "services/ad_script.h"
 #include "settings/language_script.h"
@@ -25,6 +26,7 @@ void ResetGameStatics() {
     AnimationController::ResetStatics();
     ReviewController::ResetStatics();
     AdScript::ResetStatics();
+    ShopController::ResetStatics();
 }
 
 void BuildGameScene(Scene& scene) {
@@ -38,7 +40,8 @@ void BuildGameScene(Scene& scene) {
     managers->AddComponent<LanguageScript>();
     // The sounds come before the settings, so that applying the music switch starts the first screen's music.
     auto* sounds = managers->AddComponent<SoundManager>();
-    for (int t = 0; t < kSoundTypeCount; ++t) sounds->_sounds.push_back({static_cast<SoundType>(t), t});
+    for (int t = 0; t < kSoundTypeCount; ++t)
+        sounds->_sounds.push_back({static_cast<SoundType>(t), t});
     auto* settings = managers->AddComponent<SettingsController>();
     settings->_languages = {Languages::ENGLISH, Languages::TURKISH, Languages::RUSSIAN};
     managers->AddComponent<AdScript>();
@@ -53,7 +56,7 @@ void BuildGameScene(Scene& scene) {
     GameObject* background = scene.CreateObject("Background");
     auto* backgroundSprite = background->AddComponent<SpriteRenderer>();
     backgroundSprite->sortingOrder = -100;
-    background->AddComponent<BackgroundView>()->backgroundId = 0;
+    background->AddComponent<BackgroundView>();
 
     GameObject* canvasObject = scene.CreateObject("Canvas");
     canvasObject->AddComponent<RectTransform>();
@@ -73,6 +76,7 @@ void BuildGameScene(Scene& scene) {
     ctx.ui = canvasObject->AddComponent<UIManager>();
     ctx.animations = scene.CreateObject("AnimationController")->AddComponent<AnimationController>();
     ctx.settings = settings;
+    ctx.background = backgroundSprite;
     const platform::BuildSettings& build = platform::BuildSettings::Current();
     settings->feedbackAddress = build.feedbackAddress;
     ctx.ui->webHost = build.ServicesBase();
@@ -85,6 +89,7 @@ void BuildGameScene(Scene& scene) {
     BuildLostPanel(ctx);
     BuildFirstScreen(ctx);
     BuildPauseMenu(ctx); // the menus open over the first screen too
+    BuildShopPanel(ctx);
 
     scene.FinishLoading();
 }

@@ -5,6 +5,7 @@
 #include "progress/fill_image_script.h"
 #include "progress/play_button_animation.h"
 #include "progress/take_gift_button_script.h"
+#include "scene/background_view.h"
 #include "scene/decorations.h"
 #include "settings/screen_safe_area_scaler.h"
 
@@ -22,8 +23,8 @@ Button* IconButton(Transform* parent, const std::string& name, const std::string
     return b;
 }
 
-Button* WideButton(Transform* parent, const std::string& name, const char* style, int word, Vec2 anchor, Vec2 pos,
-                   Vec2 size, std::function<void()> onClick) {
+Button* WideButton(Transform* parent, const std::string& name, const char* style, int word, Vec2 anchor,
+                   Vec2 pos, Vec2 size, std::function<void()> onClick) {
     Button* b = MakeButton(parent, name, ButtonKey(style, size), anchor, pos, size, std::move(onClick));
     MakeWord(&b->transform(), name + "Text", word, kCentre, {0, 0}, {size.x - 40, size.y - 20}, 54);
     return b;
@@ -50,7 +51,8 @@ void BuildGameScreen(SceneContext& ctx) {
     GameObject* clock = MakeNode(t, "Clock", kTop, {0, -162}, {210, 76});
     clock->AddComponent<Image>()->sprite.key = ButtonKey("glass", {210, 76});
     clock->GetComponent<Image>()->raycastTarget = false;
-    ui->timeText = MakeText(&clock->transform(), "timeText", "00:00", kCentre, {0, 0}, {190, 68}, 50, Palette::kAmber);
+    ui->timeText =
+        MakeText(&clock->transform(), "timeText", "00:00", kCentre, {0, 0}, {190, 68}, 50, Palette::kAmber);
     Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {185, -162}, {150, 70}, 50, Palette::kGreen);
     plus->gameObject()->SetActive(false);
     anim->_timeIncreaseText = plus;
@@ -70,8 +72,8 @@ void BuildGameScreen(SceneContext& ctx) {
     praise->AddComponent<Image>()->sprite.key = ButtonKey("glass", {640, 120});
     praise->GetComponent<Image>()->raycastTarget = false;
     gc->_feedbackImage = praise;
-    gc->_feedbackText = MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {600, 100}, 64,
-                                 Palette::kAmber);
+    gc->_feedbackText =
+        MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {600, 100}, 64, Palette::kAmber);
     praise->AddComponent<PopIn>();
     praise->SetActive(false);
 
@@ -79,24 +81,28 @@ void BuildGameScreen(SceneContext& ctx) {
     constexpr float kBarY = 215;
     IconButton(t, "RestartButton", "restart", kBottom, {-375, kBarY}, [gc] { gc->Restart(); });
     IconButton(t, "GetLastMoveButton", "undo", kBottom, {-125, kBarY}, [gc] { gc->GetLastMove(); });
-    Button* time = IconButton(t, "ShowRewardedAdForExtraTimeButton", "extra_time", kBottom, {125, kBarY},
-                              [gc] { gc->ShowRewardedAdForExtraTime(); }, "circle_amber");
-    Button* tube = IconButton(t, "_addExtraTubeButton", "extra_tube", kBottom, {375, kBarY},
-                              [gc] { gc->ShowRewardedAdForExtraTube(); }, "circle_amber");
+    Button* time = IconButton(
+        t, "ShowRewardedAdForExtraTimeButton", "extra_time", kBottom, {125, kBarY},
+        [gc] { gc->ShowRewardedAdForExtraTime(); }, "circle_amber");
+    Button* tube = IconButton(
+        t, "_addExtraTubeButton", "extra_tube", kBottom, {375, kBarY},
+        [gc] { gc->ShowRewardedAdForExtraTube(); }, "circle_amber");
     // The extra-tube button's first child is its advertisement badge, hidden once the booster is used.
-    GameObject* badge = MakeImage(&tube->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-20, -20}, {64, 64})
-                            ->gameObject();
+    GameObject* badge =
+        MakeImage(&tube->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-20, -20}, {64, 64})->gameObject();
     badge->transform().SetAsFirstSibling();
     MakeImage(&time->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-20, -20}, {64, 64});
     gc->_addExtraTubeButton = tube;
 
     // Highlights that draw the eye to the boosters.
-    Image* timeGlow = MakeImage(t, "_timeButton", "ui/glow", kBottom, {125, kBarY}, {230, 230}, Palette::kAmber);
+    Image* timeGlow =
+        MakeImage(t, "_timeButton", "ui/glow", kBottom, {125, kBarY}, {230, 230}, Palette::kAmber);
     timeGlow->gameObject()->SetActive(false);
     timeGlow->transform().SetAsFirstSibling();
     timeGlow->gameObject()->AddComponent<AnimationButtonController>()->_button = time->gameObject();
     anim->_timeButton = timeGlow->gameObject();
-    Image* tubeGlow = MakeImage(t, "_tubeButton", "ui/glow", kBottom, {375, kBarY}, {230, 230}, Palette::kGreen);
+    Image* tubeGlow =
+        MakeImage(t, "_tubeButton", "ui/glow", kBottom, {375, kBarY}, {230, 230}, Palette::kGreen);
     tubeGlow->gameObject()->SetActive(false);
     tubeGlow->transform().SetAsFirstSibling();
     tubeGlow->gameObject()->AddComponent<AnimationButtonController>()->_button = tube->gameObject();
@@ -108,7 +114,7 @@ void BuildFirstScreen(SceneContext& ctx) {
     GameController* gc = ctx.game;
     GameObject* first = MakeFill(ctx.canvas, "firstScreen");
     auto* back = first->AddComponent<Image>(); // covers the game screen, presses included
-    back->sprite.key = "bg/0/phone";
+    back->sprite.key = BackgroundView::KeyFor(0, ctx.scene->screen().width, ctx.scene->screen().height);
     Transform* t = SafeArea(&first->transform(), "FirstScreenSafeArea");
     constexpr Vec2 kTitle{0, -330};
     BuildMenuSky(t, kTitle);
@@ -117,7 +123,8 @@ void BuildFirstScreen(SceneContext& ctx) {
 
     Text* level = MakeText(t, "FirstScreenLevelText", "", kBottom, {0, 700}, {600, 90}, 60);
     level->gameObject()->AddComponent<FirstScreenLevel>();
-    Button* play = WideButton(t, "GameStartButton", "green", 19, kBottom, {0, 530}, {540, 180}, [gc] { gc->GameStart(); });
+    Button* play = WideButton(t, "GameStartButton", "green", 19, kBottom, {0, 530}, {540, 180},
+                              [gc] { gc->GameStart(); });
     play->gameObject()->AddComponent<PlayButtonAnimation>();
     IconButton(t, "ShowShopPanelButton", "shop", kBottom, {-150, 335}, [ui] { ui->ShowShopPanel(false); });
     // Settings from the first screen: the menu's settings page over it, and back to the first screen after.
@@ -172,8 +179,8 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
         Text* label = MakeWord(page, key + "Label", r.word, kTop, {-40, y}, {380, 80}, 42);
         label->align = TextAlign::Left;
         // The switch: its background shows on or off, the knob slides between (-27, 0) and (32, 0).
-        Button* sw = MakeButton(page, "ChangeSettingByValue" + key + "Button", "ui/slider_back", kTop, {270, y},
-                                {150, 76}, [sc, key] { sc->ChangeSettingByValue(key); });
+        Button* sw = MakeButton(page, "ChangeSettingByValue" + key + "Button", "ui/slider_back", kTop,
+                                {270, y}, {150, 76}, [sc, key] { sc->ChangeSettingByValue(key); });
         GameObject* knob = MakeImage(&sw->transform(), std::string(r.key) + "Knob", "ui/slider_knob", kCentre,
                                      {-27, 0}, {70, 70})
                                ->gameObject();
@@ -185,16 +192,19 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
     y -= 100;
     IconButton(page, "ChangeLanguageLeftSideButton", "arrow_left", kTop, {-260, y},
                [sc] { sc->ChangeLanguageLeftSide(); });
-    sc->_currentLanguageText = MakeText(page, "_currentLanguageText", "", kTop, {0, y}, {360, 90}, 48, Palette::kAmber);
+    sc->_currentLanguageText =
+        MakeText(page, "_currentLanguageText", "", kTop, {0, y}, {360, 90}, 48, Palette::kAmber);
     IconButton(page, "ChangeLanguageRightSideButton", "arrow_right", kTop, {260, y},
                [sc] { sc->ChangeLanguageRightSide(); });
     y -= 150;
     WideButton(page, "RateUsButton", "glass", 10, kTop, {-175, y}, {330, 110}, [ui] { ui->RateUs(); });
-    WideButton(page, "onFeedbackClickButton", "glass", 11, kTop, {175, y}, {330, 110}, [sc] { sc->onFeedbackClick(); });
+    WideButton(page, "onFeedbackClickButton", "glass", 11, kTop, {175, y}, {330, 110},
+               [sc] { sc->onFeedbackClick(); });
     y -= 130;
     WideButton(page, "ShowPrivacyPolicyButton", "glass", 12, kTop, {-175, y}, {330, 110},
                [ui] { ui->ShowPrivacyPolicy(); });
-    WideButton(page, "ShowTermsOfUseButton", "glass", 13, kTop, {175, y}, {330, 110}, [ui] { ui->ShowTermsOfUse(); });
+    WideButton(page, "ShowTermsOfUseButton", "glass", 13, kTop, {175, y}, {330, 110},
+               [ui] { ui->ShowTermsOfUse(); });
 }
 
 void BuildPauseMenu(SceneContext& ctx) {
@@ -203,12 +213,14 @@ void BuildPauseMenu(SceneContext& ctx) {
     GameObject* menu = MakePanel(ctx.canvas, "mainMenuPanel", {900, 1300}, &card);
     GameObject* first = MakeFill(card, "mainMenuFirstPanel");
     Transform* f = &first->transform();
-    WideButton(f, "CloseMainMenuButton", "green", 28, kTop, {0, -300}, {620, 160}, [ui] { ui->CloseMainMenu(); });
+    WideButton(f, "CloseMainMenuButton", "green", 28, kTop, {0, -300}, {620, 160},
+               [ui] { ui->CloseMainMenu(); });
     WideButton(f, "ShowFirstScreenPanelButton", "amber", 20, kTop, {0, -510}, {620, 160},
                [ui] { ui->ShowFirstScreenPanel(); });
     WideButton(f, "ShowShopPanelFromMenuButton", "amber", 29, kTop, {0, -720}, {620, 160},
                [ui] { ui->ShowShopPanel(true); });
-    WideButton(f, "ShowSettingsMenuButton", "glass", 2, kTop, {0, -930}, {620, 160}, [ui] { ui->ShowSettingsMenu(); });
+    WideButton(f, "ShowSettingsMenuButton", "glass", 2, kTop, {0, -930}, {620, 160},
+               [ui] { ui->ShowSettingsMenu(); });
     ui->mainMenuFirstPanel = first;
 
     GameObject* settings = MakeFill(card, "settingsMenu");
@@ -217,13 +229,6 @@ void BuildPauseMenu(SceneContext& ctx) {
     ui->settingsMenu = settings;
     menu->SetActive(false);
     ui->mainMenuPanel = menu;
-
-    Transform* shopCard = nullptr;
-    GameObject* shop = MakePanel(ctx.canvas, "shopPanel", {960, 1400}, &shopCard);
-    MakeWord(shopCard, "ShopTitle", 29, kTop, {0, -110}, {800, 100}, 80);
-    IconButton(shopCard, "CloseShopPanelButton", "close", kTopRight, {-90, -90}, [ui] { ui->CloseShopPanel(); });
-    shop->SetActive(false);
-    ui->shopPanel = shop;
 }
 
 void BuildLostPanel(SceneContext& ctx) {
@@ -233,11 +238,12 @@ void BuildLostPanel(SceneContext& ctx) {
     GameObject* panel = MakePanel(ctx.canvas, "endGamePanel", {860, 900}, &card);
     MakeWord(card, "LostTitle", 18, kTop, {0, -130}, {780, 110}, 84, Palette::kWarning);
     MakeImage(card, "LostClock", "icon/extra_time", kCentre, {0, 90}, {200, 200});
-    Button* revive = WideButton(card, "ShowRewardedAdForExtraTimeSameGameButton", "green", 28, kCentre, {0, -140},
-                                {620, 160}, [gc] { gc->ShowRewardedAdForExtraTimeSameGame(); });
+    Button* revive = WideButton(card, "ShowRewardedAdForExtraTimeSameGameButton", "green", 28, kCentre,
+                                {0, -140}, {620, 160}, [gc] { gc->ShowRewardedAdForExtraTimeSameGame(); });
     MakeImage(&revive->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-24, -24}, {70, 70});
-    IconButton(card, "PlayAgainEndGameButton", "restart", kBottom, {0, 120}, [ui] { ui->PlayAgainEndGame(); },
-               "circle_amber");
+    IconButton(
+        card, "PlayAgainEndGameButton", "restart", kBottom, {0, 120}, [ui] { ui->PlayAgainEndGame(); },
+        "circle_amber");
     panel->SetActive(false);
     ui->endGamePanel = panel;
 }
@@ -251,13 +257,16 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
 
     // Reward: a picture and the gold just earned.
     ui->goldImage = MakeImage(card, "goldImage", "ui/coin", kTop, {-120, -290}, {140, 140})->gameObject();
-    ui->timeImage = MakeImage(card, "timeImage", "icon/extra_time", kTop, {-120, -290}, {150, 150}, Palette::kAmber)
-                        ->gameObject();
-    ui->tubeImage = MakeImage(card, "tubeImage", "icon/extra_tube", kTop, {-120, -290}, {150, 150}, Palette::kAmber)
-                        ->gameObject();
+    ui->timeImage =
+        MakeImage(card, "timeImage", "icon/extra_time", kTop, {-120, -290}, {150, 150}, Palette::kAmber)
+            ->gameObject();
+    ui->tubeImage =
+        MakeImage(card, "tubeImage", "icon/extra_tube", kTop, {-120, -290}, {150, 150}, Palette::kAmber)
+            ->gameObject();
     ui->timeImage->SetActive(false);
     ui->tubeImage->SetActive(false);
-    ui->rewardGoldText = MakeText(card, "rewardGoldText", "", kTop, {90, -290}, {300, 100}, 72, Palette::kAmber);
+    ui->rewardGoldText =
+        MakeText(card, "rewardGoldText", "", kTop, {90, -290}, {300, 100}, 72, Palette::kAmber);
 
     // Gift bar with the chest at its end.
     GameObject* bar = MakeNode(card, "fillImageScript", kTop, {-60, -470}, {600, 64});
@@ -270,22 +279,26 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
     fillScript->image = fill;
     fillScript->fillText = MakeText(&bar->transform(), "GiftBarText", "0%", kCentre, {0, 0}, {300, 60}, 40);
     ui->fillImageScript = fillScript;
-    ui->giftImageClosed = MakeImage(card, "giftImageClosed", "ui/chest_closed", kTop, {320, -470}, {150, 150})
-                              ->gameObject();
-    ui->giftImageOpened = MakeImage(card, "giftImageOpened", "ui/chest_open", kTop, {320, -470}, {150, 150})
-                              ->gameObject();
+    ui->giftImageClosed =
+        MakeImage(card, "giftImageClosed", "ui/chest_closed", kTop, {320, -470}, {150, 150})->gameObject();
+    ui->giftImageOpened =
+        MakeImage(card, "giftImageOpened", "ui/chest_open", kTop, {320, -470}, {150, 150})->gameObject();
     ui->giftImageOpened->SetActive(false);
 
     // The offers: one shows at a time; the chest offer is last.
-    // Each offer shows what it gives: a picture and a number, the same in every language; the chest says OPEN.
+    // Each offer shows what it gives: a picture and a number, the same in every language; the chest says
+    // OPEN.
     auto offer = [&](const std::string& name, const std::string& icon, const std::string& amount,
                      std::function<void()> onClick) {
         Button* b = MakeButton(card, name, ButtonKey("green", {640, 170}), kCentre, {0, -120}, {640, 170},
                                std::move(onClick));
         bool coin = icon == "ui/coin";
-        MakeImage(&b->transform(), name + "Icon", icon, {0, 0.5f}, {110, 0}, coin ? Vec2{100, 100} : Vec2{110, 110});
-        if (amount.empty()) MakeWord(&b->transform(), name + "Text", 8, kCentre, {50, 0}, {400, 120}, 58);
-        else MakeText(&b->transform(), name + "Text", amount, kCentre, {50, 0}, {400, 120}, 64);
+        MakeImage(&b->transform(), name + "Icon", icon, {0, 0.5f}, {110, 0},
+                  coin ? Vec2{100, 100} : Vec2{110, 110});
+        if (amount.empty())
+            MakeWord(&b->transform(), name + "Text", 8, kCentre, {50, 0}, {400, 120}, 58);
+        else
+            MakeText(&b->transform(), name + "Text", amount, kCentre, {50, 0}, {400, 120}, 64);
         MakeImage(&b->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-24, -24}, {70, 70});
         ui->giftButtons.push_back(b->gameObject());
         return b;
@@ -294,12 +307,13 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
         offer("giftVideoForGoldButton", "ui/coin", "+200", [gc] { gc->ShowRewardedAdForExtraGold(); });
     ui->giftVideoFor2xGoldButton =
         offer("giftVideoFor2xGoldButton", "ui/coin", "x2", [gc] { gc->ShowRewardedAdFor2x(); });
-    ui->giftVideoForExtraTubeNextGame = offer("giftVideoForExtraTubeNextGame", "icon/extra_tube", "+1",
-                                              [gc] { gc->ShowRewardedAdForExtraTubeNextGame(); })
-                                            ->gameObject();
-    ui->giftVideoForExtraTimeNextGame = offer("giftVideoForExtraTimeNextGame", "icon/extra_time", "+60",
-                                              [gc] { gc->ShowRewardedAdForExtraTimeNextGame(); })
-                                            ->gameObject();
+    ui->giftVideoForExtraTubeNextGame = offer("giftVideoForExtraTubeNextGame", "icon/extra_tube", "+1", [gc] {
+                                            gc->ShowRewardedAdForExtraTubeNextGame();
+                                        })->gameObject();
+    ui->giftVideoForExtraTimeNextGame =
+        offer("giftVideoForExtraTimeNextGame", "icon/extra_time", "+60", [gc] {
+            gc->ShowRewardedAdForExtraTimeNextGame();
+        })->gameObject();
     ui->giftVideoForGiftButton =
         offer("giftVideoForGiftButton", "ui/chest_closed", "", [gc] { gc->ShowRewardedAdForChest(); });
     ui->giftVideoForGiftButton->gameObject()->AddComponent<TakeGiftButtonScript>();
@@ -308,12 +322,13 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
                               [ui] { ui->NextLevel(); });
     next->gameObject()->SetActive(false);
     ui->nextGameButton = next;
-    // The decline comes 2 seconds after the panel, so that the offer is seen first. It sits in a holder of its
-    // own: the holder is what waits, the button itself is what a taken offer hides.
+    // The decline comes 2 seconds after the panel, so that the offer is seen first. It sits in a holder of
+    // its own: the holder is what waits, the button itself is what a taken offer hides.
     GameObject* noThanksHolder = MakeFill(card, "noThanksHolder");
     panel->AddComponent<ContinueButtonScript>()->continueButton = noThanksHolder;
-    Button* noThanks = MakeButton(&noThanksHolder->transform(), "noThanksButton", ButtonKey("glass", {480, 110}), kBottom, {0, 150},
-                                  {480, 110}, [ui] { ui->NextLevel(); });
+    Button* noThanks =
+        MakeButton(&noThanksHolder->transform(), "noThanksButton", ButtonKey("glass", {480, 110}), kBottom,
+                   {0, 150}, {480, 110}, [ui] { ui->NextLevel(); });
     MakeWord(&noThanks->transform(), "noThanksText", 9, kCentre, {0, 0}, {440, 90}, 44);
     ui->noThanksButton = noThanks->gameObject();
     panel->SetActive(false);

@@ -3,6 +3,7 @@
 
 #include "core/game_controller.h"
 #include "core/game_manager.h"
+#include "engine/sprite_renderer.h"
 #include "progress/animation_controller.h"
 #include "progress/ui_manager.h"
 #include "scene/ui_kit.h"
@@ -18,6 +19,7 @@ struct SceneContext {
     UIManager* ui = nullptr;
     AnimationController* animations = nullptr;
     SettingsController* settings = nullptr;
+    SpriteRenderer* background = nullptr; // the picture behind the board
 };
 
 void BuildTemplates(SceneContext& ctx);
@@ -27,5 +29,6 @@ void BuildPauseMenu(SceneContext& ctx);
 void BuildSettingsPage(SceneContext& ctx, Transform* page);
 void BuildLostPanel(SceneContext& ctx);
 void BuildStageCompletedPanel(SceneContext& ctx);
+void BuildShopPanel(SceneContext& ctx);
 
 } // namespace vx::scene

@@ -10,12 +10,15 @@ void ScreenSafeAreaScaler::Awake() {
     ChangeElementPos();
 }
 
-void ScreenSafeAreaScaler::OnEnable() { Refresh(); }
+void ScreenSafeAreaScaler::OnEnable() {
+    Refresh();
+}
 
 Rect ScreenSafeAreaScaler::SafeAreaFromBottom() const {
     // The scene keeps the safe area from the top left, as windows do.
     const ScreenInfo& s = scene().screen();
-    return {s.safeArea.x, static_cast<float>(s.height) - (s.safeArea.y + s.safeArea.h), s.safeArea.w, s.safeArea.h};
+    return {s.safeArea.x, static_cast<float>(s.height) - (s.safeArea.y + s.safeArea.h), s.safeArea.w,
+            s.safeArea.h};
 }
 
 void ScreenSafeAreaScaler::Refresh() {

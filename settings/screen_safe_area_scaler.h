@@ -1,6 +1,6 @@
 #pragma once
-// Shrinks its panel to the screen's safe area, the part that notches and rounded corners leave free, each time
-// the panel is created or shown again.
+// Shrinks its panel to the screen's safe area, the part that notches and rounded corners leave free, each
+// time the panel is created or shown again.
 
 #include "engine/ui.h"
 

@@ -15,9 +15,15 @@ bool Differs(Vec3 a, Vec3 b) {
     return d.x * d.x + d.y * d.y + d.z * d.z >= 1e-10f;
 }
 
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-float Dot3(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float Length(Vec3 a) { return std::sqrt(Dot3(a, a)); }
+Vec3 Cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Dot3(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+float Length(Vec3 a) {
+    return std::sqrt(Dot3(a, a));
+}
 
 Rotation Normalised(Rotation r, const Rotation& fallback) {
     float n = std::sqrt(r.Dot(r));
@@ -32,7 +38,9 @@ Rotation Rotation::AboutZ(float degrees) {
     return {0, 0, std::sin(half), std::cos(half)};
 }
 
-float Rotation::ZDegrees() const { return 2.0f * std::atan2(z, w) / kRadians; }
+float Rotation::ZDegrees() const {
+    return 2.0f * std::atan2(z, w) / kRadians;
+}
 
 Rotation Rotation::FromTo(Vec3 from, Vec3 to) {
     float lf = Length(from), lt = Length(to);
@@ -40,8 +48,9 @@ Rotation Rotation::FromTo(Vec3 from, Vec3 to) {
     Vec3 f = from * (1 / lf), t = to * (1 / lt);
     float c = Dot3(f, t);
     if (c < -0.999999f) {
-        // Opposite directions: half a turn about any axis square to `from`; about z when it lies in the plane.
-        Vec3 axis = Cross(f, {0, 0, 1});
+        // Opposite directions: half a turn about any axis square to `from`; about z when it lies in the
+        // plane.
+        Vec3 axis = Vec3{0, 0, 1} - f * f.z;
         if (Length(axis) < 1e-6f) axis = Cross(f, {1, 0, 0});
         axis = axis * (1 / Length(axis));
         return {axis.x, axis.y, axis.z, 0};
@@ -86,7 +95,9 @@ void SwingBone::OnEnable() {
     CapturePose();
 }
 
-void SwingBone::OnDisable() { baseTransform = nullptr; }
+void SwingBone::OnDisable() {
+    baseTransform = nullptr;
+}
 
 void SwingBone::LateUpdate() {
     auto now = static_cast<float>(scene().clock().realtime);

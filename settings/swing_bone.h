@@ -24,7 +24,8 @@ struct Rotation {
     friend Rotation operator*(const Rotation& a, const Rotation& b);
 };
 
-// Component-wise blend, then normalised. A blend that cancels out (a rotation against its own negative) gives b.
+// Component-wise blend, then normalised. A blend that cancels out (a rotation against its own negative) gives
+// b.
 Rotation Interpolate(const Rotation& a, const Rotation& b, float t);
 
 class SwingBone : public ComponentOf<SwingBone> {

@@ -13,8 +13,8 @@ const Color kWhite = Rgb(0xffffff);
 
 std::string GlowSvg() {
     SvgBuilder b(256, 256);
-    const std::string halo =
-        b.Radial(0.5f, 0.5f, 0.5f, {{0, kWhite, 0}, {0.5f, kWhite, 0.05f}, {0.72f, kWhite, 0.55f}, {1, kWhite, 0}});
+    const std::string halo = b.Radial(
+        0.5f, 0.5f, 0.5f, {{0, kWhite, 0}, {0.5f, kWhite, 0.05f}, {0.72f, kWhite, 0.55f}, {1, kWhite, 0}});
     b.Circle(128, 128, 128, Paint::Url(halo));
     b.Circle(128, 128, 86, Paint::Stroke(kWhite, 6, 0.7f));
     return b.Finish();
@@ -44,7 +44,8 @@ std::string ShootingStarSvg() {
     SvgBuilder b(384, 96);
     const std::string tail = b.Linear(0, 0, 1, 0, {{0, kWhite, 0}, {0.7f, kWhite, 0.45f}, {1, kWhite, 0.9f}});
     b.Path(PathData().M(8, 48).L(336, 36).Q(352, 48, 336, 60).Z(), Paint::Url(tail));
-    const std::string halo = b.RadialAbs(336, 48, 40, {{0, kWhite, 0.8f}, {0.4f, kWhite, 0.3f}, {1, kWhite, 0}});
+    const std::string halo =
+        b.RadialAbs(336, 48, 40, {{0, kWhite, 0.8f}, {0.4f, kWhite, 0.3f}, {1, kWhite, 0}});
     b.Circle(336, 48, 40, Paint::Url(halo));
     b.Circle(336, 48, 11, Paint::Fill(kWhite));
     return b.Finish();

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "art/catalogue.h"
@@ -15,7 +18,20 @@
 namespace vx::host {
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// The width and height of an SVG document's root element, as the art writes them.
+bool SvgSize(const std::string& svg, float& w, float& h) {
+    auto read = [&svg](const char* name, float& out) {
+        std::size_t at = svg.find(name);
+        if (at == std::string::npos) return false;
+        out = std::strtof(svg.c_str() + at + std::strlen(name), nullptr);
+        return out > 0;
+    };
+    return read(" width=\"", w) && read(" height=\"", h);
+}
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 } // namespace
 
@@ -28,10 +44,13 @@ int RasterSize(float pixels) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
     art::SetWarningSink([](std::string_view line) { Log::Warning(line); });
-    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("render: fonts unavailable: ") + TTF_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0)
+        Log::Error(std::string("render: fonts unavailable: ") + TTF_GetError());
 }
 
-SceneRenderer::~SceneRenderer() { Clear(); }
+SceneRenderer::~SceneRenderer() {
+    Clear();
+}
 
 void SceneRenderer::Clear() {
     for (auto& [k, t] : _sprites)
@@ -54,11 +73,13 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
         const PixelImage* img = sprite.pixels.get();
         auto it = _pixelSprites.find(img);
         if (it != _pixelSprites.end() && it->second.first == img->version) return &it->second.second;
-        if (it != _pixelSprites.end() && it->second.second.texture) SDL_DestroyTexture(it->second.second.texture);
+        if (it != _pixelSprites.end() && it->second.second.texture)
+            SDL_DestroyTexture(it->second.second.texture);
         Texture t;
-        if (img->width > 0 && img->height > 0 && img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
-            t.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, img->width,
-                                          img->height);
+        if (img->width > 0 && img->height > 0 &&
+            img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
+            t.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                          img->width, img->height);
             if (t.texture) {
                 SDL_UpdateTexture(t.texture, nullptr, img->rgba.data(), img->width * 4);
                 SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
@@ -78,6 +99,20 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
     // cost a quarter.
     bool soft = sprite.key.rfind("bg/", 0) == 0;
     int rw = soft ? std::max(1, width / 2) : width, rh = soft ? std::max(1, height / 2) : height;
+    SDL_Rect crop{0, 0, rw, rh};
+    if (soft) {
+        // The rasteriser keeps the picture's proportions: raster it to cover the drawn shape, then crop the
+        // middle.
+        float w = 0, h = 0;
+        if (SvgSize(svg, w, h)) {
+            float k = std::max(static_cast<float>(rw) / w, static_cast<float>(rh) / h);
+            int cw = std::max(rw, static_cast<int>(std::ceil(w * k))),
+                ch = std::max(rh, static_cast<int>(std::ceil(h * k)));
+            crop = {(cw - rw) / 2, (ch - rh) / 2, rw, rh};
+            rw = cw;
+            rh = ch;
+        }
+    }
     if (svg.empty()) {
         Log::Warning("render: no picture for " + sprite.key);
     } else {
@@ -103,15 +138,16 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
                 SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
             }
             SDL_FreeSurface(surface);
-            if (soft && t.texture) t = Upscale(t, width, height);
+            if (soft && t.texture) t = Upscale(t, crop, width, height);
         }
     }
     return &(_sprites[key] = t);
 }
 
 // Scales a half-size raster up once into a texture of the drawn size, so that each frame copies it unscaled.
-SceneRenderer::Texture SceneRenderer::Upscale(Texture small, int width, int height) {
-    SDL_Texture* big = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+SceneRenderer::Texture SceneRenderer::Upscale(Texture small, const SDL_Rect& source, int width, int height) {
+    SDL_Texture* big =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!big) return small;
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
     SDL_Rect clip;
@@ -121,7 +157,7 @@ SceneRenderer::Texture SceneRenderer::Upscale(Texture small, int width, int heig
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
     SDL_RenderClear(_renderer);
     SDL_SetTextureBlendMode(small.texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(_renderer, small.texture, nullptr, nullptr);
+    SDL_RenderCopy(_renderer, small.texture, &source, nullptr);
     SDL_SetRenderTarget(_renderer, previous);
     if (clipped) SDL_RenderSetClipRect(_renderer, &clip);
     SDL_DestroyTexture(small.texture);
@@ -143,7 +179,8 @@ TTF_Font* SceneRenderer::Font(int pixelSize) {
     return font;
 }
 
-const SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int pixelSize, Color color) {
+const SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int pixelSize,
+                                                         Color color) {
     (void)color; // tinted when drawn, so one raster serves every colour
     std::string key = std::to_string(pixelSize) + "|" + text;
     auto it = _texts.find(key);
@@ -247,10 +284,12 @@ void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
         float a0 = 2 * 3.14159265f * fill * i / n, a1 = 2 * 3.14159265f * fill * (i + 1) / n;
         SDL_FPoint p0 = edge(a0), p1 = edge(a1);
         auto uv = [&](SDL_FPoint p) {
-            return SDL_FPoint{std::clamp((p.x - (cx - w / 2)) / w, 0.0f, 1.0f), std::clamp((p.y - (cy - h / 2)) / h, 0.0f, 1.0f)};
+            return SDL_FPoint{std::clamp((p.x - (cx - w / 2)) / w, 0.0f, 1.0f),
+                              std::clamp((p.y - (cy - h / 2)) / h, 0.0f, 1.0f)};
         };
         auto clampP = [&](SDL_FPoint p) {
-            return SDL_FPoint{std::clamp(p.x, cx - w / 2, cx + w / 2), std::clamp(p.y, cy - h / 2, cy + h / 2)};
+            return SDL_FPoint{std::clamp(p.x, cx - w / 2, cx + w / 2),
+                              std::clamp(p.y, cy - h / 2, cy + h / 2)};
         };
         p0 = clampP(p0);
         p1 = clampP(p1);
@@ -284,14 +323,19 @@ void SceneRenderer::DrawText(const DrawItem& item, int ox, int oy) {
         SDL_SetTextureColorMod(t->texture, 10, 12, 40);
         SDL_SetTextureAlphaMod(t->texture, Channel(item.color.a * 0.45f));
         SDL_FRect shadow{std::round(x + d * 0.5f), std::round(y + d), w, h};
-        if (std::fabs(item.rotation) < 0.01f) SDL_RenderCopyF(_renderer, t->texture, nullptr, &shadow);
-        else SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -item.rotation, nullptr, SDL_FLIP_NONE);
+        if (std::fabs(item.rotation) < 0.01f)
+            SDL_RenderCopyF(_renderer, t->texture, nullptr, &shadow);
+        else
+            SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -item.rotation, nullptr,
+                              SDL_FLIP_NONE);
     }
     SDL_SetTextureColorMod(t->texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
     SDL_SetTextureAlphaMod(t->texture, Channel(item.color.a));
     SDL_FRect dst{std::round(x), std::round(y), w, h};
-    if (std::fabs(item.rotation) < 0.01f) SDL_RenderCopyF(_renderer, t->texture, nullptr, &dst);
-    else SDL_RenderCopyExF(_renderer, t->texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+    if (std::fabs(item.rotation) < 0.01f)
+        SDL_RenderCopyF(_renderer, t->texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(_renderer, t->texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
 }
 
 void SceneRenderer::DrawFrame(const DrawList& list, int x, int y, int w, int h) {
@@ -299,9 +343,11 @@ void SceneRenderer::DrawFrame(const DrawList& list, int x, int y, int w, int h) 
     bool covered = false;
     if (!list.items.empty()) {
         const DrawItem& first = list.items.front();
-        covered = first.kind == DrawItem::Kind::Sprite && first.sprite && first.sprite->key.rfind("bg/", 0) == 0 &&
-                  first.color.a >= 1 && first.center.x - first.size.x / 2 <= x + 0.5f &&
-                  first.center.y - first.size.y / 2 <= y + 0.5f && first.center.x + first.size.x / 2 >= x + w - 0.5f &&
+        covered = first.kind == DrawItem::Kind::Sprite && first.sprite &&
+                  first.sprite->key.rfind("bg/", 0) == 0 && first.color.a >= 1 &&
+                  first.center.x - first.size.x / 2 <= x + 0.5f &&
+                  first.center.y - first.size.y / 2 <= y + 0.5f &&
+                  first.center.x + first.size.x / 2 >= x + w - 0.5f &&
                   first.center.y + first.size.y / 2 >= y + h - 0.5f;
     }
     if (!covered) {
@@ -316,8 +362,10 @@ void SceneRenderer::DrawFrame(const DrawList& list, int x, int y, int w, int h) 
 
 void SceneRenderer::Draw(const DrawList& list, int offsetX, int offsetY) {
     for (const DrawItem& item : list.items) {
-        if (item.kind == DrawItem::Kind::Sprite && item.sprite) DrawSprite(item, offsetX, offsetY);
-        else if (item.kind == DrawItem::Kind::Text && item.text) DrawText(item, offsetX, offsetY);
+        if (item.kind == DrawItem::Kind::Sprite && item.sprite)
+            DrawSprite(item, offsetX, offsetY);
+        else if (item.kind == DrawItem::Kind::Text && item.text)
+            DrawText(item, offsetX, offsetY);
     }
 }
 

@@ -14,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace vx::host {
@@ -40,7 +41,7 @@ private:
     const Texture* SpriteTexture(const Sprite& sprite, int width, int height);
     const Texture* TextTexture(const std::string& text, int pixelSize, Color color);
     TTF_Font* Font(int pixelSize);
-    Texture Upscale(Texture small, int width, int height);
+    Texture Upscale(Texture small, const SDL_Rect& source, int width, int height);
     void DrawSprite(const DrawItem& item, int ox, int oy);
     void DrawText(const DrawItem& item, int ox, int oy);
 

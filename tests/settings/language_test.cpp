@@ -58,12 +58,12 @@ TEST_F(Language, TheDeviceDecidesWhenItSpeaksOneOfOursOtherwiseThePlayersPick) {
         const char* storedAfter; // "" for absent
     };
     const Row rows[] = {
-        {"German", "", 0, ""},                  // nothing stored, default "eng" is English; start stores nothing
-        {"ENGLISH", "TURKISH", 0, "TURKISH"},   // the device wins; the pick stays stored
+        {"German", "", 0, ""}, // nothing stored, default "eng" is English; start stores nothing
+        {"ENGLISH", "TURKISH", 0, "TURKISH"}, // the device wins; the pick stays stored
         {"tr_TR", "RUSSIAN", 1, "RUSSIAN"},
-        {"French", "RUSSIAN", 2, "RUSSIAN"},    // a device language we do not speak: the pick decides
-        {"French", "ITALY", 3, "ITALY"},        // a row with no words
-        {"French", "russian", 0, "russian"},    // names are exact
+        {"French", "RUSSIAN", 2, "RUSSIAN"}, // a device language we do not speak: the pick decides
+        {"French", "ITALY", 3, "ITALY"},     // a row with no words
+        {"French", "russian", 0, "russian"}, // names are exact
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.device) + " / " + r.stored);
@@ -92,7 +92,8 @@ TEST_F(Language, AChangeReachesVisibleHiddenAndComposedLabelsButNotDynamicOnes) 
     ASSERT_FALSE(shop->activeInHierarchy());
 
     // A dynamic label that some other code writes.
-    GameObject* own = _session->scene().CreateObject("Own", &_session->scene().Find("firstScreen")->transform());
+    GameObject* own =
+        _session->scene().CreateObject("Own", &_session->scene().Find("firstScreen")->transform());
     own->AddComponent<RectTransform>();
     Text* dynamicText = own->AddComponent<Text>();
     auto* localizer = own->AddComponent<TextLocalizer>();

@@ -1,0 +1,96 @@
+#pragma once
+// The shop: planet skins and backgrounds bought with gold and selected; the choice re-skins the board and
+// replaces the background, and everything it decides is stored through the player data.
+
+#include <string>
+#include <vector>
+
+#include "engine/sprite_renderer.h"
+#include "engine/ui.h"
+
+namespace vx {
+
+// One planet skin on the shop's shelf.
+class ShopPlanetItem : public ComponentOf<ShopPlanetItem> {
+public:
+    std::string name; // also the remote key of its price
+    Ref<GameObject> planetTick;
+    Ref<GameObject> planetLock;
+    int32_t planetID = 0;
+    int32_t price = 0;
+    Ref<Text> goldText;
+
+    void ChangeGoldText(int value);
+};
+
+// One background on the shop's shelf.
+class ShopBackgroundItem : public ComponentOf<ShopBackgroundItem> {
+public:
+    std::string name;
+    Ref<GameObject> backgroundTick;
+    Ref<GameObject> backgroundLock;
+    int32_t backgroundID = 0;
+    int32_t price = 0;
+    Ref<Text> goldText;
+
+    void ChangeGoldText(int value);
+};
+
+class ShopController : public ComponentOf<ShopController> {
+public:
+    static constexpr float kTabletInches = 6.5f; // a larger diagonal gets the tablet pictures
+
+    static ShopController* GetInstance() { return _instance.get(); }
+    static void ResetStatics() { _instance = nullptr; }
+
+    std::vector<Ref<ShopPlanetItem>> planetItems;
+    std::vector<Ref<ShopBackgroundItem>> backgroundItems;
+    int32_t _selectedBackgroundID = 0;
+    int32_t _selectedPlanetID = 0;
+    Ref<GameObject> _areYouSurePanel;
+    int32_t _buyID = 0;
+    std::string _buyItemName;
+    Ref<Text> _goldText;
+    Ref<SpriteRenderer> _currentBackground;
+    std::vector<Sprite> _backgrounds;
+    std::vector<Sprite> _backgroundsTablet;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void SelectPlanet(int planetID);
+    void SelectBackground(int backgroundID);
+    void BuyIt();
+    void CancelPurchase();
+    // The screen's diagonal in inches, from its pixels and density.
+    static float DeviceDiagonalSizeInInches(const ScreenInfo& screen);
+
+    // Names reported to analytics for an item id; empty past the known items.
+    static std::string PlanetSelectName(int id);
+    static std::string PlanetBuyName(int id);
+    static std::string BackgroundSelectName(int id);
+    static std::string BackgroundBuyName(int id);
+
+private:
+    static Ref<ShopController> _instance;
+
+    void SetLocalVariables();
+    void ShowBackground();
+    void ShowGold();
+    // When gold does not cover a price: the item shakes and the balance flashes.
+    void RefuseAt(GameObject* item);
+    Routine Shake();
+    Routine FlashGold();
+    void EndRefusal();
+    ShopPlanetItem* Planet(int id) const;
+    ShopBackgroundItem* Background(int id) const;
+    // An id from the store or a button, brought inside its list.
+    int CheckedId(int id, std::size_t count, const char* what) const;
+    bool _refusing = false;
+    Ref<GameObject> _shaken;
+    Vec3 _shakenRest{};
+    Color _goldColor = Color::White();
+};
+
+} // namespace vx
