@@ -9,6 +9,8 @@
 
 #include "core/board_solver.h"
 #include "core/game_controller.h"
+#include "platform/overlay.h"
+#include "platform/services.h"
 #include "progress/ui_manager.h"
 
 namespace vx::app {
@@ -33,7 +35,8 @@ bool TapNamed(GameSession& session, const char* name) {
 }
 
 // Steps until the condition holds or the frames run out; true when it held.
-bool StepUntil(GameSession& session, int64_t maxFrames, const std::function<bool()>& done, BotReport& report) {
+bool StepUntil(GameSession& session, int64_t maxFrames, const std::function<bool()>& done,
+               BotReport& report) {
     for (int64_t i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         session.Step();
@@ -41,6 +44,25 @@ bool StepUntil(GameSession& session, int64_t maxFrames, const std::function<bool
         report.peakObjects = std::max(report.peakObjects, session.scene().liveObjectCount());
     }
     return done();
+}
+
+// Closes what the services put over the game, as a player would: an advertisement once its close control
+// shows, a rating dialog with "not now".
+void DismissOverlays(GameSession& session, BotReport& report) {
+    platform::OverlayStack* overlays = platform::Services::Current().overlays;
+    for (int frames = 0; overlays && overlays->ModalUp() && frames < 60 * 30; ++frames) {
+        bool pressed = false;
+        for (const char* control : {"AdClose", "NotNow"})
+            if (auto p = GameSession::OverlayPointOf(session.scene(), control)) {
+                session.scene().input().Tap(*p);
+                pressed = true;
+                ++report.overlaysClosed;
+                break;
+            }
+        session.Step();
+        ++report.frames;
+        if (pressed) session.StepFrames(2);
+    }
 }
 
 } // namespace
@@ -56,8 +78,9 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
         if (!gc) break;
         // Into a level: from the first screen, or the way out of the last level's panel.
         if (Visible(scene, "stageCompletePanel")) {
-            StepUntil(session, 600, [&] { return Visible(scene, "nextGameButton") || Visible(scene, "noThanksButton"); },
-                      report);
+            StepUntil(
+                session, 600,
+                [&] { return Visible(scene, "nextGameButton") || Visible(scene, "noThanksButton"); }, report);
             if (!TapNamed(session, "nextGameButton")) TapNamed(session, "noThanksButton");
         } else if (Visible(scene, "endGamePanel")) {
             TapNamed(session, "PlayAgainEndGameButton");
@@ -65,12 +88,14 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
             TapNamed(session, "GameStartButton");
         }
         session.StepFrames(kGapFrames);
+        DismissOverlays(session, report);
         int level = gc->_currentLevel;
         double startTime = scene.clock().time;
 
         // Solve the board as dealt and replay the moves as taps on the tubes by name.
         std::vector<std::string> names;
-        for (const auto& t : gc->_currentTubes) names.push_back(t ? t->gameObject()->name() : std::string());
+        for (const auto& t : gc->_currentTubes)
+            names.push_back(t ? t->gameObject()->name() : std::string());
         core::SolverResult plan = core::SolveBoard(gc->BoardKinds(), TubeScript::kCapacity, {2000000});
         int moves = 0;
         bool ok = plan.solved;
@@ -88,14 +113,16 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
         report.moves += moves;
 
         // The level ends with the stage-completed panel (won) or the lost panel.
-        bool ended = StepUntil(session, 60 * 200, [&] {
-            return Visible(scene, "stageCompletePanel") || Visible(scene, "endGamePanel");
-        }, report);
+        bool ended = StepUntil(
+            session, 60 * 200,
+            [&] { return Visible(scene, "stageCompletePanel") || Visible(scene, "endGamePanel"); }, report);
         bool won = Visible(scene, "stageCompletePanel");
         double seconds = scene.clock().time - startTime;
         ++report.levels;
-        if (won) ++report.won;
-        else ++report.lost;
+        if (won)
+            ++report.won;
+        else
+            ++report.lost;
         if (!ok || !ended) ++report.stuck;
         if (options.verbose) {
             char line[200];
@@ -109,9 +136,11 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     char total[300];
     std::snprintf(total, sizeof total,
-                  "bot: %d levels, %d won, %d lost, %lld moves, %.1f s of game time, %.2f s wall time, peak %zu objects\n",
-                  report.levels, report.won, report.lost, static_cast<long long>(report.moves), report.gameSeconds,
-                  report.wallSeconds, report.peakObjects);
+                  "bot: %d levels, %d won, %d lost, %lld moves, %.1f s of game time, %.2f s wall time, peak "
+                  "%zu objects, "
+                  "%d overlays closed\n",
+                  report.levels, report.won, report.lost, static_cast<long long>(report.moves),
+                  report.gameSeconds, report.wallSeconds, report.peakObjects, report.overlaysClosed);
     out << total;
     return report;
 }

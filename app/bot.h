@@ -18,7 +18,8 @@ struct BotReport {
     int64_t moves = 0, frames = 0;
     double gameSeconds = 0, wallSeconds = 0;
     std::size_t peakObjects = 0;
-    int stuck = 0; // levels where the bot found no way on and gave up
+    int stuck = 0;          // levels where the bot found no way on and gave up
+    int overlaysClosed = 0; // advertisements and dialogs closed on the way
 };
 
 // Plays on an already started session; prints one summary line per level and a total.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <map>
 #include <unistd.h>
 
 #include "core/game_controller.h"
@@ -10,13 +11,26 @@
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/ui.h"
+#include "platform/build_settings.h"
+#include "platform/curl/curl_http.h"
+#include "platform/local/local_ads.h"
+#include "platform/local/local_haptics.h"
 #include "platform/headless_device.h"
+#include "platform/local/local_notifications.h"
+#include "platform/local/local_review.h"
+#include "platform/local/local_web_view.h"
 #include "platform/log.h"
+#include "platform/overlay.h"
 #include "platform/services.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "scene/game_scene.h"
 
 namespace vx::app {
+
+namespace {
+// The reminder service of each live session; kept here so that the session's header stays free of it.
+std::map<const GameSession*, std::unique_ptr<platform::LocalNotifications>> sessionNotifications;
+} // namespace
 
 std::optional<DeviceProfile> ParseDeviceProfile(const std::string& text) {
     DeviceProfile p;
@@ -58,14 +72,42 @@ std::filesystem::path MakeTemporaryDataDir() {
 
 GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _store = platform::SqliteKeyValueStore::Open(_config.dataDir / "vexilor.db");
+    auto& notifications = sessionNotifications[this];
+    notifications = std::make_unique<platform::LocalNotifications>(*_store);
     _device = _config.deviceOverride;
     if (!_device)
         _device = std::make_shared<platform::HeadlessDevice>(platform::ParseSystemLanguage(_config.language));
     platform::Services& services = platform::Services::Current();
     services.store = _store.get();
     services.device = _device.get();
+    services.notifications = notifications.get();
+    services.pumped.push_back(notifications.get());
+    _haptics = std::make_unique<platform::LocalHaptics>();
+    services.haptics = _haptics.get();
     _audio = _config.audio;
     services.audio = _audio.get();
+    _overlays = std::make_unique<platform::OverlayStack>();
+    services.overlays = _overlays.get();
+    _review = std::make_unique<platform::LocalReview>(*_overlays);
+    services.review = _review.get();
+    services.pumped.push_back(_review.get());
+    _webView = std::make_unique<platform::LocalWebView>(
+        platform::LocalWebView::ServicesFolder(platform::BuildSettings::Current().ServicesBase()));
+    services.webView = _webView.get();
+    services.pumped.push_back(_webView.get());
+    const platform::BuildSettings& build = platform::BuildSettings::Current();
+    platform::LocalAdSettings ads;
+    ads.testMode = build.adTestMode;
+    ads.failRate = build.adFailRate;
+    ads.latencySeconds = build.adLatencySeconds;
+    ads.capInterstitials = _config.capInterstitials;
+    ads.seed = _config.seed.value_or(1);
+    _ads = std::make_unique<platform::LocalAdNetwork>(ads, _overlays.get());
+    services.ads = _ads.get();
+    services.pumped.push_back(_ads.get());
+    _http = std::make_unique<platform::CurlHttp>(platform::BuildSettings::Current().ServicesFolder());
+    services.http = _http.get();
+    services.pumped.push_back(_http.get());
 
     scene::ResetGameStatics();
     if (_config.seed) Random::Seed(*_config.seed);
@@ -81,7 +123,23 @@ GameSession::~GameSession() {
     platform::Services& services = platform::Services::Current();
     if (services.store == _store.get()) services.store = nullptr;
     if (services.device == _device.get()) services.device = nullptr;
+    if (services.haptics == _haptics.get()) services.haptics = nullptr;
     if (services.audio == _audio.get()) services.audio = nullptr;
+    if (services.review == _review.get()) services.review = nullptr;
+    if (services.webView == _webView.get()) services.webView = nullptr;
+    if (services.ads == _ads.get()) services.ads = nullptr;
+    std::erase(services.pumped, static_cast<platform::Pumped*>(_ads.get()));
+    if (services.overlays == _overlays.get()) services.overlays = nullptr;
+    std::erase(services.pumped, static_cast<platform::Pumped*>(_review.get()));
+    std::erase(services.pumped, static_cast<platform::Pumped*>(_webView.get()));
+    if (services.http == _http.get()) services.http = nullptr;
+    std::erase(services.pumped, static_cast<platform::Pumped*>(_http.get()));
+    _http.reset(); // transfers in flight end here, without their completions
+    if (auto it = sessionNotifications.find(this); it != sessionNotifications.end()) {
+        if (services.notifications == it->second.get()) services.notifications = nullptr;
+        std::erase(services.pumped, it->second.get());
+        sessionNotifications.erase(it);
+    }
 }
 
 GameController* GameSession::game() const {
@@ -95,8 +153,17 @@ UIManager* GameSession::ui() const {
 }
 
 void GameSession::Step() {
-    _scene->Step(kFrame, kFrame);
+    RouteInputToOverlays(_scene->input(), *_overlays, _scene->screen().width, _scene->screen().height,
+                         _scene->clock().realtime);
+    _scene->Step(FrameTime(kFrame), kFrame);
     PumpServices();
+}
+
+float GameSession::FrameTime(float frame) const {
+    // A full-screen overlay (an advertisement, a dialog) covers the game as another app's window would: the
+    // game's time stands still under it, while real time, and the overlay's own countdown, go on.
+    platform::OverlayStack* overlays = platform::Services::Current().overlays;
+    return overlays && overlays->ModalUp() ? 0.0f : frame;
 }
 
 void GameSession::PumpServices() {
@@ -121,6 +188,18 @@ std::optional<Vec2> GameSession::ScreenPointOf(Scene& scene, GameObject* object)
     if (!cam) return std::nullopt;
     if (auto* c = object->GetComponent<BoxCollider2D>()) return cam->WorldToScreen(c->WorldBounds().Center());
     return cam->WorldToScreen(object->transform().position().xy());
+}
+
+std::optional<Vec2> GameSession::OverlayPointOf(Scene& scene, const std::string& name) {
+    platform::OverlayStack* overlays = platform::Services::Current().overlays;
+    if (!overlays) return std::nullopt;
+    const platform::OverlayCanvas canvas =
+        platform::OverlayCanvas::ForScreen(scene.screen().width, scene.screen().height, scene.clock().realtime);
+    std::optional<platform::OverlayRect> region = overlays->FindRegion(name, canvas.view);
+    if (!region) return std::nullopt;
+    Vec2 p;
+    canvas.ToScreen(region->centerX(), region->centerY(), p.x, p.y);
+    return p;
 }
 
 } // namespace vx::app

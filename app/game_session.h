@@ -12,12 +12,21 @@
 #include "engine/scene.h"
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/haptics.h"
 #include "platform/key_value_store.h"
 
 namespace vx {
 class GameController;
 class UIManager;
 } // namespace vx
+
+namespace vx::platform {
+class OverlayStack;
+class LocalAdNetwork;
+class LocalReview;
+class LocalWebView;
+class CurlHttp;
+} // namespace vx::platform
 
 namespace vx::app {
 
@@ -36,6 +45,7 @@ struct SessionConfig {
     std::shared_ptr<platform::Device> deviceOverride; // the window host's own device, when there is one
     std::shared_ptr<platform::Audio> audio;           // none: sounds are recorded, not heard
     int refreshRate = 60;                             // the display's
+    bool capInterstitials = true;                     // off in scripted runs, which decide every outcome
 };
 
 class GameSession {
@@ -52,20 +62,31 @@ public:
     GameController* game() const;
     UIManager* ui() const;
     const SessionConfig& config() const { return _config; }
+    platform::LocalAdNetwork* ads() const { return _ads.get(); }
 
     // One frame of the fixed step, services pumped after it.
     void Step();
     // The services' own work for this frame; the window's loop calls it after each step of the scene.
     void PumpServices();
+    // The game time a frame of that length advances: none while a full-screen overlay covers the game.
+    float FrameTime(float frame) const;
     void StepFrames(int64_t frames);
     // The screen point (pixels, top left origin) at the centre of an object: its rectangle, collider or position.
     static std::optional<Vec2> ScreenPointOf(Scene& scene, GameObject* object);
+    // The screen point at the centre of a named control of the overlays above the game (a dialog's button).
+    static std::optional<Vec2> OverlayPointOf(Scene& scene, const std::string& name);
 
 private:
     SessionConfig _config;
     std::unique_ptr<platform::KeyValueStore> _store;
     std::shared_ptr<platform::Device> _device;
     std::shared_ptr<platform::Audio> _audio;
+    std::unique_ptr<platform::Haptics> _haptics;
+    std::unique_ptr<platform::OverlayStack> _overlays;
+    std::unique_ptr<platform::LocalReview> _review;
+    std::unique_ptr<platform::LocalWebView> _webView;
+    std::unique_ptr<platform::LocalAdNetwork> _ads;
+    std::unique_ptr<platform::CurlHttp> _http;
     std::unique_ptr<Scene> _scene;
 };
 

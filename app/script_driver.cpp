@@ -12,6 +12,7 @@
 #include "engine/random.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
+#include "platform/services.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "settings/language_script.h"
 #include "settings/sound_manager.h"
@@ -67,10 +68,14 @@ std::optional<std::string> Tokenize(const std::string& line, std::vector<std::st
 bool IsQuoted(const std::string& w) { return !w.empty() && w[0] == '\x01'; }
 std::string Plain(const std::string& w) { return IsQuoted(w) ? w.substr(1) : w; }
 
+// How many opened addresses `expect opened` has matched since the script began.
+std::size_t openedMatched = 0;
+
 const std::vector<std::pair<std::string, std::size_t>> kArity = {
     // command, least number of arguments
     {"seed", 1},  {"store", 3}, {"device", 1}, {"language", 1}, {"start", 0}, {"restart", 0}, {"tap", 1},
     {"tap-world", 2}, {"tap-screen", 2}, {"wait", 1}, {"frames", 1}, {"back", 0}, {"expect", 2}, {"dump", 1},
+    {"scroll", 2},
 };
 
 } // namespace
@@ -141,6 +146,7 @@ void ScriptDriver::Start() {
 
 ScriptResult ScriptDriver::Run(const std::vector<ScriptLine>& lines) {
     ServiceLog::Clear();
+    openedMatched = 0;
     for (const ScriptLine& line : lines) {
         ScriptResult r = Execute(line);
         if (!r.ok) return r;
@@ -207,6 +213,12 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
     Scene& scene = _session->scene();
 
     if (cmd == "tap") {
+        // A control of an overlay above the game (a dialog's button) first, as it lies on top.
+        if (auto p = GameSession::OverlayPointOf(scene, arg(1))) {
+            scene.input().Tap(*p);
+            _session->Step();
+            return {};
+        }
         GameObject* o = scene.Find(arg(1));
         if (!o || !o->activeInHierarchy()) return Fail(line, "tap: expected a visible object " + arg(1) + ", found none");
         auto p = GameSession::ScreenPointOf(scene, o);
@@ -235,6 +247,17 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
         _session->StepFrames(frames);
         return {};
     }
+    if (cmd == "scroll") {
+        // scroll NAME NOTCHES: the wheel turned over an object; negative notches go towards a page's end.
+        double notches = 0;
+        if (!ParseDouble(arg(2), notches) || std::fabs(notches) > 1e4) return Fail(line, "scroll needs NAME NOTCHES");
+        GameObject* o = scene.Find(arg(1));
+        auto p = o && o->activeInHierarchy() ? GameSession::ScreenPointOf(scene, o) : std::nullopt;
+        if (!p) return Fail(line, "scroll: expected a visible object " + arg(1) + ", found none");
+        scene.input().Scroll(*p, static_cast<float>(notches));
+        _session->Step();
+        return {};
+    }
     if (cmd == "back") {
         scene.input().backPressed = true;
         _session->Step();
@@ -260,7 +283,7 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
         if (arg(3) != "true" && arg(3) != "false") return Fail(line, "expect visible needs NAME true|false");
         bool want = arg(3) == "true";
         GameObject* o = scene.Find(arg(2));
-        bool got = o && o->activeInHierarchy();
+        bool got = (o && o->activeInHierarchy()) || GameSession::OverlayPointOf(scene, arg(2)).has_value();
         if (got != want)
             return Fail(line, "expected " + arg(2) + " visible " + arg(3) + ", got " + (got ? "true" : "false") +
                                   (o ? "" : " (no such object)"));
@@ -308,6 +331,36 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
                 return Fail(line, "expected " + what + " " + arg(2) + " " + arg(3) + " times, got " + std::to_string(got));
         } else if (got == 0) {
             return Fail(line, "expected " + what + " " + arg(2) + ", got none");
+        }
+        return {};
+    }
+    if (what == "opened") {
+        // Addresses are matched in the order they were opened, each once.
+        std::vector<std::string> opened;
+        for (const ServiceCall& c : ServiceLog::Calls())
+            if (c.service == "url") opened.push_back(c.name);
+        if (openedMatched < opened.size() && opened[openedMatched].rfind(arg(2), 0) == 0) {
+            ++openedMatched;
+            return {};
+        }
+        return Fail(line, "expected an opened address starting with \"" + arg(2) + "\", got " +
+                              (openedMatched < opened.size() ? "\"" + opened[openedMatched] + "\"" : "none"));
+    }
+    if (what == "notification") {
+        int64_t got = 0;
+        if (platform::Notifications* n = platform::Services::Current().notifications)
+            for (const platform::HeldNotification& h : n->Held())
+                if (h.state == platform::NotificationState::Scheduled &&
+                    h.content.text.find(arg(2)) != std::string::npos)
+                    ++got;
+        if (line.words.size() >= 4) {
+            int64_t want = 0;
+            if (!ParseInt(arg(3), want)) return Fail(line, "expect notification needs \"TEXT\" [count]");
+            if (got != want)
+                return Fail(line, "expected " + arg(3) + " scheduled reminders containing \"" + arg(2) +
+                                      "\", got " + std::to_string(got));
+        } else if (got == 0) {
+            return Fail(line, "expected a scheduled reminder containing \"" + arg(2) + "\", got none");
         }
         return {};
     }

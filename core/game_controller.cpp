@@ -507,7 +507,7 @@ void RequestReward(GameController* gc, RewardedAdTypes placement, void (GameCont
         return;
     }
     Ref<GameController> self(gc);
-    ads->ShowRewardedAdWithClosedParamater([ads] { ads->RewardedVideoIsCompleted(); },
+    ads->ShowRewardedAdWithClosedParamater([] { AdScript::RewardedVideoIsCompleted(); },
                                            [self, grant] {
                                                if (GameController* g = self.get()) (g->*grant)();
                                            },

@@ -31,13 +31,16 @@ Vec3 SlotPosition(const Ref<GameObject>& slot) {
 void TubeScript::RemapReferences(const CloneMap& map) {
     fireLaunchEffect = map.Map(fireLaunchEffect.get());
     rocketHead = map.Map(rocketHead.get());
-    for (auto& p : ballPoints) p = map.Map(p.get());
-    for (auto& b : _balls) b = map.MapComponent(b.get());
+    for (auto& p : ballPoints)
+        p = map.Map(p.get());
+    for (auto& b : _balls)
+        b = map.MapComponent(b.get());
 }
 
 void TubeScript::SetBallPoints() {
     Transform& t = transform();
-    for (std::size_t i = 0; i < 4 && i < t.childCount(); ++i) ballPoints.push_back(t.GetChild(i)->gameObject());
+    for (std::size_t i = 0; i < 4 && i < t.childCount(); ++i)
+        ballPoints.push_back(t.GetChild(i)->gameObject());
 }
 
 bool TubeScript::IsAllSameBall() const {
@@ -48,17 +51,20 @@ bool TubeScript::IsAllSameBall() const {
     return true;
 }
 
-BallScript* TubeScript::TopBall() const { return _balls.empty() ? nullptr : _balls.back().get(); }
+BallScript* TubeScript::TopBall() const {
+    return _balls.empty() ? nullptr : _balls.back().get();
+}
 
 void TubeScript::RemoveBall(const BallScript* ball) {
-    auto it = std::find_if(_balls.begin(), _balls.end(), [ball](const Ref<BallScript>& b) { return b.get() == ball; });
+    auto it = std::find_if(_balls.begin(), _balls.end(),
+                           [ball](const Ref<BallScript>& b) { return b.get() == ball; });
     if (it != _balls.end()) _balls.erase(it);
 }
 
 void TubeScript::Update() {
     if (!canClickable) return;
     Scene& s = scene();
-    if (!s.input().pointerDown) return;
+    if (!s.input().pointerDown || s.input().downOverUi) return;
     Camera* cam = s.mainCamera();
     if (!cam) return;
     Vec2 world = cam->ScreenToWorld(s.input().downPosition);
@@ -125,7 +131,8 @@ void TubeScript::ControlAllIsSame() {
     int32_t from = source ? source->myIndex : -1;
     if (c == kCapacity) {
         auto& tubes = gc->_currentTubes;
-        tubes.erase(std::remove_if(tubes.begin(), tubes.end(), [this](const Ref<TubeScript>& t) { return t.get() == this; }),
+        tubes.erase(std::remove_if(tubes.begin(), tubes.end(),
+                                   [this](const Ref<TubeScript>& t) { return t.get() == this; }),
                     tubes.end());
         gc->_lastMoves.emplace_back(from, myIndex, true);
         gc->IncreaseStageWinCount();
@@ -145,7 +152,8 @@ Routine TubeScript::LaunchThisRocket() {
         auto& balls = gc->_currentBalls;
         for (const auto& mine : _balls) {
             const BallScript* b = mine.get();
-            balls.erase(std::remove_if(balls.begin(), balls.end(), [b](const Ref<BallScript>& x) { return x.get() == b; }),
+            balls.erase(std::remove_if(balls.begin(), balls.end(),
+                                       [b](const Ref<BallScript>& x) { return x.get() == b; }),
                         balls.end());
         }
     }

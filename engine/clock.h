@@ -12,6 +12,11 @@ struct FrameClock {
     uint64_t frameCount = 0;     // frames completed
     int targetFrameRate = -1;    // -1: the platform default
     int displayRefreshRate = 60; // the display's current mode, set by the host
+    bool inFrame = false;        // a frame step is running (its number is frameCount)
+
+    // The number of the first frame step that comes after now: the next one from inside a step, the coming
+    // one from between steps (a service's notification after the frame, say).
+    uint64_t NextFrame() const { return inFrame ? frameCount + 1 : frameCount; }
 };
 
 } // namespace vx

@@ -75,7 +75,7 @@ inline void SuspendUntilTime(Routine::Handle h, double seconds, bool realtime) {
     p.wait = {};
     p.wait.kind = realtime ? WaitCondition::Kind::Realtime : WaitCondition::Kind::Time;
     p.wait.until = (realtime ? p.clock->realtime : p.clock->time) + seconds;
-    p.wait.notBefore = p.clock->frameCount + 1;
+    p.wait.notBefore = p.clock->NextFrame();
 }
 } // namespace detail
 
@@ -101,7 +101,7 @@ public:
         auto& p = h.promise();
         p.wait = {};
         p.wait.kind = WaitCondition::Kind::Predicate;
-        p.wait.notBefore = p.clock->frameCount + 1;
+        p.wait.notBefore = p.clock->NextFrame();
         p.wait.predicate = std::move(_predicate);
     }
     void await_resume() const noexcept {}
@@ -146,7 +146,7 @@ public:
             auto& p = h.promise();
             p.wait = {};
             p.wait.kind = WaitCondition::Kind::Predicate;
-            p.wait.notBefore = p.clock->frameCount + 1;
+            p.wait.notBefore = p.clock->NextFrame();
             p.wait.predicate = [s = _state] { return s->done; };
         }
         T await_resume() const { return _state->value; }

@@ -512,12 +512,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::Step(float deltaTime, double realDeltaTime) {
+    _clock.inFrame = true;
     _clock.deltaTime = deltaTime;
     _clock.time += deltaTime;
     _clock.realtime += realDeltaTime;
 
     // Presses on the canvas go to the topmost button under the pointer; the raw press stays visible to every
-    // component's frame step as well.
+    // component's frame step as well, marked as the UI's when it went down on the canvas, so that the world
+    // under a button (or under what a button's click just hid) does not take it too.
+    if (_input.pointerDown) _input.downOverUi = RaycastUi(*this, _input.downPosition).graphic != nullptr;
     if (_input.pointerUp) {
         UiHit down = RaycastUi(*this, _input.downPosition);
         UiHit up = RaycastUi(*this, _input.position);
@@ -541,6 +544,7 @@ void Scene::Step(float deltaTime, double realDeltaTime) {
     FlushDestroyed();
     _input.EndFrame();
     ++_clock.frameCount;
+    _clock.inFrame = false;
 }
 
 } // namespace vx

@@ -1,7 +1,9 @@
 #include "platform/build_settings.h"
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -72,6 +74,34 @@ BuildSettings BuildSettings::Load(const std::filesystem::path& file) {
 std::string BuildSettings::ServicesBase() const {
     if (!servicesAddress.empty()) return servicesAddress;
     return "file://" + std::string(VX_SERVICES_DIR);
+}
+
+std::filesystem::path BuildSettings::ServicesFolder() const {
+    std::string_view address = servicesAddress;
+    if (address.substr(0, 7) != "file://") return VX_SERVICES_DIR;
+    address.remove_prefix(7);
+    if (address.substr(0, 9) == "localhost") address.remove_prefix(9);
+    std::string path;
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        const char c = address[i];
+        if (c == '?' || c == '#') break;
+        int value = 0;
+        if (c == '%' && i + 2 < address.size() &&
+            std::from_chars(address.data() + i + 1, address.data() + i + 3, value, 16).ptr ==
+                address.data() + i + 3 &&
+            value != 0) {
+            path.push_back(static_cast<char>(value));
+            i += 2;
+        } else {
+            path.push_back(c);
+        }
+    }
+    if (path.empty() || path.front() != '/') {
+        Log::Warning("settings: the services address " + servicesAddress +
+                     " names no folder; using the installed one");
+        return VX_SERVICES_DIR;
+    }
+    return std::filesystem::path(path).lexically_normal();
 }
 
 const BuildSettings& BuildSettings::Current() { return CurrentSettings(); }

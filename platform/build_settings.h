@@ -26,6 +26,9 @@ struct BuildSettings {
 
     // The services address to use: the setting, or the installed `services/` folder as a file:// address.
     std::string ServicesBase() const;
+    // The one folder that file:// addresses may read: the folder that a file:// services address names, or
+    // the installed `services/` folder.
+    std::filesystem::path ServicesFolder() const;
 
     static const BuildSettings& Current();
     static void SetCurrent(const BuildSettings& settings);

@@ -4,9 +4,16 @@
 
 #include <vector>
 
+#include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/haptics.h"
+#include "platform/http.h"
 #include "platform/key_value_store.h"
+#include "platform/notifications.h"
+#include "platform/overlay.h"
+#include "platform/review.h"
+#include "platform/web_view.h"
 
 namespace vx::platform {
 
@@ -22,6 +29,13 @@ struct Services {
     KeyValueStore* store = nullptr;
     Device* device = nullptr;
     Audio* audio = nullptr; // none in headless runs: sounds are only recorded
+    Notifications* notifications = nullptr;
+    Haptics* haptics = nullptr;
+    AdService* ads = nullptr; // none: no advertisement ever loads
+    OverlayStack* overlays = nullptr; // what local services draw above the game
+    Review* review = nullptr;
+    WebView* webView = nullptr;
+    Http* http = nullptr;
     std::vector<Pumped*> pumped;
 
     static Services& Current();

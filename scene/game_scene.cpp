@@ -6,6 +6,7 @@
 #include "progress/player_data.h"
 #include "progress/shop_controller.h"
 #include "scene/background_view.h"
+#include "scene/pages.h"
 #include "scene/screens.h"
 #include "services/ad_script.h"
 #include "settings/language_script.h"
@@ -44,7 +45,8 @@ void BuildGameScene(Scene& scene) {
         sounds->_sounds.push_back({static_cast<SoundType>(t), t});
     auto* settings = managers->AddComponent<SettingsController>();
     settings->_languages = {Languages::ENGLISH, Languages::TURKISH, Languages::RUSSIAN};
-    managers->AddComponent<AdScript>();
+    auto* ads = managers->AddComponent<AdScript>();
+    ads->testModu = platform::BuildSettings::Current().adTestMode;
     managers->AddComponent<ReviewController>();
 
     GameObject* camObject = scene.CreateObject("Main Camera");
@@ -89,6 +91,7 @@ void BuildGameScene(Scene& scene) {
     BuildLostPanel(ctx);
     BuildFirstScreen(ctx);
     BuildPauseMenu(ctx); // the menus open over the first screen too
+    BuildPagePanel(ctx);
     BuildShopPanel(ctx);
 
     scene.FinishLoading();

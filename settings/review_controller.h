@@ -1,5 +1,5 @@
 #pragma once
-// Asks the store's review service for a rating prompt.
+// Asks the store's review service for its rating prompt, at most once per run of the game.
 
 #include "engine/scene.h"
 
@@ -9,10 +9,17 @@ class ReviewController : public ComponentOf<ReviewController> {
 public:
     static ReviewController* GetInstance() { return _instance.get(); }
     static void ResetStatics() { _instance = nullptr; }
+
+    // True once a prompt was requested in this run; never stored, so the next run may ask again.
+    bool isShowedOnThisSection = false;
+
     void Awake() override;
     void Review();
 
 private:
+    // Request a flow, then launch it; each step awaited on the frame loop.
+    Routine RequestRoutine();
+
     static Ref<ReviewController> _instance;
 };
 

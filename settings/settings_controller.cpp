@@ -1,5 +1,6 @@
 #include "settings/settings_controller.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "core/game_manager.h"
@@ -11,6 +12,33 @@
 #include "settings/vibrator_manager.h"
 
 namespace vx {
+
+namespace {
+
+constexpr const char* kReminderChannel = "Vexilor";
+// Never registered: the service decides what becomes of the reminders sent there.
+constexpr const char* kSecondChannel = "channel_id";
+constexpr const char* kReminderTitle = "Vexilor";
+constexpr auto kFirstReminderDelay = std::chrono::minutes(5);
+constexpr auto kSecondReminderDelay = std::chrono::minutes(480);
+constexpr double kReschedulePeriod = 40;
+
+// A plain local@domain: anything else could add headers or recipients to the mail link.
+bool IsPlainAddress(const std::string& address) {
+    const std::size_t at = address.find('@');
+    if (at == 0 || at == std::string::npos || at + 1 >= address.size() ||
+        address.find('@', at + 1) != std::string::npos)
+        return false;
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(address[i]);
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool punct = c == '.' || c == '-' || (i < at && (c == '_' || c == '+'));
+        if (i != at && !alnum && !punct) return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool SettingsController::canNotification = false;
 bool SettingsController::canVibration = false;
@@ -29,35 +57,43 @@ void SettingsController::Awake() {
 }
 
 void SettingsController::Start() {
-    if (LanguageScript* ls = LanguageScript::GetInstance()) _selectedLanguageIndex = ls->_currentLanguageNumber;
+    if (LanguageScript* ls = LanguageScript::GetInstance())
+        _selectedLanguageIndex = ls->_currentLanguageNumber;
 }
 
 void SettingsController::CheckSettings() {
     platform::KeyValueStore& store = platform::Services::Store();
     if (store.GetInt("Notification") == 0) {
-        for (const char* key : {"Notification", "Vibration", "Sounds", "Music"}) store.SetInt(key, 1);
+        for (const char* key : {"Notification", "Vibration", "Sounds", "Music"})
+            store.SetInt(key, 1);
     }
     canNotification = store.GetInt("Notification") != 1;
     canVibration = store.GetInt("Vibration") != 1;
     canSounds = store.GetInt("Sounds") != 1;
     canMusic = store.GetInt("Music") != 1;
-    for (const char* key : {"Notification", "Vibration", "Sounds", "Music"}) ChangeSettingByValue(key);
+    for (const char* key : {"Notification", "Vibration", "Sounds", "Music"})
+        ChangeSettingByValue(key);
 }
 
 void SettingsController::ChangeSettingByValue(const std::string& buttonName) {
     bool* flag = nullptr;
     Ref<GameObject>* knob = nullptr;
-    if (buttonName == "Notification") flag = &canNotification, knob = &notificationSlider;
-    else if (buttonName == "Vibration") flag = &canVibration, knob = &vibrationSlider;
-    else if (buttonName == "Sounds") flag = &canSounds, knob = &soundsSlider;
-    else if (buttonName == "Music") flag = &canMusic, knob = &musicSlider;
+    if (buttonName == "Notification")
+        flag = &canNotification, knob = &notificationSlider;
+    else if (buttonName == "Vibration")
+        flag = &canVibration, knob = &vibrationSlider;
+    else if (buttonName == "Sounds")
+        flag = &canSounds, knob = &soundsSlider;
+    else if (buttonName == "Music")
+        flag = &canMusic, knob = &musicSlider;
     if (flag) {
         *flag = !*flag;
         bool on = *flag;
         if (GameObject* k = knob->get()) {
             k->transform().SetLocalPosition({on ? 32.0f : -27.0f, 0, 0});
             if (Transform* p = k->transform().parent())
-                if (auto* img = p->gameObject()->GetComponent<Image>()) img->sprite = on ? _openImage : _closeImage;
+                if (auto* img = p->gameObject()->GetComponent<Image>())
+                    img->sprite = on ? _openImage : _closeImage;
         }
         platform::Services::Store().SetInt(buttonName, on ? 1 : 2);
         if (buttonName == "Vibration") VibratorManager::_canVibrate = canVibration;
@@ -65,7 +101,8 @@ void SettingsController::ChangeSettingByValue(const std::string& buttonName) {
             GameManager* gm = GameManager::GetInstance();
             UIManager* ui = gm ? gm->uiManager.get() : nullptr;
             GameObject* first = ui ? ui->firstScreen.get() : nullptr;
-            SoundType music = first && first->activeInHierarchy() ? SoundType::FirstScreenMusic : SoundType::BackgroundMusic;
+            SoundType music = first && first->activeInHierarchy() ? SoundType::FirstScreenMusic
+                                                                  : SoundType::BackgroundMusic;
             SoundManager* sm = SoundManager::GetInstance();
             if (!on) {
                 if (_firstLogin && sm) sm->StopSound(music);
@@ -92,19 +129,35 @@ void SettingsController::ChangeLanguageBy(int step) {
     if (canNotification) SendNotificationAndroid();
 }
 
-void SettingsController::ChangeLanguageRightSide() { ChangeLanguageBy(1); }
-void SettingsController::ChangeLanguageLeftSide() { ChangeLanguageBy(-1); }
+void SettingsController::ChangeLanguageRightSide() {
+    ChangeLanguageBy(1);
+}
+void SettingsController::ChangeLanguageLeftSide() {
+    ChangeLanguageBy(-1);
+}
 
 void SettingsController::CreateNotification() {
     if (!canNotification) return;
-    ServiceLog::Record("notifications", "RegisterChannel", {"Vexilor"});
-    StartRoutine(NotificationControl());
+    ServiceLog::Record("notifications", "RegisterChannel", {kReminderChannel});
+    if (platform::Notifications* n = platform::Services::Current().notifications) {
+        platform::NotificationChannel channel;
+        channel.id = kReminderChannel;
+        channel.name = "Vexilor";
+        channel.description = "Vexilor Test Notification";
+        channel.importance = platform::NotificationChannel::Importance::Default;
+        channel.showBadge = channel.enableLights = channel.enableVibration = channel.canBypassDnd = false;
+        channel.lockScreenVisibility = platform::NotificationChannel::LockScreen::Private;
+        n->RegisterChannel(channel);
+    }
+    // One loop is enough: a second start would only reschedule the same reminders twice.
+    if (!scene().routines().IsRunning(_notificationControl))
+        _notificationControl = StartRoutine(NotificationControl());
     SendNotificationAndroid();
 }
 
 Routine SettingsController::NotificationControl() {
     for (;;) {
-        co_await Wait(40);
+        co_await Wait(kReschedulePeriod);
         SendNotificationAndroid();
     }
 }
@@ -114,13 +167,40 @@ void SettingsController::SendNotificationAndroid() {
     std::string first = ls ? ls->GetWord(ls->_currentLanguageNumber, 23) : std::string();
     std::string second = ls ? ls->GetWord(ls->_currentLanguageNumber, 24) : std::string();
     ServiceLog::Record("notifications", "Reschedule", {first, second});
+    platform::Notifications* n = platform::Services::Current().notifications;
+    if (!n) {
+        if (!_missingNotificationsLogged)
+            Log::Warning("settings: no notification service; reminders are not scheduled");
+        _missingNotificationsLogged = true;
+        return;
+    }
+    n->CancelAll();
+    const auto now = n->Now();
+    const platform::Notification a{kReminderTitle, first, now + kFirstReminderDelay};
+    const platform::Notification b{kReminderTitle, second, now + kSecondReminderDelay};
+    n->Schedule(a, kReminderChannel);
+    n->Schedule(b, kReminderChannel);
+    const int32_t id = n->Schedule(a, kSecondChannel);
+    switch (n->StateOf(id)) {
+    case platform::NotificationState::Unknown:
+        n->Schedule(a, kSecondChannel);
+        break;
+    case platform::NotificationState::Delivered:
+        n->Cancel(id);
+        break;
+    case platform::NotificationState::Scheduled:
+        n->Replace(id, a, kSecondChannel);
+        break;
+    case platform::NotificationState::Unavailable:
+        break;
+    }
 }
 
 std::string SettingsController::MyEscapeURL(const std::string& url) {
     std::string out;
     for (unsigned char c : url) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '*') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '*') {
             out.push_back(static_cast<char>(c));
         } else if (c == ' ') {
             out += "%20"; // written as "+" by form escaping, then every "+" becomes %20
@@ -138,9 +218,18 @@ void SettingsController::onFeedbackClick() {
     std::string platformName = d ? d->PlatformName() : std::string();
     std::string id = d ? d->ApplicationId() + " = " + d->ApplicationVersion() : std::string();
     std::string body = "Feedback:\n\n\nPlatform: " + platformName + "\nIdentifier: " + id;
-    std::string url = "mailto:" + feedbackAddress + "?subject=" + MyEscapeURL("User Feedback") +
-                      "&body=" + MyEscapeURL(body);
-    if (!d || !d->OpenUrl(url)) Log::Info("settings: could not open the mail link");
+    std::string address = feedbackAddress;
+    if (!IsPlainAddress(address)) {
+        address = platform::BuildSettings().feedbackAddress;
+        Log::Warning("settings: the feedback address \"" + feedbackAddress +
+                     "\" is not a plain e-mail address; using " + address);
+    }
+    // A plus of the address is escaped too: some mail programs read a bare one as a blank.
+    for (std::size_t plus = address.find('+'); plus != std::string::npos; plus = address.find('+', plus))
+        address.replace(plus, 1, "%2B");
+    std::string url =
+        "mailto:" + address + "?subject=" + MyEscapeURL("User Feedback") + "&body=" + MyEscapeURL(body);
+    if (!d || !d->OpenUrl(url)) Log::Warning("settings: could not open the mail link");
 }
 
 } // namespace vx

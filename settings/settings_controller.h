@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui.h"
+#include "platform/build_settings.h"
 #include "settings/language_script.h"
 
 namespace vx {
@@ -20,7 +21,7 @@ public:
     bool _firstLogin = false;
 
     // The feedback address: a setting of the build.
-    std::string feedbackAddress = "support@vexilor.example";
+    std::string feedbackAddress = platform::BuildSettings::Current().feedbackAddress;
 
     static SettingsController* GetInstance() { return _instance.get(); }
     static void ResetStatics();
@@ -40,6 +41,8 @@ private:
     void CheckSettings();
     void ChangeLanguageBy(int step);
     static Ref<SettingsController> _instance;
+    RoutineHandle _notificationControl;
+    bool _missingNotificationsLogged = false;
 };
 
 } // namespace vx

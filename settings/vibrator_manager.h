@@ -1,14 +1,22 @@
 #pragma once
 // Haptic feedback: static entry points grouped by the screen they serve, each playing one pattern.
 
+#include <cstdint>
+
+#include "engine/ui.h"
+#include "platform/haptics.h"
+
 namespace vx {
 
-enum class HapticPattern { Selection, Success, Failure, LightImpact, MediumImpact, HeavyImpact };
+using platform::HapticPattern;
 
 class VibratorManager {
 public:
     static bool _canVibrate;
-    static void ResetStatics() { _canVibrate = false; }
+    static void ResetStatics() {
+        _canVibrate = false;
+        Timer::_oldTimer = 0;
+    }
 
     struct MenuUI {
         static void PlayButtonVibration();
@@ -37,6 +45,13 @@ public:
     };
     struct Converter {
         static void Swap();
+    };
+    // Colours a timer image and buzzes on the last seconds of a countdown.
+    struct Timer {
+        static int32_t _oldTimer; // the whole second of the previous call
+        static constexpr Color defaultColor = Color::Hex(0xf3c151);
+        static constexpr Color falseColor = Color::Hex(0xff5a34);
+        static void CountDown(float timer, Image* timerImage);
     };
 };
 

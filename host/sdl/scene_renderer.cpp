@@ -302,40 +302,158 @@ void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
 
 void SceneRenderer::DrawText(const DrawItem& item, int ox, int oy) {
     const Text& text = *item.text;
-    int px = static_cast<int>(item.fontPixels + 0.5f);
-    if (px < 4) return;
-    const Texture* t = TextTexture(text.text, px, item.color);
+    TextRun run;
+    run.text = &text.text;
+    run.fontPixels = item.fontPixels;
+    run.color = item.color;
+    run.align = text.align;
+    run.shadow = text.shadow;
+    run.autoShrink = text.autoShrink;
+    run.center = item.center;
+    run.size = item.size;
+    run.rotation = item.rotation;
+    DrawTextRun(run, ox, oy);
+}
+
+void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
+    int px = static_cast<int>(run.fontPixels + 0.5f);
+    if (px < 4 || !run.text || run.text->empty()) return;
+    const Texture* t = TextTexture(*run.text, px, run.color);
     if (!t || !t->texture) return;
     float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     // Long words shrink to fit their box rather than spill out of it.
-    float boxW = std::fabs(item.size.x);
-    if (text.autoShrink && boxW > 1 && w > boxW) {
+    float boxW = std::fabs(run.size.x);
+    if (run.autoShrink && boxW > 1 && w > boxW) {
         float k = boxW / w;
         w *= k;
         h *= k;
     }
-    float x = ox + item.center.x - w / 2;
-    if (text.align == TextAlign::Left) x = ox + item.center.x - boxW / 2;
-    if (text.align == TextAlign::Right) x = ox + item.center.x + boxW / 2 - w;
-    float y = oy + item.center.y - h / 2;
-    if (text.shadow) {
+    float x = ox + run.center.x - w / 2;
+    if (run.align == TextAlign::Left) x = ox + run.center.x - boxW / 2;
+    if (run.align == TextAlign::Right) x = ox + run.center.x + boxW / 2 - w;
+    float y = oy + run.center.y - h / 2;
+    if (run.shadow) {
         float d = std::max(2.0f, px / 24.0f);
         SDL_SetTextureColorMod(t->texture, 10, 12, 40);
-        SDL_SetTextureAlphaMod(t->texture, Channel(item.color.a * 0.45f));
+        SDL_SetTextureAlphaMod(t->texture, Channel(run.color.a * 0.45f));
         SDL_FRect shadow{std::round(x + d * 0.5f), std::round(y + d), w, h};
-        if (std::fabs(item.rotation) < 0.01f)
+        if (std::fabs(run.rotation) < 0.01f)
             SDL_RenderCopyF(_renderer, t->texture, nullptr, &shadow);
         else
-            SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -item.rotation, nullptr,
-                              SDL_FLIP_NONE);
+            SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -run.rotation, nullptr, SDL_FLIP_NONE);
     }
-    SDL_SetTextureColorMod(t->texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
-    SDL_SetTextureAlphaMod(t->texture, Channel(item.color.a));
+    SDL_SetTextureColorMod(t->texture, Channel(run.color.r), Channel(run.color.g), Channel(run.color.b));
+    SDL_SetTextureAlphaMod(t->texture, Channel(run.color.a));
     SDL_FRect dst{std::round(x), std::round(y), w, h};
-    if (std::fabs(item.rotation) < 0.01f)
+    if (std::fabs(run.rotation) < 0.01f)
         SDL_RenderCopyF(_renderer, t->texture, nullptr, &dst);
     else
-        SDL_RenderCopyExF(_renderer, t->texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(_renderer, t->texture, nullptr, &dst, -run.rotation, nullptr, SDL_FLIP_NONE);
+}
+
+// A filled rounded rectangle with an optional rim, as triangles: the fill fans out from the centre (the shape
+// is convex) and the rim is a band between the outer edge and the fill's edge.
+void SceneRenderer::DrawRoundedRect(const platform::OverlayItem& item, float scale, int ox, int oy) {
+    const float x = ox + item.rect.x * scale, y = oy + item.rect.y * scale;
+    const float w = item.rect.w * scale, h = item.rect.h * scale;
+    if (w < 0.5f || h < 0.5f) return;
+    const float rim = std::clamp(item.rimWidth * scale, 0.0f, std::min(w, h) / 2);
+    const float radius = std::clamp(item.radius * scale, 0.0f, std::min(w, h) / 2);
+    auto colour = [](const platform::OverlayColor& c) {
+        return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    };
+    if (radius < 0.5f && rim < 0.5f) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_Color c = colour(item.color);
+        SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+        SDL_FRect r{x, y, w, h};
+        SDL_RenderFillRectF(_renderer, &r);
+        return;
+    }
+    const int segments = std::clamp(static_cast<int>(radius / 3), 3, 16);
+    auto contour = [&](float inset) {
+        std::vector<SDL_FPoint> points;
+        const float r = std::max(0.0f, radius - inset);
+        const float l = x + inset, t = y + inset, rr = x + w - inset, b = y + h - inset;
+        const float centres[4][2] = {{rr - r, t + r}, {rr - r, b - r}, {l + r, b - r}, {l + r, t + r}};
+        for (int corner = 0; corner < 4; ++corner) {
+            for (int i = 0; i <= segments; ++i) {
+                const float a = (-90.0f + 90.0f * corner + 90.0f * i / segments) * 3.14159265f / 180.0f;
+                points.push_back(
+                    {centres[corner][0] + r * std::cos(a), centres[corner][1] + r * std::sin(a)});
+            }
+        }
+        return points;
+    };
+    std::vector<SDL_Vertex> v;
+    const std::vector<SDL_FPoint> inner = contour(rim);
+    const SDL_Color fill = colour(item.color);
+    const SDL_FPoint centre{x + w / 2, y + h / 2};
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        const SDL_FPoint& a = inner[i];
+        const SDL_FPoint& b = inner[(i + 1) % inner.size()];
+        v.push_back({centre, fill, {0, 0}});
+        v.push_back({a, fill, {0, 0}});
+        v.push_back({b, fill, {0, 0}});
+    }
+    if (rim >= 0.5f && item.rim.a > 0) {
+        const std::vector<SDL_FPoint> outer = contour(0);
+        const SDL_Color edge = colour(item.rim);
+        for (std::size_t i = 0; i < outer.size(); ++i) {
+            const std::size_t j = (i + 1) % outer.size();
+            v.push_back({outer[i], edge, {0, 0}});
+            v.push_back({outer[j], edge, {0, 0}});
+            v.push_back({inner[i], edge, {0, 0}});
+            v.push_back({inner[i], edge, {0, 0}});
+            v.push_back({outer[j], edge, {0, 0}});
+            v.push_back({inner[j], edge, {0, 0}});
+        }
+    }
+    SDL_RenderGeometry(_renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void SceneRenderer::DrawOverlays(const platform::OverlayStack& overlays, double realtime, int x, int y, int w,
+                                 int h) {
+    if (overlays.empty()) return;
+    const platform::OverlayCanvas canvas = platform::OverlayCanvas::ForScreen(w, h, realtime);
+    const float k = canvas.scale;
+    for (const platform::OverlayFrame& frame : overlays.Describe(canvas.view)) {
+        for (const platform::OverlayItem& item : frame.items()) {
+            const Vec2 centre{item.rect.centerX() * k, item.rect.centerY() * k};
+            const Color tint{item.color.r, item.color.g, item.color.b, item.color.a};
+            switch (item.kind) {
+            case platform::OverlayItem::Kind::RoundedRect:
+                DrawRoundedRect(item, k, x, y);
+                break;
+            case platform::OverlayItem::Kind::Sprite: {
+                if (item.key.empty() || item.color.a <= 0.001f) break;
+                Sprite sprite;
+                sprite.key = item.key;
+                DrawItem d;
+                d.sprite = &sprite;
+                d.center = centre;
+                d.size = {item.rect.w * k, item.rect.h * k};
+                d.color = tint;
+                DrawSprite(d, x, y);
+                break;
+            }
+            case platform::OverlayItem::Kind::Text: {
+                if (item.color.a <= 0.001f) break;
+                TextRun run;
+                run.text = &item.text;
+                run.fontPixels = item.fontSize * k;
+                run.color = tint;
+                run.align = item.align == platform::OverlayTextAlign::Left    ? TextAlign::Left
+                            : item.align == platform::OverlayTextAlign::Right ? TextAlign::Right
+                                                                              : TextAlign::Center;
+                run.center = centre;
+                run.size = {item.rect.w * k, item.rect.h * k};
+                DrawTextRun(run, x, y);
+                break;
+            }
+            }
+        }
+    }
 }
 
 void SceneRenderer::DrawFrame(const DrawList& list, int x, int y, int w, int h) {

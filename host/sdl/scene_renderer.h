@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/draw_list.h"
+#include "platform/overlay.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,8 +29,11 @@ public:
 
     // Draws into the renderer's current target, offset by the viewport's corner.
     void Draw(const DrawList& list, int offsetX = 0, int offsetY = 0);
-    // A whole picture in the rectangle: cleared to the list's colour unless a background covers it, then drawn.
+    // A whole picture in the rectangle: cleared to the list's colour unless a background covers it, then
+    // drawn.
     void DrawFrame(const DrawList& list, int x, int y, int w, int h);
+    // The overlays of local services above a frame of w x h pixels at (x, y), bottom first.
+    void DrawOverlays(const platform::OverlayStack& overlays, double realtime, int x, int y, int w, int h);
     std::size_t spriteCount() const { return _sprites.size(); }
     void Clear();
 
@@ -44,6 +48,18 @@ private:
     Texture Upscale(Texture small, const SDL_Rect& source, int width, int height);
     void DrawSprite(const DrawItem& item, int ox, int oy);
     void DrawText(const DrawItem& item, int ox, int oy);
+    struct TextRun {
+        const std::string* text = nullptr;
+        float fontPixels = 0;
+        Color color;
+        TextAlign align = TextAlign::Center;
+        bool shadow = true;
+        bool autoShrink = true;
+        Vec2 center, size; // the box, screen pixels
+        float rotation = 0;
+    };
+    void DrawTextRun(const TextRun& run, int ox, int oy);
+    void DrawRoundedRect(const platform::OverlayItem& item, float scale, int ox, int oy);
 
     SDL_Renderer* _renderer;
     std::map<std::tuple<std::string, int, int>, Texture> _sprites;

@@ -132,6 +132,14 @@ int RunWindow(const app::Options& options) {
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = true, hidden = false, firstFrame = true;
         int64_t drawn = 0; // with --frames the window closes after that many drawn frames: start-up timing
+        // Window points to the game picture's pixels.
+        auto toView = [&](int wx, int wy) {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window, &ww, &wh);
+            float sx = static_cast<float>(outW) / std::max(ww, 1),
+                  sy = static_cast<float>(outH) / std::max(wh, 1);
+            return Vec2{wx * sx - view.x, wy * sy - view.y};
+        };
         while (running) {
             SDL_Event e;
             // A hidden window waits for events instead of spinning.
@@ -157,14 +165,20 @@ int RunWindow(const app::Options& options) {
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
                     if (e.button.button != SDL_BUTTON_LEFT) break;
-                    int ww = 1, wh = 1;
-                    SDL_GetWindowSize(window, &ww, &wh);
-                    float sx = static_cast<float>(outW) / ww, sy = static_cast<float>(outH) / wh;
-                    Vec2 p{e.button.x * sx - view.x, e.button.y * sy - view.y};
+                    Vec2 p = toView(e.button.x, e.button.y);
                     if (e.type == SDL_MOUSEBUTTONDOWN)
                         scene.input().Press(p);
                     else
                         scene.input().Release(p);
+                    break;
+                }
+                case SDL_MOUSEMOTION:
+                    scene.input().Move(toView(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEWHEEL: {
+                    float notches = e.wheel.preciseY;
+                    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                    scene.input().wheel += notches;
                     break;
                 }
                 case SDL_KEYDOWN:
@@ -182,6 +196,10 @@ int RunWindow(const app::Options& options) {
             last = now;
             if (hidden) continue;
             float dt = static_cast<float>(std::min(real, 0.1));
+            platform::OverlayStack* overlays = platform::Services::Current().overlays;
+            if (overlays)
+                RouteInputToOverlays(scene.input(), *overlays, scene.screen().width, scene.screen().height,
+                                     scene.clock().realtime);
             scene.Step(dt, real);
             session.PumpServices();
 
@@ -191,6 +209,8 @@ int RunWindow(const app::Options& options) {
             SDL_Rect clip{view.x, view.y, view.w, view.h};
             SDL_RenderSetClipRect(renderer, &clip);
             drawer.DrawFrame(list, view.x, view.y, view.w, view.h);
+            if (overlays)
+                drawer.DrawOverlays(*overlays, scene.clock().realtime, view.x, view.y, view.w, view.h);
             SDL_RenderSetClipRect(renderer, nullptr);
             SDL_RenderPresent(renderer);
             if (options.frames && ++drawn >= *options.frames) running = false;
@@ -235,6 +255,8 @@ bool SaveScreenshot(Scene& scene, const std::string& file) {
         DrawList list;
         BuildDrawList(scene, list);
         drawer.DrawFrame(list, 0, 0, s.width, s.height);
+        if (platform::OverlayStack* overlays = platform::Services::Current().overlays)
+            drawer.DrawOverlays(*overlays, scene.clock().realtime, 0, 0, s.width, s.height);
         SDL_RenderPresent(renderer);
         ok = IMG_SavePNG(surface, file.c_str()) == 0;
         if (!ok) Log::Error("screenshot: cannot write " + file + ": " + IMG_GetError());

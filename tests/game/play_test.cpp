@@ -227,6 +227,7 @@ TEST_F(Play, TheClockTicksOncePerGatheredSecond) {
 
     // The revive turns 0 into 60, runs the clock and unblocks the board.
     ASSERT_TRUE(Tap("ShowRewardedAdForExtraTimeSameGameButton"));
+    ASSERT_TRUE(WatchAd());
     EXPECT_EQ(gc->_timeSecond, 60);
     EXPECT_TRUE(gc->_canTimerPlay);
     EXPECT_FALSE(Visible("endGamePanel"));
@@ -244,6 +245,7 @@ TEST_F(Play, TheExtraTubeHintStartsAfterThirtyQuietTicks) {
     EXPECT_TRUE(Visible("_tubeButton"));
     // Using the booster disables the button; the hint stops at the next tick.
     ASSERT_TRUE(Tap("_addExtraTubeButton"));
+    ASSERT_TRUE(WatchAd());
     Tick();
     EXPECT_FALSE(anim->tubeButtonAnimationPlaying);
 }
@@ -251,6 +253,7 @@ TEST_F(Play, TheExtraTubeHintStartsAfterThirtyQuietTicks) {
 TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
     PlayLevel(2); // 5 tubes
     ASSERT_TRUE(Tap("_addExtraTubeButton"));
+    ASSERT_TRUE(WatchAd());
     ASSERT_EQ(game()->_currentTubes.size(), 6u);
     TubeScript* extra = Tube("TubeExtra");
     ASSERT_NE(extra, nullptr);

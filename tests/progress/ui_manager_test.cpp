@@ -1,5 +1,6 @@
 // The screens controller: labels, the choice of offer, and which panels block taps and stop the clock.
 
+#include <algorithm>
 #include <set>
 
 #include "support/game_fixture.h"
@@ -87,8 +88,12 @@ TEST_F(Screens, ReplayAfterATimeOutReportsTheDeclinedReviveFirst) {
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front().name, "spend_virtual_currency");
     EXPECT_EQ(calls.front().args, (std::vector<std::string>{"item_name_noTimeRevive=3", "isTaked=False"}));
-    EXPECT_EQ(calls.back().name, "InsterstitialGoster");
-    EXPECT_EQ(calls.back().args, std::vector<std::string>{"LevelEnd"});
+    // The game's last word to the ad manager is the interstitial; what the network does with it may follow.
+    auto last =
+        std::find_if(calls.rbegin(), calls.rend(), [](const ServiceCall& c) { return c.service == "ads"; });
+    ASSERT_NE(last, calls.rend());
+    EXPECT_EQ(last->name, "InsterstitialGoster");
+    EXPECT_EQ(last->args, std::vector<std::string>{"LevelEnd"});
     EXPECT_FALSE(Visible("endGamePanel"));
     EXPECT_EQ(game()->_currentLevel, 3);
     EXPECT_TRUE(game()->_canTimerPlay);

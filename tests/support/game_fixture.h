@@ -1,5 +1,6 @@
 #pragma once
-// A whole game on a fresh data folder, stepped at 60 frames per second and driven by taps, for scenario tests.
+// A whole game on a fresh data folder, stepped at 60 frames per second and driven by taps, for scenario
+// tests.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,11 @@
 
 #include "app/game_session.h"
 #include "core/game_controller.h"
+#include "platform/local/local_ads.h"
 #include "platform/log.h"
+#include "platform/overlay.h"
 #include "platform/service_log.h"
+#include "platform/services.h"
 #include "progress/player_data.h"
 #include "progress/ui_manager.h"
 
@@ -36,6 +40,7 @@ protected:
         config.dataDir = dataDir_;
         config.device = *app::ParseDeviceProfile(device);
         config.seed = seed;
+        config.capInterstitials = capInterstitials;
         ServiceLog::Clear();
         session_ = std::make_unique<app::GameSession>(config);
         session_->Step();
@@ -80,13 +85,41 @@ protected:
     std::vector<int> Kinds(const std::string& tube) {
         std::vector<int> out;
         if (TubeScript* t = Tube(tube))
-            for (const auto& b : t->_balls) out.push_back(b ? static_cast<int>(b->_myType) : -1);
+            for (const auto& b : t->_balls)
+                out.push_back(b ? static_cast<int>(b->_myType) : -1);
         return out;
     }
     std::size_t Sounds(const char* type) { return ServiceLog::Count("sound", type); }
 
+    // Presses a named control of the topmost overlay that has it (an advertisement's close, a dialog's star).
+    bool PressOverlay(const std::string& region) {
+        platform::OverlayStack* stack = platform::Services::Current().overlays;
+        if (!stack) return false;
+        platform::OverlayView view =
+            platform::OverlayCanvas::ForScreen(scene().screen().width, scene().screen().height,
+                                               scene().clock().realtime)
+                .view;
+        auto rect = stack->FindRegion(region, view);
+        if (!rect) return false;
+        stack->PointerDown(rect->centerX(), rect->centerY(), view);
+        stack->PointerUp(rect->centerX(), rect->centerY(), view);
+        session_->Step();
+        return true;
+    }
+    // Watches the rewarded advertisement that the last tap opened: to the end of its countdown, then closes
+    // it. The grant comes one frame after the close. `toTheEnd` false closes it at once, earning nothing.
+    bool WatchAd(bool toTheEnd = true) {
+        platform::LocalAdNetwork* ads = session_->ads();
+        if (!ads || !ads->Showing()) return false;
+        if (toTheEnd) Seconds(ads->settings().rewardedSeconds + 0.1);
+        if (!PressOverlay("AdClose")) return false;
+        Frames(2);
+        return !ads->Showing();
+    }
+
     std::filesystem::path dataDir_;
     std::unique_ptr<app::GameSession> session_;
+    bool capInterstitials = true; // as the advertising network's dashboard sets it
 };
 
 } // namespace vx::testing

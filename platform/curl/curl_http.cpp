@@ -1,0 +1,448 @@
+#include "platform/curl/curl_http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace vx::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every header line of one transfer together, redirects included; more is a server gone wrong.
+constexpr std::size_t kMaxHeaderBytes = 256u << 10;
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+char LowerChar(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A parsed address; parts come back as text, or nothing when absent.
+class Address {
+public:
+    explicit Address(const std::string& url) : _url(curl_url()) {
+        if (_url)
+            _valid = curl_url_set(_url, CURLUPART_URL, url.c_str(),
+                                  CURLU_NON_SUPPORT_SCHEME | CURLU_PATH_AS_IS) == CURLUE_OK;
+    }
+    ~Address() { curl_url_cleanup(_url); }
+    Address(const Address&) = delete;
+    Address& operator=(const Address&) = delete;
+
+    bool valid() const { return _valid; }
+    std::optional<std::string> Part(CURLUPart part, unsigned flags = 0) const {
+        char* text = nullptr;
+        if (!_valid || curl_url_get(_url, part, &text, flags) != CURLUE_OK || !text) return std::nullopt;
+        std::string out(text);
+        curl_free(text);
+        return out;
+    }
+
+private:
+    CURLU* _url = nullptr;
+    bool _valid = false;
+};
+
+// The address as the log may show it: no user name, password, query or fragment, which can carry keys.
+std::string Printable(const std::string& url) {
+    Address a(url);
+    if (!a.valid()) {
+        std::string out;
+        for (char c : url.substr(0, 80))
+            out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+        if (url.size() > 80) out += "...";
+        return "'" + out + "'";
+    }
+    std::string out = a.Part(CURLUPART_SCHEME).value_or("") + "://" + a.Part(CURLUPART_HOST).value_or("");
+    if (auto port = a.Part(CURLUPART_PORT)) out += ":" + *port;
+    return out + a.Part(CURLUPART_PATH).value_or("/");
+}
+
+std::string PercentEncodePath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+bool Inside(const fs::path& path, const fs::path& root) {
+    auto p = path.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++p)
+        if (p == path.end() || *p != *r) return false;
+    return true;
+}
+
+long Milliseconds(double seconds, double fallback) {
+    if (!std::isfinite(seconds) || seconds <= 0) seconds = fallback;
+    return static_cast<long>(std::clamp(seconds * 1000.0, 1.0, 24.0 * 3600 * 1000));
+}
+
+// Retry-After is a number of seconds or an HTTP date.
+std::optional<double> ParseRetryAfter(std::string_view text) {
+    text = Trim(text);
+    if (text.empty()) return std::nullopt;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (text.size() > 9) return std::nullopt;
+        return static_cast<double>(std::stol(std::string(text)));
+    }
+    const time_t when = curl_getdate(std::string(text).c_str(), nullptr);
+    if (when == -1) return std::nullopt;
+    return std::max(0.0, std::difftime(when, std::time(nullptr)));
+}
+
+const char* MethodName(HttpMethod m) {
+    return m == HttpMethod::Post ? "POST" : "GET";
+}
+
+// Where a request goes, decided before anything is sent.
+struct Target {
+    HttpError error = HttpError::None;
+    std::string message;
+    bool isFile = false;
+    bool missing = false; // a file:// address inside the folder that names no regular file: answers 404
+    std::string curlUrl;
+};
+
+Target Refuse(HttpError error, std::string message) {
+    Target t;
+    t.error = error;
+    t.message = std::move(message);
+    return t;
+}
+
+struct Transfer {
+    HttpRequestId id = 0;
+    HttpRequest request;
+    Http::Done done;
+    std::string printable;
+    bool isFile = false;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    HttpResponse response;
+    bool bodyTooLarge = false;
+    bool headersTooLarge = false;
+    std::size_t headerBytes = 0;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (headers) curl_slist_free_all(headers);
+    }
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (n > t->request.maxResponseBytes - t->response.body.size()) {
+        t->bodyTooLarge = true;
+        return 0; // ends the transfer
+    }
+    t->response.body.append(data, n);
+    return n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    t->headerBytes += n;
+    if (t->headerBytes > kMaxHeaderBytes) {
+        t->headersTooLarge = true;
+        return 0;
+    }
+    std::string_view line(data, n);
+    if (line.substr(0, 5) == "HTTP/") {
+        t->response.headers.clear(); // a new answer: after a redirect or an interim 1xx
+        return n;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return n;
+    HttpHeader h;
+    for (char c : Trim(line.substr(0, colon)))
+        h.name.push_back(LowerChar(c));
+    h.value = std::string(Trim(line.substr(colon + 1)));
+    if (!h.name.empty()) t->response.headers.push_back(std::move(h));
+    return n;
+}
+
+} // namespace
+
+struct CurlHttp::Impl {
+    struct Ready {
+        uint64_t sequence = 0;
+        HttpRequestId id = 0;
+        Done done;
+        HttpResponse response;
+    };
+
+    fs::path root; // canonical; empty when file:// is refused
+    CURLM* multi = nullptr;
+    std::map<HttpRequestId, std::unique_ptr<Transfer>> active;
+    std::deque<Ready> ready; // ended, waiting for the next pump
+    HttpRequestId nextId = 1;
+    uint64_t nextSequence = 1;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+    Target Resolve(const HttpRequest& request) const;
+    void Fail(Transfer& t, HttpError error, std::string message);
+    void Queue(HttpRequestId id, Done done, HttpResponse response) {
+        ready.push_back({nextSequence++, id, std::move(done), std::move(response)});
+    }
+    void Finish(Transfer& t, CURLcode code);
+    void Release(Transfer& t) {
+        if (!t.easy) return;
+        curl_multi_remove_handle(multi, t.easy);
+        curl_easy_cleanup(t.easy);
+        t.easy = nullptr;
+    }
+};
+
+Target CurlHttp::Impl::Resolve(const HttpRequest& request) const {
+    for (const HttpHeader& h : request.headers) {
+        auto bad = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+        if (h.name.empty() || h.name.find(':') != std::string::npos ||
+            std::any_of(h.name.begin(), h.name.end(), bad) ||
+            std::any_of(h.value.begin(), h.value.end(), bad))
+            return Refuse(HttpError::BadAddress, "a header name or value cannot be sent as it is");
+    }
+    Address address(request.url);
+    if (!address.valid()) return Refuse(HttpError::BadAddress, "not a valid address");
+    const std::string scheme = address.Part(CURLUPART_SCHEME).value_or("");
+    if (scheme == "http" || scheme == "https") {
+        Target t;
+        t.curlUrl = request.url;
+        return t;
+    }
+    if (scheme != "file")
+        return Refuse(HttpError::RefusedScheme, "the scheme '" + scheme + "' is not allowed");
+
+    if (request.method != HttpMethod::Get)
+        return Refuse(HttpError::RefusedScheme, "file:// addresses are only read");
+    if (root.empty()) return Refuse(HttpError::RefusedPath, "file:// addresses are not allowed here");
+    const std::optional<std::string> decoded = address.Part(CURLUPART_PATH, CURLU_URLDECODE);
+    if (!decoded || decoded->empty() || decoded->front() != '/')
+        return Refuse(HttpError::BadAddress, "the file path cannot be read");
+    for (size_t from = 0; from <= decoded->size();) {
+        size_t to = decoded->find('/', from);
+        if (to == std::string::npos) to = decoded->size();
+        if (decoded->compare(from, to - from, "..") == 0)
+            return Refuse(HttpError::RefusedPath, "the file path steps up with '..'");
+        from = to + 1;
+    }
+    std::error_code ec;
+    // Links are resolved here, so that one inside the folder cannot point out of it.
+    const fs::path real = fs::weakly_canonical(fs::path(*decoded), ec);
+    if (ec || !Inside(real, root))
+        return Refuse(HttpError::RefusedPath, "the file lies outside the allowed folder");
+    Target t;
+    t.isFile = true;
+    t.missing = !fs::is_regular_file(real, ec);
+    t.curlUrl = "file://" + PercentEncodePath(real.string());
+    return t;
+}
+
+void CurlHttp::Impl::Fail(Transfer& t, HttpError error, std::string message) {
+    Log::Warning(std::string("http: ") + MethodName(t.request.method) + " " + t.printable + ": " +
+                 HttpErrorName(error) + ": " + message);
+    HttpResponse r;
+    r.error = error;
+    r.message = std::move(message);
+    r.status = t.response.status;
+    r.headers = std::move(t.response.headers);
+    Queue(t.id, std::move(t.done), std::move(r));
+}
+
+void CurlHttp::Impl::Finish(Transfer& t, CURLcode code) {
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    t.response.status = t.isFile ? (code == CURLE_OK ? 200 : 0) : static_cast<int>(status);
+    Release(t);
+    if (code == CURLE_OK) {
+        if (const std::string* after = t.response.Header("retry-after"))
+            t.response.retryAfterSeconds = ParseRetryAfter(*after);
+        Queue(t.id, std::move(t.done), std::move(t.response));
+        return;
+    }
+    const std::string curlText = t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(code);
+    if (t.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        Fail(t, HttpError::TooLarge,
+             "the answer is longer than " + std::to_string(t.request.maxResponseBytes) + " bytes");
+    else if (t.headersTooLarge)
+        Fail(t, HttpError::TooLarge,
+             "the answer's headers are longer than " + std::to_string(kMaxHeaderBytes) + " bytes");
+    else if (code == CURLE_OPERATION_TIMEDOUT)
+        Fail(t, HttpError::Timeout, curlText);
+    else if (code == CURLE_URL_MALFORMAT)
+        Fail(t, HttpError::BadAddress, curlText);
+    else if (code == CURLE_UNSUPPORTED_PROTOCOL) // a redirect to a scheme that is not allowed
+        Fail(t, HttpError::RefusedScheme, curlText);
+    else
+        Fail(t, HttpError::Network, curlText);
+}
+
+CurlHttp::CurlHttp(const fs::path& fileRoot) : _impl(std::make_unique<Impl>()) {
+    InitCurlOnce();
+    _impl->multi = curl_multi_init();
+    if (!_impl->multi) Log::Error("http: cannot start libcurl; every request will fail");
+    if (!fileRoot.empty()) {
+        std::error_code ec;
+        fs::path root = fs::canonical(fileRoot, ec);
+        if (ec || !fs::is_directory(root, ec))
+            Log::Warning("http: the folder " + fileRoot.string() +
+                         " cannot be read; file:// addresses are refused");
+        else
+            _impl->root = std::move(root);
+    }
+}
+
+CurlHttp::~CurlHttp() {
+    *_impl->alive = false;
+    for (auto& [id, t] : _impl->active)
+        _impl->Release(*t);
+    _impl->active.clear();
+    _impl->ready.clear();
+    if (_impl->multi) curl_multi_cleanup(_impl->multi);
+}
+
+HttpRequestId CurlHttp::Start(HttpRequest request, Done done) {
+    Impl& m = *_impl;
+    auto t = std::make_unique<Transfer>();
+    t->id = m.nextId++;
+    t->printable = Printable(request.url);
+    t->request = std::move(request);
+    t->done = std::move(done);
+    const HttpRequestId id = t->id;
+
+    const Target target = m.Resolve(t->request);
+    if (target.error != HttpError::None) {
+        m.Fail(*t, target.error, target.message);
+        return id;
+    }
+    if (target.missing) {
+        HttpResponse r;
+        r.status = 404;
+        m.Queue(id, std::move(t->done), std::move(r));
+        return id;
+    }
+    t->isFile = target.isFile;
+    t->easy = m.multi ? curl_easy_init() : nullptr;
+    if (!t->easy) {
+        m.Fail(*t, HttpError::Network, "cannot start a transfer");
+        return id;
+    }
+    CURL* e = t->easy;
+    const HttpRequest& r = t->request;
+    curl_easy_setopt(e, CURLOPT_URL, target.curlUrl.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t->isFile ? "file" : "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->isFile ? 0L : 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(r.connectTimeoutSeconds, 10));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(r.timeoutSeconds, 30));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Vexilor");
+    if (!t->isFile) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""); // the cap counts decoded bytes
+    for (const HttpHeader& h : r.headers)
+        t->headers = curl_slist_append(t->headers, (h.name + ": " + h.value).c_str());
+    if (r.method == HttpMethod::Post) {
+        t->headers = curl_slist_append(t->headers, "Expect:"); // no wait for a 100 before a large body
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    }
+    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (curl_multi_add_handle(m.multi, e) != CURLM_OK) {
+        curl_easy_cleanup(e);
+        t->easy = nullptr;
+        m.Fail(*t, HttpError::Network, "cannot start a transfer");
+        return id;
+    }
+    m.active.emplace(id, std::move(t));
+    return id;
+}
+
+bool CurlHttp::Cancel(HttpRequestId id) {
+    Impl& m = *_impl;
+    if (auto it = m.active.find(id); it != m.active.end()) {
+        m.Release(*it->second);
+        m.active.erase(it);
+        return true;
+    }
+    auto it = std::find_if(m.ready.begin(), m.ready.end(), [&](const Impl::Ready& r) { return r.id == id; });
+    if (it == m.ready.end()) return false;
+    m.ready.erase(it);
+    return true;
+}
+
+std::size_t CurlHttp::pending() const {
+    return _impl->active.size() + _impl->ready.size();
+}
+
+void CurlHttp::Pump(double) {
+    Impl& m = *_impl;
+    if (m.active.empty() && m.ready.empty()) return;
+    if (!m.active.empty()) {
+        int running = 0;
+        curl_multi_perform(m.multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m.multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            const CURLcode code = msg->data.result;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
+            if (!t) continue;
+            const HttpRequestId id = t->id;
+            m.Finish(*t, code);
+            m.active.erase(id);
+        }
+    }
+    // Only what ended before this pump: a completion that starts a request refused at once waits a frame.
+    const uint64_t limit = m.nextSequence;
+    const std::shared_ptr<bool> alive = m.alive;
+    while (!m.ready.empty() && m.ready.front().sequence < limit) {
+        Impl::Ready r = std::move(m.ready.front());
+        m.ready.pop_front();
+        if (r.done) r.done(std::move(r.response));
+        if (!*alive) return; // the completion destroyed the client
+    }
+}
+
+} // namespace vx::platform

@@ -1,0 +1,135 @@
+#include "platform/local/local_web_view.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "platform/local/html_text.h"
+
+namespace vx::platform {
+namespace {
+
+bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// True when `inner` is `outer` or lies below it; both already canonical.
+bool Inside(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    auto o = outer.begin(), i = inner.begin();
+    for (; o != outer.end(); ++o, ++i) {
+        if (o->empty()) continue; // a trailing separator
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return true;
+}
+
+PageLoad Failed(std::string why) {
+    PageLoad r;
+    r.error = std::move(why);
+    return r;
+}
+
+} // namespace
+
+LocalWebView::LocalWebView(std::filesystem::path servicesFolder) : _root(std::move(servicesFolder)) {}
+
+uint64_t LocalWebView::Load(const std::string& url, std::function<void(PageLoad)> done) {
+    uint64_t id = _nextId++;
+    _pending.push_back({id, url, std::move(done)});
+    return id;
+}
+
+void LocalWebView::Cancel(uint64_t load) {
+    _pending.erase(
+        std::remove_if(_pending.begin(), _pending.end(), [load](const Pending& p) { return p.id == load; }),
+        _pending.end());
+}
+
+void LocalWebView::Pump(double) {
+    // Loads asked for by a completion wait for the next pump.
+    const uint64_t last = _nextId;
+    for (;;) {
+        auto it =
+            std::find_if(_pending.begin(), _pending.end(), [last](const Pending& p) { return p.id < last; });
+        if (it == _pending.end()) break;
+        Pending p = std::move(*it);
+        _pending.erase(it);
+        PageLoad result = LoadNow(p.url);
+        if (p.done) p.done(std::move(result));
+    }
+}
+
+std::filesystem::path LocalWebView::FilePath(const std::string& url) {
+    if (!StartsWithNoCase(url, "file://")) return {};
+    std::string rest = url.substr(7);
+    if (StartsWithNoCase(rest, "localhost/")) rest = rest.substr(9);
+    if (rest.empty() || rest[0] != '/') return {}; // another host's files, or no path at all
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    std::string decoded;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            decoded.push_back(rest[i]);
+            continue;
+        }
+        int hi = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1,
+            lo = i + 2 < rest.size() ? HexValue(rest[i + 2]) : -1;
+        if (hi < 0 || lo < 0) return {};
+        char c = static_cast<char>(hi * 16 + lo);
+        if (c == '\0') return {};
+        decoded.push_back(c);
+        i += 2;
+    }
+    return std::filesystem::path(decoded);
+}
+
+std::filesystem::path LocalWebView::ServicesFolder(const std::string& servicesBase) {
+    std::filesystem::path p = FilePath(servicesBase);
+    return p.empty() ? std::filesystem::path(VX_SERVICES_DIR) : p;
+}
+
+PageLoad LocalWebView::LoadNow(const std::string& url) const {
+    if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://"))
+        return Failed("web view: " + url + " needs the HTTP client, which this build does not have");
+    std::filesystem::path path = FilePath(url);
+    if (path.empty())
+        return Failed("web view: refused the address " + url + ": only file:// pages are read here");
+
+    // Both sides canonical, links resolved, so that neither "..", an escaped "%2e%2e" nor a link inside the
+    // folder leads out of it.
+    std::error_code ec;
+    std::filesystem::path root = std::filesystem::weakly_canonical(_root, ec);
+    if (ec || root.empty()) return Failed("web view: no services folder at " + _root.string());
+    std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    if (ec || !Inside(target, root) || target == root)
+        return Failed("web view: refused " + url + ": outside the services folder");
+    if (!std::filesystem::is_regular_file(target, ec)) return Failed("web view: no page at " + url);
+
+    std::ifstream in(target, std::ios::binary);
+    if (!in) return Failed("web view: cannot read " + url);
+    std::string html(kMaxPageBytes, '\0');
+    in.read(html.data(), static_cast<std::streamsize>(html.size()));
+    html.resize(static_cast<std::size_t>(in.gcount()));
+    bool cut = in.gcount() == static_cast<std::streamsize>(kMaxPageBytes) &&
+               in.peek() != std::ifstream::traits_type::eof();
+
+    PageLoad r;
+    r.ok = true;
+    r.page = ExtractPageText(html);
+    r.page.truncated = r.page.truncated || cut;
+    return r;
+}
+
+} // namespace vx::platform

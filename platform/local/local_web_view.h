@@ -1,0 +1,51 @@
+#pragma once
+// The local page viewer: file:// addresses are read from the services folder and nowhere else; http(s)
+// addresses need the HTTP client, which this build does not have yet, so they fail. The page's readable text
+// is extracted by a tolerant scanner. Loads complete on the next pump, as a network load would.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+#include "platform/web_view.h"
+
+namespace vx::platform {
+
+class LocalWebView final : public WebView, public Pumped {
+public:
+    // `servicesFolder` is the only folder that file:// addresses may read.
+    explicit LocalWebView(std::filesystem::path servicesFolder);
+
+    uint64_t Load(const std::string& url, std::function<void(PageLoad)> done) override;
+    void Cancel(uint64_t load) override;
+    void Pump(double realSeconds) override;
+    std::size_t pending() const { return _pending.size(); }
+
+    // Loads at once, for the pump and for tests.
+    PageLoad LoadNow(const std::string& url) const;
+
+    // The folder a services address names when it is a file:// address; otherwise the services folder
+    // installed with the game.
+    static std::filesystem::path ServicesFolder(const std::string& servicesBase);
+    // The local path of a file:// address (empty host or "localhost"), percent-decoded; empty when the
+    // address is not one.
+    static std::filesystem::path FilePath(const std::string& url);
+
+    static constexpr std::size_t kMaxPageBytes = 512 * 1024;
+
+private:
+    struct Pending {
+        uint64_t id = 0;
+        std::string url;
+        std::function<void(PageLoad)> done;
+    };
+
+    std::filesystem::path _root;
+    std::vector<Pending> _pending;
+    uint64_t _nextId = 1;
+};
+
+} // namespace vx::platform

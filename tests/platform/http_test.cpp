@@ -1,0 +1,494 @@
+// The HTTP client against a real server on the loopback and against the services folder on disk: answers
+// that are statuses, answers that are failures, addresses it must refuse, and completions that arrive only
+// from the pump, never after a cancel or the client's end.
+
+#include "platform/curl/curl_http.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game_session.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "platform/build_settings.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "support/loopback_server.h"
+#include "support/test_support.h"
+
+namespace vx::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using vx::testing::LoopbackServer;
+using namespace std::chrono_literals;
+
+// A generous bound: each pass sleeps a millisecond, and the slowest case waits a fraction of a second.
+constexpr int kMaxPumps = 20000;
+
+std::string Bytes(std::size_t n, unsigned seed) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i)
+        s.push_back(static_cast<char>((i * 131 + seed) & 0xFF));
+    return s;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// base/root is the allowed folder; base/secret.txt and base/rootx/ lie beside it.
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vx-http-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        base_ = fs::canonical(pattern);
+        root_ = base_ / "root";
+        WriteFile(root_ / "config.json", config_);
+        WriteFile(root_ / "pics" / "game one.png", picture_);
+        WriteFile(base_ / "secret.txt", "secret");
+        WriteFile(base_ / "rootx" / "secret.txt", "secret");
+        fs::create_symlink(base_ / "secret.txt", root_ / "out.txt");
+        fs::create_symlink(root_ / "config.json", root_ / "alias.json");
+        server_ = std::make_unique<LoopbackServer>(root_);
+        http_ = std::make_unique<CurlHttp>(root_);
+        Log::SetEcho(false);
+        Log::Clear();
+    }
+    void TearDown() override {
+        http_.reset();
+        server_.reset();
+        Log::SetEcho(true);
+        std::error_code ec;
+        fs::remove_all(base_, ec);
+    }
+
+    bool PumpUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < kMaxPumps && !done(); ++i) {
+            http_->Pump(0);
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    }
+    HttpResponse Run(HttpRequest request) {
+        std::optional<HttpResponse> got;
+        http_->Start(std::move(request), [&](HttpResponse r) { got = std::move(r); });
+        EXPECT_TRUE(PumpUntil([&] { return got.has_value(); })) << "no completion";
+        return got.value_or(HttpResponse{});
+    }
+    HttpResponse Get(const std::string& url) { return Run(HttpRequest::Get(url)); }
+    std::string FileUrl(const std::string& path) const { return "file://" + path; }
+
+    const std::string config_ = R"({"CanShowOtherGames": 1})";
+    const std::string picture_ = Bytes(3000, 7); // NUL bytes and every other value
+    fs::path base_, root_;
+    std::unique_ptr<LoopbackServer> server_;
+    std::unique_ptr<CurlHttp> http_;
+};
+
+TEST_F(HttpTest, GetsFilesAndPostsBodiesIntactOverTheLoopback) {
+    HttpResponse r = Get(server_->Url("/config.json"));
+    EXPECT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, config_);
+    ASSERT_NE(r.Header("Content-Type"), nullptr);
+    EXPECT_EQ(*r.Header("content-type"), "application/json");
+
+    r = Get(server_->Url("/pics/game%20one.png?v=3"));
+    EXPECT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.body, picture_);
+
+    const std::string body = Bytes(200000, 3);
+    HttpRequest post = HttpRequest::Post(server_->Url("/collect?batch=1"), body, "application/octet-stream");
+    post.headers.push_back({"X-Batch", "7"});
+    r = Run(post);
+    EXPECT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.body, "{}");
+    const std::vector<LoopbackServer::Received> seen = server_->Requests();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1].path, "/pics/game one.png");
+    EXPECT_EQ(seen[2].method, "POST");
+    EXPECT_EQ(seen[2].target, "/collect?batch=1");
+    EXPECT_EQ(seen[2].Header("x-batch"), "7");
+    EXPECT_EQ(seen[2].Header("Content-Type"), "application/octet-stream");
+    EXPECT_EQ(seen[2].body, body); // every byte, NULs included
+    EXPECT_EQ(Log::Count("http: "), 0u);
+}
+
+TEST_F(HttpTest, StatusCodesAreAnswersWithTheirHeaders) {
+    struct Case {
+        const char* name;
+        std::optional<LoopbackServer::Fault> fault;
+        int status;
+        std::optional<double> retryAfterAtLeast;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, 404, std::nullopt},
+        {"broken", LoopbackServer::Status(500), 500, std::nullopt},
+        {"throttled", LoopbackServer::Throttled("120"), 429, 120},
+        {"throttled-until", LoopbackServer::Throttled("Wed, 21 Oct 2065 07:28:00 GMT"), 429, 1e8},
+        {"throttled-vaguely", LoopbackServer::Throttled("soon"), 429, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("/") + c.name;
+        if (c.fault) server_->SetFault(path, *c.fault);
+        const HttpResponse r = Get(server_->Url(path));
+        EXPECT_EQ(r.error, HttpError::None) << r.message;
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.retryAfterSeconds.has_value(), c.retryAfterAtLeast.has_value());
+        if (c.retryAfterAtLeast && r.retryAfterSeconds) {
+            EXPECT_GE(*r.retryAfterSeconds, *c.retryAfterAtLeast);
+        }
+        EXPECT_EQ(r.Header("Retry-After") != nullptr, c.status == 429);
+    }
+    // The path heals after the fault's count of answers.
+    LoopbackServer::Fault once = LoopbackServer::Throttled("1");
+    once.times = 1;
+    server_->SetFault("/config.json", once);
+    EXPECT_EQ(Get(server_->Url("/config.json")).status, 429);
+    EXPECT_EQ(Get(server_->Url("/config.json")).body, config_);
+    // Garbage is the server's to send and the reader's to reject: the client hands it over byte for byte.
+    server_->SetFault("/config.json", LoopbackServer::Garbage());
+    const HttpResponse garbage = Get(server_->Url("/config.json"));
+    EXPECT_TRUE(garbage.ok());
+    EXPECT_EQ(garbage.body, LoopbackServer::GarbageBytes());
+    EXPECT_EQ(Log::Count("http: "), 0u);
+}
+
+TEST_F(HttpTest, FailedTransfersAreErrorsWithOneLogLineEach) {
+    // A long document that compresses well: its announced length is small, what it unpacks to is not.
+    const std::string big(1 << 20, 'x');
+    server_->Put("/big.json", "[\"" + big + "\"]");
+    server_->SetFault("/slow", LoopbackServer::Delay(5));
+    server_->Put("/cut.png", picture_, "image/png");
+    server_->SetFault("/cut.png", LoopbackServer::Truncated());
+    server_->SetFault("/gone", LoopbackServer::Dropped());
+    const int closedPort = LoopbackServer(root_).port(); // nobody listens there any more
+
+    struct Case {
+        const char* name;
+        HttpRequest request;
+        HttpError error;
+    };
+    auto capped = [&](const std::string& url, std::size_t cap) {
+        HttpRequest r = HttpRequest::Get(url);
+        r.maxResponseBytes = cap;
+        return r;
+    };
+    HttpRequest slow = HttpRequest::Get(server_->Url("/slow"));
+    slow.timeoutSeconds = 0.3;
+    HttpRequest slowPost = HttpRequest::Post(server_->Url("/slow"), "{}");
+    slowPost.timeoutSeconds = 0.3;
+    const Case cases[] = {
+        {"slow", slow, HttpError::Timeout},
+        {"slow post", slowPost, HttpError::Timeout},
+        {"too large, announced", capped(server_->Url("/pics/game%20one.png"), 1000), HttpError::TooLarge},
+        {"too large, unpacked", capped(server_->Url("/big.json"), 64 << 10), HttpError::TooLarge},
+        {"too large, file", capped(FileUrl(root_.string() + "/pics/game%20one.png"), 1000),
+         HttpError::TooLarge},
+        {"truncated", HttpRequest::Get(server_->Url("/cut.png")), HttpError::Network},
+        {"dropped", HttpRequest::Get(server_->Url("/gone")), HttpError::Network},
+        {"refused connection", HttpRequest::Get("http://127.0.0.1:" + std::to_string(closedPort) + "/x"),
+         HttpError::Network},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Clear();
+        const HttpResponse r = Run(c.request);
+        EXPECT_EQ(r.error, c.error) << HttpErrorName(r.error) << ": " << r.message;
+        EXPECT_FALSE(r.message.empty());
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(Log::Count("http: "), 1u);
+        EXPECT_TRUE(Log::Contains(HttpErrorName(c.error)));
+    }
+    // With room enough the same document arrives packed and is unpacked whole.
+    const HttpResponse whole = Run(capped(server_->Url("/big.json"), 2 << 20));
+    EXPECT_TRUE(whole.ok()) << whole.message;
+    EXPECT_EQ(whole.body.size(), big.size() + 4);
+    EXPECT_NE(whole.Header("content-encoding"), nullptr);
+}
+
+TEST_F(HttpTest, RedirectsAreFollowedAFewTimesAndNeverIntoFiles) {
+    server_->SetFault("/old", LoopbackServer::Redirect("/config.json", 301));
+    server_->SetFault("/loop", LoopbackServer::Redirect("/loop"));
+    server_->SetFault("/to-file", LoopbackServer::Redirect(FileUrl(root_.string() + "/config.json")));
+    server_->SetFault("/to-ftp", LoopbackServer::Redirect("ftp://127.0.0.1/config.json"));
+
+    const HttpResponse moved = Get(server_->Url("/old"));
+    EXPECT_TRUE(moved.ok()) << moved.message;
+    EXPECT_EQ(moved.body, config_);
+    EXPECT_EQ(moved.Header("location"), nullptr); // the final answer's headers only
+
+    const HttpResponse loop = Get(server_->Url("/loop"));
+    EXPECT_EQ(loop.error, HttpError::Network) << loop.message;
+    EXPECT_EQ(server_->CountOf("/loop"), static_cast<std::size_t>(CurlHttp::kMaxRedirects + 1));
+    for (const char* path : {"/to-file", "/to-ftp"}) {
+        const HttpResponse r = Get(server_->Url(path));
+        EXPECT_EQ(r.error, HttpError::RefusedScheme) << path << ": " << r.message;
+        EXPECT_TRUE(r.body.empty());
+    }
+}
+
+TEST_F(HttpTest, RefusesOtherSchemesAndBadAddressesWithoutSendingAnything) {
+    HttpRequest badHeader = HttpRequest::Get(server_->Url("/config.json"));
+    badHeader.headers.push_back({"X-Name", "a\r\nInjected: yes"});
+    const struct {
+        HttpRequest request;
+        HttpError error;
+    } cases[] = {
+        {HttpRequest::Get("ftp://127.0.0.1/config.json"), HttpError::RefusedScheme},
+        {HttpRequest::Get("gopher://127.0.0.1/1"), HttpError::RefusedScheme},
+        {HttpRequest::Get("FTP://127.0.0.1/config.json"), HttpError::RefusedScheme},
+        {HttpRequest::Get("dict://127.0.0.1/d:word"), HttpError::RefusedScheme},
+        {HttpRequest::Get(""), HttpError::BadAddress},
+        {HttpRequest::Get("not an address"), HttpError::BadAddress},
+        {HttpRequest::Get("http://"), HttpError::BadAddress},
+        {HttpRequest::Get("http://exa mple.com/"), HttpError::BadAddress},
+        {HttpRequest::Get("http://[::1/"), HttpError::BadAddress},
+        {badHeader, HttpError::BadAddress},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.url);
+        Log::Clear();
+        const HttpResponse r = Run(c.request);
+        EXPECT_EQ(r.error, c.error) << HttpErrorName(r.error) << ": " << r.message;
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(Log::Count("http: "), 1u);
+    }
+    EXPECT_EQ(server_->Requests().size(), 0u);
+
+    // What a log line shows of an address: never a password or a query.
+    Log::Clear();
+    server_->SetFault("/gone", LoopbackServer::Dropped());
+    Get("http://player:hunter2@127.0.0.1:" + std::to_string(server_->port()) + "/gone?key=abc123");
+    ASSERT_EQ(Log::Count("http: "), 1u);
+    EXPECT_TRUE(Log::Contains("/gone"));
+    EXPECT_FALSE(Log::Contains("hunter2"));
+    EXPECT_FALSE(Log::Contains("abc123"));
+}
+
+TEST_F(HttpTest, FileAddressesReadOnlyInsideTheAllowedFolder) {
+    const std::string root = root_.string();
+    struct Case {
+        std::string url;
+        HttpError error;
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {FileUrl(root + "/config.json"), HttpError::None, 200, config_},
+        {FileUrl(root + "/pics/game%20one.png?v=2"), HttpError::None, 200, picture_},
+        {"file://localhost" + root + "/config.json", HttpError::None, 200, config_},
+        {FileUrl(root + "/./pics/../config.json"), HttpError::RefusedPath, 0, ""},
+        {FileUrl(root + "/alias.json"), HttpError::None, 200, config_}, // a link that stays inside
+        {FileUrl(root + "/missing.json"), HttpError::None, 404, ""},
+        {FileUrl(root + "/pics"), HttpError::None, 404, ""}, // a folder is no document
+        {FileUrl(base_.string() + "/secret.txt"), HttpError::RefusedPath, 0, ""},
+        {FileUrl(base_.string() + "/rootx/secret.txt"), HttpError::RefusedPath, 0,
+         ""}, // a name that begins alike
+        {FileUrl(root + "/../secret.txt"), HttpError::RefusedPath, 0, ""},
+        {FileUrl(root + "/%2e%2e/secret.txt"), HttpError::RefusedPath, 0, ""},
+        {FileUrl(root + "/pics/%2E%2E/../secret.txt"), HttpError::RefusedPath, 0, ""},
+        {FileUrl(root + "/out.txt"), HttpError::RefusedPath, 0, ""}, // a link that points out
+        {FileUrl("/etc/passwd"), HttpError::RefusedPath, 0, ""},
+        {FileUrl(root + "/config%00.json"), HttpError::BadAddress, 0, ""},
+        {"file://elsewhere" + root + "/config.json", HttpError::BadAddress, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const HttpResponse r = Get(c.url);
+        EXPECT_EQ(r.error, c.error) << HttpErrorName(r.error) << ": " << r.message;
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.body, c.body);
+    }
+    const HttpResponse post = Run(HttpRequest::Post(FileUrl(root + "/config.json"), "{}"));
+    EXPECT_EQ(post.error, HttpError::RefusedScheme);
+
+    // A client given no folder reads none.
+    http_ = std::make_unique<CurlHttp>();
+    EXPECT_EQ(Get(FileUrl(root + "/config.json")).error, HttpError::RefusedPath);
+}
+
+TEST_F(HttpTest, CompletionsRunOnlyFromThePumpOnTheMainThread) {
+    bool pumping = false;
+    int calls = 0, outsidePump = 0;
+    const std::thread::id main = std::this_thread::get_id();
+    auto done = [&](HttpResponse) {
+        ++calls;
+        if (!pumping || std::this_thread::get_id() != main) ++outsidePump;
+    };
+    http_->Start(HttpRequest::Get(server_->Url("/config.json")), done);
+    http_->Start(HttpRequest::Get("ftp://127.0.0.1/"), done); // refused at once, still later
+    http_->Start(HttpRequest::Get(FileUrl(root_.string() + "/missing")),
+                 done); // answered at once, still later
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(http_->pending(), 3u);
+    for (int i = 0; i < kMaxPumps && calls < 3; ++i) {
+        pumping = true;
+        http_->Pump(0);
+        pumping = false;
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(outsidePump, 0);
+    EXPECT_EQ(http_->pending(), 0u);
+
+    // A completion may start another request: it completes from a later pump, not the same one.
+    int chained = 0;
+    http_->Start(HttpRequest::Get("ftp://127.0.0.1/"), [&](HttpResponse) {
+        http_->Start(HttpRequest::Get("gopher://127.0.0.1/"), [&](HttpResponse) { ++chained; });
+    });
+    http_->Pump(0);
+    EXPECT_EQ(chained, 0);
+    http_->Pump(0);
+    EXPECT_EQ(chained, 1);
+}
+
+TEST_F(HttpTest, CancelledRequestsAndADestroyedClientCallNothingBack) {
+    server_->SetFault("/slow", LoopbackServer::Delay(5));
+    int calls = 0;
+    auto done = [&](HttpResponse) { ++calls; };
+
+    const HttpRequestId slow = http_->Start(HttpRequest::Get(server_->Url("/slow")), done);
+    ASSERT_TRUE(PumpUntil([&] { return server_->CountOf("/slow") == 1; })); // in flight at the server
+    const HttpRequestId refused =
+        http_->Start(HttpRequest::Get("ftp://127.0.0.1/"), done); // ended, not delivered
+    EXPECT_TRUE(http_->Cancel(slow));
+    EXPECT_TRUE(http_->Cancel(refused));
+    EXPECT_FALSE(http_->Cancel(slow));
+    EXPECT_FALSE(http_->Cancel(12345));
+    EXPECT_EQ(http_->pending(), 0u);
+    for (int i = 0; i < 50; ++i)
+        http_->Pump(0);
+    EXPECT_EQ(calls, 0);
+
+    // A completion may cancel another that ended in the same pump, or end the client itself.
+    HttpRequestId victim = 0;
+    http_->Start(HttpRequest::Get("ftp://127.0.0.1/"), [&](HttpResponse) {
+        ++calls;
+        EXPECT_TRUE(http_->Cancel(victim));
+    });
+    victim = http_->Start(HttpRequest::Get("ftp://127.0.0.1/"), done);
+    http_->Start(HttpRequest::Get("ftp://127.0.0.1/"), [&](HttpResponse) {
+        ++calls;
+        http_.reset();
+    });
+    http_->Start(HttpRequest::Get("ftp://127.0.0.1/"), done);
+    http_->Pump(0);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(http_, nullptr);
+
+    http_ = std::make_unique<CurlHttp>(root_);
+    http_->Start(HttpRequest::Get(server_->Url("/slow")), done);
+    http_->Start(HttpRequest::Post(server_->Url("/slow"), "{}"), done);
+    ASSERT_TRUE(PumpUntil([&] { return server_->CountOf("/slow") == 3; }));
+    http_->Start(HttpRequest::Get("gopher://127.0.0.1/"), done); // ended, not yet delivered
+    http_.reset();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(HttpTest, ARoutineAwaitsTheAnswer) {
+    struct Fetcher : ComponentOf<Fetcher> {
+        Http* http = nullptr;
+        std::string url;
+        std::optional<HttpResponse> answer;
+        Routine Run() {
+            HttpResponse r = co_await Fetch<Async>(*http, HttpRequest::Get(url));
+            answer = std::move(r);
+        }
+    };
+    Scene scene;
+    auto* f = scene.CreateObject("Fetcher")->AddComponent<Fetcher>();
+    f->http = http_.get();
+    f->url = server_->Url("/config.json");
+    f->StartRoutine(f->Run());
+    for (int i = 0; i < kMaxPumps && !f->answer; ++i) {
+        vx::testing::StepFrames(scene, 1);
+        http_->Pump(scene.clock().realtime);
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(f->answer.has_value());
+    EXPECT_EQ(f->answer->body, config_);
+
+    // The id it hands out cancels it; the awaiting side then simply never resumes.
+    HttpRequestId id = 0;
+    Async<HttpResponse> pending = Fetch<Async>(*http_, HttpRequest::Get(server_->Url("/config.json")), &id);
+    EXPECT_TRUE(http_->Cancel(id));
+    for (int i = 0; i < 50; ++i)
+        http_->Pump(0);
+    EXPECT_FALSE(pending.done());
+}
+
+TEST(HttpSettings, TheAllowedFolderIsTheOneAFileServicesAddressNames) {
+    Log::SetEcho(false);
+    const fs::path installed = fs::path(VX_SOURCE_DIR) / "services";
+    const struct {
+        const char* address;
+        fs::path folder;
+    } cases[] = {
+        {"", installed},
+        {"http://127.0.0.1:8080/services", installed},
+        {"file:///srv/game%20data/services", "/srv/game data/services"},
+        {"file://localhost/srv/services?v=1", "/srv/services"},
+        {"file://relative/services", installed},
+    };
+    for (const auto& c : cases) {
+        BuildSettings settings;
+        settings.servicesAddress = c.address;
+        EXPECT_EQ(settings.ServicesFolder(), c.folder) << c.address;
+    }
+    Log::SetEcho(true);
+}
+
+TEST(HttpSession, TheGameHasOnePumpedClientReadingItsServicesFolder) {
+    Log::SetEcho(false);
+    const fs::path dataDir = app::MakeTemporaryDataDir();
+    {
+        app::SessionConfig config;
+        config.dataDir = dataDir;
+        config.seed = 1;
+        app::GameSession session(config);
+        Services& services = Services::Current();
+        ASSERT_NE(services.http, nullptr);
+        EXPECT_EQ(
+            std::count(services.pumped.begin(), services.pumped.end(), dynamic_cast<Pumped*>(services.http)),
+            1);
+        const std::string base = BuildSettings::Current().ServicesBase();
+        std::optional<HttpResponse> inside, outside;
+        services.http->Start(HttpRequest::Get(base + "/no-such-document.json"),
+                             [&](HttpResponse r) { inside = std::move(r); });
+        services.http->Start(HttpRequest::Get(base + "/../CMakeLists.txt"),
+                             [&](HttpResponse r) { outside = std::move(r); });
+        for (int i = 0; i < 600 && !(inside && outside); ++i)
+            session.Step();
+        ASSERT_TRUE(inside && outside);
+        EXPECT_EQ(inside->error, HttpError::None);
+        EXPECT_EQ(inside->status, 404);
+        EXPECT_EQ(outside->error, HttpError::RefusedPath);
+    }
+    EXPECT_EQ(Services::Current().http, nullptr);
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+    Log::SetEcho(true);
+}
+
+} // namespace
+} // namespace vx::platform
