@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <map>
 #include <unistd.h>
 
 #include "core/game_controller.h"
@@ -26,11 +25,6 @@
 #include "scene/game_scene.h"
 
 namespace vx::app {
-
-namespace {
-// The reminder service of each live session; kept here so that the session's header stays free of it.
-std::map<const GameSession*, std::unique_ptr<platform::LocalNotifications>> sessionNotifications;
-} // namespace
 
 std::optional<DeviceProfile> ParseDeviceProfile(const std::string& text) {
     DeviceProfile p;
@@ -72,16 +66,15 @@ std::filesystem::path MakeTemporaryDataDir() {
 
 GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _store = platform::SqliteKeyValueStore::Open(_config.dataDir / "vexilor.db");
-    auto& notifications = sessionNotifications[this];
-    notifications = std::make_unique<platform::LocalNotifications>(*_store);
+    _notifications = std::make_unique<platform::LocalNotifications>(*_store);
     _device = _config.deviceOverride;
     if (!_device)
         _device = std::make_shared<platform::HeadlessDevice>(platform::ParseSystemLanguage(_config.language));
     platform::Services& services = platform::Services::Current();
     services.store = _store.get();
     services.device = _device.get();
-    services.notifications = notifications.get();
-    services.pumped.push_back(notifications.get());
+    services.notifications = _notifications.get();
+    services.pumped.push_back(_notifications.get());
     _haptics = std::make_unique<platform::LocalHaptics>();
     services.haptics = _haptics.get();
     _audio = _config.audio;
@@ -135,11 +128,8 @@ GameSession::~GameSession() {
     if (services.http == _http.get()) services.http = nullptr;
     std::erase(services.pumped, static_cast<platform::Pumped*>(_http.get()));
     _http.reset(); // transfers in flight end here, without their completions
-    if (auto it = sessionNotifications.find(this); it != sessionNotifications.end()) {
-        if (services.notifications == it->second.get()) services.notifications = nullptr;
-        std::erase(services.pumped, it->second.get());
-        sessionNotifications.erase(it);
-    }
+    if (services.notifications == _notifications.get()) services.notifications = nullptr;
+    std::erase(services.pumped, static_cast<platform::Pumped*>(_notifications.get()));
 }
 
 GameController* GameSession::game() const {

@@ -23,6 +23,7 @@ class UIManager;
 namespace vx::platform {
 class OverlayStack;
 class LocalAdNetwork;
+class LocalNotifications;
 class LocalReview;
 class LocalWebView;
 class CurlHttp;
@@ -79,6 +80,7 @@ public:
 private:
     SessionConfig _config;
     std::unique_ptr<platform::KeyValueStore> _store;
+    std::unique_ptr<platform::LocalNotifications> _notifications; // reads the store: made after it, gone before it
     std::shared_ptr<platform::Device> _device;
     std::shared_ptr<platform::Audio> _audio;
     std::unique_ptr<platform::Haptics> _haptics;

@@ -1,5 +1,6 @@
 #include "app/script_driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -10,9 +11,11 @@
 
 #include "core/game_controller.h"
 #include "engine/random.h"
+#include "platform/local/local_ads.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
+#include "services/ad_script.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "settings/language_script.h"
 #include "settings/sound_manager.h"
@@ -75,7 +78,7 @@ const std::vector<std::pair<std::string, std::size_t>> kArity = {
     // command, least number of arguments
     {"seed", 1},  {"store", 3}, {"device", 1}, {"language", 1}, {"start", 0}, {"restart", 0}, {"tap", 1},
     {"tap-world", 2}, {"tap-screen", 2}, {"wait", 1}, {"frames", 1}, {"back", 0}, {"expect", 2}, {"dump", 1},
-    {"scroll", 2},
+    {"scroll", 2}, {"ad", 2},
 };
 
 } // namespace
@@ -138,6 +141,7 @@ void ScriptDriver::Start() {
     config.device = *ParseDeviceProfile(_setup.device);
     config.language = _setup.language;
     config.seed = _setup.seed;
+    config.capInterstitials = false; // a script decides every advertisement itself
     _session.reset();
     _session = std::make_unique<GameSession>(config);
     // The creation steps ran; one frame runs the start steps.
@@ -151,6 +155,43 @@ ScriptResult ScriptDriver::Run(const std::vector<ScriptLine>& lines) {
         ScriptResult r = Execute(line);
         if (!r.ok) return r;
     }
+    return {};
+}
+
+// ad PLACEMENT load|fail|earn|close: what the advertising network does with that placement's current handle.
+ScriptResult ScriptDriver::DecideAd(const ScriptLine& line) {
+    if (auto r = RequireSession(line); !r.ok) return r;
+    const std::string placement = Plain(line.words[1]), what = Plain(line.words[2]);
+    using Outcome = platform::LocalAdNetwork::Outcome;
+    Outcome outcome;
+    if (what == "load") outcome = Outcome::Load;
+    else if (what == "fail") outcome = Outcome::Fail;
+    else if (what == "earn") outcome = Outcome::Earn;
+    else if (what == "close") outcome = Outcome::Close;
+    else return Fail(line, "ad needs load, fail, earn or close, got " + what);
+    AdScript* ads = AdScript::GetInstance();
+    platform::LocalAdNetwork* network = _session->ads();
+    if (!ads || !network) return Fail(line, "ad: the game has no advertising");
+    const void* handle = nullptr;
+    bool known = false;
+    if (placement == "Banner") {
+        known = true;
+        handle = ads->bannerAd.get();
+    }
+    for (auto& [type, item] : ads->interstitialAds)
+        if (placement == InterstitialAdTypesName(type)) {
+            known = true;
+            handle = item.interstitialAd.get();
+        }
+    for (auto& [type, item] : ads->rewardedAds)
+        if (placement == RewardedAdTypesName(type)) {
+            known = true;
+            handle = item.rewardedAd.get();
+        }
+    if (!known) return Fail(line, "ad: no placement " + placement);
+    if (!handle || !network->Decide(handle, outcome))
+        return Fail(line, "ad " + placement + " " + what + ": that placement's advertisement cannot " + what + " now");
+    _session->Step(); // the network tells the game
     return {};
 }
 
@@ -258,6 +299,7 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
         _session->Step();
         return {};
     }
+    if (cmd == "ad") return DecideAd(line);
     if (cmd == "back") {
         scene.input().backPressed = true;
         _session->Step();
@@ -333,6 +375,23 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
             return Fail(line, "expected " + what + " " + arg(2) + ", got none");
         }
         return {};
+    }
+    if (what == "event") {
+        // An analytics event of that name carrying every given "param=value", at any time since the script began.
+        std::vector<std::string> want;
+        for (std::size_t i = 3; i < line.words.size(); ++i) want.push_back(arg(i));
+        std::size_t named = 0;
+        for (const ServiceCall& c : ServiceLog::Calls()) {
+            if (c.service != "analytics" || c.name != arg(2)) continue;
+            ++named;
+            bool all = true;
+            for (const std::string& w : want) all = all && std::find(c.args.begin(), c.args.end(), w) != c.args.end();
+            if (all) return {};
+        }
+        std::string with;
+        for (const std::string& w : want) with += " " + w;
+        return Fail(line, "expected event " + arg(2) + with + ", got " +
+                              (named ? std::to_string(named) + " of that name with other parameters" : "none"));
     }
     if (what == "opened") {
         // Addresses are matched in the order they were opened, each once.

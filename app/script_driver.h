@@ -47,6 +47,7 @@ public:
 
 private:
     ScriptResult Execute(const ScriptLine& line);
+    ScriptResult DecideAd(const ScriptLine& line);
     ScriptResult Fail(const ScriptLine& line, const std::string& message) const;
     ScriptResult RequireSession(const ScriptLine& line) const;
     void Start();

@@ -200,7 +200,7 @@ int RunWindow(const app::Options& options) {
             if (overlays)
                 RouteInputToOverlays(scene.input(), *overlays, scene.screen().width, scene.screen().height,
                                      scene.clock().realtime);
-            scene.Step(dt, real);
+            scene.Step(session.FrameTime(dt), real);
             session.PumpServices();
 
             BuildDrawList(scene, list);

@@ -70,10 +70,15 @@ private:
 std::string Printable(const std::string& url) {
     Address a(url);
     if (!a.valid()) {
+        std::string shown = url.substr(0, url.find_first_of("?#"));
+        if (const size_t at = shown.rfind('@'); at != std::string::npos) {
+            const size_t start = shown.find("://");
+            shown = (start < at ? shown.substr(0, start + 3) : std::string()) + shown.substr(at + 1);
+        }
         std::string out;
-        for (char c : url.substr(0, 80))
+        for (char c : shown.substr(0, 80))
             out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
-        if (url.size() > 80) out += "...";
+        if (shown.size() > 80) out += "...";
         return "'" + out + "'";
     }
     std::string out = a.Part(CURLUPART_SCHEME).value_or("") + "://" + a.Part(CURLUPART_HOST).value_or("");

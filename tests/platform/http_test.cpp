@@ -283,6 +283,11 @@ TEST_F(HttpTest, RefusesOtherSchemesAndBadAddressesWithoutSendingAnything) {
     EXPECT_TRUE(Log::Contains("/gone"));
     EXPECT_FALSE(Log::Contains("hunter2"));
     EXPECT_FALSE(Log::Contains("abc123"));
+    Log::Clear();
+    Get("http://player:hunter2@exa mple.com/x?key=abc123");
+    ASSERT_EQ(Log::Count("http: "), 1u);
+    EXPECT_FALSE(Log::Contains("hunter2"));
+    EXPECT_FALSE(Log::Contains("abc123"));
 }
 
 TEST_F(HttpTest, FileAddressesReadOnlyInsideTheAllowedFolder) {
