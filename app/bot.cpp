@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/board_solver.h"
 #include "core/game_controller.h"
 #include "platform/overlay.h"
@@ -21,7 +23,28 @@ bool Visible(Scene& scene, const char* name) {
     return o && o->activeInHierarchy();
 }
 
+// Closes what the services put over the game, as a player would: an advertisement once its close control
+// shows, a rating dialog with "not now".
+void DismissOverlays(GameSession& session, BotReport* report) {
+    platform::OverlayStack* overlays = platform::Services::Current().overlays;
+    for (int frames = 0; overlays && overlays->ModalUp() && frames < 60 * 30; ++frames) {
+        bool pressed = false;
+        for (const char* control : {"AdClose", "NotNow"})
+            if (auto p = GameSession::OverlayPointOf(session.scene(), control)) {
+                session.scene().input().Tap(*p);
+                pressed = true;
+                if (report) ++report->overlaysClosed;
+                break;
+            }
+        session.Step();
+        if (report) ++report->frames;
+        if (pressed) session.StepFrames(2);
+    }
+}
+
+// Taps an object as a player would: after closing whatever covers the game.
 bool Tap(GameSession& session, GameObject* object) {
+    DismissOverlays(session, nullptr);
     auto p = GameSession::ScreenPointOf(session.scene(), object);
     if (!p || !object->activeInHierarchy()) return false;
     session.scene().input().Tap(*p);
@@ -39,6 +62,7 @@ bool StepUntil(GameSession& session, int64_t maxFrames, const std::function<bool
                BotReport& report) {
     for (int64_t i = 0; i < maxFrames; ++i) {
         if (done()) return true;
+        DismissOverlays(session, &report);
         session.Step();
         ++report.frames;
         report.peakObjects = std::max(report.peakObjects, session.scene().liveObjectCount());
@@ -46,23 +70,15 @@ bool StepUntil(GameSession& session, int64_t maxFrames, const std::function<bool
     return done();
 }
 
-// Closes what the services put over the game, as a player would: an advertisement once its close control
-// shows, a rating dialog with "not now".
-void DismissOverlays(GameSession& session, BotReport& report) {
-    platform::OverlayStack* overlays = platform::Services::Current().overlays;
-    for (int frames = 0; overlays && overlays->ModalUp() && frames < 60 * 30; ++frames) {
-        bool pressed = false;
-        for (const char* control : {"AdClose", "NotNow"})
-            if (auto p = GameSession::OverlayPointOf(session.scene(), control)) {
-                session.scene().input().Tap(*p);
-                pressed = true;
-                ++report.overlaysClosed;
-                break;
-            }
-        session.Step();
-        ++report.frames;
-        if (pressed) session.StepFrames(2);
-    }
+// The process's resident memory, from the kernel's own count of pages.
+double ResidentMegabytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    if (read != 2) return 0;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 } // namespace
@@ -77,6 +93,7 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
         GameController* gc = session.game();
         if (!gc) break;
         // Into a level: from the first screen, or the way out of the last level's panel.
+        DismissOverlays(session, &report);
         if (Visible(scene, "stageCompletePanel")) {
             StepUntil(
                 session, 600,
@@ -88,7 +105,7 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
             TapNamed(session, "GameStartButton");
         }
         session.StepFrames(kGapFrames);
-        DismissOverlays(session, report);
+        DismissOverlays(session, &report);
         int level = gc->_currentLevel;
         double startTime = scene.clock().time;
 
@@ -124,6 +141,16 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
         else
             ++report.lost;
         if (!ok || !ended) ++report.stuck;
+        if (options.reportEvery > 0 && report.levels % options.reportEvery == 0) {
+            BotVitals v{report.levels, scene.liveObjectCount(), scene.routines().count(),
+                        scene.tweens().count(), ResidentMegabytes()};
+            report.vitals.push_back(v);
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "bot: after %d levels: %zu objects, %zu routines, %zu tweens, %.1f MB resident\n",
+                          v.levels, v.objects, v.routines, v.tweens, v.residentMegabytes);
+            out << line;
+        }
         if (options.verbose) {
             char line[200];
             std::snprintf(line, sizeof line, "bot: level %d %s in %d moves, %.1f s of game time%s\n", level,

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <vector>
 
 #include "app/game_session.h"
 
@@ -11,6 +12,15 @@ namespace vx::app {
 struct BotOptions {
     int levels = 10;
     bool verbose = true; // one line per level
+    int reportEvery =
+        100; // a line of live objects, routines, tweens and memory every so many levels; 0: none
+};
+
+// What a long run must not accumulate, read after a level.
+struct BotVitals {
+    int levels = 0;
+    std::size_t objects = 0, routines = 0, tweens = 0;
+    double residentMegabytes = 0; // 0 where the platform does not tell
 };
 
 struct BotReport {
@@ -18,8 +28,9 @@ struct BotReport {
     int64_t moves = 0, frames = 0;
     double gameSeconds = 0, wallSeconds = 0;
     std::size_t peakObjects = 0;
-    int stuck = 0;          // levels where the bot found no way on and gave up
-    int overlaysClosed = 0; // advertisements and dialogs closed on the way
+    int stuck = 0;                 // levels where the bot found no way on and gave up
+    int overlaysClosed = 0;        // advertisements and dialogs closed on the way
+    std::vector<BotVitals> vitals; // one per report line
 };
 
 // Plays on an already started session; prints one summary line per level and a total.
