@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/http.h"
 #include "platform/local/html_text.h"
 
 namespace vx::platform {
@@ -53,6 +54,12 @@ uint64_t LocalWebView::Load(const std::string& url, std::function<void(PageLoad)
 }
 
 void LocalWebView::Cancel(uint64_t load) {
+    for (auto it = _fetching.begin(); it != _fetching.end(); ++it)
+        if (it->first == load) {
+            if (Http* http = Services::Current().http) http->Cancel(it->second);
+            _fetching.erase(it);
+            break;
+        }
     _pending.erase(
         std::remove_if(_pending.begin(), _pending.end(), [load](const Pending& p) { return p.id == load; }),
         _pending.end());
@@ -67,9 +74,41 @@ void LocalWebView::Pump(double) {
         if (it == _pending.end()) break;
         Pending p = std::move(*it);
         _pending.erase(it);
+        if (StartsWithNoCase(p.url, "http://") || StartsWithNoCase(p.url, "https://")) {
+            Fetch(std::move(p));
+            continue;
+        }
         PageLoad result = LoadNow(p.url);
         if (p.done) p.done(std::move(result));
     }
+}
+
+void LocalWebView::Fetch(Pending p) {
+    Http* http = Services::Current().http;
+    if (!http) {
+        if (p.done)
+            p.done(Failed("web view: " + p.url + " needs the HTTP client, which this run does not have"));
+        return;
+    }
+    HttpRequest request = HttpRequest::Get(p.url);
+    request.maxResponseBytes = kMaxPageBytes;
+    const uint64_t load = p.id;
+    const std::string url = p.url;
+    auto done = std::move(p.done);
+    const HttpRequestId id = http->Start(std::move(request), [this, load, url, done](HttpResponse response) {
+        std::erase_if(_fetching, [load](const auto& f) { return f.first == load; });
+        PageLoad r;
+        if (!response.ok()) {
+            r = Failed("web view: " + url + " did not load: " +
+                       (response.error == HttpError::None ? "HTTP " + std::to_string(response.status)
+                                                          : response.message));
+        } else {
+            r.ok = true;
+            r.page = ExtractPageText(response.body);
+        }
+        if (done) done(std::move(r));
+    });
+    _fetching.emplace_back(load, id);
 }
 
 std::filesystem::path LocalWebView::FilePath(const std::string& url) {
@@ -102,7 +141,7 @@ std::filesystem::path LocalWebView::ServicesFolder(const std::string& servicesBa
 
 PageLoad LocalWebView::LoadNow(const std::string& url) const {
     if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://"))
-        return Failed("web view: " + url + " needs the HTTP client, which this build does not have");
+        return Failed("web view: " + url + " is loaded over the network, not at once");
     std::filesystem::path path = FilePath(url);
     if (path.empty())
         return Failed("web view: refused the address " + url + ": only file:// pages are read here");

@@ -1,7 +1,7 @@
 #pragma once
 // The local page viewer: file:// addresses are read from the services folder and nowhere else; http(s)
-// addresses need the HTTP client, which this build does not have yet, so they fail. The page's readable text
-// is extracted by a tolerant scanner. Loads complete on the next pump, as a network load would.
+// addresses are fetched through the run's HTTP client. The page's readable text is extracted by a tolerant
+// scanner. Loads complete on a later pump, as a network load would.
 
 #include <cstdint>
 #include <filesystem>
@@ -43,8 +43,11 @@ private:
         std::function<void(PageLoad)> done;
     };
 
+    void Fetch(Pending p);
+
     std::filesystem::path _root;
     std::vector<Pending> _pending;
+    std::vector<std::pair<uint64_t, uint64_t>> _fetching; // load id, HTTP request id
     uint64_t _nextId = 1;
 };
 

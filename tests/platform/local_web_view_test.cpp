@@ -69,8 +69,9 @@ TEST_F(LocalPages, ReadsOnlyInsideTheServicesFolder) {
         {"file://otherhost" + root_.string() + "/vexilor/Privacy.html", false, "only file:// pages"},
         {"javascript:alert(1)", false, "only file:// pages"},
         {"", false, "only file:// pages"},
-        {"https://vexilor.example/vexilor/Privacy.html", false, "needs the HTTP client"},
-        {"HTTP://vexilor.example/", false, "needs the HTTP client"},
+        // Network pages come through the HTTP client on a later pump, never at once.
+        {"https://vexilor.example/vexilor/Privacy.html", false, "over the network"},
+        {"HTTP://vexilor.example/", false, "over the network"},
     };
     if (linked_) rows.push_back({Url("/vexilor/link.html"), false, "outside the services folder"});
     for (const Row& r : rows) {

@@ -1,14 +1,17 @@
 // The in-app pages: the privacy policy and the terms of use laid out in the page panel, scrolled, and left by
 // the back button or the system back key.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/build_settings.h"
 #include "platform/services.h"
 #include "settings/web_view_controller.h"
 #include "support/game_fixture.h"
+#include "support/loopback_server.h"
 
 namespace vx {
 namespace {
@@ -69,6 +72,11 @@ protected:
                 EXPECT_GE(r.y, panel.y - slack) << kind;
                 EXPECT_LE(r.y + r.h, panel.y + panel.h + slack) << kind;
             }
+    }
+    // A frame, and a moment for a loopback server's thread to answer.
+    void AFrameOfTheNetwork() {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void OpenPrivacyFromSettings() {
         ASSERT_TRUE(Tap("FirstScreenSettingsButton"));
@@ -178,17 +186,28 @@ TEST_F(Pages, AMissingPageLeavesTheEmptyPanelWithOneLogLine) {
     EXPECT_FALSE(Visible("PagePanel"));
 }
 
-TEST_F(Pages, PagesOnTheNetworkWaitForTheHttpClient) {
+TEST_F(Pages, PagesOnTheNetworkComeThroughTheHttpClient) {
+    testing::LoopbackServer server(services_);
+    WritePage("Privacy.html", "<h1>Privacy over HTTP</h1><p>Served.</p>");
     platform::BuildSettings s = saved_;
-    s.servicesAddress = "https://vexilor.example/services";
+    s.servicesAddress = server.BaseUrl();
     platform::BuildSettings::SetCurrent(s);
     Launch();
-    Log::Clear();
     ui()->ShowPrivacyPolicy();
-    Frames(2);
-    EXPECT_EQ(Log::Count("Debug log döndü... + "), 1u);
+    for (int i = 0; i < 5000 && TextOf("PageHeading1") == "<none>"; ++i)
+        AFrameOfTheNetwork();
+    EXPECT_EQ(TextOf("PageHeading1"), "Privacy over HTTP");
+    EXPECT_EQ(server.CountOf("/vexilor/Privacy.html"), 1u);
+
+    // A server error leaves the empty panel, its back button and one line.
+    ASSERT_TRUE(Tap("PageBackButton"));
+    server.SetFault("/vexilor/TOS.html", testing::LoopbackServer::Status(500));
+    Log::Clear();
+    ui()->ShowTermsOfUse();
+    for (int i = 0; i < 5000 && Log::Count("web view") == 0; ++i)
+        AFrameOfTheNetwork();
     EXPECT_EQ(Log::Count("web view"), 1u);
-    EXPECT_TRUE(Log::Contains("needs the HTTP client"));
+    EXPECT_TRUE(Log::Contains("HTTP 500"));
     EXPECT_TRUE(Visible("PagePanel"));
     EXPECT_EQ(scene().CountNamed("WebView"), 0u);
 }
