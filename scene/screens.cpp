@@ -153,7 +153,7 @@ void BuildFirstScreen(SceneContext& ctx) {
 void BuildSettingsPage(SceneContext& ctx, Transform* page) {
     UIManager* ui = ctx.ui;
     SettingsController* sc = ctx.settings;
-    MakeWord(page, "SettingsTitle", 2, kTop, {0, -90}, {520, 100}, 76);
+    MakeWord(page, "SettingsTitle", 2, kTop, {20, -90}, {480, 100}, 76);
     IconButton(page, "CloseSettingsMenuButton", "back", kTopLeft, {95, -90}, [ui] {
         ui->CloseSettingsMenu();
         GameObject* first = ui->firstScreen.get();
@@ -172,39 +172,45 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
                         {"Vibration", 15, "vibration_on", &SettingsController::vibrationSlider},
                         {"Sounds", 16, "sound_on", &SettingsController::soundsSlider},
                         {"Music", 17, "music_on", &SettingsController::musicSlider}};
-    float y = -220;
+    float y = -205;
     for (const Row& r : rows) {
         std::string key = r.key;
-        MakeImage(page, key + "Icon", std::string("icon/") + r.icon, kTop, {-300, y}, {84, 84});
+        MakeImage(page, key + "Icon", std::string("icon/") + r.icon, kTop, {-300, y}, {80, 80});
         Text* label = MakeWord(page, key + "Label", r.word, kTop, {-40, y}, {380, 80}, 42);
         label->align = TextAlign::Left;
         // The switch: its background shows on or off, the knob slides between (-27, 0) and (32, 0).
-        Button* sw = MakeButton(page, "ChangeSettingByValue" + key + "Button", "ui/slider_back", kTop,
-                                {270, y}, {150, 76}, [sc, key] { sc->ChangeSettingByValue(key); });
+        Button* sw = MakeButton(page, "ChangeSettingByValue" + key + "Button", "ui/slider_back", kTop, {270, y},
+                                {150, 76}, [sc, key] { sc->ChangeSettingByValue(key); });
         GameObject* knob = MakeImage(&sw->transform(), std::string(r.key) + "Knob", "ui/slider_knob", kCentre,
                                      {-27, 0}, {70, 70})
                                ->gameObject();
         sc->*(r.knob) = knob;
-        y -= 118;
+        y -= 102;
     }
     // Language: arrows around the current language's name.
-    MakeWord(page, "LanguageLabel", 21, kTop, {0, y - 10}, {600, 70}, 40);
-    y -= 100;
+    MakeWord(page, "LanguageLabel", 21, kTop, {0, y - 5}, {600, 64}, 40);
+    y -= 95;
     IconButton(page, "ChangeLanguageLeftSideButton", "arrow_left", kTop, {-260, y},
                [sc] { sc->ChangeLanguageLeftSide(); });
-    sc->_currentLanguageText =
-        MakeText(page, "_currentLanguageText", "", kTop, {0, y}, {360, 90}, 48, Palette::kAmber);
+    sc->_currentLanguageText = MakeText(page, "_currentLanguageText", "", kTop, {0, y}, {360, 90}, 48, Palette::kAmber);
     IconButton(page, "ChangeLanguageRightSideButton", "arrow_right", kTop, {260, y},
                [sc] { sc->ChangeLanguageRightSide(); });
-    y -= 150;
-    WideButton(page, "RateUsButton", "glass", 10, kTop, {-175, y}, {330, 110}, [ui] { ui->RateUs(); });
-    WideButton(page, "onFeedbackClickButton", "glass", 11, kTop, {175, y}, {330, 110},
-               [sc] { sc->onFeedbackClick(); });
-    y -= 130;
-    WideButton(page, "ShowPrivacyPolicyButton", "glass", 12, kTop, {-175, y}, {330, 110},
-               [ui] { ui->ShowPrivacyPolicy(); });
-    WideButton(page, "ShowTermsOfUseButton", "glass", 13, kTop, {175, y}, {330, 110},
-               [ui] { ui->ShowTermsOfUse(); });
+    // The links, one a row: the longest of them in Russian needs the whole width.
+    y -= 140;
+    struct Link {
+        const char* name;
+        int word;
+        std::function<void()> click;
+    };
+    const Link links[] = {{"RateUsButton", 10, [ui] { ui->RateUs(); }},
+                          {"onFeedbackClickButton", 11, [sc] { sc->onFeedbackClick(); }},
+                          {"ShowPrivacyPolicyButton", 12, [ui] { ui->ShowPrivacyPolicy(); }},
+                          {"ShowTermsOfUseButton", 13, [ui] { ui->ShowTermsOfUse(); }}};
+    for (const Link& l : links) {
+        Button* b = MakeButton(page, l.name, ButtonKey("glass", {720, 92}), kTop, {0, y}, {720, 92}, l.click);
+        MakeWord(&b->transform(), std::string(l.name) + "Text", l.word, kCentre, {0, 0}, {680, 80}, 40);
+        y -= 106;
+    }
 }
 
 void BuildPauseMenu(SceneContext& ctx) {
