@@ -83,6 +83,27 @@ double ResidentMegabytes() {
 
 } // namespace
 
+void EnterLevel(GameSession& session, BotReport& report) {
+    Scene& scene = session.scene();
+    GameController* gc = session.game();
+    if (!gc) return;
+    constexpr int kGapFrames = 3;
+    // Into a level: from the first screen, or the way out of the last level's panel.
+    DismissOverlays(session, &report);
+    if (Visible(scene, "stageCompletePanel")) {
+        StepUntil(
+            session, 600,
+            [&] { return Visible(scene, "nextGameButton") || Visible(scene, "noThanksButton"); }, report);
+        if (!TapNamed(session, "nextGameButton")) TapNamed(session, "noThanksButton");
+    } else if (Visible(scene, "endGamePanel")) {
+        TapNamed(session, "PlayAgainEndGameButton");
+    } else if (Visible(scene, "firstScreen") || gc->_currentTubes.empty()) {
+        TapNamed(session, "GameStartButton");
+    }
+    session.StepFrames(kGapFrames);
+    DismissOverlays(session, &report);
+}
+
 BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& out) {
     BotReport report;
     auto wallStart = std::chrono::steady_clock::now();
@@ -92,20 +113,7 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
     for (int n = 0; n < options.levels; ++n) {
         GameController* gc = session.game();
         if (!gc) break;
-        // Into a level: from the first screen, or the way out of the last level's panel.
-        DismissOverlays(session, &report);
-        if (Visible(scene, "stageCompletePanel")) {
-            StepUntil(
-                session, 600,
-                [&] { return Visible(scene, "nextGameButton") || Visible(scene, "noThanksButton"); }, report);
-            if (!TapNamed(session, "nextGameButton")) TapNamed(session, "noThanksButton");
-        } else if (Visible(scene, "endGamePanel")) {
-            TapNamed(session, "PlayAgainEndGameButton");
-        } else if (Visible(scene, "firstScreen") || gc->_currentTubes.empty()) {
-            TapNamed(session, "GameStartButton");
-        }
-        session.StepFrames(kGapFrames);
-        DismissOverlays(session, &report);
+        EnterLevel(session, report);
         int level = gc->_currentLevel;
         double startTime = scene.clock().time;
 

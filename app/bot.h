@@ -33,6 +33,10 @@ struct BotReport {
     std::vector<BotVitals> vitals; // one per report line
 };
 
+// Takes the way into a level that a player would from where the game is: PLAY on the first screen, the way
+// out of a finished level's panel, closing whatever covers the game.
+void EnterLevel(GameSession& session, BotReport& report);
+
 // Plays on an already started session; prints one summary line per level and a total.
 BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& out);
 

@@ -13,12 +13,17 @@
 #include "platform/build_settings.h"
 #include "platform/curl/curl_http.h"
 #include "platform/local/local_ads.h"
+#include "platform/local/local_analytics.h"
+#include "platform/local/local_dependency_check.h"
 #include "platform/local/local_haptics.h"
+#include "platform/local/local_messaging.h"
 #include "platform/headless_device.h"
 #include "platform/local/local_notifications.h"
+#include "platform/local/local_remote_config.h"
 #include "platform/local/local_review.h"
 #include "platform/local/local_web_view.h"
 #include "platform/log.h"
+#include "platform/reporting_key_value_store.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
@@ -66,6 +71,8 @@ std::filesystem::path MakeTemporaryDataDir() {
 
 GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _store = platform::SqliteKeyValueStore::Open(_config.dataDir / "vexilor.db");
+    if (_config.onStored)
+        _store = std::make_unique<platform::ReportingKeyValueStore>(std::move(_store), _config.onStored);
     _notifications = std::make_unique<platform::LocalNotifications>(*_store);
     _device = _config.deviceOverride;
     if (!_device)
@@ -101,6 +108,23 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _http = std::make_unique<platform::CurlHttp>(platform::BuildSettings::Current().ServicesFolder());
     services.http = _http.get();
     services.pumped.push_back(_http.get());
+    _analytics = std::make_unique<platform::LocalAnalytics>(_config.dataDir / "vexilor.db");
+    services.analytics = _analytics.get();
+    services.pumped.push_back(_analytics.get());
+    const std::string servicesBase = platform::BuildSettings::Current().ServicesBase();
+    _dependencies = std::make_unique<platform::LocalDependencyCheck>(_http.get(), servicesBase);
+    services.dependencies = _dependencies.get();
+    services.pumped.push_back(_dependencies.get());
+    platform::LocalRemoteConfig::Options remote;
+    remote.servicesBase = servicesBase;
+    _remoteConfig = std::make_unique<platform::LocalRemoteConfig>(*_store, _http.get(), remote);
+    services.remoteConfig = _remoteConfig.get();
+    services.pumped.push_back(_remoteConfig.get());
+    platform::LocalMessaging::Options messaging;
+    messaging.servicesBase = servicesBase;
+    _messaging = std::make_unique<platform::LocalMessaging>(*_store, _http.get(), messaging);
+    services.messaging = _messaging.get();
+    services.pumped.push_back(_messaging.get());
 
     scene::ResetGameStatics();
     if (_config.seed) Random::Seed(*_config.seed);
@@ -127,6 +151,18 @@ GameSession::~GameSession() {
     std::erase(services.pumped, static_cast<platform::Pumped*>(_webView.get()));
     if (services.http == _http.get()) services.http = nullptr;
     std::erase(services.pumped, static_cast<platform::Pumped*>(_http.get()));
+    if (services.dependencies == _dependencies.get()) services.dependencies = nullptr;
+    if (services.remoteConfig == _remoteConfig.get()) services.remoteConfig = nullptr;
+    if (services.messaging == _messaging.get()) services.messaging = nullptr;
+    std::erase(services.pumped, static_cast<platform::Pumped*>(_dependencies.get()));
+    std::erase(services.pumped, static_cast<platform::Pumped*>(_remoteConfig.get()));
+    std::erase(services.pumped, static_cast<platform::Pumped*>(_messaging.get()));
+    _messaging.reset();
+    _remoteConfig.reset();
+    _dependencies.reset();
+    if (services.analytics == _analytics.get()) services.analytics = nullptr;
+    std::erase(services.pumped, static_cast<platform::Pumped*>(_analytics.get()));
+    _analytics.reset(); // its batch in flight is cancelled on the client, which is still there
     _http.reset(); // transfers in flight end here, without their completions
     if (services.notifications == _notifications.get()) services.notifications = nullptr;
     std::erase(services.pumped, static_cast<platform::Pumped*>(_notifications.get()));

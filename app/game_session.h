@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ class LocalNotifications;
 class LocalReview;
 class LocalWebView;
 class CurlHttp;
+class LocalAnalytics;
+class LocalDependencyCheck;
+class LocalRemoteConfig;
+class LocalMessaging;
 } // namespace vx::platform
 
 namespace vx::app {
@@ -47,6 +52,8 @@ struct SessionConfig {
     std::shared_ptr<platform::Audio> audio;           // none: sounds are recorded, not heard
     int refreshRate = 60;                             // the display's
     bool capInterstitials = true;                     // off in scripted runs, which decide every outcome
+    // Told about every write to the store once it is durable (a crash test's trace); none: nobody is told.
+    std::function<void(std::string_view key, std::string_view value)> onStored;
 };
 
 class GameSession {
@@ -64,6 +71,7 @@ public:
     UIManager* ui() const;
     const SessionConfig& config() const { return _config; }
     platform::LocalAdNetwork* ads() const { return _ads.get(); }
+    platform::LocalRemoteConfig* remoteConfig() const { return _remoteConfig.get(); }
 
     // One frame of the fixed step, services pumped after it.
     void Step();
@@ -89,6 +97,12 @@ private:
     std::unique_ptr<platform::LocalWebView> _webView;
     std::unique_ptr<platform::LocalAdNetwork> _ads;
     std::unique_ptr<platform::CurlHttp> _http;
+    // Sends through the HTTP client and writes to the store's file: made after both, gone before both.
+    std::unique_ptr<platform::LocalAnalytics> _analytics;
+    // The online services reach the network through the HTTP client: made after it, gone before it.
+    std::unique_ptr<platform::LocalDependencyCheck> _dependencies;
+    std::unique_ptr<platform::LocalRemoteConfig> _remoteConfig;
+    std::unique_ptr<platform::LocalMessaging> _messaging;
     std::unique_ptr<Scene> _scene;
 };
 

@@ -42,6 +42,7 @@ int RunHeadless(const Options& options) {
         setup.device = options.device;
         if (!options.language.empty()) setup.language = options.language;
         setup.seed = options.seed;
+        setup.traceStore = options.traceStore;
         if (options.screenshot.empty()) return RunScriptFile(options.script, setup, std::cout, std::cerr);
         // A script that leads to the state to picture.
         ScriptDriver driver(setup, std::cout);

@@ -39,6 +39,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         if (a == "--headless") out.headless = true;
         else if (a == "--bot") out.bot = true;
         else if (a == "--quiet") out.quiet = true;
+        else if (a == "--trace-store") out.traceStore = true;
         else if (a == "--help" || a == "-h") out.help = true;
         else if (a == "--frames") {
             int64_t n = 0;

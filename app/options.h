@@ -22,6 +22,7 @@ struct Options {
     std::string screenshot;
     std::string settings;           // a JSON file over the build's settings
     bool quiet = false;
+    bool traceStore = false;        // scripts: report every durable store write on stdout
     bool help = false;
 };
 

@@ -7,8 +7,11 @@
 #include <ostream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
+#include "app/bot.h"
 #include "core/game_controller.h"
 #include "engine/random.h"
 #include "platform/local/local_ads.h"
@@ -78,7 +81,7 @@ const std::vector<std::pair<std::string, std::size_t>> kArity = {
     // command, least number of arguments
     {"seed", 1},  {"store", 3}, {"device", 1}, {"language", 1}, {"start", 0}, {"restart", 0}, {"tap", 1},
     {"tap-world", 2}, {"tap-screen", 2}, {"wait", 1}, {"frames", 1}, {"back", 0}, {"expect", 2}, {"dump", 1},
-    {"scroll", 2}, {"ad", 2},
+    {"scroll", 2}, {"ad", 2}, {"play", 1},
 };
 
 } // namespace
@@ -142,6 +145,16 @@ void ScriptDriver::Start() {
     config.language = _setup.language;
     config.seed = _setup.seed;
     config.capInterstitials = false; // a script decides every advertisement itself
+    if (_setup.traceStore)
+        config.onStored = [](std::string_view key, std::string_view value) {
+            // Straight to the descriptor: a process killed right after must still have said it.
+            std::string line = "stored " + std::string(key) + " " + std::string(value) + "\n";
+            for (std::size_t done = 0; done < line.size();) {
+                ssize_t n = ::write(1, line.data() + done, line.size() - done);
+                if (n <= 0) break;
+                done += static_cast<std::size_t>(n);
+            }
+        };
     _session.reset();
     _session = std::make_unique<GameSession>(config);
     // The creation steps ran; one frame runs the start steps.
@@ -300,6 +313,16 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
         return {};
     }
     if (cmd == "ad") return DecideAd(line);
+    if (cmd == "play") {
+        // The bot plays on from wherever the game is: N levels through real taps, then into the next level.
+        int64_t levels = 0;
+        if (!ParseInt(arg(1), levels) || levels < 1 || levels > 100000) return Fail(line, "play needs a number of levels");
+        std::ostringstream quiet;
+        BotReport report = RunBot(*_session, {static_cast<int>(levels), false, 0}, quiet);
+        if (report.stuck > 0) return Fail(line, "play: the bot got stuck: " + quiet.str());
+        EnterLevel(*_session, report); // and on into the next, as a player would
+        return {};
+    }
     if (cmd == "back") {
         scene.input().backPressed = true;
         _session->Step();

@@ -37,6 +37,7 @@ public:
         std::string device = "phone";
         std::string language = "ENGLISH";
         std::optional<uint64_t> seed;
+        bool traceStore = false; // print "stored KEY VALUE" on stdout after every durable write
     };
     ScriptDriver(Setup setup, std::ostream& out);
     ~ScriptDriver();

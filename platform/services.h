@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "platform/ads.h"
+#include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/dependency_check.h"
 #include "platform/device.h"
 #include "platform/haptics.h"
 #include "platform/http.h"
 #include "platform/key_value_store.h"
+#include "platform/messaging.h"
 #include "platform/notifications.h"
 #include "platform/overlay.h"
+#include "platform/remote_config.h"
 #include "platform/review.h"
 #include "platform/web_view.h"
 
@@ -36,6 +40,10 @@ struct Services {
     Review* review = nullptr;
     WebView* webView = nullptr;
     Http* http = nullptr;
+    DependencyCheck* dependencies = nullptr; // none: the online services never start
+    RemoteConfig* remoteConfig = nullptr;
+    Messaging* messaging = nullptr;
+    Analytics* analytics = nullptr;
     std::vector<Pumped*> pumped;
 
     static Services& Current();

@@ -9,6 +9,7 @@
 #include "scene/pages.h"
 #include "scene/screens.h"
 #include "services/ad_script.h"
+#include "services/cloud_manager.h"
 #include "settings/language_script.h"
 #include "settings/review_controller.h"
 #include "settings/settings_controller.h"
@@ -27,6 +28,7 @@ void ResetGameStatics() {
     AnimationController::ResetStatics();
     ReviewController::ResetStatics();
     AdScript::ResetStatics();
+    CloudManager::ResetStatics();
     ShopController::ResetStatics();
 }
 
@@ -47,6 +49,7 @@ void BuildGameScene(Scene& scene) {
     settings->_languages = {Languages::ENGLISH, Languages::TURKISH, Languages::RUSSIAN};
     auto* ads = managers->AddComponent<AdScript>();
     ads->testModu = platform::BuildSettings::Current().adTestMode;
+    managers->AddComponent<CloudManager>();
     managers->AddComponent<ReviewController>();
 
     GameObject* camObject = scene.CreateObject("Main Camera");

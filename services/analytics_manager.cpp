@@ -1,6 +1,7 @@
 #include "services/analytics_manager.h"
 
 #include "platform/service_log.h"
+#include "platform/services.h"
 
 namespace vx {
 namespace {
@@ -17,6 +18,8 @@ void AnalyticsManager::Send(const char* event, std::vector<AnalyticsParameter> p
         else args.push_back(p.name + "=" + std::get<std::string>(p.value));
     }
     ServiceLog::Record("analytics", event, std::move(args));
+    if (platform::Analytics* analytics = platform::Services::Current().analytics)
+        analytics->LogEvent(event, parameters);
 }
 
 void AnalyticsManager::LevelStart(int level) { Send(kLevelStart, {{"level_name", int64_t{level}}}); }
@@ -49,11 +52,11 @@ void AnalyticsManager::SelectedThemeType(const std::string& type) {
 }
 void AnalyticsManager::CrossMarketingShow(const std::string& platform, const std::string& appName) {
     Send(kAdImpression,
-         {{"ad_source", std::string("CrossMarketingShow")}, {"ad_platform", platform}, {"ad_unit_name", appName}});
+         {{kAdSource, std::string("CrossMarketingShow")}, {kAdPlatform, platform}, {kAdUnitName, appName}});
 }
 void AnalyticsManager::CrossMarketingClick(const std::string& platform, const std::string& appName) {
     Send(kAdImpression,
-         {{"ad_source", std::string("CrossMarketingClick")}, {"ad_platform", platform}, {"ad_unit_name", appName}});
+         {{kAdSource, std::string("CrossMarketingClick")}, {kAdPlatform, platform}, {kAdUnitName, appName}});
 }
 
 } // namespace vx

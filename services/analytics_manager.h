@@ -1,17 +1,14 @@
 #pragma once
 // One static operation per game event; each sends exactly one event to the analytics service.
 
-#include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "platform/analytics.h"
 
 namespace vx {
 
-struct AnalyticsParameter {
-    std::string name;
-    std::variant<int64_t, std::string> value;
-};
+using AnalyticsParameter = platform::AnalyticsParameter;
 
 class AnalyticsManager {
 public:
@@ -27,15 +24,19 @@ public:
     static void PurchasedThemeType(const std::string& type);
     static void SelectedBallType(const std::string& type);
     static void SelectedThemeType(const std::string& type);
+    // `platform` is the running platform's name as the device spells it; `appName` the promoted game's.
     static void CrossMarketingShow(const std::string& platform, const std::string& appName);
     static void CrossMarketingClick(const std::string& platform, const std::string& appName);
 
     // Wire names of the service's predefined events and parameters.
-    static constexpr const char* kLevelStart = "level_start";
-    static constexpr const char* kLevelEnd = "level_end";
-    static constexpr const char* kSpendVirtualCurrency = "spend_virtual_currency";
-    static constexpr const char* kSelectContent = "select_content";
-    static constexpr const char* kAdImpression = "ad_impression";
+    static constexpr const char* kLevelStart = platform::Analytics::kLevelStart;
+    static constexpr const char* kLevelEnd = platform::Analytics::kLevelEnd;
+    static constexpr const char* kSpendVirtualCurrency = platform::Analytics::kSpendVirtualCurrency;
+    static constexpr const char* kSelectContent = platform::Analytics::kSelectContent;
+    static constexpr const char* kAdImpression = platform::Analytics::kAdImpression;
+    static constexpr const char* kAdSource = platform::Analytics::kAdSource;
+    static constexpr const char* kAdPlatform = platform::Analytics::kAdPlatform;
+    static constexpr const char* kAdUnitName = platform::Analytics::kAdUnitName;
 
 private:
     static void Send(const char* event, std::vector<AnalyticsParameter> parameters);

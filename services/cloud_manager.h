@@ -1,0 +1,67 @@
+#pragma once
+// The online services, started once when the game starts: the dependency check, push messaging, and the
+// remote configuration, whose values set the shop's prices, gifts without advertisements, the other-games
+// area and the cross-promotion strip.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+#include "platform/messaging.h"
+#include "platform/remote_config.h"
+
+namespace vx {
+
+// The listeners told that remote values are active; a listener's callback goes with its object.
+class CrossMarketingDelegate {
+public:
+    // `listener` may be none for a callback that belongs to no object.
+    void Add(Component* listener, std::function<void()> callback);
+    void Remove(Component* listener);
+    void Invoke();
+    std::size_t size() const;
+
+private:
+    struct Entry {
+        Ref<GameObject> owner; // reads as empty once the listener's object is gone
+        const Component* listener = nullptr;
+        std::function<void()> callback;
+    };
+    std::vector<Entry> _entries;
+};
+
+class CloudManager : public ComponentOf<CloudManager> {
+public:
+    static constexpr int kCacheExpirationSeconds = 1;
+    static constexpr const char* kGiftRewardWithoutAdKey = "GiftRewardWithoutAd";
+    static constexpr const char* kCanShowOtherGamesKey = "CanShowOtherGames";
+
+    CrossMarketingDelegate crossMarketingDelegate;
+
+    static CloudManager* GetInstance() { return _instance.get(); }
+    static void ResetStatics() { _instance = nullptr; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Initialize();
+    void AfterDependencies();
+    platform::FetchTask GetRemoteConfig();
+    void FetchComplete(const platform::FetchTask& fetchTask);
+    void WriteValues();
+
+    void OnTokenReceived(platform::Messaging& sender, const platform::TokenReceivedEventArgs& token);
+    void OnMessageReceived(platform::Messaging& sender, const platform::MessageReceivedEventArgs& e);
+
+private:
+    static Ref<CloudManager> _instance;
+
+    Routine WriteValuesLater();
+
+    platform::Messaging* _messaging = nullptr; // the service subscribed to, if any
+    std::vector<platform::MessagingSubscription> _subscriptions;
+};
+
+} // namespace vx
