@@ -50,7 +50,8 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
                         SQLITE_UTF8);
 }
 
-// A file that is busy, locked or not ours to write is not broken: leave it where it is.
+// A file that is busy, locked, not ours to write, or on a disk that is full or failing is not broken: leave
+// it where it is, with the player's progress in it.
 bool LeaveAlone(int rc) {
     switch (rc & 0xff) {
     case SQLITE_BUSY:
@@ -59,6 +60,9 @@ bool LeaveAlone(int rc) {
     case SQLITE_PERM:
     case SQLITE_AUTH:
     case SQLITE_NOMEM:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
         return true;
     default:
         return false;
@@ -124,8 +128,45 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
             return store;
         }
     }
+    if (trouble == Trouble::NoAccess && Exists(file)) {
+        // The progress is there but cannot be written now: play on from it, in memory, and leave the file be.
+        std::size_t values = 0;
+        if (store->ReadWithoutWriting(values)) {
+            Log::Error("store: cannot write to " + where + " (" + why +
+                       "); running from memory only, on the " + std::to_string(values) +
+                       " values read from it; the file is left as it was");
+            return store;
+        }
+    }
     Log::Error("store: cannot use " + where + " (" + why + ")" + kMemoryOnly);
     return store;
+}
+
+bool SqliteKeyValueStore::ReadWithoutWriting(std::size_t& values) {
+    // An immutable read takes no lock and needs no WAL index, so a full disk or a read-only folder does not
+    // stop it; writes still waiting in a -wal file are not seen, which only costs the last moments before a
+    // crash.
+    std::string uri = "file:";
+    for (char c : _path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    int rc = sqlite3_open_v2(uri.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::size_t skipped = 0;
+    if (rc == SQLITE_OK) rc = LoadAll(skipped);
+    decltype(_cache) kept;
+    if (rc == SQLITE_OK) kept = _cache;
+    Disconnect(); // writes from now on stay in memory
+    _cache = std::move(kept);
+    values = _cache.size();
+    return rc == SQLITE_OK;
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {

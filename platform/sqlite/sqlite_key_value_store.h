@@ -57,6 +57,8 @@ private:
     Trouble Connect(std::chrono::milliseconds busyTimeout, std::string& why);
     void Disconnect();
     int LoadAll(std::size_t& skipped);
+    // Reads the file's values without writing anything beside it (no lock, no WAL index), into memory.
+    bool ReadWithoutWriting(std::size_t& values);
     void Commit(sqlite3_stmt* statement, std::string_view key);
 
     std::filesystem::path _path;

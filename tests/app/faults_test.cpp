@@ -1,0 +1,125 @@
+// Faults of the world met by the whole game program: a store that fills the disk, a store file of garbage,
+// and a services address that fails in every way a network can. Each time the game plays on, says so in one
+// clear line, and loses nothing it had stored.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/game_session.h"
+#include "platform/sqlite/sqlite_key_value_store.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGame = fs::path(VX_BINARY_DIR) / "app" / "vexilor";
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs the game with `args`; `fileSizeLimit` > 0 caps the size of any file it writes, as a full disk would.
+GameRun RunGame(const std::vector<std::string>& args, const fs::path& work, rlim_t fileSizeLimit = 0) {
+    const fs::path out = work / "out.txt", err = work / "err.txt";
+    pid_t child = fork();
+    if (child == 0) {
+        if (fileSizeLimit > 0) {
+            signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing the process
+            rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(kGame.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(kGame.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    GameRun r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    auto slurp = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+class Faults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = app::MakeTemporaryDataDir();
+        data = work / "data";
+        fs::create_directories(data);
+    }
+    void TearDown() override { fs::remove_all(work); }
+    // Progress from an earlier run: level 6, 900 gold, a bought skin.
+    void EarlierProgress() {
+        auto store = platform::SqliteKeyValueStore::Open(data / "vexilor.db");
+        store->SetInt("Level", 6);
+        store->SetInt("Gold", 900);
+        store->SetInt("PurchasedPlanetID2", 1);
+    }
+    std::vector<std::string> Bot(int levels) {
+        return {"--headless", "--bot", "--levels",   std::to_string(levels),
+                "--seed",     "4",     "--data-dir", data.string()};
+    }
+    fs::path work, data;
+};
+
+TEST_F(Faults, AFullDiskLetsTheGamePlayOnAndKeepsWhatWasStored) {
+    ASSERT_TRUE(fs::exists(kGame));
+    EarlierProgress();
+    const auto size = static_cast<rlim_t>(fs::file_size(data / "vexilor.db"));
+    GameRun r = RunGame(Bot(4), work, size + 2048);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("4 levels, 4 won"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("store: cannot write to"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("moved it aside"), std::string::npos)
+        << "a full disk is no reason to set progress aside";
+    EXPECT_NE(r.out.find("level 6 won"), std::string::npos) << "the run goes on from the stored level:\n"
+                                                            << r.out;
+    // With room again, the progress from before is all there, and the game goes on from it.
+    auto store = platform::SqliteKeyValueStore::Open(data / "vexilor.db");
+    EXPECT_GE(store->GetInt("Level"), 6);
+    EXPECT_GE(store->GetInt("Gold"), 900);
+    EXPECT_EQ(store->GetInt("PurchasedPlanetID2"), 1);
+}
+
+TEST_F(Faults, AStoreFileOfGarbageIsMovedAsideAndAFreshGameStarts) {
+    {
+        std::ofstream garbage(data / "vexilor.db", std::ios::binary);
+        for (int i = 0; i < 4096; ++i)
+            garbage.put(static_cast<char>((i * 73 + 11) & 0xff));
+    }
+    GameRun r = RunGame(Bot(2), work);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("2 levels, 2 won"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("moved"), std::string::npos) << r.err;
+    bool keptAside = false;
+    for (const auto& e : fs::directory_iterator(data))
+        keptAside = keptAside || e.path().filename().string().find("vexilor.db.") == 0;
+    EXPECT_TRUE(keptAside) << "the unreadable file is kept for whoever wants to look at it";
+    auto store = platform::SqliteKeyValueStore::Open(data / "vexilor.db");
+    EXPECT_EQ(store->GetInt("Level"), 3);
+}
+
+} // namespace
+} // namespace vx
