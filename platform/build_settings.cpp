@@ -71,14 +71,27 @@ BuildSettings BuildSettings::Load(const std::filesystem::path& file) {
     return Parse(text.str(), file.string());
 }
 
+std::filesystem::path BuildSettings::DefaultServicesFolder() {
+    // The source tree's folder while developing; beside the installed program otherwise.
+    static const std::filesystem::path folder = [] {
+        std::error_code ec;
+        if (std::filesystem::is_directory(VX_SERVICES_DIR, ec)) return std::filesystem::path(VX_SERVICES_DIR);
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "vexilor" / "services";
+        if (!ec && std::filesystem::is_directory(installed, ec)) return installed;
+        return std::filesystem::path(VX_SERVICES_DIR);
+    }();
+    return folder;
+}
+
 std::string BuildSettings::ServicesBase() const {
     if (!servicesAddress.empty()) return servicesAddress;
-    return "file://" + std::string(VX_SERVICES_DIR);
+    return "file://" + DefaultServicesFolder().string();
 }
 
 std::filesystem::path BuildSettings::ServicesFolder() const {
     std::string_view address = servicesAddress;
-    if (address.substr(0, 7) != "file://") return VX_SERVICES_DIR;
+    if (address.substr(0, 7) != "file://") return DefaultServicesFolder();
     address.remove_prefix(7);
     if (address.substr(0, 9) == "localhost") address.remove_prefix(9);
     std::string path;
@@ -99,7 +112,7 @@ std::filesystem::path BuildSettings::ServicesFolder() const {
     if (path.empty() || path.front() != '/') {
         Log::Warning("settings: the services address " + servicesAddress +
                      " names no folder; using the installed one");
-        return VX_SERVICES_DIR;
+        return DefaultServicesFolder();
     }
     return std::filesystem::path(path).lexically_normal();
 }

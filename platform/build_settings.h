@@ -24,6 +24,8 @@ struct BuildSettings {
     // Parses the text of a settings file over the defaults; `origin` names it in log lines.
     static BuildSettings Parse(const std::string& text, const std::string& origin);
 
+    // The services folder installed with the game (the source tree's while developing).
+    static std::filesystem::path DefaultServicesFolder();
     // The services address to use: the setting, or the installed `services/` folder as a file:// address.
     std::string ServicesBase() const;
     // The one folder that file:// addresses may read: the folder that a file:// services address names, or

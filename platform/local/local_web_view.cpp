@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/build_settings.h"
 #include "platform/http.h"
 #include "platform/local/html_text.h"
 
@@ -136,7 +137,7 @@ std::filesystem::path LocalWebView::FilePath(const std::string& url) {
 
 std::filesystem::path LocalWebView::ServicesFolder(const std::string& servicesBase) {
     std::filesystem::path p = FilePath(servicesBase);
-    return p.empty() ? std::filesystem::path(VX_SERVICES_DIR) : p;
+    return p.empty() ? BuildSettings::DefaultServicesFolder() : p;
 }
 
 PageLoad LocalWebView::LoadNow(const std::string& url) const {
