@@ -79,6 +79,7 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
         _device = std::make_shared<platform::HeadlessDevice>(platform::ParseSystemLanguage(_config.language));
     platform::Services& services = platform::Services::Current();
     services.store = _store.get();
+    services.dataFolder = _config.dataDir;
     services.device = _device.get();
     services.notifications = _notifications.get();
     services.pumped.push_back(_notifications.get());
@@ -139,6 +140,7 @@ GameSession::~GameSession() {
     scene::ResetGameStatics();
     platform::Services& services = platform::Services::Current();
     if (services.store == _store.get()) services.store = nullptr;
+    if (services.dataFolder == _config.dataDir) services.dataFolder.clear();
     if (services.device == _device.get()) services.device = nullptr;
     if (services.haptics == _haptics.get()) services.haptics = nullptr;
     if (services.audio == _audio.get()) services.audio = nullptr;

@@ -15,11 +15,12 @@
 #include "core/game_controller.h"
 #include "engine/random.h"
 #include "platform/local/local_ads.h"
+#include "platform/local/local_remote_config.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "services/ad_script.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
+#include "services/ad_script.h"
 #include "settings/language_script.h"
 #include "settings/sound_manager.h"
 
@@ -54,34 +55,41 @@ std::optional<std::string> Tokenize(const std::string& line, std::vector<std::st
             bool closed = false;
             while (i < line.size()) {
                 char d = line[i++];
-                if (d == '\\' && i < line.size()) word.push_back(line[i++]);
+                if (d == '\\' && i < line.size())
+                    word.push_back(line[i++]);
                 else if (d == '"') {
                     closed = true;
                     break;
-                } else word.push_back(d);
+                } else
+                    word.push_back(d);
             }
             if (!closed) return "a quoted text is not closed";
             // Mark quoted words so that `store set K "12"` stays a text.
             words.push_back("\x01" + word);
             continue;
         }
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word.push_back(line[i++]);
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            word.push_back(line[i++]);
         words.push_back(word);
     }
     return std::nullopt;
 }
 
-bool IsQuoted(const std::string& w) { return !w.empty() && w[0] == '\x01'; }
-std::string Plain(const std::string& w) { return IsQuoted(w) ? w.substr(1) : w; }
+bool IsQuoted(const std::string& w) {
+    return !w.empty() && w[0] == '\x01';
+}
+std::string Plain(const std::string& w) {
+    return IsQuoted(w) ? w.substr(1) : w;
+}
 
 // How many opened addresses `expect opened` has matched since the script began.
 std::size_t openedMatched = 0;
 
 const std::vector<std::pair<std::string, std::size_t>> kArity = {
     // command, least number of arguments
-    {"seed", 1},  {"store", 3}, {"device", 1}, {"language", 1}, {"start", 0}, {"restart", 0}, {"tap", 1},
-    {"tap-world", 2}, {"tap-screen", 2}, {"wait", 1}, {"frames", 1}, {"back", 0}, {"expect", 2}, {"dump", 1},
-    {"scroll", 2}, {"ad", 2}, {"play", 1},
+    {"seed", 1},   {"store", 3},     {"device", 1},     {"language", 1}, {"start", 0},  {"restart", 0},
+    {"tap", 1},    {"tap-world", 2}, {"tap-screen", 2}, {"wait", 1},     {"frames", 1}, {"back", 0},
+    {"expect", 2}, {"dump", 1},      {"scroll", 2},     {"ad", 2},       {"play", 1},   {"remote", 1},
 };
 
 } // namespace
@@ -105,8 +113,8 @@ ScriptParse ParseScript(const std::string& text) {
             if (Plain(l.words[0]) != cmd) continue;
             known = true;
             if (l.words.size() - 1 < least) {
-                result.error = "line " + std::to_string(number) + ": " + cmd + " needs " + std::to_string(least) +
-                               " argument" + (least == 1 ? "" : "s");
+                result.error = "line " + std::to_string(number) + ": " + cmd + " needs " +
+                               std::to_string(least) + " argument" + (least == 1 ? "" : "s");
                 return result;
             }
         }
@@ -134,8 +142,10 @@ ScriptResult ScriptDriver::RequireSession(const ScriptLine& line) const {
 void ScriptDriver::Start() {
     if (!_pendingStore.empty() || !_pendingStoreInts.empty()) {
         auto store = platform::SqliteKeyValueStore::Open(_setup.dataDir / "vexilor.db");
-        for (const auto& [k, v] : _pendingStoreInts) store->SetInt(k, v);
-        for (const auto& [k, v] : _pendingStore) store->SetString(k, v);
+        for (const auto& [k, v] : _pendingStoreInts)
+            store->SetInt(k, v);
+        for (const auto& [k, v] : _pendingStore)
+            store->SetString(k, v);
         _pendingStore.clear();
         _pendingStoreInts.clear();
     }
@@ -157,6 +167,17 @@ void ScriptDriver::Start() {
         };
     _session.reset();
     _session = std::make_unique<GameSession>(config);
+    // What the remote configuration answers this run's fetch, decided before the first frame asks.
+    if (platform::LocalRemoteConfig* remote = _session->remoteConfig()) {
+        for (const auto& [key, value] : _remoteValues)
+            remote->SetOverride(key, value);
+        using Outcome = platform::LocalRemoteConfig::Outcome;
+        if (_remoteOutcome == "fail") remote->DecideNextFetch(Outcome::Fail);
+        if (_remoteOutcome == "throttle") remote->DecideNextFetch(Outcome::Throttle);
+        if (_remoteOutcome == "pending") remote->DecideNextFetch(Outcome::Pending);
+    }
+    _remoteValues.clear();
+    _remoteOutcome.clear();
     // The creation steps ran; one frame runs the start steps.
     _session->Step();
 }
@@ -177,34 +198,77 @@ ScriptResult ScriptDriver::DecideAd(const ScriptLine& line) {
     const std::string placement = Plain(line.words[1]), what = Plain(line.words[2]);
     using Outcome = platform::LocalAdNetwork::Outcome;
     Outcome outcome;
-    if (what == "load") outcome = Outcome::Load;
-    else if (what == "fail") outcome = Outcome::Fail;
-    else if (what == "earn") outcome = Outcome::Earn;
-    else if (what == "close") outcome = Outcome::Close;
-    else return Fail(line, "ad needs load, fail, earn or close, got " + what);
-    AdScript* ads = AdScript::GetInstance();
+    if (what == "load")
+        outcome = Outcome::Load;
+    else if (what == "fail")
+        outcome = Outcome::Fail;
+    else if (what == "earn")
+        outcome = Outcome::Earn;
+    else if (what == "close")
+        outcome = Outcome::Close;
+    else
+        return Fail(line, "ad needs load, fail, earn or close, got " + what);
     platform::LocalAdNetwork* network = _session->ads();
-    if (!ads || !network) return Fail(line, "ad: the game has no advertising");
     const void* handle = nullptr;
-    bool known = false;
-    if (placement == "Banner") {
-        known = true;
+    bool loaded = false, failed = false;
+    if (!network || !AdScript::GetInstance()) return Fail(line, "ad: the game has no advertising");
+    if (!FindPlacement(placement, handle, loaded, failed)) return Fail(line, "ad: no placement " + placement);
+    if (!handle || !network->Decide(handle, outcome))
+        return Fail(line, "ad " + placement + " " + what + ": that placement's advertisement cannot " + what +
+                              " now");
+    _session->Step(); // the network tells the game
+    return {};
+}
+
+bool ScriptDriver::FindPlacement(const std::string& name, const void*& handle, bool& loaded,
+                                 bool& failed) const {
+    AdScript* ads = AdScript::GetInstance();
+    if (!ads) return false;
+    if (name == "Banner") {
         handle = ads->bannerAd.get();
+        loaded = false;
+        failed = false;
+        return true;
     }
     for (auto& [type, item] : ads->interstitialAds)
-        if (placement == InterstitialAdTypesName(type)) {
-            known = true;
+        if (name == InterstitialAdTypesName(type)) {
             handle = item.interstitialAd.get();
+            loaded = item.interstitialAd && item.interstitialAd->IsLoaded();
+            failed = item.failedToLoad;
+            return true;
         }
     for (auto& [type, item] : ads->rewardedAds)
-        if (placement == RewardedAdTypesName(type)) {
-            known = true;
+        if (name == RewardedAdTypesName(type)) {
             handle = item.rewardedAd.get();
+            loaded = item.rewardedAd && item.rewardedAd->IsLoaded();
+            failed = item.failedToLoad;
+            return true;
         }
-    if (!known) return Fail(line, "ad: no placement " + placement);
-    if (!handle || !network->Decide(handle, outcome))
-        return Fail(line, "ad " + placement + " " + what + ": that placement's advertisement cannot " + what + " now");
-    _session->Step(); // the network tells the game
+    return false;
+}
+
+// expect ad PLACEMENT shown|loading|ready|failed: the state of that placement's advertisement now.
+ScriptResult ScriptDriver::ExpectAd(const ScriptLine& line) {
+    if (auto r = RequireSession(line); !r.ok) return r;
+    const std::string placement = line.words.size() > 2 ? Plain(line.words[2]) : "";
+    const std::string want = line.words.size() > 3 ? Plain(line.words[3]) : "";
+    const void* handle = nullptr;
+    bool loaded = false, failed = false;
+    platform::LocalAdNetwork* network = _session->ads();
+    if (!network || !FindPlacement(placement, handle, loaded, failed))
+        return Fail(line, "expect ad: no placement " + placement);
+    std::string got = "none";
+    if (handle && network->IsShowing(handle))
+        got = "shown";
+    else if (handle && failed)
+        got = "failed";
+    else if (handle && loaded)
+        got = "ready";
+    else if (handle)
+        got = "loading";
+    if (want != "shown" && want != "loading" && want != "ready" && want != "failed")
+        return Fail(line, "expect ad needs PLACEMENT shown|loading|ready|failed");
+    if (got != want) return Fail(line, "expected ad " + placement + " " + want + ", got " + got);
     return {};
 }
 
@@ -224,10 +288,13 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
         const std::string& raw = line.words[3];
         int64_t v = 0;
         bool isInt = !IsQuoted(raw) && ParseInt(raw, v) && v >= INT32_MIN && v <= INT32_MAX;
-        if (!IsQuoted(raw) && !isInt) return Fail(line, "store set needs a 32-bit integer or a \"text\", got " + raw);
+        if (!IsQuoted(raw) && !isInt)
+            return Fail(line, "store set needs a 32-bit integer or a \"text\", got " + raw);
         if (_session) {
-            if (isInt) _session->store().SetInt(arg(2), static_cast<int32_t>(v));
-            else _session->store().SetString(arg(2), Plain(raw));
+            if (isInt)
+                _session->store().SetInt(arg(2), static_cast<int32_t>(v));
+            else
+                _session->store().SetString(arg(2), Plain(raw));
         } else if (isInt) {
             _pendingStoreInts.emplace_back(arg(2), static_cast<int32_t>(v));
         } else {
@@ -235,8 +302,22 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
         }
         return {};
     }
+    if (cmd == "remote") {
+        if (_session) return Fail(line, "remote decides this run's fetch: put it before start");
+        if (arg(1) == "set") {
+            if (line.words.size() < 4) return Fail(line, "remote set needs KEY VALUE");
+            _remoteValues.emplace_back(arg(2), arg(3));
+            return {};
+        }
+        if (arg(1) == "fail" || arg(1) == "throttle" || arg(1) == "pending") {
+            _remoteOutcome = arg(1);
+            return {};
+        }
+        return Fail(line, "remote knows set, fail, throttle and pending, got " + arg(1));
+    }
     if (cmd == "device") {
-        if (!ParseDeviceProfile(arg(1))) return Fail(line, "device needs phone, tablet or WxH@DPI, got " + arg(1));
+        if (!ParseDeviceProfile(arg(1)))
+            return Fail(line, "device needs phone, tablet or WxH@DPI, got " + arg(1));
         if (_session) return Fail(line, "device must come before start");
         _setup.device = arg(1);
         return {};
@@ -247,7 +328,8 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
             // The player picks a language in the settings: the game's own language change.
             int n = LanguagesFromName(arg(1));
             LanguageScript* ls = LanguageScript::GetInstance();
-            if (n < 0 || !ls) return Fail(line, "language after start needs ENGLISH, TURKISH or RUSSIAN, got " + arg(1));
+            if (n < 0 || !ls)
+                return Fail(line, "language after start needs ENGLISH, TURKISH or RUSSIAN, got " + arg(1));
             ls->ChangeLanguage(static_cast<Languages>(n));
         }
         return {};
@@ -274,7 +356,8 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
             return {};
         }
         GameObject* o = scene.Find(arg(1));
-        if (!o || !o->activeInHierarchy()) return Fail(line, "tap: expected a visible object " + arg(1) + ", found none");
+        if (!o || !o->activeInHierarchy())
+            return Fail(line, "tap: expected a visible object " + arg(1) + ", found none");
         auto p = GameSession::ScreenPointOf(scene, o);
         if (!p) return Fail(line, "tap: cannot place " + arg(1) + " on the screen");
         scene.input().Tap(*p);
@@ -296,7 +379,8 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
     }
     if (cmd == "wait" || cmd == "frames") {
         double v = 0;
-        if (!ParseDouble(arg(1), v) || v < 0 || v > 1e7) return Fail(line, cmd + " needs a number, got " + arg(1));
+        if (!ParseDouble(arg(1), v) || v < 0 || v > 1e7)
+            return Fail(line, cmd + " needs a number, got " + arg(1));
         int64_t frames = cmd == "wait" ? static_cast<int64_t>(v * 60 + 0.5) : static_cast<int64_t>(v);
         _session->StepFrames(frames);
         return {};
@@ -304,7 +388,8 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
     if (cmd == "scroll") {
         // scroll NAME NOTCHES: the wheel turned over an object; negative notches go towards a page's end.
         double notches = 0;
-        if (!ParseDouble(arg(2), notches) || std::fabs(notches) > 1e4) return Fail(line, "scroll needs NAME NOTCHES");
+        if (!ParseDouble(arg(2), notches) || std::fabs(notches) > 1e4)
+            return Fail(line, "scroll needs NAME NOTCHES");
         GameObject* o = scene.Find(arg(1));
         auto p = o && o->activeInHierarchy() ? GameSession::ScreenPointOf(scene, o) : std::nullopt;
         if (!p) return Fail(line, "scroll: expected a visible object " + arg(1) + ", found none");
@@ -316,7 +401,8 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
     if (cmd == "play") {
         // The bot plays on from wherever the game is: N levels through real taps, then into the next level.
         int64_t levels = 0;
-        if (!ParseInt(arg(1), levels) || levels < 1 || levels > 100000) return Fail(line, "play needs a number of levels");
+        if (!ParseInt(arg(1), levels) || levels < 1 || levels > 100000)
+            return Fail(line, "play needs a number of levels");
         std::ostringstream quiet;
         BotReport report = RunBot(*_session, {static_cast<int>(levels), false, 0}, quiet);
         if (report.stuck > 0) return Fail(line, "play: the bot got stuck: " + quiet.str());
@@ -341,7 +427,8 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
         GameObject* o = scene.Find(arg(2));
         Text* t = o ? o->GetComponent<Text>() : nullptr;
         if (!t) return Fail(line, "expected a label " + arg(2) + ", found none");
-        if (t->text != arg(3)) return Fail(line, "expected text " + arg(2) + " \"" + arg(3) + "\", got \"" + t->text + "\"");
+        if (t->text != arg(3))
+            return Fail(line, "expected text " + arg(2) + " \"" + arg(3) + "\", got \"" + t->text + "\"");
         return {};
     }
     if (what == "visible") {
@@ -350,8 +437,8 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
         GameObject* o = scene.Find(arg(2));
         bool got = (o && o->activeInHierarchy()) || GameSession::OverlayPointOf(scene, arg(2)).has_value();
         if (got != want)
-            return Fail(line, "expected " + arg(2) + " visible " + arg(3) + ", got " + (got ? "true" : "false") +
-                                  (o ? "" : " (no such object)"));
+            return Fail(line, "expected " + arg(2) + " visible " + arg(3) + ", got " +
+                                  (got ? "true" : "false") + (o ? "" : " (no such object)"));
         return {};
     }
     if (what == "store") {
@@ -367,7 +454,8 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
         }
         int64_t want = 0;
         if (!ParseInt(raw, want)) return Fail(line, "expect store needs an integer or a \"text\"");
-        if (!store.HasKey(arg(2))) return Fail(line, "expected store " + arg(2) + " " + raw + ", got nothing");
+        if (!store.HasKey(arg(2)))
+            return Fail(line, "expected store " + arg(2) + " " + raw + ", got nothing");
         int32_t got = store.GetInt(arg(2), INT32_MIN);
         if (got != want)
             return Fail(line, "expected store " + arg(2) + " " + raw + ", got " + std::to_string(got));
@@ -382,7 +470,8 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
         return {};
     }
     if (what == "log") {
-        if (!Log::Contains(arg(2))) return Fail(line, "expected a log line containing \"" + arg(2) + "\", found none");
+        if (!Log::Contains(arg(2)))
+            return Fail(line, "expected a log line containing \"" + arg(2) + "\", found none");
         return {};
     }
     if (what == "sound" || what == "haptic") {
@@ -393,28 +482,35 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
             int64_t want = 0;
             if (!ParseInt(arg(3), want)) return Fail(line, "expect " + what + " needs NAME [count]");
             if (got != want)
-                return Fail(line, "expected " + what + " " + arg(2) + " " + arg(3) + " times, got " + std::to_string(got));
+                return Fail(line, "expected " + what + " " + arg(2) + " " + arg(3) + " times, got " +
+                                      std::to_string(got));
         } else if (got == 0) {
             return Fail(line, "expected " + what + " " + arg(2) + ", got none");
         }
         return {};
     }
+    if (what == "ad") return ExpectAd(line);
     if (what == "event") {
-        // An analytics event of that name carrying every given "param=value", at any time since the script began.
+        // An analytics event of that name carrying every given "param=value", at any time since the script
+        // began.
         std::vector<std::string> want;
-        for (std::size_t i = 3; i < line.words.size(); ++i) want.push_back(arg(i));
+        for (std::size_t i = 3; i < line.words.size(); ++i)
+            want.push_back(arg(i));
         std::size_t named = 0;
         for (const ServiceCall& c : ServiceLog::Calls()) {
             if (c.service != "analytics" || c.name != arg(2)) continue;
             ++named;
             bool all = true;
-            for (const std::string& w : want) all = all && std::find(c.args.begin(), c.args.end(), w) != c.args.end();
+            for (const std::string& w : want)
+                all = all && std::find(c.args.begin(), c.args.end(), w) != c.args.end();
             if (all) return {};
         }
         std::string with;
-        for (const std::string& w : want) with += " " + w;
-        return Fail(line, "expected event " + arg(2) + with + ", got " +
-                              (named ? std::to_string(named) + " of that name with other parameters" : "none"));
+        for (const std::string& w : want)
+            with += " " + w;
+        return Fail(line,
+                    "expected event " + arg(2) + with + ", got " +
+                        (named ? std::to_string(named) + " of that name with other parameters" : "none"));
     }
     if (what == "opened") {
         // Addresses are matched in the order they were opened, each once.
@@ -499,7 +595,8 @@ int RunScript(const std::filesystem::path& file, ScriptDriver& driver, std::ostr
     return 0;
 }
 
-int RunScriptFile(const std::filesystem::path& file, ScriptDriver::Setup setup, std::ostream& out, std::ostream& err) {
+int RunScriptFile(const std::filesystem::path& file, ScriptDriver::Setup setup, std::ostream& out,
+                  std::ostream& err) {
     ScriptDriver driver(std::move(setup), out);
     int rc = RunScript(file, driver, err);
     if (rc == 0) out << "script: " << file.filename().string() << " passed\n";

@@ -49,6 +49,9 @@ public:
 private:
     ScriptResult Execute(const ScriptLine& line);
     ScriptResult DecideAd(const ScriptLine& line);
+    ScriptResult ExpectAd(const ScriptLine& line);
+    // The ad manager's record of a placement by its name, and the handle it holds now.
+    bool FindPlacement(const std::string& name, const void*& handle, bool& loaded, bool& failed) const;
     ScriptResult Fail(const ScriptLine& line, const std::string& message) const;
     ScriptResult RequireSession(const ScriptLine& line) const;
     void Start();
@@ -59,11 +62,14 @@ private:
     std::unique_ptr<GameSession> _session;
     std::vector<std::pair<std::string, std::string>> _pendingStore; // "store set" before start
     std::vector<std::pair<std::string, int32_t>> _pendingStoreInts;
+    std::vector<std::pair<std::string, std::string>> _remoteValues; // "remote set" before start
+    std::string _remoteOutcome; // "remote fail|throttle|pending" before start
 };
 
 // Runs a script file on a driver; prints failures to `err`. Returns the process exit code.
 int RunScript(const std::filesystem::path& file, ScriptDriver& driver, std::ostream& err);
 // Runs a script file on a fresh driver; prints failures to `err`. Returns the process exit code.
-int RunScriptFile(const std::filesystem::path& file, ScriptDriver::Setup setup, std::ostream& out, std::ostream& err);
+int RunScriptFile(const std::filesystem::path& file, ScriptDriver::Setup setup, std::ostream& out,
+                  std::ostream& err);
 
 } // namespace vx::app

@@ -1,7 +1,7 @@
 #pragma once
-// The analytics service: events by name, each with an ordered list of parameters holding an integer or a text.
-// What the service does with an event (keeping it, batching, sending) is its own business; logging one never
-// fails towards the game.
+// The analytics service: events by name, each with an ordered list of parameters holding an integer or a
+// text. What the service does with an event (keeping it, batching, sending) is its own business; logging one
+// never fails towards the game.
 
 #include <cstdint>
 #include <string>

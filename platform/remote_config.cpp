@@ -56,7 +56,8 @@ void FetchTask::End(State state) const {
     std::shared_ptr<Shared> keep = _shared;
     std::vector<std::function<void(const FetchTask&)>> next = std::move(keep->next);
     keep->next.clear();
-    for (auto& n : next) n(*this);
+    for (auto& n : next)
+        n(*this);
 }
 
 std::string FormatUtc(WallClock::time_point time) {

@@ -2,6 +2,7 @@
 // The platform services of one run, handed to the game by the program that hosts it. Game code reaches them
 // here, never through a host's headers.
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/ads.h"
@@ -45,6 +46,8 @@ struct Services {
     Messaging* messaging = nullptr;
     Analytics* analytics = nullptr;
     std::vector<Pumped*> pumped;
+    // The run's persistent data folder, for files of the game's own (cached pictures); empty: none.
+    std::filesystem::path dataFolder;
 
     static Services& Current();
     // The store of this run; a run always has one.

@@ -6,6 +6,7 @@
 #include "progress/player_data.h"
 #include "progress/shop_controller.h"
 #include "scene/background_view.h"
+#include "scene/cross_marketing.h"
 #include "scene/pages.h"
 #include "scene/screens.h"
 #include "services/ad_script.h"
@@ -93,6 +94,7 @@ void BuildGameScene(Scene& scene) {
     BuildStageCompletedPanel(ctx);
     BuildLostPanel(ctx);
     BuildFirstScreen(ctx);
+    BuildCrossMarketing(ctx);
     BuildPauseMenu(ctx); // the menus open over the first screen too
     BuildPagePanel(ctx);
     BuildShopPanel(ctx);

@@ -6,7 +6,9 @@
 namespace vx {
 namespace {
 
-const char* YesNo(bool b) { return b ? "True" : "False"; }
+const char* YesNo(bool b) {
+    return b ? "True" : "False";
+}
 
 } // namespace
 
@@ -14,30 +16,43 @@ void AnalyticsManager::Send(const char* event, std::vector<AnalyticsParameter> p
     std::vector<std::string> args;
     args.reserve(parameters.size());
     for (const AnalyticsParameter& p : parameters) {
-        if (const auto* i = std::get_if<int64_t>(&p.value)) args.push_back(p.name + "=" + std::to_string(*i));
-        else args.push_back(p.name + "=" + std::get<std::string>(p.value));
+        if (const auto* i = std::get_if<int64_t>(&p.value))
+            args.push_back(p.name + "=" + std::to_string(*i));
+        else
+            args.push_back(p.name + "=" + std::get<std::string>(p.value));
     }
     ServiceLog::Record("analytics", event, std::move(args));
     if (platform::Analytics* analytics = platform::Services::Current().analytics)
         analytics->LogEvent(event, parameters);
 }
 
-void AnalyticsManager::LevelStart(int level) { Send(kLevelStart, {{"level_name", int64_t{level}}}); }
+void AnalyticsManager::LevelStart(int level) {
+    Send(kLevelStart, {{"level_name", int64_t{level}}});
+}
 void AnalyticsManager::LevelEnd(int level, bool success) {
     Send(kLevelEnd, {{"level_name", int64_t{level}}, {"success", std::string(YesNo(success))}});
 }
-void AnalyticsManager::ExtraTube(int level) { Send(kSpendVirtualCurrency, {{"item_name_extra_tube", int64_t{level}}}); }
-void AnalyticsManager::ExtraTime(int level) { Send(kSpendVirtualCurrency, {{"item_name_extra_time", int64_t{level}}}); }
+void AnalyticsManager::ExtraTube(int level) {
+    Send(kSpendVirtualCurrency, {{"item_name_extra_tube", int64_t{level}}});
+}
+void AnalyticsManager::ExtraTime(int level) {
+    Send(kSpendVirtualCurrency, {{"item_name_extra_time", int64_t{level}}});
+}
 void AnalyticsManager::NoTimeRevive(int level, bool isTaked) {
-    Send(kSpendVirtualCurrency, {{"item_name_noTimeRevive", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
+    Send(kSpendVirtualCurrency,
+         {{"item_name_noTimeRevive", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
 }
 void AnalyticsManager::CoinBonus(int level, bool isTaked) {
-    Send(kSpendVirtualCurrency, {{"item_name_coin_bonus", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
+    Send(kSpendVirtualCurrency,
+         {{"item_name_coin_bonus", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
 }
 void AnalyticsManager::CaseOpen(int level, bool isTaked) {
-    Send(kSpendVirtualCurrency, {{"item_name_case_open", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
+    Send(kSpendVirtualCurrency,
+         {{"item_name_case_open", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
 }
-void AnalyticsManager::Refresh(int /*level*/) { Send(kSelectContent, {{"content_type", std::string("restart")}}); }
+void AnalyticsManager::Refresh(int /*level*/) {
+    Send(kSelectContent, {{"content_type", std::string("restart")}});
+}
 void AnalyticsManager::PurchasedBallType(const std::string& type) {
     Send(kSpendVirtualCurrency, {{"item_name_purchased_ball_type", type}});
 }

@@ -44,7 +44,8 @@ std::optional<int64_t> ReadInteger(const std::string& key, const std::string& fa
         return std::nullopt;
     }
     if (!value.whole) {
-        Log::Warning("remote config: " + key + " is not a whole number (" + Shown(value.text) + "); " + fallback);
+        Log::Warning("remote config: " + key + " is not a whole number (" + Shown(value.text) + "); " +
+                     fallback);
         return std::nullopt;
     }
     return value.whole;
@@ -57,8 +58,8 @@ std::optional<int32_t> ReadPrice(const std::string& name, int32_t current) {
     std::optional<int64_t> price = ReadInteger(name, keeping);
     if (!price) return std::nullopt;
     if (*price < 0 || *price > std::numeric_limits<int32_t>::max()) {
-        Log::Warning("remote config: the price " + std::to_string(*price) + " of " + name + " is out of range; " +
-                     keeping);
+        Log::Warning("remote config: the price " + std::to_string(*price) + " of " + name +
+                     " is out of range; " + keeping);
         return std::nullopt;
     }
     return static_cast<int32_t>(*price);
@@ -70,8 +71,7 @@ bool ReadSwitch(const std::string& key) {
     return value && *value != 0;
 }
 
-template <class Item>
-void WritePrices(const std::vector<Ref<Item>>& items) {
+template <class Item> void WritePrices(const std::vector<Ref<Item>>& items) {
     for (const Ref<Item>& ref : items) {
         Item* item = ref.get();
         if (!item) continue;
@@ -125,7 +125,8 @@ void CloudManager::OnDestroy() {
     // The messaging service outlives the scene; it must not call into a component that is gone.
     platform::Messaging* messaging = platform::Services::Current().messaging;
     if (messaging && messaging == _messaging)
-        for (platform::MessagingSubscription s : _subscriptions) messaging->Unsubscribe(s);
+        for (platform::MessagingSubscription s : _subscriptions)
+            messaging->Unsubscribe(s);
     _subscriptions.clear();
     _messaging = nullptr;
 }
@@ -211,7 +212,8 @@ void CloudManager::FetchComplete(const platform::FetchTask& fetchTask) {
         return;
     case platform::LastFetchStatus::Success:
         config->Activate();
-        Log::Info("Remote data loaded and ready (last fetch time " + platform::FormatUtc(info.fetchTime) + ").");
+        Log::Info("Remote data loaded and ready (last fetch time " + platform::FormatUtc(info.fetchTime) +
+                  ").");
         StartRoutine(WriteValuesLater());
         return;
     }

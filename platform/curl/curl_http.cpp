@@ -109,6 +109,14 @@ bool Inside(const fs::path& path, const fs::path& root) {
     return true;
 }
 
+// A query that can stand for a file's extension: a few letters and digits.
+bool IsExtension(const std::string& query) {
+    return !query.empty() && query.size() <= 8 &&
+           std::all_of(query.begin(), query.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
 long Milliseconds(double seconds, double fallback) {
     if (!std::isfinite(seconds) || seconds <= 0) seconds = fallback;
     return static_cast<long>(std::clamp(seconds * 1000.0, 1.0, 24.0 * 3600 * 1000));
@@ -254,9 +262,15 @@ Target CurlHttp::Impl::Resolve(const HttpRequest& request) const {
     if (request.method != HttpMethod::Get)
         return Refuse(HttpError::RefusedScheme, "file:// addresses are only read");
     if (root.empty()) return Refuse(HttpError::RefusedPath, "file:// addresses are not allowed here");
-    const std::optional<std::string> decoded = address.Part(CURLUPART_PATH, CURLU_URLDECODE);
+    std::optional<std::string> decoded = address.Part(CURLUPART_PATH, CURLU_URLDECODE);
     if (!decoded || decoded->empty() || decoded->front() != '/')
         return Refuse(HttpError::BadAddress, "the file path cannot be read");
+    // The local services stand in for a picture host, which answers a picture's version document at its
+    // address without query and the picture at the full address: a query that is a bare extension names the
+    // sibling file with that extension ("promo/rocket_run?png" reads "promo/rocket_run.png"). Any other
+    // query is ignored. The checks below apply to the name so made.
+    if (const std::optional<std::string> query = address.Part(CURLUPART_QUERY); query && IsExtension(*query))
+        *decoded += "." + *query;
     for (size_t from = 0; from <= decoded->size();) {
         size_t to = decoded->find('/', from);
         if (to == std::string::npos) to = decoded->size();

@@ -371,6 +371,13 @@ bool LocalAdNetwork::Decide(const void* handle, Outcome outcome) {
     return false;
 }
 
+bool LocalAdNetwork::IsShowing(const void* handle) const {
+    for (auto& h : _handles)
+        if (h->wrapper == handle)
+            return h->state == Handle::State::Showing || (h->kind == Kind::Banner && h->OnScreen());
+    return false;
+}
+
 bool LocalAdNetwork::Showing() const {
     for (auto& h : _handles)
         if (h->state == Handle::State::Showing) return true;

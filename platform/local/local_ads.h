@@ -52,8 +52,9 @@ public:
     // a state where that can happen.
     enum class Outcome { Load, Fail, Earn, Close };
     bool Decide(const void* handle, Outcome outcome);
-    // The advertisement on screen, if any.
+    // The advertisement on screen, if any; and whether it is that handle's.
     bool Showing() const;
+    bool IsShowing(const void* handle) const;
     const LocalAdSettings& settings() const { return _settings; }
 
 private:

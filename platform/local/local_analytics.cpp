@@ -92,10 +92,11 @@ int CheckShape(sqlite3* db, std::string& why) {
     }
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE) return rc;
+    rc = SQLITE_OK;
     int autoIncrement = 0;
     if (same && n == std::size(kColumns))
-        rc = sqlite3_table_column_metadata(db, "main", LocalAnalytics::kTable, "id", nullptr, nullptr, nullptr,
-                                           nullptr, &autoIncrement);
+        rc = sqlite3_table_column_metadata(db, "main", LocalAnalytics::kTable, "id", nullptr, nullptr,
+                                           nullptr, nullptr, &autoIncrement);
     if (rc != SQLITE_OK) return rc;
     if (!same || n != std::size(kColumns) || !autoIncrement) {
         why = "its columns are not the events table's";
@@ -166,7 +167,7 @@ bool IsHttpAddress(const std::string& address) {
 
 std::string Seconds(double s) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3g", s);
+    std::snprintf(text, sizeof text, "%.4g", s);
     return text;
 }
 
@@ -237,10 +238,11 @@ int LocalAnalytics::Prepare(std::string& why) {
     why.clear();
     int rc = Query(_db, kCreateTable);
     if (rc == SQLITE_OK) rc = CheckShape(_db, why);
-    for (auto [sql, statement] : {std::pair{kInsert, &_insert}, std::pair{kOldest, &_oldest},
-                                  std::pair{kDeleteRange, &_deleteRange}, std::pair{kDropOldest, &_dropOldest},
-                                  std::pair{kCount, &_count}})
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    for (auto [sql, statement] :
+         {std::pair{kInsert, &_insert}, std::pair{kOldest, &_oldest}, std::pair{kDeleteRange, &_deleteRange},
+          std::pair{kDropOldest, &_dropOldest}, std::pair{kCount, &_count}})
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
     if (rc == SQLITE_OK) {
         std::string error;
         rc = Recount(error);
@@ -287,7 +289,7 @@ void LocalAnalytics::StartAfresh(const std::string& why) {
     if (rc == SQLITE_OK) {
         Log::Error("analytics: the events table in " + where + " is unusable (" + why +
                    "); started a fresh one" +
-                   (lost ? ", " + std::to_string(lost) + " events unsent are lost" : std::string()));
+                   (lost ? ", " + std::to_string(lost) + " unsent events are lost" : std::string()));
         return;
     }
     Close();
@@ -361,8 +363,11 @@ void LocalAnalytics::MakeRoom() {
     while (Pending() >= _options.maxEvents) {
         if (!_dropping) {
             _dropping = true;
-            Log::Warning("analytics: " + std::to_string(Pending()) +
-                         " events are waiting to be sent; the oldest are dropped from now on");
+            // Without a collector the bound is the plan, not trouble.
+            const bool collector = !BuildSettings::Current().collectorAddress.empty();
+            Log::Write(collector ? LogLevel::Warning : LogLevel::Info,
+                       "analytics: " + std::to_string(Pending()) +
+                           " events are waiting to be sent; the oldest are dropped from now on");
         }
         if (_db && _stored > 0) {
             const uint64_t generation = _generation;
@@ -420,8 +425,10 @@ bool LocalAnalytics::ReadBatch(std::string& body, Batch& batch) {
             json parameters = sqlite3_column_type(_oldest, 3) == SQLITE_TEXT
                                   ? ReadParameters(ColumnText(_oldest, 3))
                                   : json(json::value_t::discarded);
-            const std::string name = sqlite3_column_type(_oldest, 2) == SQLITE_TEXT ? ColumnText(_oldest, 2) : "";
-            if (parameters.is_discarded() || name.empty() || sqlite3_column_type(_oldest, 1) != SQLITE_INTEGER) {
+            const std::string name =
+                sqlite3_column_type(_oldest, 2) == SQLITE_TEXT ? ColumnText(_oldest, 2) : "";
+            if (parameters.is_discarded() || name.empty() ||
+                sqlite3_column_type(_oldest, 1) != SQLITE_INTEGER) {
                 unreadable.push_back(id);
                 continue;
             }
@@ -524,7 +531,8 @@ void LocalAnalytics::Answered(HttpResponse response, Batch batch, const std::str
         // Sending again cannot help; the events wait for a run with an address that works.
         _refusedAddress = address;
         Log::Error(std::string("analytics: the collector address cannot be used (") +
-                   HttpErrorName(response.error) + ": " + response.message + "); events are kept and not sent");
+                   HttpErrorName(response.error) + ": " + response.message +
+                   "); events are kept and not sent");
         return;
     default:
         break;
@@ -556,7 +564,8 @@ void LocalAnalytics::Pump(double realSeconds) {
     if (!http) return;
     if (!IsHttpAddress(address)) {
         _refusedAddress = address;
-        Log::Error("analytics: the collector address is neither http nor https; events are kept and not sent");
+        Log::Error(
+            "analytics: the collector address is neither http nor https; events are kept and not sent");
         return;
     }
     std::string body;
@@ -568,10 +577,9 @@ void LocalAnalytics::Pump(double realSeconds) {
     _sending = batch;
     _waiting = true;
     _inFlightHttp = http;
-    const HttpRequestId id =
-        http->Start(std::move(request), [this, batch, address](HttpResponse response) {
-            Answered(std::move(response), batch, address);
-        });
+    const HttpRequestId id = http->Start(std::move(request), [this, batch, address](HttpResponse response) {
+        Answered(std::move(response), batch, address);
+    });
     // A client that answered inside Start has nothing left to cancel.
     if (_waiting) _inFlight = id;
 }

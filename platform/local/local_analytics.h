@@ -1,13 +1,15 @@
 #pragma once
 // The analytics service of a desktop, built the way an SDK's queue works. Every event is written at once to a
-// table of its own in the game's SQLite file (beside the key-value store, on a connection of its own), so that
-// it survives a restart. When the build names a collector address, the oldest events are sent there in
+// table of its own in the game's SQLite file (beside the key-value store, on a connection of its own), so
+// that it survives a restart. When the build names a collector address, the oldest events are sent there in
 // batches, a JSON array per HTTP POST, and deleted only once the collector answered 2xx. One batch at most is
 // on its way; a failed one is sent again later, waiting longer after each failure, or as long as a throttled
 // answer asks. The queue is bounded: past the limit the oldest events are dropped.
-// A table it cannot use is started afresh, and with no usable file the events are kept in memory for this
-// run; it never touches the store's own table, and never stops the game.
-// Not thread-safe: the main loop owns it and pumps it once per frame.
+// A batch, oldest first: [{"name": "level_end", "time": <ms since 1970>, "parameters": [{"name":
+// "level_name", "value": 3}, {"name": "success", "value": "True"}]}, ...]. An answer lost on the way sends
+// its batch again. A table it cannot use is started afresh, and with no usable file the events are kept in
+// memory for this run; it never touches the store's own table, and never stops the game. Not thread-safe: the
+// main loop owns it and pumps it once per frame.
 
 #include <chrono>
 #include <cstddef>
@@ -131,7 +133,7 @@ private:
     int _failures = 0;
     std::size_t _batchLimit = 0;
     std::string _refusedAddress; // an address that cannot be sent to, named once in the log
-    bool _waiting = false; // for the answer to `_sending`
+    bool _waiting = false;       // for the answer to `_sending`
     Batch _sending;
     Http* _inFlightHttp = nullptr;
     HttpRequestId _inFlight = 0;

@@ -38,7 +38,8 @@ void LocalDependencyCheck::Pump(double) {
     std::vector<std::function<void(DependencyStatus)>> waiting = std::move(_waiting);
     _waiting.clear();
     const DependencyStatus status = Status();
-    for (auto& done : waiting) done(status);
+    for (auto& done : waiting)
+        done(status);
 }
 
 } // namespace vx::platform

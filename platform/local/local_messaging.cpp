@@ -27,7 +27,8 @@ std::string NewToken() {
     std::string token;
     for (int i = 0; i < 4; ++i) {
         uint64_t bits = random();
-        for (int d = 0; d < 16; ++d, bits >>= 4) token.push_back(kDigits[bits & 0xF]);
+        for (int d = 0; d < 16; ++d, bits >>= 4)
+            token.push_back(kDigits[bits & 0xF]);
     }
     return token;
 }
@@ -54,12 +55,14 @@ void LocalMessaging::Load() {
     if (auto it = record.find("delivered"); it != record.end() && it->is_array())
         for (const json& id : *it)
             if (id.is_string()) _delivered.push_back(id.get<std::string>());
-    while (_delivered.size() > kMaxRemembered) _delivered.pop_front();
+    while (_delivered.size() > kMaxRemembered)
+        _delivered.pop_front();
 }
 
 void LocalMessaging::Save() {
     json record = {{"token", _token}, {"delivered", json::array()}};
-    for (const std::string& id : _delivered) record["delivered"].push_back(id);
+    for (const std::string& id : _delivered)
+        record["delivered"].push_back(id);
     _store.SetString(kStoreKey, record.dump());
 }
 
@@ -112,7 +115,8 @@ void LocalMessaging::Pump(double realSeconds) {
         for (auto& [id, handler] : hear)
             if (Subscribed(id) && handler) handler(*this, args);
     }
-    if (!_messageHandlers.empty() && !_polling && (!_polled || realSeconds - _lastPoll >= _options.pollSeconds))
+    if (!_messageHandlers.empty() && !_polling &&
+        (!_polled || realSeconds - _lastPoll >= _options.pollSeconds))
         Poll(realSeconds);
 }
 
@@ -133,7 +137,7 @@ void LocalMessaging::Poll(double now) {
 void LocalMessaging::Received(const HttpResponse& response) {
     const std::string url = MessagesUrl();
     if (response.error == HttpError::None && response.status == 404) return; // nothing offered
-    if (_messageHandlers.empty()) return;                                     // asked again when someone listens
+    if (_messageHandlers.empty()) return; // asked again when someone listens
     if (response.error != HttpError::None) {
         Log::Warning("messaging: asking " + url + " for messages failed (" + HttpErrorName(response.error) +
                      ": " + response.message + ")");
@@ -175,10 +179,12 @@ void LocalMessaging::Received(const HttpResponse& response) {
         Log::Warning("messaging: " + std::to_string(unreadable) + " message(s) without an id at " + url +
                      " skipped");
     if (fresh.empty()) return;
-    while (_delivered.size() > kMaxRemembered) _delivered.pop_front();
+    while (_delivered.size() > kMaxRemembered)
+        _delivered.pop_front();
     Save();
     std::vector<std::pair<MessagingSubscription, MessageHandler>> handlers;
-    for (const auto& e : _messageHandlers) handlers.emplace_back(e.id, e.handler);
+    for (const auto& e : _messageHandlers)
+        handlers.emplace_back(e.id, e.handler);
     for (const PushMessage& message : fresh) {
         const MessageReceivedEventArgs args{message};
         for (auto& [id, handler] : handlers)

@@ -53,8 +53,7 @@ public:
     std::size_t subscriptions() const { return _tokenHandlers.size() + _messageHandlers.size(); }
 
 private:
-    template <class H>
-    struct Entry {
+    template <class H> struct Entry {
         MessagingSubscription id = 0;
         H handler;
         bool heardToken = false; // token handlers only

@@ -18,7 +18,8 @@ int64_t ToMillis(WallClock::time_point t) {
 }
 
 WallClock::time_point FromMillis(int64_t ms) {
-    return WallClock::time_point(std::chrono::duration_cast<WallClock::duration>(std::chrono::milliseconds(ms)));
+    return WallClock::time_point(
+        std::chrono::duration_cast<WallClock::duration>(std::chrono::milliseconds(ms)));
 }
 
 // A stored time; anything else reads as none.
@@ -49,7 +50,8 @@ void Expand(json& v, const std::string& base) {
              at = s.find(kServicesToken, at + base.size()))
             s.replace(at, kServicesToken.size(), base);
     } else if (v.is_structured()) {
-        for (json& child : v) Expand(child, base);
+        for (json& child : v)
+            Expand(child, base);
     }
 }
 
@@ -60,13 +62,14 @@ ConfigValue ValueOf(const json& v) {
     if (v.is_string()) {
         out.text = v.get<std::string>();
         out.whole = WholeFromText(out.text);
+    } else if (v.is_number_unsigned()) { // before the signed test, which holds for both
+        out.text = v.dump();
+        const uint64_t u = v.get<uint64_t>();
+        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            out.whole = static_cast<int64_t>(u);
     } else if (v.is_number_integer()) {
         out.text = v.dump();
         out.whole = v.get<int64_t>();
-    } else if (v.is_number_unsigned()) {
-        out.text = v.dump();
-        const uint64_t u = v.get<uint64_t>();
-        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) out.whole = static_cast<int64_t>(u);
     } else {
         out.text = v.dump();
     }
@@ -146,34 +149,43 @@ FetchTask LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
 
     const Outcome decided = std::exchange(_decided, Outcome::Server);
     if (decided == Outcome::Pending) {
-        _due.push_back({task, FetchTask::State::Completed, LastFetchStatus::Pending, FetchFailureReason::Invalid});
+        _due.push_back(
+            {task, FetchTask::State::Completed, LastFetchStatus::Pending, FetchFailureReason::Invalid});
         return task;
     }
     if (decided == Outcome::Fail) {
         Log::Warning("remote config: the fetch was decided to fail; the values stay as they were");
-        _due.push_back({task, FetchTask::State::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error});
+        _due.push_back(
+            {task, FetchTask::State::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error});
         return task;
     }
     if (decided == Outcome::Throttle) {
         _info.throttledEndTime = now + std::chrono::duration_cast<WallClock::duration>(
                                            std::chrono::duration<double>(std::max(0.0, _decidedThrottle)));
-        _due.push_back({task, FetchTask::State::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled});
+        _due.push_back(
+            {task, FetchTask::State::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled});
         return task;
     }
 
-    if (now < _throttledUntil) {
+    // A throttle further off than any server may ask for means the clock was set back: it no longer holds.
+    const auto longest =
+        std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(kMaxThrottleSeconds));
+    if (now < _throttledUntil && _throttledUntil - now <= longest) {
         _info.throttledEndTime = _throttledUntil;
-        _due.push_back({task, FetchTask::State::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled});
+        _due.push_back(
+            {task, FetchTask::State::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled});
         return task;
     }
     // A clock that went back past the fetch time counts the cache as expired.
     if (!_fetched.is_null() && _fetchTime <= now && now - _fetchTime < cacheExpiration) {
-        _due.push_back({task, FetchTask::State::Completed, LastFetchStatus::Success, FetchFailureReason::Invalid});
+        _due.push_back(
+            {task, FetchTask::State::Completed, LastFetchStatus::Success, FetchFailureReason::Invalid});
         return task;
     }
     if (!_http) {
         Log::Warning("remote config: no HTTP client; the values stay as they were");
-        _due.push_back({task, FetchTask::State::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error});
+        _due.push_back(
+            {task, FetchTask::State::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error});
         return task;
     }
 
@@ -229,7 +241,8 @@ LocalRemoteConfig::Ended LocalRemoteConfig::Judge(FetchTask task, const HttpResp
     _fetchTime = Now();
     _info.fetchTime = _fetchTime;
     Save();
-    return Ended{std::move(task), FetchTask::State::Completed, LastFetchStatus::Success, FetchFailureReason::Invalid};
+    return Ended{std::move(task), FetchTask::State::Completed, LastFetchStatus::Success,
+                 FetchFailureReason::Invalid};
 }
 
 void LocalRemoteConfig::Throttle(double seconds) {
@@ -282,7 +295,8 @@ ConfigValue LocalRemoteConfig::GetValue(std::string_view key) const {
 std::vector<std::string> LocalRemoteConfig::Keys() const {
     std::vector<std::string> keys;
     if (_active.is_object())
-        for (auto it = _active.begin(); it != _active.end(); ++it) keys.push_back(it.key());
+        for (auto it = _active.begin(); it != _active.end(); ++it)
+            keys.push_back(it.key());
     for (const auto& [key, value] : _overrides)
         if (!_active.is_object() || !_active.contains(key)) keys.push_back(key);
     return keys;

@@ -88,9 +88,9 @@ private:
     Http* _http;
     Options _options;
     ConfigInfo _info;
-    nlohmann::json _fetched;         // null when none was fetched
+    nlohmann::json _fetched; // null when none was fetched
     WallClock::time_point _fetchTime{};
-    nlohmann::json _active;          // null when none is active
+    nlohmann::json _active; // null when none is active
     WallClock::time_point _activeFetchTime{};
     WallClock::time_point _throttledUntil{};
     std::map<std::string, nlohmann::json, std::less<>> _overrides;

@@ -13,6 +13,19 @@
 namespace vx::app {
 namespace {
 
+// AddressSanitizer holds freed memory in quarantine, so resident memory says nothing about leaks under it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMeansSomething = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentMeansSomething = false;
+#else
+constexpr bool kResidentMeansSomething = true;
+#endif
+#else
+constexpr bool kResidentMeansSomething = true;
+#endif
+
 TEST(Soak, TwoHundredLevelsAreWonAndNothingAccumulates) {
     const std::filesystem::path dir = MakeTemporaryDataDir();
     Log::SetEcho(false);
@@ -36,7 +49,7 @@ TEST(Soak, TwoHundredLevelsAreWonAndNothingAccumulates) {
         EXPECT_LE(second.objects, first.objects + 40);
         EXPECT_LE(second.routines, first.routines + 4);
         EXPECT_LE(second.tweens, first.tweens + 8);
-        if (first.residentMegabytes > 0) {
+        if (kResidentMeansSomething && first.residentMegabytes > 0) {
             EXPECT_LT(second.residentMegabytes, first.residentMegabytes + 8);
         }
     }

@@ -332,6 +332,38 @@ TEST_F(HttpTest, FileAddressesReadOnlyInsideTheAllowedFolder) {
     EXPECT_EQ(Get(FileUrl(root + "/config.json")).error, HttpError::RefusedPath);
 }
 
+// The services folder's picture host: the version document at the address without query, the picture at the
+// address with an extension query, and every check of the folder still applied to the name so made.
+TEST_F(HttpTest, AnExtensionQueryOnAFileAddressNamesTheSiblingFile) {
+    const std::string version = R"({"updated": "1"})";
+    WriteFile(root_ / "promo" / "rocket_run", version);
+    WriteFile(root_ / "promo" / "rocket_run.png", picture_);
+    fs::create_symlink(base_ / "secret.txt", root_ / "promo" / "out.png");
+    const std::string promo = root_.string() + "/promo";
+    const struct {
+        std::string url;
+        HttpError error;
+        int status;
+        std::string body;
+    } cases[] = {
+        {FileUrl(promo + "/rocket_run"), HttpError::None, 200, version},
+        {FileUrl(promo + "/rocket_run?png"), HttpError::None, 200, picture_},
+        {FileUrl(promo + "/rocket_run?gif"), HttpError::None, 404, ""},
+        {FileUrl(promo + "/rocket_run?v=2"), HttpError::None, 200, version}, // not an extension: ignored
+        {FileUrl(promo + "/rocket_run?png/../../x"), HttpError::None, 200, version},
+        {FileUrl(promo + "/out?png"), HttpError::RefusedPath, 0, ""}, // the sibling is a link that points out
+        {FileUrl(root_.string() + "/../secret?txt"), HttpError::RefusedPath, 0, ""},
+        {FileUrl(base_.string() + "/secret?txt"), HttpError::RefusedPath, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const HttpResponse r = Get(c.url);
+        EXPECT_EQ(r.error, c.error) << HttpErrorName(r.error) << ": " << r.message;
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.body, c.body);
+    }
+}
+
 TEST_F(HttpTest, CompletionsRunOnlyFromThePumpOnTheMainThread) {
     bool pumping = false;
     int calls = 0, outsidePump = 0;

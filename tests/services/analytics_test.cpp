@@ -17,6 +17,8 @@
 #include "platform/analytics.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
+#include "progress/shop_controller.h"
+#include "support/game_fixture.h"
 
 namespace vx {
 namespace {
@@ -30,7 +32,8 @@ struct Logged {
 
 class Recorder final : public platform::Analytics {
 public:
-    void LogEvent(std::string_view name, const std::vector<platform::AnalyticsParameter>& parameters) override {
+    void LogEvent(std::string_view name,
+                  const std::vector<platform::AnalyticsParameter>& parameters) override {
         events.push_back({std::string(name), parameters});
     }
     std::vector<Logged> events;
@@ -47,7 +50,8 @@ protected:
 };
 
 std::string Text(const Value& v) {
-    return std::holds_alternative<int64_t>(v) ? std::to_string(std::get<int64_t>(v)) : std::get<std::string>(v);
+    return std::holds_alternative<int64_t>(v) ? std::to_string(std::get<int64_t>(v))
+                                              : std::get<std::string>(v);
 }
 
 TEST_F(Analytics, EveryOperationSendsOneEventWithItsParametersInOrder) {
@@ -60,40 +64,72 @@ TEST_F(Analytics, EveryOperationSendsOneEventWithItsParametersInOrder) {
     const std::string t = "True", f = "False";
     const Row rows[] = {
         {"LevelStart", [] { AnalyticsManager::LevelStart(7); }, "level_start", {{"level_name", int64_t{7}}}},
-        {"LevelStart at the largest level", [] { AnalyticsManager::LevelStart(INT32_MAX); }, "level_start",
+        {"LevelStart at the largest level",
+         [] { AnalyticsManager::LevelStart(INT32_MAX); },
+         "level_start",
          {{"level_name", int64_t{INT32_MAX}}}},
-        {"LevelEnd won", [] { AnalyticsManager::LevelEnd(7, true); }, "level_end",
+        {"LevelEnd won",
+         [] { AnalyticsManager::LevelEnd(7, true); },
+         "level_end",
          {{"level_name", int64_t{7}}, {"success", t}}},
-        {"LevelEnd lost", [] { AnalyticsManager::LevelEnd(3, false); }, "level_end",
+        {"LevelEnd lost",
+         [] { AnalyticsManager::LevelEnd(3, false); },
+         "level_end",
          {{"level_name", int64_t{3}}, {"success", f}}},
-        {"ExtraTube", [] { AnalyticsManager::ExtraTube(4); }, "spend_virtual_currency",
+        {"ExtraTube",
+         [] { AnalyticsManager::ExtraTube(4); },
+         "spend_virtual_currency",
          {{"item_name_extra_tube", int64_t{4}}}},
-        {"ExtraTime", [] { AnalyticsManager::ExtraTime(5); }, "spend_virtual_currency",
+        {"ExtraTime",
+         [] { AnalyticsManager::ExtraTime(5); },
+         "spend_virtual_currency",
          {{"item_name_extra_time", int64_t{5}}}},
-        {"NoTimeRevive taken", [] { AnalyticsManager::NoTimeRevive(6, true); }, "spend_virtual_currency",
+        {"NoTimeRevive taken",
+         [] { AnalyticsManager::NoTimeRevive(6, true); },
+         "spend_virtual_currency",
          {{"item_name_noTimeRevive", int64_t{6}}, {"isTaked", t}}},
-        {"NoTimeRevive declined", [] { AnalyticsManager::NoTimeRevive(6, false); }, "spend_virtual_currency",
+        {"NoTimeRevive declined",
+         [] { AnalyticsManager::NoTimeRevive(6, false); },
+         "spend_virtual_currency",
          {{"item_name_noTimeRevive", int64_t{6}}, {"isTaked", f}}},
-        {"CoinBonus taken", [] { AnalyticsManager::CoinBonus(8, true); }, "spend_virtual_currency",
+        {"CoinBonus taken",
+         [] { AnalyticsManager::CoinBonus(8, true); },
+         "spend_virtual_currency",
          {{"item_name_coin_bonus", int64_t{8}}, {"isTaked", t}}},
-        {"CoinBonus declined", [] { AnalyticsManager::CoinBonus(8, false); }, "spend_virtual_currency",
+        {"CoinBonus declined",
+         [] { AnalyticsManager::CoinBonus(8, false); },
+         "spend_virtual_currency",
          {{"item_name_coin_bonus", int64_t{8}}, {"isTaked", f}}},
-        {"CaseOpen", [] { AnalyticsManager::CaseOpen(9, true); }, "spend_virtual_currency",
+        {"CaseOpen",
+         [] { AnalyticsManager::CaseOpen(9, true); },
+         "spend_virtual_currency",
          {{"item_name_case_open", int64_t{9}}, {"isTaked", t}}},
         // The level is accepted and not sent.
         {"Refresh", [] { AnalyticsManager::Refresh(12); }, "select_content", {{"content_type", "restart"}}},
-        {"PurchasedBallType", [] { AnalyticsManager::PurchasedBallType("Sugar"); }, "spend_virtual_currency",
+        {"PurchasedBallType",
+         [] { AnalyticsManager::PurchasedBallType("Sugar"); },
+         "spend_virtual_currency",
          {{"item_name_purchased_ball_type", "Sugar"}}},
-        {"PurchasedThemeType", [] { AnalyticsManager::PurchasedThemeType("OrbitBG"); }, "spend_virtual_currency",
+        {"PurchasedThemeType",
+         [] { AnalyticsManager::PurchasedThemeType("OrbitBG"); },
+         "spend_virtual_currency",
          {{"item_name_purchased_theme_type", "OrbitBG"}}},
-        {"SelectedBallType", [] { AnalyticsManager::SelectedBallType("Default"); }, "spend_virtual_currency",
+        {"SelectedBallType",
+         [] { AnalyticsManager::SelectedBallType("Default"); },
+         "spend_virtual_currency",
          {{"item_name_selected_ball_type", "Default"}}},
-        {"SelectedThemeType of an unknown id", [] { AnalyticsManager::SelectedThemeType(""); },
-         "spend_virtual_currency", {{"item_name_selected_theme_type", ""}}},
-        {"CrossMarketingShow", [] { AnalyticsManager::CrossMarketingShow("Android", "Moon Run"); },
-         "ad_impression", {{"ad_source", "CrossMarketingShow"}, {"ad_platform", "Android"}, {"ad_unit_name", "Moon Run"}}},
-        {"CrossMarketingClick", [] { AnalyticsManager::CrossMarketingClick("Linux", "Star Hop"); },
-         "ad_impression", {{"ad_source", "CrossMarketingClick"}, {"ad_platform", "Linux"}, {"ad_unit_name", "Star Hop"}}},
+        {"SelectedThemeType of an unknown id",
+         [] { AnalyticsManager::SelectedThemeType(""); },
+         "spend_virtual_currency",
+         {{"item_name_selected_theme_type", ""}}},
+        {"CrossMarketingShow",
+         [] { AnalyticsManager::CrossMarketingShow("Android", "Moon Run"); },
+         "ad_impression",
+         {{"ad_source", "CrossMarketingShow"}, {"ad_platform", "Android"}, {"ad_unit_name", "Moon Run"}}},
+        {"CrossMarketingClick",
+         [] { AnalyticsManager::CrossMarketingClick("Linux", "Star Hop"); },
+         "ad_impression",
+         {{"ad_source", "CrossMarketingClick"}, {"ad_platform", "Linux"}, {"ad_unit_name", "Star Hop"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.operation);
@@ -128,6 +164,47 @@ TEST_F(Analytics, WithoutAServiceTheEventIsStillRecorded) {
     ASSERT_EQ(ServiceLog::Count("analytics", "level_end"), 1u);
     EXPECT_EQ(ServiceLog::Calls().back().args, (std::vector<std::string>{"level_name=2", "success=True"}));
     EXPECT_TRUE(recorder_.events.empty());
+}
+
+// The texts the shop passes for each item id: selections name ids 0 to 5, purchases 1 to 5, anything else is
+// the empty text.
+TEST(AnalyticsNames, ShopItemsAreNamedByTheirIds) {
+    struct Row {
+        int id;
+        const char* planet;
+        const char* background;
+        bool bought;
+    };
+    const Row rows[] = {{-1, "", "", false},
+                        {0, "Default", "DefaultBG", false},
+                        {1, "Sugar", "MarsBG", true},
+                        {2, "Fruit", "SugarBG", true},
+                        {3, "Animal", "OrbitBG", true},
+                        {4, "Emoji", "GalaxyBG", true},
+                        {5, "SmileFaces", "BaloonBG", true},
+                        {6, "", "", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.id);
+        EXPECT_EQ(ShopController::PlanetSelectName(r.id), r.planet);
+        EXPECT_EQ(ShopController::BackgroundSelectName(r.id), r.background);
+        EXPECT_EQ(ShopController::PlanetBuyName(r.id), r.bought ? r.planet : "");
+        EXPECT_EQ(ShopController::BackgroundBuyName(r.id), r.bought ? r.background : "");
+    }
+}
+
+class AnalyticsInGame : public testing::GameFixture {};
+
+// The request sends its event when the player asks, and the grant of the doubled gold sends another.
+TEST_F(AnalyticsInGame, TheDoubledGoldRequestAndItsGrantSendTwoCoinBonusEvents) {
+    PlayLevel(4);
+    ServiceLog::Clear();
+    game()->ShowRewardedAdFor2x();
+    ASSERT_TRUE(WatchAd());
+    std::size_t taken = 0;
+    for (const ServiceCall& c : ServiceLog::Calls())
+        taken += c.service == "analytics" && c.name == "spend_virtual_currency" &&
+                 c.args == std::vector<std::string>{"item_name_coin_bonus=4", "isTaked=True"};
+    EXPECT_EQ(taken, 2u);
 }
 
 } // namespace
