@@ -291,7 +291,9 @@ Target CurlHttp::Impl::Resolve(const HttpRequest& request) const {
 }
 
 void CurlHttp::Impl::Fail(Transfer& t, HttpError error, std::string message) {
-    Log::Warning(std::string("http: ") + MethodName(t.request.method) + " " + t.printable + ": " +
+    // The caller says what the failure means for it, in its own words; this line is for whoever reads the whole
+    // log, so it stays below the warnings a player's console shows.
+    Log::Info(std::string("http: ") + MethodName(t.request.method) + " " + t.printable + ": " +
                  HttpErrorName(error) + ": " + message);
     HttpResponse r;
     r.error = error;

@@ -14,10 +14,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/game_session.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
+#include "support/loopback_server.h"
 
 namespace vx {
 namespace {
@@ -34,6 +36,7 @@ struct GameRun {
 // Runs the game with `args`; `fileSizeLimit` > 0 caps the size of any file it writes, as a full disk would.
 GameRun RunGame(const std::vector<std::string>& args, const fs::path& work, rlim_t fileSizeLimit = 0) {
     const fs::path out = work / "out.txt", err = work / "err.txt";
+    std::fflush(nullptr); // the child must not print what this process has buffered
     pid_t child = fork();
     if (child == 0) {
         if (fileSizeLimit > 0) {
@@ -119,6 +122,50 @@ TEST_F(Faults, AStoreFileOfGarbageIsMovedAsideAndAFreshGameStarts) {
     EXPECT_TRUE(keptAside) << "the unreadable file is kept for whoever wants to look at it";
     auto store = platform::SqliteKeyValueStore::Open(data / "vexilor.db");
     EXPECT_EQ(store->GetInt("Level"), 3);
+}
+
+TEST_F(Faults, AServicesAddressThatFailsLeavesTheGameAsItCameWithOneLineEach) {
+    using testing::LoopbackServer;
+    struct Case {
+        const char* name;
+        std::optional<LoopbackServer::Fault> fault; // none: nothing listens at the address
+    };
+    const Case cases[] = {
+        {"down", std::nullopt},
+        {"answering 500", LoopbackServer::Status(500)},
+        {"throttling", LoopbackServer::Throttled("120")},
+        {"answering garbage", LoopbackServer::Garbage()},
+        {"cutting the answer short", LoopbackServer::Truncated()},
+        {"hanging", LoopbackServer::Delay(30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        LoopbackServer server;
+        std::string address = server.BaseUrl();
+        if (!c.fault)
+            address = "http://127.0.0.1:1";
+        else
+            server.SetFault("/vexilor/remote_config.json", *c.fault);
+        const fs::path settings = work / "settings.json";
+        std::ofstream(settings) << "{\"servicesAddress\": \"" << address << "\"}";
+        std::vector<std::string> args = Bot(3);
+        args.push_back("--settings");
+        args.push_back(settings.string());
+        GameRun r = RunGame(args, work);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("3 levels, 3 won"), std::string::npos) << r.out;
+        // Each service that met the fault says so once; a hanging server is still being waited for when the
+        // short run ends, and the run ends anyway.
+        std::size_t remoteLines = 0, start = 0;
+        for (std::size_t at; (at = r.err.find("remote config:", start)) != std::string::npos; start = at + 1)
+            ++remoteLines;
+        EXPECT_EQ(remoteLines, c.fault && c.fault->kind == LoopbackServer::Fault::Kind::Delay ? 0u : 1u)
+            << r.err;
+        EXPECT_EQ(r.err.find("http: "), std::string::npos)
+            << "the transport's own lines stay out of the console";
+    }
 }
 
 } // namespace
