@@ -160,16 +160,32 @@ public:
         f.RoundedRect({0, 0, w, h}, 0, kNight);
         const OverlayRect card = OverlayRect::Centered(w / 2, h / 2, std::min(w - 80, 920.0f), 1180);
         f.RoundedRect(card, 44, kGlass, kAmber.WithAlpha(0.8f), 4);
-        f.Sprite("planet/2/5", OverlayRect::Centered(w / 2, card.y + 330, 330, 330));
-        f.Text("Vexilor Studio", {card.x, card.y + 560, card.w, 100}, 76, kAmber);
-        f.Text("Test advertisement", {card.x, card.y + 670, card.w, 70}, 44, kMuted);
+        // What the test network advertises: the studio's planets, a line and a call to action.
+        const float cx = w / 2;
+        f.Sprite("planet/2/5", OverlayRect::Centered(cx, card.y + 300, 300, 300));
+        f.Sprite("planet/3/9", OverlayRect::Centered(cx - 250, card.y + 360, 150, 150));
+        f.Sprite("planet/4/2", OverlayRect::Centered(cx + 250, card.y + 360, 150, 150));
+        f.Text("Vexilor Studio", {card.x, card.y + 500, card.w, 100}, 76, kAmber);
+        f.Text("Sort the planets, launch the rockets", {card.x + 40, card.y + 605, card.w - 80, 60}, 40,
+               kWhite);
+        f.Text("Test advertisement", {card.x, card.y + 670, card.w, 56}, 34, kMuted);
+        const OverlayRect action = OverlayRect::Centered(cx, card.y + card.h - 130, 560, 140);
+        f.Sprite("button/green/560x140", action);
+        f.Text("PLAY FREE", action, 56, kWhite);
         const double elapsed = view.realtime - shownAt;
         if (kind == Kind::Rewarded) {
-            const int left = static_cast<int>(std::ceil(_network->_settings.rewardedSeconds - elapsed));
+            const double length = std::max(_network->_settings.rewardedSeconds, 0.001);
+            const int left = static_cast<int>(std::ceil(length - elapsed));
             f.Text(earned ? "Reward earned! Close to collect it."
                           : "Reward in " + std::to_string(std::max(left, 1)) + " s",
-                   {card.x, card.y + 820, card.w, 80}, 50, earned ? kAmber : kWhite);
-            if (!earned) f.Text("Closing now earns nothing", {card.x, card.y + 920, card.w, 60}, 36, kMuted);
+                   {card.x, card.y + 770, card.w, 70}, 48, earned ? kAmber : kWhite);
+            // The countdown as a bar that fills.
+            const OverlayRect track{card.x + 90, card.y + 860, card.w - 180, 26};
+            const auto done = static_cast<float>(std::clamp(elapsed / length, 0.0, 1.0));
+            f.RoundedRect(track, 13, kNight, kWhite.WithAlpha(0.3f), 2);
+            if (done > 0)
+                f.RoundedRect({track.x, track.y, std::max(track.w * done, 26.0f), track.h}, 13, kAmber);
+            if (!earned) f.Text("Closing now earns nothing", {card.x, card.y + 900, card.w, 56}, 34, kMuted);
         }
         // The "Ad" mark and the close control in the top corners, below a phone's notch.
         f.RoundedRect({40, 150, 100, 60}, 16, kAmber);
