@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "art/sound/synth.h"
+
 namespace vx::art::sound {
 
 inline constexpr int kEffectRate = 44100;
-inline constexpr int kMusicRate = 32000;
+inline constexpr int kMusicRate = kMusicSampleRate;
 
 // A finished mono effect: ramped in and out, peak at -6 dBFS. Empty for a type that is not an effect.
 std::vector<float> RenderEffect(int soundType);

@@ -18,6 +18,8 @@ struct AudioClip {
 inline constexpr int kSoundTypeCount = 12;
 inline constexpr int kBackgroundMusic = 4;
 inline constexpr int kFirstScreenMusic = 5;
+// The rate the music loops are made at (16-bit stereo); an output opened the same plays them unconverted.
+inline constexpr int kMusicSampleRate = 32000;
 
 inline bool IsMusic(int soundType) {
     return soundType == kBackgroundMusic || soundType == kFirstScreenMusic;
