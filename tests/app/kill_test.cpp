@@ -32,6 +32,19 @@ struct Write {
 };
 
 const fs::path kGame = fs::path(VX_BINARY_DIR) / "app" / "vexilor";
+
+// Under the sanitizers every run is several times slower: fewer kills keep the suite quick there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 40;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kKills = 40;
+#else
+constexpr int kKills = 200;
+#endif
+#else
+constexpr int kKills = 200;
+#endif
 constexpr int kStartingGold = 60000;
 
 // Wins, purchases, settings and language changes, over and over.
@@ -138,7 +151,6 @@ TEST(KilledMidGame, EveryReportedWriteSurvivesAndTheStoreStaysWellFormed) {
     for (const Write& w : first)
         if (stable.count(w.key)) order.push_back(w);
 
-    constexpr int kKills = 200;
     int checked = 0;
     for (int run = 0; run < kKills; ++run) {
         const fs::path dir = work / ("killed" + std::to_string(run));
