@@ -9,8 +9,8 @@ namespace {
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kSide = 132;   // a button's side: the smallest comfortable touch target
-constexpr float kSpacing = 44; // between buttons; room for a name a little wider than its picture
-constexpr float kNameHeight = 40;
+constexpr float kSpacing = 52; // between buttons: room for a name a little wider than its picture
+constexpr float kNameHeight = 36;
 
 // One promoted game: its picture in a round glass rim, which takes the press, and its name under it.
 GameObject* BuildButtonTemplate(SceneContext& ctx) {
@@ -22,7 +22,7 @@ GameObject* BuildButtonTemplate(SceneContext& ctx) {
     controller->image = MakeImage(&button->transform(), "CrossMarketingPicture", "", kCentre, {0, 0},
                                   {kSide - 2 * kRim, kSide - 2 * kRim});
     Text* name = MakeText(&button->transform(), "CrossMarketingName", "", {0.5f, 0},
-                          {0, -kNameHeight / 2 - 4}, {kSide + kSpacing - 8, kNameHeight}, 28);
+                          {0, -kNameHeight / 2 - 2}, {kSide + kSpacing - 8, kNameHeight}, 28);
     name->raycastTarget = false;
     return button->gameObject();
 }

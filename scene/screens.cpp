@@ -136,16 +136,16 @@ void BuildFirstScreen(SceneContext& ctx) {
 
     // The cross-promotion strip's place (scene/cross_marketing.cpp fills it): round buttons of 132 with their
     // names under them, between the bottom of the safe area and the caption under the shop and settings.
-    GameObject* other = MakeNode(t, "otherGames", kBottom, {0, 118}, {1000, 176});
+    GameObject* other = MakeNode(t, "otherGames", kBottom, {0, 126}, {1000, 176});
     other->SetActive(false);
     ui->otherGames = other;
-    GameObject* otherMain = MakeNode(t, "otherGamesMain", kBottom, {0, 118}, {1000, 176});
+    GameObject* otherMain = MakeNode(t, "otherGamesMain", kBottom, {0, 126}, {1000, 176});
     otherMain->SetActive(false);
     ui->otherGamesMain = otherMain;
-    Text* caption = MakeWord(t, "otherGamesMainText", 31, kBottom, {0, 222}, {900, 52}, 38);
+    Text* caption = MakeWord(t, "otherGamesMainText", 31, kBottom, {0, 230}, {900, 44}, 38);
     caption->gameObject()->SetActive(false);
     ui->otherGamesMainText = caption->gameObject();
-    Text* inGame = MakeWord(t, "otherGamesInGameText", 31, kBottom, {0, 222}, {900, 52}, 38);
+    Text* inGame = MakeWord(t, "otherGamesInGameText", 31, kBottom, {0, 230}, {900, 44}, 38);
     inGame->gameObject()->SetActive(false);
     ui->otherGamesInGameText = inGame->gameObject();
 }

@@ -215,6 +215,7 @@ void CrossMarketingUIController::onAdsFetchedCallback(const CrossMarketingAds* a
 }
 
 void CrossMarketingUIController::Begin(const CrossMarketingAd& ad) {
+    std::erase_if(_loads, [](const Started& s) { return s.state->ended; });
     PictureLoad load = LoadImage(ad);
     Started started{ad, load.state, {}};
     if (gameObject()->activeInHierarchy()) started.routine = StartRoutine(DLImage(std::move(load)));

@@ -111,10 +111,9 @@ bool Inside(const fs::path& path, const fs::path& root) {
 
 // A query that can stand for a file's extension: a few letters and digits.
 bool IsExtension(const std::string& query) {
-    return !query.empty() && query.size() <= 8 &&
-           std::all_of(query.begin(), query.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-           });
+    return !query.empty() && query.size() <= 8 && std::all_of(query.begin(), query.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 long Milliseconds(double seconds, double fallback) {
