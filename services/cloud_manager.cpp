@@ -183,7 +183,7 @@ platform::FetchTask CloudManager::GetRemoteConfig() {
     return task;
 }
 
-void CloudManager::FetchComplete(const platform::FetchTask& fetchTask) {
+bool ReportFetchAndActivate(const platform::FetchTask& fetchTask, platform::RemoteConfig* config) {
     if (fetchTask.IsCanceled())
         Log::Warning("Fetch canceled.");
     else if (fetchTask.IsFaulted())
@@ -191,32 +191,29 @@ void CloudManager::FetchComplete(const platform::FetchTask& fetchTask) {
     else if (fetchTask.IsCompleted())
         Log::Info("Fetch completed successfully!");
 
-    platform::RemoteConfig* config = Config();
-    if (!config) return;
+    if (!config) return false;
     const platform::ConfigInfo info = config->Info();
     switch (info.lastFetchStatus) {
     case platform::LastFetchStatus::Pending:
         Log::Info("Latest Fetch call still pending.");
-        return;
+        return false;
     case platform::LastFetchStatus::Failure:
-        switch (info.lastFetchFailureReason) {
-        case platform::FetchFailureReason::Throttled:
+        if (info.lastFetchFailureReason == platform::FetchFailureReason::Throttled)
             Log::Warning("Fetch throttled until " + platform::FormatUtc(info.throttledEndTime));
-            return;
-        case platform::FetchFailureReason::Error:
+        else if (info.lastFetchFailureReason == platform::FetchFailureReason::Error)
             Log::Warning("Fetch failed for unknown reason");
-            return;
-        case platform::FetchFailureReason::Invalid:
-            return;
-        }
-        return;
+        return false;
     case platform::LastFetchStatus::Success:
         config->Activate();
         Log::Info("Remote data loaded and ready (last fetch time " + platform::FormatUtc(info.fetchTime) +
                   ").");
-        StartRoutine(WriteValuesLater());
-        return;
+        return true;
     }
+    return false;
+}
+
+void CloudManager::FetchComplete(const platform::FetchTask& fetchTask) {
+    if (ReportFetchAndActivate(fetchTask, Config())) StartRoutine(WriteValuesLater());
 }
 
 Routine CloudManager::WriteValuesLater() {

@@ -14,6 +14,10 @@
 
 namespace vx {
 
+// The end of a remote-configuration fetch as both its users report it: the task's outcome, then the service's
+// status, in the log's own words; on success the fetched values are activated. True when they were.
+bool ReportFetchAndActivate(const platform::FetchTask& fetchTask, platform::RemoteConfig* config);
+
 // The listeners told that remote values are active; a listener's callback goes with its object.
 class CrossMarketingDelegate {
 public:

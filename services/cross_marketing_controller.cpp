@@ -250,33 +250,8 @@ void CrossMarketingController::AfterDependencies() {
 }
 
 void CrossMarketingController::FetchComplete(const platform::FetchTask& fetchTask) {
-    if (fetchTask.IsCanceled())
-        Log::Warning("Fetch canceled.");
-    else if (fetchTask.IsFaulted())
-        Log::Warning("Fetch encountered an error.");
-    else if (fetchTask.IsCompleted())
-        Log::Info("Fetch completed successfully!");
-
-    platform::RemoteConfig* config = Config();
-    if (!config) return;
-    const platform::ConfigInfo info = config->Info();
-    switch (info.lastFetchStatus) {
-    case platform::LastFetchStatus::Pending:
-        Log::Info("Latest Fetch call still pending.");
-        return;
-    case platform::LastFetchStatus::Failure:
-        if (info.lastFetchFailureReason == platform::FetchFailureReason::Throttled)
-            Log::Warning("Fetch throttled until " + platform::FormatUtc(info.throttledEndTime));
-        else if (info.lastFetchFailureReason == platform::FetchFailureReason::Error)
-            Log::Warning("Fetch failed for unknown reason");
-        return;
-    case platform::LastFetchStatus::Success:
-        config->Activate();
-        Log::Info("Remote data loaded and ready (last fetch time " + platform::FormatUtc(info.fetchTime) +
-                  ").");
-        if (!gameObject()->activeInHierarchy() || !StartRoutine(WriteValuesLater())) WriteValues();
-        return;
-    }
+    if (!ReportFetchAndActivate(fetchTask, Config())) return;
+    if (!gameObject()->activeInHierarchy() || !StartRoutine(WriteValuesLater())) WriteValues();
 }
 
 Routine CrossMarketingController::WriteValuesLater() {
