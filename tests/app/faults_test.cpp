@@ -45,6 +45,9 @@ GameRun RunGame(const std::vector<std::string>& args, const fs::path& work, rlim
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+        // A window, where one is asked for, on SDL's drivers that need no display or sound card.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<char*> argv{const_cast<char*>(kGame.c_str())};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -153,11 +156,17 @@ TEST_F(Faults, AServicesAddressThatFailsLeavesTheGameAsItCameWithOneLineEach) {
         std::vector<std::string> args = Bot(3);
         args.push_back("--settings");
         args.push_back(settings.string());
-        GameRun r = RunGame(args, work);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_NE(r.out.find("3 levels, 3 won"), std::string::npos) << r.out;
+        GameRun played = RunGame(args, work);
+        EXPECT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_NE(played.out.find("3 levels, 3 won"), std::string::npos) << played.out;
+        // A headless run outpaces the network; a window keeps real time, so the answers arrive while it runs.
         // Each service that met the fault says so once; a hanging server is still being waited for when the
-        // short run ends, and the run ends anyway.
+        // run ends, and the run ends anyway.
+        fs::remove_all(data);
+        GameRun r = RunGame(
+            {"--quiet", "--frames", "150", "--settings", settings.string(), "--data-dir", data.string()},
+            work);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
         std::size_t remoteLines = 0, start = 0;
         for (std::size_t at; (at = r.err.find("remote config:", start)) != std::string::npos; start = at + 1)
             ++remoteLines;
