@@ -12,19 +12,19 @@
 #include "engine/ui.h"
 #include "platform/build_settings.h"
 #include "platform/curl/curl_http.h"
+#include "platform/headless_device.h"
 #include "platform/local/local_ads.h"
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_dependency_check.h"
 #include "platform/local/local_haptics.h"
 #include "platform/local/local_messaging.h"
-#include "platform/headless_device.h"
 #include "platform/local/local_notifications.h"
 #include "platform/local/local_remote_config.h"
 #include "platform/local/local_review.h"
 #include "platform/local/local_web_view.h"
 #include "platform/log.h"
-#include "platform/reporting_key_value_store.h"
 #include "platform/overlay.h"
+#include "platform/reporting_key_value_store.h"
 #include "platform/services.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "scene/game_scene.h"
@@ -35,7 +35,8 @@ std::optional<DeviceProfile> ParseDeviceProfile(const std::string& text) {
     DeviceProfile p;
     p.name = text;
     if (text == "phone") {
-        // A tall phone with a notch: the top 110 pixels and the bottom gesture strip are outside the safe area.
+        // A tall phone with a notch: the top 110 pixels and the bottom gesture strip are outside the safe
+        // area.
         p.screen = {1080, 1920, 420, {0, 110, 1080, 1920 - 110 - 60}};
         return p;
     }
@@ -165,7 +166,7 @@ GameSession::~GameSession() {
     if (services.analytics == _analytics.get()) services.analytics = nullptr;
     std::erase(services.pumped, static_cast<platform::Pumped*>(_analytics.get()));
     _analytics.reset(); // its batch in flight is cancelled on the client, which is still there
-    _http.reset(); // transfers in flight end here, without their completions
+    _http.reset();      // transfers in flight end here, without their completions
     if (services.notifications == _notifications.get()) services.notifications = nullptr;
     std::erase(services.pumped, static_cast<platform::Pumped*>(_notifications.get()));
 }
@@ -198,11 +199,13 @@ void GameSession::PumpServices() {
     const double now = _scene->clock().realtime;
     // A copy: a pump may add or remove services.
     const std::vector<platform::Pumped*> pumped = platform::Services::Current().pumped;
-    for (platform::Pumped* p : pumped) p->Pump(now);
+    for (platform::Pumped* p : pumped)
+        p->Pump(now);
 }
 
 void GameSession::StepFrames(int64_t frames) {
-    for (int64_t i = 0; i < frames; ++i) Step();
+    for (int64_t i = 0; i < frames; ++i)
+        Step();
 }
 
 std::optional<Vec2> GameSession::ScreenPointOf(Scene& scene, GameObject* object) {
@@ -221,8 +224,8 @@ std::optional<Vec2> GameSession::ScreenPointOf(Scene& scene, GameObject* object)
 std::optional<Vec2> GameSession::OverlayPointOf(Scene& scene, const std::string& name) {
     platform::OverlayStack* overlays = platform::Services::Current().overlays;
     if (!overlays) return std::nullopt;
-    const platform::OverlayCanvas canvas =
-        platform::OverlayCanvas::ForScreen(scene.screen().width, scene.screen().height, scene.clock().realtime);
+    const platform::OverlayCanvas canvas = platform::OverlayCanvas::ForScreen(
+        scene.screen().width, scene.screen().height, scene.clock().realtime);
     std::optional<platform::OverlayRect> region = overlays->FindRegion(name, canvas.view);
     if (!region) return std::nullopt;
     Vec2 p;

@@ -1,7 +1,7 @@
 #pragma once
-// One run of the game: the store on a data folder, the platform services, and the scene built and stepped at a
-// fixed 60 frames per second. Ending a session and starting another on the same folder is what a player closing
-// and reopening the game does.
+// One run of the game: the store on a data folder, the platform services, and the scene built and stepped at
+// a fixed 60 frames per second. Ending a session and starting another on the same folder is what a player
+// closing and reopening the game does.
 
 #include <cstdint>
 #include <filesystem>
@@ -80,7 +80,8 @@ public:
     // The game time a frame of that length advances: none while a full-screen overlay covers the game.
     float FrameTime(float frame) const;
     void StepFrames(int64_t frames);
-    // The screen point (pixels, top left origin) at the centre of an object: its rectangle, collider or position.
+    // The screen point (pixels, top left origin) at the centre of an object: its rectangle, collider or
+    // position.
     static std::optional<Vec2> ScreenPointOf(Scene& scene, GameObject* object);
     // The screen point at the centre of a named control of the overlays above the game (a dialog's button).
     static std::optional<Vec2> OverlayPointOf(Scene& scene, const std::string& name);
@@ -88,7 +89,8 @@ public:
 private:
     SessionConfig _config;
     std::unique_ptr<platform::KeyValueStore> _store;
-    std::unique_ptr<platform::LocalNotifications> _notifications; // reads the store: made after it, gone before it
+    std::unique_ptr<platform::LocalNotifications>
+        _notifications; // reads the store: made after it, gone before it
     std::shared_ptr<platform::Device> _device;
     std::shared_ptr<platform::Audio> _audio;
     std::unique_ptr<platform::Haptics> _haptics;

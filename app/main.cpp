@@ -10,9 +10,9 @@
 #include "app/bot.h"
 #include "app/game_session.h"
 #include "app/options.h"
-#include "platform/build_settings.h"
 #include "app/script_driver.h"
 #include "host/sdl/sdl_host.h"
+#include "platform/build_settings.h"
 #include "platform/log.h"
 
 namespace {
@@ -71,8 +71,10 @@ int RunHeadless(const Options& options) {
     }
 
     int64_t frames = options.screenshot.empty() ? 600 : 1;
-    if (options.frames) frames = *options.frames;
-    else if (options.seconds) frames = static_cast<int64_t>(*options.seconds * 60 + 0.5);
+    if (options.frames)
+        frames = *options.frames;
+    else if (options.seconds)
+        frames = static_cast<int64_t>(*options.seconds * 60 + 0.5);
     session.StepFrames(frames);
     if (!options.screenshot.empty()) return host::SaveScreenshot(session.scene(), options.screenshot) ? 0 : 1;
     std::printf("headless: %lld frames, %.1f s of game time, %zu objects\n", static_cast<long long>(frames),
@@ -94,11 +96,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!ParseDeviceProfile(options.device)) {
-        std::fprintf(stderr, "vexilor: --device needs phone, tablet or WxH@DPI, got %s\n", options.device.c_str());
+        std::fprintf(stderr, "vexilor: --device needs phone, tablet or WxH@DPI, got %s\n",
+                     options.device.c_str());
         return 2;
     }
     if (options.quiet || options.bot) Log::SetEchoLevel(LogLevel::Warning);
-    if (!options.settings.empty()) platform::BuildSettings::SetCurrent(platform::BuildSettings::Load(options.settings));
+    if (!options.settings.empty())
+        platform::BuildSettings::SetCurrent(platform::BuildSettings::Load(options.settings));
     if (options.headless || options.bot || !options.script.empty() || !options.screenshot.empty())
         return RunHeadless(options);
     return host::RunWindow(options);

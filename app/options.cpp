@@ -6,8 +6,7 @@
 namespace vx::app {
 namespace {
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
+template <class T> bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -36,11 +35,16 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             return true;
         };
         std::string v;
-        if (a == "--headless") out.headless = true;
-        else if (a == "--bot") out.bot = true;
-        else if (a == "--quiet") out.quiet = true;
-        else if (a == "--trace-store") out.traceStore = true;
-        else if (a == "--help" || a == "-h") out.help = true;
+        if (a == "--headless")
+            out.headless = true;
+        else if (a == "--bot")
+            out.bot = true;
+        else if (a == "--quiet")
+            out.quiet = true;
+        else if (a == "--trace-store")
+            out.traceStore = true;
+        else if (a == "--help" || a == "-h")
+            out.help = true;
         else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 0) return "--frames needs a count of frames";

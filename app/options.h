@@ -10,19 +10,19 @@ namespace vx::app {
 
 struct Options {
     bool headless = false;
-    std::optional<int64_t> frames;  // headless: stop after this many frames
-    std::optional<double> seconds;  // headless: stop after this much game time
+    std::optional<int64_t> frames; // headless: stop after this many frames
+    std::optional<double> seconds; // headless: stop after this much game time
     std::optional<uint64_t> seed;
-    std::string dataDir;            // empty: the per-user data folder (or a fresh temporary one for scripts)
-    std::string script;             // scripted driver
+    std::string dataDir; // empty: the per-user data folder (or a fresh temporary one for scripts)
+    std::string script;  // scripted driver
     bool bot = false;
     int levels = 10;
     std::string device = "phone";
-    std::string language;           // empty: the device's
+    std::string language; // empty: the device's
     std::string screenshot;
-    std::string settings;           // a JSON file over the build's settings
+    std::string settings; // a JSON file over the build's settings
     bool quiet = false;
-    bool traceStore = false;        // scripts: report every durable store write on stdout
+    bool traceStore = false; // scripts: report every durable store write on stdout
     bool help = false;
 };
 

@@ -1,4 +1,5 @@
-// One frame step of the whole game scene: idle on the first screen, idle during a level, and a frame with a press.
+// One frame step of the whole game scene: idle on the first screen, idle during a level, and a frame with a
+// press.
 
 #include <benchmark/benchmark.h>
 
@@ -40,13 +41,15 @@ struct Game {
 
 void BM_IdleFrameFirstScreen(benchmark::State& state) {
     Game game(0);
-    for (auto _ : state) game.session->Step();
+    for (auto _ : state)
+        game.session->Step();
 }
 BENCHMARK(BM_IdleFrameFirstScreen);
 
 void BM_IdleFrameLevel60(benchmark::State& state) {
     Game game(60);
-    for (auto _ : state) game.session->Step();
+    for (auto _ : state)
+        game.session->Step();
 }
 BENCHMARK(BM_IdleFrameLevel60);
 

@@ -4,8 +4,9 @@ namespace vx {
 
 std::string_view BallTypeName(BallType type) {
     static constexpr std::string_view kNames[kBallTypeCount] = {
-        "BluePlanet",   "BluePlanet2", "BluePlanet3",  "GreenPlanet", "GreenPlanet2", "MixedPlanet", "MixedPlanet2",
-        "OrangePlanet", "PinkPlanet",  "PurplePlanet", "RedPlanet",   "RedPlanet2",   "WhitePlanet", "YellowPlanet"};
+        "BluePlanet",  "BluePlanet2",  "BluePlanet3",  "GreenPlanet", "GreenPlanet2",
+        "MixedPlanet", "MixedPlanet2", "OrangePlanet", "PinkPlanet",  "PurplePlanet",
+        "RedPlanet",   "RedPlanet2",   "WhitePlanet",  "YellowPlanet"};
     auto i = static_cast<int>(type);
     return i >= 0 && i < kBallTypeCount ? kNames[i] : std::string_view("?");
 }
@@ -16,8 +17,12 @@ void BallScript::Glide(Vec3 target, float seconds) {
     tweens.Move(gameObject(), target, seconds);
 }
 
-void BallScript::Move(Vec3 targetPos) { Glide(targetPos, 0.2f); }
-void BallScript::MoveToUp(Vec3 targetPos) { Glide(targetPos, 0.1f); }
+void BallScript::Move(Vec3 targetPos) {
+    Glide(targetPos, 0.2f);
+}
+void BallScript::MoveToUp(Vec3 targetPos) {
+    Glide(targetPos, 0.1f);
+}
 
 const Sprite& BallScript::GetSprite() const {
     static const Sprite kNone;

@@ -30,18 +30,21 @@ void Play(SoundType type) {
     if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(type, false);
 }
 
-AnimationController* Animations() { return AnimationController::GetInstance(); }
+AnimationController* Animations() {
+    return AnimationController::GetInstance();
+}
 
 void ShowObject(const Ref<GameObject>& o, bool visible) {
     if (GameObject* g = o.get()) g->SetActive(visible);
 }
 
-template <class T>
-void ShowObjectOf(const Ref<T>& c, bool visible) {
+template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
     if (T* t = c.get()) t->gameObject()->SetActive(visible);
 }
 
-int KindOf(const Ref<BallScript>& b) { return b ? static_cast<int>(b->_myType) : -1; }
+int KindOf(const Ref<BallScript>& b) {
+    return b ? static_cast<int>(b->_myType) : -1;
+}
 
 } // namespace
 
@@ -67,7 +70,9 @@ void GameController::WriteLevelLabel() {
     label->text = word + " " + std::to_string(_currentLevel);
 }
 
-void GameController::ChangeLevelLanguage() { WriteLevelLabel(); }
+void GameController::ChangeLevelLanguage() {
+    WriteLevelLabel();
+}
 
 void GameController::GameStart() {
     if (AdScript* ads = AdScript::GetInstance()) ads->BannerGoster();
@@ -132,8 +137,10 @@ void GameController::Timer() {
     } else if (t > 15) {
         if (anim && anim->timeButtonAnimationPlaying) anim->StopTimeButtonAnimation();
     } else if (anim) { // 6 to 15
-        if (!anim->timeButtonAnimationPlaying) anim->PlayTimeButtonAnimation();
-        else if (t == 15) anim->StopTimeButtonAnimation();
+        if (!anim->timeButtonAnimationPlaying)
+            anim->PlayTimeButtonAnimation();
+        else if (t == 15)
+            anim->StopTimeButtonAnimation();
     }
     if (ui) ui->ChangeTimeText(_timeSecond);
 
@@ -141,9 +148,12 @@ void GameController::Timer() {
     if (!anim) return;
     Button* extra = _addExtraTubeButton.get();
     bool extraEnabled = extra && extra->enabled();
-    if (_timeSecondForTube > 0) anim->StopTubeButtonAnimation();
-    else if (!anim->tubeButtonAnimationPlaying && extraEnabled) anim->PlayTubeButtonAnimation();
-    else if (!extraEnabled && anim->tubeButtonAnimationPlaying) anim->StopTubeButtonAnimation();
+    if (_timeSecondForTube > 0)
+        anim->StopTubeButtonAnimation();
+    else if (!anim->tubeButtonAnimationPlaying && extraEnabled)
+        anim->PlayTubeButtonAnimation();
+    else if (!extraEnabled && anim->tubeButtonAnimationPlaying)
+        anim->StopTubeButtonAnimation();
 }
 
 // ---------------------------------------------------------------- board generation and layout
@@ -151,12 +161,18 @@ void GameController::Timer() {
 void GameController::CreateTubeCountControl() {
     int L = _currentLevel;
     int seconds;
-    if (L <= 1) createTubeCount = 3, emptyTubeCount = 1, seconds = 30;
-    else if (L <= 14) createTubeCount = 5, emptyTubeCount = 2, seconds = 40;
-    else if (L <= 29) createTubeCount = 7, emptyTubeCount = 2, seconds = 60;
-    else if (L <= 44) createTubeCount = 9, emptyTubeCount = 2, seconds = 80;
-    else if (L <= 59) createTubeCount = 11, emptyTubeCount = 2, seconds = 100;
-    else createTubeCount = 13, emptyTubeCount = 2, seconds = 120;
+    if (L <= 1)
+        createTubeCount = 3, emptyTubeCount = 1, seconds = 30;
+    else if (L <= 14)
+        createTubeCount = 5, emptyTubeCount = 2, seconds = 40;
+    else if (L <= 29)
+        createTubeCount = 7, emptyTubeCount = 2, seconds = 60;
+    else if (L <= 44)
+        createTubeCount = 9, emptyTubeCount = 2, seconds = 80;
+    else if (L <= 59)
+        createTubeCount = 11, emptyTubeCount = 2, seconds = 100;
+    else
+        createTubeCount = 13, emptyTubeCount = 2, seconds = 120;
     if (L != 0 && L % 5 == 0) seconds = 3 * (seconds / 4);
     if (extraTimeCount >= 1) seconds += 60;
     extraTimeCount = 0;
@@ -183,7 +199,9 @@ float GameController::GetMaxWidth(int n) {
     return 3.8f;
 }
 
-float GameController::GetPosY(int n) { return n <= 4 ? 0.3f : 1.3f; }
+float GameController::GetPosY(int n) {
+    return n <= 4 ? 0.3f : 1.3f;
+}
 
 // Places the tubes of _currentTubes in rows; a row of one tube never uses its spacing.
 void GameController::LayOut(int tubeCount, float rowStep) {
@@ -230,9 +248,11 @@ void GameController::CreateRandomTubesByLevel() {
     }
     CreateRandomBallByLevel();
     if (n >= 4)
-        for (const auto& t : _currentTubes) t->transform().SetLocalScale({0.9f, 0.9f, 1});
+        for (const auto& t : _currentTubes)
+            t->transform().SetLocalScale({0.9f, 0.9f, 1});
     if (n >= 11)
-        for (const auto& t : _currentTubes) t->transform().SetLocalScale({0.8f, 0.8f, 1});
+        for (const auto& t : _currentTubes)
+            t->transform().SetLocalScale({0.8f, 0.8f, 1});
     ResetExtraTubeButton(true);
     if (extraTubeCount >= 1) {
         ResetExtraTubeButton(false);
@@ -245,12 +265,13 @@ void GameController::ResetExtraTubeButton(bool enabled) {
     Button* b = _addExtraTubeButton.get();
     if (!b) return;
     b->SetEnabled(enabled);
-    if (auto* img = b->gameObject()->GetComponent<Image>()) img->color = enabled ? Color::White() : Color::Grey();
+    if (auto* img = b->gameObject()->GetComponent<Image>())
+        img->color = enabled ? Color::White() : Color::Grey();
     if (b->transform().childCount() > 0) b->transform().GetChild(0)->gameObject()->SetActive(enabled);
 }
 
-// Deals 4k balls (pool indices; ball b is of the b / 4-th drawn kind) into k tubes of four. A tube that comes out
-// complete goes back into the pool and is dealt again; when only one kind is left to deal that can never
+// Deals 4k balls (pool indices; ball b is of the b / 4-th drawn kind) into k tubes of four. A tube that comes
+// out complete goes back into the pool and is dealt again; when only one kind is left to deal that can never
 // change, so the whole deal starts over.
 std::vector<int> GameController::DealKinds(int k) {
     const int total = 4 * k;
@@ -260,7 +281,8 @@ std::vector<int> GameController::DealKinds(int k) {
     for (;;) {
         pool.clear();
         dealt.clear();
-        for (int b = 0; b < total; ++b) pool.push_back(b);
+        for (int b = 0; b < total; ++b)
+            pool.push_back(b);
         bool restart = false;
         while (static_cast<int>(dealt.size()) < total && !restart) {
             int pos = Random::Range(0, static_cast<int>(pool.size()));
@@ -290,11 +312,13 @@ void GameController::CreateRandomBallByLevel() {
         if (!_ballTemplatesNew[static_cast<std::size_t>(planet)]._ballTemplates.empty())
             T = &_ballTemplatesNew[static_cast<std::size_t>(planet)]._ballTemplates;
     } else {
-        Log::Warning("game: selected planet skin " + std::to_string(planet) + " does not exist; using the default set");
+        Log::Warning("game: selected planet skin " + std::to_string(planet) +
+                     " does not exist; using the default set");
     }
     int size = static_cast<int>(T->size());
     if (size < k) {
-        Log::Error("game: the ball set has " + std::to_string(size) + " kinds but the level needs " + std::to_string(k));
+        Log::Error("game: the ball set has " + std::to_string(size) + " kinds but the level needs " +
+                   std::to_string(k));
         k = size;
         if (k <= 0) return;
     }
@@ -318,11 +342,13 @@ void GameController::CreateRandomBallByLevel() {
 
     std::vector<int> order; // pool index dealt at each position: tube p / 4, slot p % 4
     if (_currentLevel == 1) {
-        for (int b = 0; b < 4 * k; ++b) order.push_back(b);
+        for (int b = 0; b < 4 * k; ++b)
+            order.push_back(b);
         if (order.size() > 4) std::swap(order[3], order[4]);
     } else {
         std::vector<int> kinds(drawn.size());
-        for (std::size_t g = 0; g < drawn.size(); ++g) kinds[g] = KindOf(pool[g * 4]);
+        for (std::size_t g = 0; g < drawn.size(); ++g)
+            kinds[g] = KindOf(pool[g * 4]);
         lastDealAttempts = 0;
         for (;;) {
             ++lastDealAttempts;
@@ -356,7 +382,8 @@ void GameController::ChangeBallSprites(int selectedBallType) {
     if (selectedBallType >= 0 && selectedBallType < static_cast<int>(_ballTemplatesNew.size()))
         S = &_ballTemplatesNew[static_cast<std::size_t>(selectedBallType)];
     else
-        Log::Warning("game: planet skin " + std::to_string(selectedBallType) + " does not exist; using skin 0");
+        Log::Warning("game: planet skin " + std::to_string(selectedBallType) +
+                     " does not exist; using skin 0");
     if ((!S || S->_ballTemplates.empty()) && !_ballTemplatesNew.empty()) S = &_ballTemplatesNew[0];
     if (!S || S->_ballTemplates.empty()) return;
     std::size_t groups = _currentBalls.size() / 4;
@@ -387,7 +414,8 @@ std::vector<std::vector<int>> GameController::BoardKinds() const {
     for (const auto& t : _currentTubes) {
         std::vector<int> kinds;
         if (TubeScript* tube = t.get())
-            for (const auto& b : tube->_balls) kinds.push_back(KindOf(b));
+            for (const auto& b : tube->_balls)
+                kinds.push_back(KindOf(b));
         board.push_back(std::move(kinds));
     }
     return board;
@@ -567,11 +595,13 @@ void GameController::AddExtraTube() {
     tube->SetBallPoints();
     // A number no other tube of the board has: the generated count, or past every number in use.
     int32_t index = createTubeCount;
-    while (TubeByIndex(index) && TubeByIndex(index) != tube) ++index;
+    while (TubeByIndex(index) && TubeByIndex(index) != tube)
+        ++index;
     tube->myIndex = index;
     LayOut(createTubeCount, 3.7f);
     if (createTubeCount >= 11)
-        for (const auto& t : _currentTubes) t->transform().SetLocalScale({0.8f, 0.8f, 1});
+        for (const auto& t : _currentTubes)
+            t->transform().SetLocalScale({0.8f, 0.8f, 1});
     ResetExtraTubeButton(false);
 }
 
@@ -581,7 +611,9 @@ void GameController::Add60Second() {
     if (UIManager* ui = Ui()) ui->ChangeTimeText(_timeSecond);
 }
 
-void GameController::AddVideoGiftTime() { Add60Second(); }
+void GameController::AddVideoGiftTime() {
+    Add60Second();
+}
 
 void GameController::Add60SecondSameGame() {
     Play(SoundType::GetExtraTimeSound);

@@ -1,5 +1,6 @@
 #pragma once
-// The level controller: one level at a time, its board of tubes and balls, the clock, gold, undo and boosters.
+// The level controller: one level at a time, its board of tubes and balls, the clock, gold, undo and
+// boosters.
 
 #include <cstdint>
 #include <string>
@@ -94,7 +95,8 @@ public:
     BallScript* SelectedBall() const { return _selectedBall.get(); }
     void ClearSelection();
     TubeScript* TubeByIndex(int32_t index) const;
-    // Kinds of the dealt board, tube by tube, bottom first; used by the generator's solvability check and the bot.
+    // Kinds of the dealt board, tube by tube, bottom first; used by the generator's solvability check and the
+    // bot.
     std::vector<std::vector<int>> BoardKinds() const;
 
     // How many deals the generator made for the last board (1 when the first deal was solvable).

@@ -11,7 +11,8 @@ struct LastMove {
     bool isWonMove = false;
 
     LastMove() = default;
-    LastMove(int32_t _from, int32_t _where, bool _isWonMove) : from(_from), where(_where), isWonMove(_isWonMove) {}
+    LastMove(int32_t _from, int32_t _where, bool _isWonMove)
+        : from(_from), where(_where), isWonMove(_isWonMove) {}
 };
 
 } // namespace vx

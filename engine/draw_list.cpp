@@ -31,7 +31,8 @@ void CollectWorld(Transform* t, const Affine& parent, const Camera& cam, std::ve
         d.color = r->color;
         out.push_back({r->sortingOrder, out.size(), d});
     }
-    for (Transform* c : t->children()) CollectWorld(c, m, cam, out);
+    for (Transform* c : t->children())
+        CollectWorld(c, m, cam, out);
 }
 
 void CollectUi(Transform* t, const Canvas& canvas, float groupAlpha, std::vector<DrawItem>& out) {
@@ -76,7 +77,8 @@ void CollectUi(Transform* t, const Canvas& canvas, float groupAlpha, std::vector
             }
         }
     }
-    for (Transform* c : t->children()) CollectUi(c, canvas, groupAlpha, out);
+    for (Transform* c : t->children())
+        CollectUi(c, canvas, groupAlpha, out);
 }
 
 } // namespace
@@ -87,10 +89,12 @@ void BuildDrawList(Scene& scene, DrawList& out) {
     out.clearColor = cam ? cam->background : Color::Hex(0x141a3a);
     if (cam) {
         std::vector<WorldEntry> world;
-        for (Transform* root : scene.roots()) CollectWorld(root, Affine{}, *cam, world);
+        for (Transform* root : scene.roots())
+            CollectWorld(root, Affine{}, *cam, world);
         std::stable_sort(world.begin(), world.end(),
                          [](const WorldEntry& a, const WorldEntry& b) { return a.order < b.order; });
-        for (auto& w : world) out.items.push_back(w.item);
+        for (auto& w : world)
+            out.items.push_back(w.item);
     }
     if (Canvas* canvas = scene.canvas()) CollectUi(&canvas->transform(), *canvas, 1.0f, out.items);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What a frame shows, flattened for the host: world sprites through the camera, then the canvas, back to front.
-// All positions are screen pixels (origin top left).
+// What a frame shows, flattened for the host: world sprites through the camera, then the canvas, back to
+// front. All positions are screen pixels (origin top left).
 
 #include <vector>
 
@@ -13,15 +13,15 @@ struct DrawItem {
     Kind kind = Kind::Sprite;
     const Sprite* sprite = nullptr;
     const Text* text = nullptr;
-    Vec2 center{};          // screen pixels
-    Vec2 size{};            // screen pixels before rotation
-    float rotation = 0;     // degrees, counter-clockwise
-    Color color{};          // alpha includes canvas groups
+    Vec2 center{};      // screen pixels
+    Vec2 size{};        // screen pixels before rotation
+    float rotation = 0; // degrees, counter-clockwise
+    Color color{};      // alpha includes canvas groups
     bool filled = false;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1;
-    float fontPixels = 0;   // text size in screen pixels
+    float fontPixels = 0; // text size in screen pixels
 };
 
 struct DrawList {

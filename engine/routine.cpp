@@ -46,10 +46,14 @@ bool RoutineScheduler::Due(const Entry& e) const {
     const WaitCondition& w = e.handle.promise().wait;
     if (_clock.frameCount < w.notBefore) return false;
     switch (w.kind) {
-    case WaitCondition::Kind::None: return true;
-    case WaitCondition::Kind::Time: return _clock.time + 1e-6 >= w.until;
-    case WaitCondition::Kind::Realtime: return _clock.realtime + 1e-6 >= w.until;
-    case WaitCondition::Kind::Predicate: return !w.predicate || w.predicate();
+    case WaitCondition::Kind::None:
+        return true;
+    case WaitCondition::Kind::Time:
+        return _clock.time + 1e-6 >= w.until;
+    case WaitCondition::Kind::Realtime:
+        return _clock.realtime + 1e-6 >= w.until;
+    case WaitCondition::Kind::Predicate:
+        return !w.predicate || w.predicate();
     }
     return true;
 }

@@ -23,8 +23,8 @@ namespace vx {
 struct WaitCondition {
     enum class Kind { None, Time, Realtime, Predicate };
     Kind kind = Kind::None;
-    double until = 0;        // frame time or real time, by kind
-    uint64_t notBefore = 0;  // frame count before which nothing resumes
+    double until = 0;       // frame time or real time, by kind
+    uint64_t notBefore = 0; // frame count before which nothing resumes
     std::function<bool()> predicate;
 };
 
@@ -32,7 +32,9 @@ class Routine {
 public:
     struct promise_type {
         promise_type() = default; // g++ 12 would otherwise build the promise from the coroutine's arguments
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -110,14 +112,21 @@ private:
     std::function<bool()> _predicate;
 };
 
-inline WaitSeconds Wait(double seconds) { return WaitSeconds(seconds); }
-inline WaitSeconds WaitRealtime(double seconds) { return WaitSeconds(seconds, true); }
-inline WaitSeconds NextFrame() { return WaitSeconds(0); }
-inline WaitUntil Until(std::function<bool()> predicate) { return WaitUntil(std::move(predicate)); }
+inline WaitSeconds Wait(double seconds) {
+    return WaitSeconds(seconds);
+}
+inline WaitSeconds WaitRealtime(double seconds) {
+    return WaitSeconds(seconds, true);
+}
+inline WaitSeconds NextFrame() {
+    return WaitSeconds(0);
+}
+inline WaitUntil Until(std::function<bool()> predicate) {
+    return WaitUntil(std::move(predicate));
+}
 
 // The result of an asynchronous request that completes later on the main loop. A routine can co_await it.
-template <class T>
-class Async {
+template <class T> class Async {
     struct State {
         bool done = false;
         T value{};

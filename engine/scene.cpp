@@ -67,7 +67,8 @@ Affine Affine::Trs(Vec3 p, float rotationDegrees, Vec3 s) {
 
 Affine Transform::worldMatrix() const {
     Affine m = localMatrix();
-    for (const Transform* p = _parent; p; p = p->_parent) m = p->localMatrix() * m;
+    for (const Transform* p = _parent; p; p = p->_parent)
+        m = p->localMatrix() * m;
     return m;
 }
 
@@ -80,11 +81,14 @@ Vec3 Transform::position() const {
 
 float Transform::rotation() const {
     float r = _localRotation;
-    for (const Transform* p = _parent; p; p = p->_parent) r += p->_localRotation;
+    for (const Transform* p = _parent; p; p = p->_parent)
+        r += p->_localRotation;
     return r;
 }
 
-void Transform::SetRotation(float degrees) { _localRotation = degrees - (_parent ? _parent->rotation() : 0.0f); }
+void Transform::SetRotation(float degrees) {
+    _localRotation = degrees - (_parent ? _parent->rotation() : 0.0f);
+}
 
 void Transform::SetPosition(Vec3 world) {
     if (!_parent) {
@@ -98,7 +102,8 @@ void Transform::SetPosition(Vec3 world) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = _localScale;
-    for (const Transform* p = _parent; p; p = p->_parent) s = {s.x * p->_localScale.x, s.y * p->_localScale.y, s.z * p->_localScale.z};
+    for (const Transform* p = _parent; p; p = p->_parent)
+        s = {s.x * p->_localScale.x, s.y * p->_localScale.y, s.z * p->_localScale.z};
     return s;
 }
 
@@ -156,10 +161,16 @@ GameObject* CloneMap::Map(GameObject* original) const {
 
 // ---- Component ----
 
-Transform& Component::transform() const { return _owner->transform(); }
-Scene& Component::scene() const { return _owner->scene(); }
+Transform& Component::transform() const {
+    return _owner->transform();
+}
+Scene& Component::scene() const {
+    return _owner->scene();
+}
 
-bool Component::isActiveAndEnabled() const { return _enabled && _owner && _owner->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return _enabled && _owner && _owner->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == _enabled) return;
@@ -177,14 +188,19 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!_owner || !_owner->activeInHierarchy() || _owner->destroyed()) {
-        Log::Warning("engine: a routine cannot start on the hidden object " + (_owner ? _owner->name() : std::string("?")));
+        Log::Warning("engine: a routine cannot start on the hidden object " +
+                     (_owner ? _owner->name() : std::string("?")));
         return {};
     }
     return scene().routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { scene().routines().Stop(handle); }
-void Component::StopAllRoutines() { scene().routines().StopAll(this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    scene().routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+    scene().routines().StopAll(this);
+}
 
 // ---- GameObject ----
 
@@ -214,7 +230,8 @@ Scene::Scene() : _routines(_clock), _tweens(*this) {}
 
 Scene::~Scene() {
     _tearingDown = true;
-    for (Transform* r : std::vector<Transform*>(_roots)) Destroy(r->gameObject());
+    for (Transform* r : std::vector<Transform*>(_roots))
+        Destroy(r->gameObject());
     FlushDestroyed();
 }
 
@@ -284,7 +301,8 @@ GameObject* Scene::CloneTree(GameObject* original, Transform* parent, CloneMap& 
         if (auto* r = dynamic_cast<RectTransform*>(cc.get())) copy->_rect = r;
         copy->_components.push_back(std::move(cc));
     }
-    for (Transform* child : original->_transform._children) CloneTree(child->_owner, &t, map);
+    for (Transform* child : original->_transform._children)
+        CloneTree(child->_owner, &t, map);
     return copy;
 }
 
@@ -300,13 +318,16 @@ GameObject* Scene::Instantiate(GameObject* original, Transform* parent) {
     // Creation order of the copies follows the template's depth-first order.
     std::function<void(GameObject*)> collect = [&](GameObject* o) {
         order.push_back(o);
-        for (Transform* c : o->_transform._children) collect(c->_owner);
+        for (Transform* c : o->_transform._children)
+            collect(c->_owner);
     };
     collect(root);
     for (GameObject* o : order)
-        for (const auto& c : o->_components) c->RemapReferences(map);
+        for (const auto& c : o->_components)
+            c->RemapReferences(map);
     for (GameObject* o : order)
-        for (const auto& c : o->_components) Track(c.get());
+        for (const auto& c : o->_components)
+            Track(c.get());
     root->_activeInHierarchy = false;
     HierarchyChanged(root);
     return root;
@@ -329,15 +350,18 @@ void Scene::HierarchyChanged(GameObject* root) {
             o->_activeInHierarchy = now;
             changed.emplace_back(o, now);
         }
-        for (Transform* c : o->_transform._children) walk(c->_owner, now);
+        for (Transform* c : o->_transform._children)
+            walk(c->_owner, now);
     };
     Transform* p = root->_transform._parent;
     walk(root, !p || p->_owner->_activeInHierarchy);
     if (_loading) return;
     // Hidden objects first lose their routines, in the order found.
     for (auto& [o, active] : changed) {
-        if (active) Activate(o);
-        else Deactivate(o);
+        if (active)
+            Activate(o);
+        else
+            Deactivate(o);
     }
 }
 
@@ -387,7 +411,8 @@ void Scene::Destroy(GameObject* object) {
     if (!object || object->_pendingDestroy) return;
     std::function<void(GameObject*)> mark = [&](GameObject* o) {
         o->_pendingDestroy = true;
-        for (Transform* c : o->_transform._children) mark(c->_owner);
+        for (Transform* c : o->_transform._children)
+            mark(c->_owner);
     };
     mark(object);
     _pendingDestroy.push_back(object);
@@ -398,7 +423,8 @@ void Scene::DestroyNow(GameObject* o) {
     std::vector<GameObject*> order;
     std::function<void(GameObject*)> collect = [&](GameObject* x) {
         order.push_back(x);
-        for (Transform* c : x->_transform._children) collect(c->_owner);
+        for (Transform* c : x->_transform._children)
+            collect(c->_owner);
     };
     collect(o);
     for (GameObject* x : order) {
@@ -420,7 +446,8 @@ void Scene::DestroyNow(GameObject* o) {
     auto& siblings = p ? p->_children : _roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->_transform), siblings.end());
     for (GameObject* x : order) {
-        for (const auto& c : x->_components) c->_dead = true;
+        for (const auto& c : x->_components)
+            c->_dead = true;
         Slot& slot = _slots[x->_id.index];
         ++slot.generation;
         _freeSlots.push_back(x->_id.index);
@@ -434,21 +461,22 @@ void Scene::Compact() {
     auto dead = [](const Component* c) { return c->_dead; };
     for (auto* list : {&_components, &_updaters, &_lateUpdaters, &_pendingStart})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-    _colliders.erase(std::remove_if(_colliders.begin(), _colliders.end(),
-                                    [](const BoxCollider2D* c) { return c->_dead; }),
-                     _colliders.end());
+    _colliders.erase(
+        std::remove_if(_colliders.begin(), _colliders.end(), [](const BoxCollider2D* c) { return c->_dead; }),
+        _colliders.end());
     _graveyard.clear();
 }
 
 void Scene::FlushDestroyed() {
-    // Destroy steps may destroy more objects; keep going until none is pending. A child already taken with its
-    // parent reads as dead here and is skipped.
+    // Destroy steps may destroy more objects; keep going until none is pending. A child already taken with
+    // its parent reads as dead here and is skipped.
     while (!_pendingDestroy.empty()) {
         std::vector<GameObject*> batch;
         batch.swap(_pendingDestroy);
         std::vector<ObjectId> ids;
         ids.reserve(batch.size());
-        for (GameObject* o : batch) ids.push_back(o->_id);
+        for (GameObject* o : batch)
+            ids.push_back(o->_id);
         for (ObjectId id : ids)
             if (GameObject* o = Get(id)) DestroyNow(o);
     }
@@ -480,10 +508,18 @@ std::size_t Scene::CountNamed(std::string_view name) const {
     return n;
 }
 
-Camera* Scene::mainCamera() const { return _mainCamera.get(); }
-void Scene::SetMainCamera(Camera* camera) { _mainCamera = camera; }
-Canvas* Scene::canvas() const { return _canvas.get(); }
-void Scene::SetCanvas(Canvas* canvas) { _canvas = canvas; }
+Camera* Scene::mainCamera() const {
+    return _mainCamera.get();
+}
+void Scene::SetMainCamera(Camera* camera) {
+    _mainCamera = camera;
+}
+Canvas* Scene::canvas() const {
+    return _canvas.get();
+}
+void Scene::SetCanvas(Canvas* canvas) {
+    _canvas = canvas;
+}
 
 BoxCollider2D* Scene::OverlapPoint(Vec2 worldPoint) const {
     for (BoxCollider2D* c : _colliders) {
@@ -500,7 +536,8 @@ void Scene::RunStarts() {
     bool anyStarted = false;
     for (std::size_t i = 0; i < n && i < _pendingStart.size(); ++i) {
         Component* c = _pendingStart[i];
-        if (c->_started || !c->_enabled || !c->_owner->_activeInHierarchy || c->_owner->_pendingDestroy) continue;
+        if (c->_started || !c->_enabled || !c->_owner->_activeInHierarchy || c->_owner->_pendingDestroy)
+            continue;
         c->_started = true;
         anyStarted = true;
         c->Start();
@@ -531,7 +568,8 @@ void Scene::Step(float deltaTime, double realDeltaTime) {
     std::size_t n = _updaters.size();
     for (std::size_t i = 0; i < n && i < _updaters.size(); ++i) {
         Component* c = _updaters[i];
-        if (c->_started && c->_enabled && c->_owner->_activeInHierarchy && !c->_owner->_pendingDestroy) c->Update();
+        if (c->_started && c->_enabled && c->_owner->_activeInHierarchy && !c->_owner->_pendingDestroy)
+            c->Update();
     }
     _routines.Step();
     _tweens.Step(deltaTime, _clock.frameCount);

@@ -1,8 +1,8 @@
 #pragma once
 // Objects, transforms, components and the scene that owns them.
 //
-// The scene owns every object in a slot table; code holds Ref<T> handles (slot + generation) that read as empty
-// once their object is destroyed. Destruction is deferred to the end of the frame.
+// The scene owns every object in a slot table; code holds Ref<T> handles (slot + generation) that read as
+// empty once their object is destroyed. Destruction is deferred to the end of the frame.
 
 #include <cassert>
 #include <cstdint>
@@ -87,13 +87,12 @@ private:
     Vec3 _localScale{1, 1, 1};
 };
 
-// Maps template objects to their clones while a template is instantiated, so that references inside the template
-// point into the copy.
+// Maps template objects to their clones while a template is instantiated, so that references inside the
+// template point into the copy.
 class CloneMap {
 public:
     GameObject* Map(GameObject* original) const;
-    template <class T>
-    T* MapComponent(T* original) const;
+    template <class T> T* MapComponent(T* original) const;
     std::unordered_map<const GameObject*, GameObject*> objects;
     std::unordered_map<const Component*, Component*> components;
 };
@@ -148,8 +147,7 @@ private:
 };
 
 // Gives a component type its Clone.
-template <class Derived, class Base = Component>
-class ComponentOf : public Base {
+template <class Derived, class Base = Component> class ComponentOf : public Base {
 public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
@@ -157,8 +155,10 @@ public:
     // A type that does not override a step names Component's own function.
     unsigned StepMask() const override {
         unsigned mask = 0;
-        if (!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>) mask |= Component::kStepUpdate;
-        if (!std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>) mask |= Component::kStepLateUpdate;
+        if (!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>)
+            mask |= Component::kStepUpdate;
+        if (!std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>)
+            mask |= Component::kStepLateUpdate;
         return mask;
     }
 
@@ -185,23 +185,19 @@ public:
     void SetActive(bool active);
     bool destroyed() const { return _pendingDestroy; }
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         AttachComponent(std::move(c));
         return raw;
     }
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
     RectTransform* rect() const { return _rect; }
 
@@ -223,14 +219,12 @@ private:
 };
 
 // A handle to an object or component that reads as empty once its object is destroyed.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Reset(p); }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) {
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& o) {
         Reset(o.get());
     }
 
@@ -276,15 +270,15 @@ public:
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     // Clones an object with its children and components; the clone is a root at `position` with no rotation.
     GameObject* Instantiate(GameObject* original, Vec3 position, Transform* parent = nullptr);
-    template <class T>
-    T* Instantiate(T* originalComponent, Vec3 position, Transform* parent = nullptr);
+    template <class T> T* Instantiate(T* originalComponent, Vec3 position, Transform* parent = nullptr);
     GameObject* Instantiate(GameObject* original, Transform* parent);
     // Marks the object and its children; they go at the end of the frame.
     void Destroy(GameObject* object);
     void FlushDestroyed();
 
     bool IsAlive(ObjectId id) const {
-        return id.index < _slots.size() && _slots[id.index].generation == id.generation && _slots[id.index].object;
+        return id.index < _slots.size() && _slots[id.index].generation == id.generation &&
+               _slots[id.index].object;
     }
     GameObject* Get(ObjectId id) const { return IsAlive(id) ? _slots[id.index].object.get() : nullptr; }
     // The first live object of that name, visible ones first.
@@ -292,8 +286,7 @@ public:
     std::vector<GameObject*> FindAll(std::string_view name) const;
     std::size_t CountNamed(std::string_view name) const;
     std::size_t liveObjectCount() const { return _liveObjects; }
-    template <class F>
-    void ForEachObject(F&& f) const {
+    template <class F> void ForEachObject(F&& f) const {
         for (const Slot& s : _slots)
             if (s.object && !s.object->_pendingDestroy) f(s.object.get());
     }
@@ -371,14 +364,12 @@ private:
 
 // ---- templates ----
 
-template <class T>
-T* Ref<T>::get() const {
+template <class T> T* Ref<T>::get() const {
     if (!_scene || !_scene->IsAlive(_id)) return nullptr;
     return _ptr;
 }
 
-template <class T>
-void Ref<T>::Reset(T* p) {
+template <class T> void Ref<T>::Reset(T* p) {
     _ptr = p;
     if (!p) {
         _scene = nullptr;
@@ -390,14 +381,12 @@ void Ref<T>::Reset(T* p) {
     _id = o->id();
 }
 
-template <class T>
-T* CloneMap::MapComponent(T* original) const {
+template <class T> T* CloneMap::MapComponent(T* original) const {
     auto it = components.find(original);
     return it == components.end() ? original : static_cast<T*>(it->second);
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (Transform* child : _transform._children)
@@ -405,15 +394,13 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const {
+template <class T> T* GameObject::GetComponentInParent() const {
     for (const Transform* t = &_transform; t; t = t->parent())
         if (T* c = t->gameObject()->GetComponent<T>()) return c;
     return nullptr;
 }
 
-template <class T>
-T* Scene::Instantiate(T* originalComponent, Vec3 position, Transform* parent) {
+template <class T> T* Scene::Instantiate(T* originalComponent, Vec3 position, Transform* parent) {
     GameObject* source = originalComponent->gameObject();
     std::size_t index = 0;
     for (; index < source->components().size(); ++index)

@@ -9,15 +9,20 @@ namespace vx {
 
 float Evaluate(Ease ease, float t) {
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InQuad: return t * t;
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::Linear:
+        return t;
+    case Ease::OutQuad:
+        return t * (2 - t);
+    case Ease::InQuad:
+        return t * t;
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
     case Ease::OutCubic: {
         float u = t - 1;
         return u * u * u + 1;
     }
-    case Ease::InOutSine: return 0.5f * (1 - std::cos(3.14159265f * t));
+    case Ease::InOutSine:
+        return 0.5f * (1 - std::cos(3.14159265f * t));
     case Ease::OutBack: {
         constexpr float c1 = 1.70158f, c3 = c1 + 1;
         float u = t - 1;

@@ -2,10 +2,11 @@
 // Tweens: an object's position, y or scale driven to a target over a duration, independent of components.
 //
 //   scene.tweens().Move(ball, target, 0.2f);
-//   scene.tweens().Scale(button, {1.1f, 1.1f, 1}, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+//   scene.tweens().Scale(button, {1.1f, 1.1f, 1}, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1,
+//   LoopType::Yoyo);
 //
-// The start value is taken when the tween is made and the tween advances from the next frame on. Kill(object) stops
-// an object's tweens without completing them; a tween whose object is destroyed is dropped.
+// The start value is taken when the tween is made and the tween advances from the next frame on. Kill(object)
+// stops an object's tweens without completing them; a tween whose object is destroyed is dropped.
 
 #include <cstdint>
 #include <functional>

@@ -16,7 +16,8 @@ Vec2 RectTransform::ParentSize() const {
 
 Vec2 RectTransform::size() const {
     Vec2 ps = ParentSize();
-    return {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
+    return {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x,
+            (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
 }
 
 Vec2 RectTransform::AnchorOffset() const {
@@ -29,7 +30,9 @@ Vec2 RectTransform::AnchorOffset() const {
     return {(ax - parentPivot.x) * ps.x, (ay - parentPivot.y) * ps.y};
 }
 
-Vec2 RectTransform::anchoredPosition() const { return transform().localPosition().xy() - AnchorOffset(); }
+Vec2 RectTransform::anchoredPosition() const {
+    return transform().localPosition().xy() - AnchorOffset();
+}
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
     Vec2 o = AnchorOffset();
@@ -74,7 +77,8 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     anchorMin = min;
     anchorMax = max;
     SetAnchoredPosition(own);
-    for (auto& [r, p] : anchored) r->SetAnchoredPosition(p);
+    for (auto& [r, p] : anchored)
+        r->SetAnchoredPosition(p);
 }
 
 // ---- Canvas ----
@@ -112,7 +116,8 @@ void Canvas::Fit(int screenWidth, int screenHeight) {
         transform().SetPosition({c.x, c.y, 0});
         transform().SetLocalScale({k, k, 1});
     }
-    for (auto& [r, p] : anchored) r->SetAnchoredPosition(p);
+    for (auto& [r, p] : anchored)
+        r->SetAnchoredPosition(p);
 }
 
 float Canvas::UiPixelsPerUnit() const {
@@ -178,9 +183,11 @@ void HorizontalLayoutGroup::Rebuild() {
     float total = 0;
     if (childControlWidth && childForceExpandWidth) {
         float w = (inner - spacing * static_cast<float>(kids.size() - 1)) / static_cast<float>(kids.size());
-        for (RectTransform* r : kids) r->sizeDelta.x = w;
+        for (RectTransform* r : kids)
+            r->sizeDelta.x = w;
     }
-    for (RectTransform* r : kids) total += r->size().x;
+    for (RectTransform* r : kids)
+        total += r->size().x;
     total += spacing * static_cast<float>(kids.size() - 1);
     float start = paddingLeft;
     if (childAlignment == ChildAlignment::MiddleCenter) start = paddingLeft + (inner - total) / 2;
@@ -212,7 +219,8 @@ void RaycastWalk(Transform* t, Vec2 point, Graphic*& hit) {
         if (!g || !g->enabled() || !g->raycastTarget || !o->rect()) continue;
         if (o->rect()->worldRect().Contains(point) && g->BlocksRaycasts()) hit = g;
     }
-    for (Transform* c : t->children()) RaycastWalk(c, point, hit);
+    for (Transform* c : t->children())
+        RaycastWalk(c, point, hit);
 }
 
 } // namespace

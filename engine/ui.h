@@ -1,8 +1,9 @@
 #pragma once
-// UI elements on a canvas with a 1080 x 1920 reference size. Canvas units are reference pixels with the origin at
-// the canvas centre and y up; the canvas grows along the screen's longer side so the reference always fits.
-// With a world camera the canvas stands in front of it, scaled so that it covers the view: UI objects then have
-// world positions like any other object, so a coin made at a world point can fly to a label.
+// UI elements on a canvas with a 1080 x 1920 reference size. Canvas units are reference pixels with the
+// origin at the canvas centre and y up; the canvas grows along the screen's longer side so the reference
+// always fits. With a world camera the canvas stands in front of it, scaled so that it covers the view: UI
+// objects then have world positions like any other object, so a coin made at a world point can fly to a
+// label.
 
 #include <functional>
 #include <string>
@@ -90,7 +91,7 @@ public:
     Sprite sprite;
     bool filled = false; // draws fillAmount of the sprite
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom, 2 top
+    int fillOrigin = 0; // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom, 2 top
     float fillAmount = 1;
     bool preserveAspect = false;
 };
@@ -101,10 +102,10 @@ class Text : public ComponentOf<Text, Graphic> {
 public:
     Text() { raycastTarget = false; }
     std::string text;
-    float fontSize = 48;     // canvas units
+    float fontSize = 48; // canvas units
     TextAlign align = TextAlign::Center;
-    bool shadow = true;      // soft drop shadow for legibility on busy backgrounds
-    bool autoShrink = true;  // scale down to fit the rect when the words are long
+    bool shadow = true;     // soft drop shadow for legibility on busy backgrounds
+    bool autoShrink = true; // scale down to fit the rect when the words are long
 };
 
 class Button : public ComponentOf<Button> {

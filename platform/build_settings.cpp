@@ -18,14 +18,16 @@ BuildSettings& CurrentSettings() {
     return settings;
 }
 
-template <class T>
-void Read(const nlohmann::json& doc, const char* key, T& out, const std::string& origin) {
+template <class T> void Read(const nlohmann::json& doc, const char* key, T& out, const std::string& origin) {
     auto it = doc.find(key);
     if (it == doc.end()) return;
     bool fits = false;
-    if constexpr (std::is_same_v<T, std::string>) fits = it->is_string();
-    else if constexpr (std::is_same_v<T, bool>) fits = it->is_boolean();
-    else fits = it->is_number();
+    if constexpr (std::is_same_v<T, std::string>)
+        fits = it->is_string();
+    else if constexpr (std::is_same_v<T, bool>)
+        fits = it->is_boolean();
+    else
+        fits = it->is_number();
     if (!fits) {
         Log::Warning("settings: " + origin + ": '" + key + "' has the wrong type; keeping the default");
         return;
@@ -117,7 +119,11 @@ std::filesystem::path BuildSettings::ServicesFolder() const {
     return std::filesystem::path(path).lexically_normal();
 }
 
-const BuildSettings& BuildSettings::Current() { return CurrentSettings(); }
-void BuildSettings::SetCurrent(const BuildSettings& settings) { CurrentSettings() = settings; }
+const BuildSettings& BuildSettings::Current() {
+    return CurrentSettings();
+}
+void BuildSettings::SetCurrent(const BuildSettings& settings) {
+    CurrentSettings() = settings;
+}
 
 } // namespace vx::platform

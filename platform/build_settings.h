@@ -18,8 +18,8 @@ struct BuildSettings {
     double adFailRate = 0.0;      // share of advertisement loads that fail, 0 to 1
     double adLatencySeconds = 1.5;
 
-    // The defaults with `file`'s keys laid over them. A file that is missing, unreadable or not a JSON object, or
-    // a key of the wrong type, keeps the defaults for what it cannot give, with one log line each.
+    // The defaults with `file`'s keys laid over them. A file that is missing, unreadable or not a JSON
+    // object, or a key of the wrong type, keeps the defaults for what it cannot give, with one log line each.
     static BuildSettings Load(const std::filesystem::path& file);
     // Parses the text of a settings file over the defaults; `origin` names it in log lines.
     static BuildSettings Parse(const std::string& text, const std::string& origin);

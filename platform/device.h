@@ -12,7 +12,7 @@ class Device {
 public:
     virtual ~Device() = default;
     virtual SystemLanguage Language() = 0;
-    virtual std::string PlatformName() = 0;     // "Android", "IPhonePlayer", "LinuxPlayer", ...
+    virtual std::string PlatformName() = 0; // "Android", "IPhonePlayer", "LinuxPlayer", ...
     virtual std::string ApplicationId() = 0;
     virtual std::string ApplicationVersion() = 0;
     // Opens an address through the system (browser, mail client). Returns false when nothing could open it.

@@ -18,9 +18,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "";
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
+    case LogLevel::Info:
+        return "";
+    case LogLevel::Warning:
+        return "warning: ";
+    case LogLevel::Error:
+        return "error: ";
     }
     return "";
 }
@@ -48,9 +51,17 @@ std::size_t Log::Count(std::string_view needle) {
     return n;
 }
 
-const std::deque<std::string>& Log::Lines() { return State().lines; }
-void Log::Clear() { State().lines.clear(); }
-void Log::SetEcho(bool echo) { State().echo = echo; }
-void Log::SetEchoLevel(LogLevel minimum) { State().echoLevel = minimum; }
+const std::deque<std::string>& Log::Lines() {
+    return State().lines;
+}
+void Log::Clear() {
+    State().lines.clear();
+}
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
+void Log::SetEchoLevel(LogLevel minimum) {
+    State().echoLevel = minimum;
+}
 
 } // namespace vx

@@ -23,7 +23,11 @@ std::size_t ServiceLog::Count(std::string_view service, std::string_view name) {
     return n;
 }
 
-const std::deque<ServiceCall>& ServiceLog::Calls() { return Store(); }
-void ServiceLog::Clear() { Store().clear(); }
+const std::deque<ServiceCall>& ServiceLog::Calls() {
+    return Store();
+}
+void ServiceLog::Clear() {
+    Store().clear();
+}
 
 } // namespace vx

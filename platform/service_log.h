@@ -1,6 +1,6 @@
 #pragma once
-// Every call the game makes into a platform service (sounds, haptics, analytics events, advertisement requests)
-// is recorded here, so that tests and the scripted driver can ask what the game asked for.
+// Every call the game makes into a platform service (sounds, haptics, analytics events, advertisement
+// requests) is recorded here, so that tests and the scripted driver can ask what the game asked for.
 
 #include <cstddef>
 #include <cstdint>

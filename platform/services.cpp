@@ -25,7 +25,8 @@ KeyValueStore& Services::Store() {
 
 SystemLanguage ParseSystemLanguage(const std::string& name) {
     std::string n;
-    for (char c : name) n.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : name)
+        n.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     auto starts = [&](const char* p) { return n.rfind(p, 0) == 0; };
     if (starts("english") || n == "en" || starts("en_") || starts("en-")) return SystemLanguage::English;
     if (starts("turkish") || n == "tr" || starts("tr_") || starts("tr-")) return SystemLanguage::Turkish;

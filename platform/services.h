@@ -36,7 +36,7 @@ struct Services {
     Audio* audio = nullptr; // none in headless runs: sounds are only recorded
     Notifications* notifications = nullptr;
     Haptics* haptics = nullptr;
-    AdService* ads = nullptr; // none: no advertisement ever loads
+    AdService* ads = nullptr;         // none: no advertisement ever loads
     OverlayStack* overlays = nullptr; // what local services draw above the game
     Review* review = nullptr;
     WebView* webView = nullptr;

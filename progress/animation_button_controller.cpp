@@ -27,7 +27,8 @@ void AnimationButtonController::OnEnable() {
 }
 
 void AnimationButtonController::OnDisable() {
-    // The pulse's tweens are not tied to this object's visibility: stop them here, so the button rests at size.
+    // The pulse's tweens are not tied to this object's visibility: stop them here, so the button rests at
+    // size.
     GameObject* button = _button.get();
     if (!button) return;
     scene().tweens().Kill(button);

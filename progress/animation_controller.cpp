@@ -27,7 +27,8 @@ Routine AnimationController::GoldFly() {
         c->transform().SetPosition({-0.37f, -0.89f, 0});
         StartRoutine(RemoveCoin(c));
         c->SetActive(true);
-        if (GameObject* target = _goldImage.get()) scene().tweens().Move(c, target->transform().position(), 0.25f);
+        if (GameObject* target = _goldImage.get())
+            scene().tweens().Move(c, target->transform().position(), 0.25f);
         co_await Wait(0.1);
     }
 }
@@ -39,7 +40,9 @@ Routine AnimationController::RemoveCoin(Ref<GameObject> coin) {
     if (GameObject* c = coin.get()) scene().Destroy(c);
 }
 
-void AnimationController::ShowNextButtonAnimation() { StartRoutine(RevealNextButton()); }
+void AnimationController::ShowNextButtonAnimation() {
+    StartRoutine(RevealNextButton());
+}
 
 Routine AnimationController::RevealNextButton() {
     co_await Wait(1.2);

@@ -1,5 +1,6 @@
 #pragma once
-// Keeps a panel's continue button hidden for its first 2 seconds on screen, so that the offers are seen first.
+// Keeps a panel's continue button hidden for its first 2 seconds on screen, so that the offers are seen
+// first.
 
 #include "engine/scene.h"
 

@@ -37,11 +37,14 @@ void PlayerData::GetLocalValues() {
     _selectedBackgroundID = store.GetInt("SelectedBackgroundID");
     for (int32_t id = 0; id <= 9; ++id) {
         if (store.GetInt("PurchasedPlanetID" + std::to_string(id)) == 1) _purchasedPlanets.push_back(id);
-        if (store.GetInt("PurchasedBackgroundID" + std::to_string(id)) == 1) _purchasedBackgrounds.push_back(id);
+        if (store.GetInt("PurchasedBackgroundID" + std::to_string(id)) == 1)
+            _purchasedBackgrounds.push_back(id);
     }
 }
 
-void PlayerData::SetLevelLocal(int32_t level) { platform::Services::Store().SetInt("Level", level); }
+void PlayerData::SetLevelLocal(int32_t level) {
+    platform::Services::Store().SetInt("Level", level);
+}
 
 void PlayerData::AddGold(int64_t value) {
     _gold = ClampToInt32(int64_t{_gold} + value);

@@ -1,6 +1,7 @@
 #pragma once
 // The player's progress between runs: level, gold, gift bar, selections and purchases. Class-level state,
-// loaded once when the scene's PlayerData component is created and written through to the store on every change.
+// loaded once when the scene's PlayerData component is created and written through to the store on every
+// change.
 
 #include <cstdint>
 #include <vector>

@@ -27,8 +27,7 @@ void Show(const Ref<GameObject>& o, bool visible) {
     if (GameObject* g = o.get()) g->SetActive(visible);
 }
 
-template <class T>
-void ShowObjectOf(const Ref<T>& c, bool visible) {
+template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
     if (T* t = c.get()) t->gameObject()->SetActive(visible);
 }
 
@@ -47,7 +46,9 @@ void PlayMusicOrSound(SoundType t, bool loop) {
 void StopSound(SoundType t) {
     if (SoundManager* s = SoundManager::GetInstance()) s->StopSound(t);
 }
-AdScript* Ads() { return AdScript::GetInstance(); }
+AdScript* Ads() {
+    return AdScript::GetInstance();
+}
 int CurrentLevel() {
     GameController* gc = Controller();
     return gc ? gc->_currentLevel : 0;
@@ -102,7 +103,9 @@ void UIManager::CloseMainMenu() {
     StartTimer();
 }
 
-void UIManager::StartTimer() { Timer(true); }
+void UIManager::StartTimer() {
+    Timer(true);
+}
 
 void UIManager::ShowSettingsMenu() {
     Show(mainMenuFirstPanel, false);
@@ -139,16 +142,21 @@ void UIManager::ShowEndGamePanel() {
     Show(endGamePanel, true);
 }
 
-void UIManager::CloseEndGamePanel() { Show(endGamePanel, false); }
+void UIManager::CloseEndGamePanel() {
+    Show(endGamePanel, false);
+}
 
 void UIManager::ShowStageCompletedPanel() {
     PlayMusicOrSound(SoundType::BackgroundMusic, true);
     TapsBlocked();
     if (AnimationController* a = AnimationController::GetInstance()) a->PlayGoldAnimation();
     std::size_t chosen;
-    if (PlayerData::_giftValue >= 100) chosen = giftButtons.empty() ? 0 : giftButtons.size() - 1;
-    else chosen = static_cast<std::size_t>(Random::Range(0, 4));
-    for (std::size_t i = 0; i < giftButtons.size(); ++i) Show(giftButtons[i], false);
+    if (PlayerData::_giftValue >= 100)
+        chosen = giftButtons.empty() ? 0 : giftButtons.size() - 1;
+    else
+        chosen = static_cast<std::size_t>(Random::Range(0, 4));
+    for (std::size_t i = 0; i < giftButtons.size(); ++i)
+        Show(giftButtons[i], false);
     if (chosen < giftButtons.size()) Show(giftButtons[chosen], true);
     Show(goldImage, true);
     Show(timeImage, false);

@@ -1,5 +1,6 @@
 #pragma once
-// Builds the one scene of the game: camera, canvas, controllers in start-up order, templates and every screen.
+// Builds the one scene of the game: camera, canvas, controllers in start-up order, templates and every
+// screen.
 
 #include "engine/scene.h"
 
@@ -22,7 +23,8 @@ struct Board {
     static constexpr int kSkinCount = 6;
 };
 
-// Builds everything, then runs the creation steps. Call once per run, on an empty scene, after ResetGameStatics.
+// Builds everything, then runs the creation steps. Call once per run, on an empty scene, after
+// ResetGameStatics.
 void BuildGameScene(Scene& scene);
 
 // Clears the class-level state of every game class, as a fresh process would have it.

@@ -180,8 +180,8 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
         Text* label = MakeWord(page, key + "Label", r.word, kTop, {-40, y}, {380, 80}, 42);
         label->align = TextAlign::Left;
         // The switch: its background shows on or off, the knob slides between (-27, 0) and (32, 0).
-        Button* sw = MakeButton(page, "ChangeSettingByValue" + key + "Button", "ui/slider_back", kTop, {270, y},
-                                {150, 76}, [sc, key] { sc->ChangeSettingByValue(key); });
+        Button* sw = MakeButton(page, "ChangeSettingByValue" + key + "Button", "ui/slider_back", kTop,
+                                {270, y}, {150, 76}, [sc, key] { sc->ChangeSettingByValue(key); });
         GameObject* knob = MakeImage(&sw->transform(), std::string(r.key) + "Knob", "ui/slider_knob", kCentre,
                                      {-27, 0}, {70, 70})
                                ->gameObject();
@@ -193,7 +193,8 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
     y -= 95;
     IconButton(page, "ChangeLanguageLeftSideButton", "arrow_left", kTop, {-260, y},
                [sc] { sc->ChangeLanguageLeftSide(); });
-    sc->_currentLanguageText = MakeText(page, "_currentLanguageText", "", kTop, {0, y}, {360, 90}, 48, Palette::kAmber);
+    sc->_currentLanguageText =
+        MakeText(page, "_currentLanguageText", "", kTop, {0, y}, {360, 90}, 48, Palette::kAmber);
     IconButton(page, "ChangeLanguageRightSideButton", "arrow_right", kTop, {260, y},
                [sc] { sc->ChangeLanguageRightSide(); });
     // The links, one a row: the longest of them in Russian needs the whole width.

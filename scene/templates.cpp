@@ -56,9 +56,10 @@ GameObject* BuildTube(SceneContext& ctx) {
 }
 
 BallScript* BuildBall(SceneContext& ctx, int skin, int kind) {
-    GameObject* ball = ctx.scene->CreateObject(std::string(BallTypeName(static_cast<BallType>(kind))), ctx.templates);
-    AddSprite(ball, "planet/" + std::to_string(skin) + "/" + std::to_string(kind), {Board::kBallSize, Board::kBallSize},
-              1);
+    GameObject* ball =
+        ctx.scene->CreateObject(std::string(BallTypeName(static_cast<BallType>(kind))), ctx.templates);
+    AddSprite(ball, "planet/" + std::to_string(skin) + "/" + std::to_string(kind),
+              {Board::kBallSize, Board::kBallSize}, 1);
     auto* b = ball->AddComponent<BallScript>();
     b->_myType = static_cast<BallType>(kind);
     return b;
@@ -71,7 +72,8 @@ void BuildTemplates(SceneContext& ctx) {
     gc->_tubeTemplate = BuildTube(ctx);
     for (int skin = 0; skin < Board::kSkinCount; ++skin) {
         BallTypes set;
-        for (int kind = 0; kind < kBallTypeCount; ++kind) set._ballTemplates.push_back(BuildBall(ctx, skin, kind));
+        for (int kind = 0; kind < kBallTypeCount; ++kind)
+            set._ballTemplates.push_back(BuildBall(ctx, skin, kind));
         gc->_ballTemplatesNew.push_back(std::move(set));
     }
     gc->_ballTemplates = gc->_ballTemplatesNew[0]._ballTemplates;

@@ -16,8 +16,8 @@ GameObject* MakeFill(Transform* parent, const std::string& name) {
     return o;
 }
 
-Image* MakeImage(Transform* parent, const std::string& name, const std::string& spriteKey, Vec2 anchor, Vec2 pos,
-                 Vec2 size, Color color) {
+Image* MakeImage(Transform* parent, const std::string& name, const std::string& spriteKey, Vec2 anchor,
+                 Vec2 pos, Vec2 size, Color color) {
     GameObject* o = MakeNode(parent, name, anchor, pos, size);
     auto* img = o->AddComponent<Image>();
     img->sprite.key = spriteKey;
@@ -26,8 +26,8 @@ Image* MakeImage(Transform* parent, const std::string& name, const std::string& 
     return img;
 }
 
-Text* MakeText(Transform* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size,
-               float fontSize, Color color) {
+Text* MakeText(Transform* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos,
+               Vec2 size, float fontSize, Color color) {
     GameObject* o = MakeNode(parent, name, anchor, pos, size);
     auto* t = o->AddComponent<Text>();
     t->text = text;
@@ -48,8 +48,8 @@ std::string ButtonKey(const char* style, Vec2 size) {
            std::to_string(static_cast<int>(size.y));
 }
 
-Button* MakeButton(Transform* parent, const std::string& name, const std::string& spriteKey, Vec2 anchor, Vec2 pos,
-                   Vec2 size, std::function<void()> onClick) {
+Button* MakeButton(Transform* parent, const std::string& name, const std::string& spriteKey, Vec2 anchor,
+                   Vec2 pos, Vec2 size, std::function<void()> onClick) {
     GameObject* o = MakeNode(parent, name, anchor, pos, size);
     auto* img = o->AddComponent<Image>();
     img->sprite.key = spriteKey;

@@ -1,7 +1,7 @@
 #pragma once
 // Small builders for the scene's UI: panels, labels, images and buttons on the 1080 x 1920 canvas.
-// Positions are anchored: `anchor` (0,0) is the parent's bottom left, (1,1) its top right; `pos` is the offset
-// of the element's centre from that point in canvas units.
+// Positions are anchored: `anchor` (0,0) is the parent's bottom left, (1,1) its top right; `pos` is the
+// offset of the element's centre from that point in canvas units.
 
 #include <functional>
 #include <string>
@@ -22,15 +22,15 @@ struct Palette {
 GameObject* MakeNode(Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size);
 // A node that fills its parent.
 GameObject* MakeFill(Transform* parent, const std::string& name);
-Image* MakeImage(Transform* parent, const std::string& name, const std::string& spriteKey, Vec2 anchor, Vec2 pos,
-                 Vec2 size, Color color = Color::White());
-Text* MakeText(Transform* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size,
-               float fontSize, Color color = Palette::kText);
+Image* MakeImage(Transform* parent, const std::string& name, const std::string& spriteKey, Vec2 anchor,
+                 Vec2 pos, Vec2 size, Color color = Color::White());
+Text* MakeText(Transform* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos,
+               Vec2 size, float fontSize, Color color = Palette::kText);
 // A localized label: shows word `wordNumber` of the current language.
 Text* MakeWord(Transform* parent, const std::string& name, int wordNumber, Vec2 anchor, Vec2 pos, Vec2 size,
                float fontSize, Color color = Palette::kText);
-Button* MakeButton(Transform* parent, const std::string& name, const std::string& spriteKey, Vec2 anchor, Vec2 pos,
-                   Vec2 size, std::function<void()> onClick);
+Button* MakeButton(Transform* parent, const std::string& name, const std::string& spriteKey, Vec2 anchor,
+                   Vec2 pos, Vec2 size, std::function<void()> onClick);
 // A full-screen panel with a dimmed backdrop that takes every press, and a glass card in the middle.
 GameObject* MakePanel(Transform* parent, const std::string& name, Vec2 cardSize, Transform** card);
 

@@ -16,21 +16,101 @@ constexpr std::string_view kLanguageNames[] = {"ENGLISH", "TURKISH", "RUSSIAN", 
 
 // Rows ENGLISH, TURKISH, RUSSIAN; words 0 to 31.
 constexpr std::array<std::array<std::string_view, 32>, 3> kWords = {{
-    {"ENGLISH", "LEVELS", "SETTINGS", "GOOD JOB", "EXCELLENT", "NICE", "SUPER", "AWESOME", "OPEN", "No, Thanks",
-     "RATE US", "CONTACT US", "PRIVACY", "TERMS OF USE", "NOTIFICATION", "VIBRATION", "SOUND", "MUSIC",
-     "YOU LOSE", "PLAY", "HOME", "Language", "LEVEL", "Launch more rockets with us and get the prize!!",
-     "Keep playing in Vexilor and winning prizes", "NEW ROCKETS AND PLANETS ARE WAITING FOR YOU!", "BALL",
-     "BACKGROUND", "Continue", "THEMES", "COMPLETED", "Try Our Games"},
-    {"TÜRKÇE", "SEVİYELER", "AYARLAR", "İYİ İŞ", "MÜKEMMEL", "İYİ", "SÜPER", "HARİKA", "AÇ", "Hayır Teşekkürler",
-     "BİZE OY VERİN", "BİZE ULAŞIN", "GİZLİLİK", "KULLANIM ŞARTLARI", "BİLDİRİM", "TİTREŞİM", "SES", "MÜZİK",
-     "KAYBETTİN", "OYNA", "Anasayfa", "Dil", "SEVİYE", "Bizimle daha fazla roket fırlatın ve ödül kazanın!",
-     "Vexilor oynamaya ve ödüller kazanmaya devam edin", "YENİ ROKET VE GEZEGENLER SENİ BEKLİYOR!", "TOP",
-     "ARKAPLAN", "Devam Et", "TEMALAR", "TAMAMLANDI!", "Oyunlarımızı Deneyin"},
-    {"РУССКИЙ", "УРОВНИ", "НАСТРОЙКИ", "ХОРОШАЯ РАБОТА", "ВЕЛИКОЛЕПНО", "КЛАСС", "СУПЕР", "ПРЕКРАСНО", "ОТКРЫТЬ",
-     "Нет,спасибо", "ОЦЕНИТЕ НАС", "СВЯЖИТЕСЬ С НАМИ", "ПОЛИТИКА КОНФИДЕНЦИАЛЬНОСТИ", "УСЛОВИЯ ИСПОЛЬЗОВАНИЯ",
-     "УВЕДОМЛЕНИЯ", "ВИБРАЦИЯ", "ЗВУК", "МУЗЫКА", "ТЫ ПРОИГРАЛ", "ИГРАТЬ", "ГЛАВНОЕ МЕНЮ", "Язык", "УРОВЕНЬ",
-     "Запусти ещё больше ракет с нами и получи подарок!", "Продолжи играть в Vexilor и получать призы!",
-     "NEW ROCKETS AND PLANETS ARE WAITING FOR YOU!", "МЯЧИ", "ФОНЫ", "Продолжать", "ТЕМЫ", "ЗАВЕРШЕННЫЙ",
+    {"ENGLISH",
+     "LEVELS",
+     "SETTINGS",
+     "GOOD JOB",
+     "EXCELLENT",
+     "NICE",
+     "SUPER",
+     "AWESOME",
+     "OPEN",
+     "No, Thanks",
+     "RATE US",
+     "CONTACT US",
+     "PRIVACY",
+     "TERMS OF USE",
+     "NOTIFICATION",
+     "VIBRATION",
+     "SOUND",
+     "MUSIC",
+     "YOU LOSE",
+     "PLAY",
+     "HOME",
+     "Language",
+     "LEVEL",
+     "Launch more rockets with us and get the prize!!",
+     "Keep playing in Vexilor and winning prizes",
+     "NEW ROCKETS AND PLANETS ARE WAITING FOR YOU!",
+     "BALL",
+     "BACKGROUND",
+     "Continue",
+     "THEMES",
+     "COMPLETED",
+     "Try Our Games"},
+    {"TÜRKÇE",
+     "SEVİYELER",
+     "AYARLAR",
+     "İYİ İŞ",
+     "MÜKEMMEL",
+     "İYİ",
+     "SÜPER",
+     "HARİKA",
+     "AÇ",
+     "Hayır Teşekkürler",
+     "BİZE OY VERİN",
+     "BİZE ULAŞIN",
+     "GİZLİLİK",
+     "KULLANIM ŞARTLARI",
+     "BİLDİRİM",
+     "TİTREŞİM",
+     "SES",
+     "MÜZİK",
+     "KAYBETTİN",
+     "OYNA",
+     "Anasayfa",
+     "Dil",
+     "SEVİYE",
+     "Bizimle daha fazla roket fırlatın ve ödül kazanın!",
+     "Vexilor oynamaya ve ödüller kazanmaya devam edin",
+     "YENİ ROKET VE GEZEGENLER SENİ BEKLİYOR!",
+     "TOP",
+     "ARKAPLAN",
+     "Devam Et",
+     "TEMALAR",
+     "TAMAMLANDI!",
+     "Oyunlarımızı Deneyin"},
+    {"РУССКИЙ",
+     "УРОВНИ",
+     "НАСТРОЙКИ",
+     "ХОРОШАЯ РАБОТА",
+     "ВЕЛИКОЛЕПНО",
+     "КЛАСС",
+     "СУПЕР",
+     "ПРЕКРАСНО",
+     "ОТКРЫТЬ",
+     "Нет,спасибо",
+     "ОЦЕНИТЕ НАС",
+     "СВЯЖИТЕСЬ С НАМИ",
+     "ПОЛИТИКА КОНФИДЕНЦИАЛЬНОСТИ",
+     "УСЛОВИЯ ИСПОЛЬЗОВАНИЯ",
+     "УВЕДОМЛЕНИЯ",
+     "ВИБРАЦИЯ",
+     "ЗВУК",
+     "МУЗЫКА",
+     "ТЫ ПРОИГРАЛ",
+     "ИГРАТЬ",
+     "ГЛАВНОЕ МЕНЮ",
+     "Язык",
+     "УРОВЕНЬ",
+     "Запусти ещё больше ракет с нами и получи подарок!",
+     "Продолжи играть в Vexilor и получать призы!",
+     "NEW ROCKETS AND PLANETS ARE WAITING FOR YOU!",
+     "МЯЧИ",
+     "ФОНЫ",
+     "Продолжать",
+     "ТЕМЫ",
+     "ЗАВЕРШЕННЫЙ",
      "Попробуйте Наши Игры"},
 }};
 
@@ -60,8 +140,10 @@ void LanguageBroadcast::Add(Component* subscriber, std::function<void()> callbac
 }
 
 void LanguageBroadcast::Invoke() {
-    // Drop the callbacks of destroyed subscribers; a callback may subscribe more, which run from the next change.
-    _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.hasOwner && !e.owner; }),
+    // Drop the callbacks of destroyed subscribers; a callback may subscribe more, which run from the next
+    // change.
+    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
+                                  [](const Entry& e) { return e.hasOwner && !e.owner; }),
                    _entries.end());
     std::size_t n = _entries.size();
     for (std::size_t i = 0; i < n && i < _entries.size(); ++i) {
@@ -97,9 +179,12 @@ void LanguageScript::Awake() {
 void LanguageScript::LanguageNumberControl() {
     platform::SystemLanguage device = platform::SystemLanguage::Other;
     if (platform::Device* d = platform::Services::Current().device) device = d->Language();
-    if (device == platform::SystemLanguage::English) _currentLanguage = "ENGLISH";
-    else if (device == platform::SystemLanguage::Turkish) _currentLanguage = "TURKISH";
-    else if (device == platform::SystemLanguage::Russian) _currentLanguage = "RUSSIAN";
+    if (device == platform::SystemLanguage::English)
+        _currentLanguage = "ENGLISH";
+    else if (device == platform::SystemLanguage::Turkish)
+        _currentLanguage = "TURKISH";
+    else if (device == platform::SystemLanguage::Russian)
+        _currentLanguage = "RUSSIAN";
     int n = LanguagesFromName(_currentLanguage);
     _currentLanguageNumber = n < 0 ? 0 : n;
 }
@@ -112,7 +197,8 @@ void LanguageScript::FillWords() {
 
 const std::string& LanguageScript::GetWord(int languageNumber, int wordNumber) const {
     static const std::string kEmpty;
-    if (languageNumber < 0 || languageNumber >= kRows || wordNumber < 0 || wordNumber >= kColumns) return kEmpty;
+    if (languageNumber < 0 || languageNumber >= kRows || wordNumber < 0 || wordNumber >= kColumns)
+        return kEmpty;
     return words[static_cast<std::size_t>(languageNumber) * kColumns + static_cast<std::size_t>(wordNumber)];
 }
 

@@ -7,8 +7,8 @@ namespace vx {
 
 class MainMenuFallenStartAnimation : public ComponentOf<MainMenuFallenStartAnimation> {
 public:
-    Vec3 startPos;           // local position where each sweep starts
-    Vec3 targetPos;          // local position where it ends
+    Vec3 startPos;            // local position where each sweep starts
+    Vec3 targetPos;           // local position where it ends
     float animationSpeed = 1; // seconds of one sweep
     float delayTime = 1;      // seconds from the start of one sweep to the start of the next
 

@@ -8,7 +8,9 @@ namespace {
 
 // Kept within two turns: a float of degrees that only grows loses the small step after some hours, and two
 // turns, unlike one, leave the rotation's quaternion (half the angle) unchanged for swinging bones below.
-float WrapDegrees(float degrees) { return std::fabs(degrees) >= 720 ? std::fmod(degrees, 720.0f) : degrees; }
+float WrapDegrees(float degrees) {
+    return std::fabs(degrees) >= 720 ? std::fmod(degrees, 720.0f) : degrees;
+}
 
 } // namespace
 

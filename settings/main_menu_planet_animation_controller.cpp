@@ -7,7 +7,9 @@ namespace vx {
 namespace {
 
 // Two turns, as the light keeps its angle: small steps stay exact and the half-angle keeps its sign.
-float WrapDegrees(float degrees) { return std::fabs(degrees) >= 720 ? std::fmod(degrees, 720.0f) : degrees; }
+float WrapDegrees(float degrees) {
+    return std::fabs(degrees) >= 720 ? std::fmod(degrees, 720.0f) : degrees;
+}
 
 } // namespace
 

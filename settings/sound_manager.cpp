@@ -10,9 +10,9 @@ Ref<SoundManager> SoundManager::_instance;
 
 namespace {
 constexpr std::string_view kSoundNames[kSoundTypeCount] = {
-    "TubeClick",        "TubeSecondClick",  "TubeCompletedRocketHead", "TubeCompletedLaunch",
-    "BackgroundMusic",  "FirstScreenMusic", "LastSecondsSound",        "GetExtraTimeSound",
-    "FailGame",         "WinSound",         "ChestOpenSound",          "CoinSound"};
+    "TubeClick",       "TubeSecondClick",  "TubeCompletedRocketHead", "TubeCompletedLaunch",
+    "BackgroundMusic", "FirstScreenMusic", "LastSecondsSound",        "GetExtraTimeSound",
+    "FailGame",        "WinSound",         "ChestOpenSound",          "CoinSound"};
 } // namespace
 
 std::string_view SoundTypeName(SoundType type) {

@@ -28,7 +28,9 @@ inline constexpr int kSoundTypeCount = 12;
 std::string_view SoundTypeName(SoundType type);
 // The type of that name, or -1.
 int SoundTypeFromName(std::string_view name);
-inline bool IsMusic(SoundType t) { return t == SoundType::BackgroundMusic || t == SoundType::FirstScreenMusic; }
+inline bool IsMusic(SoundType t) {
+    return t == SoundType::BackgroundMusic || t == SoundType::FirstScreenMusic;
+}
 
 // One clip of the scene: its kind and the audio source (the platform's clip number) that plays it.
 struct Sound {

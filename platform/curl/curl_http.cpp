@@ -290,10 +290,10 @@ Target CurlHttp::Impl::Resolve(const HttpRequest& request) const {
 }
 
 void CurlHttp::Impl::Fail(Transfer& t, HttpError error, std::string message) {
-    // The caller says what the failure means for it, in its own words; this line is for whoever reads the whole
-    // log, so it stays below the warnings a player's console shows.
+    // The caller says what the failure means for it, in its own words; this line is for whoever reads the
+    // whole log, so it stays below the warnings a player's console shows.
     Log::Info(std::string("http: ") + MethodName(t.request.method) + " " + t.printable + ": " +
-                 HttpErrorName(error) + ": " + message);
+              HttpErrorName(error) + ": " + message);
     HttpResponse r;
     r.error = error;
     r.message = std::move(message);

@@ -66,7 +66,8 @@ TEST_F(Driver, AFailedExpectationNamesItsLineAndBothValues) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find("start"), std::string::npos);
 
-    r = Run("store set Level 15\nstart\nexpect text _levelText \"LEVEL 15\"\nexpect visible endGamePanel true\n");
+    r = Run(
+        "store set Level 15\nstart\nexpect text _levelText \"LEVEL 15\"\nexpect visible endGamePanel true\n");
     EXPECT_EQ(r.line, 4);
     EXPECT_NE(r.message.find("got false"), std::string::npos);
 }
@@ -85,7 +86,8 @@ TEST_F(Driver, SameSeedAndScriptGiveTheSameBoard) {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         out_.str("");
-        std::string text = std::string("seed ") + seed + "\nstore set Level 60\nstart\ntap GameStartButton\ndump board\n";
+        std::string text =
+            std::string("seed ") + seed + "\nstore set Level 60\nstart\ntap GameStartButton\ndump board\n";
         EXPECT_TRUE(Run(text).ok);
         return out_.str();
     };
@@ -103,7 +105,8 @@ TEST(Scripts, SampleScriptsPassThroughTheGameProgram) {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".vxs") continue;
         ++count;
-        std::string cmd = "'" + game.string() + "' --headless --quiet --script '" + entry.path().string() + "' > /dev/null";
+        std::string cmd =
+            "'" + game.string() + "' --headless --quiet --script '" + entry.path().string() + "' > /dev/null";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << entry.path().filename();
     }
     EXPECT_GT(count, 0);
@@ -114,7 +117,8 @@ TEST(Scripts, AFailingScriptExitsNonZeroWithItsLine) {
     std::ofstream(file) << "start\nexpect store Gold 5\n";
     std::filesystem::path game = std::filesystem::path(VX_BINARY_DIR) / "app" / "vexilor";
     std::filesystem::path err = file.string() + ".err";
-    std::string cmd = "'" + game.string() + "' --headless --quiet --script '" + file.string() + "' 2> '" + err.string() + "'";
+    std::string cmd = "'" + game.string() + "' --headless --quiet --script '" + file.string() + "' 2> '" +
+                      err.string() + "'";
     int status = std::system(cmd.c_str());
     EXPECT_NE(status, 0);
     std::ifstream in(err);

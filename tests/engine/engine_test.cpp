@@ -312,7 +312,8 @@ TEST(Random, RangeIsHalfOpenAndSeedsReplay) {
     EXPECT_TRUE(sawLow && sawHigh);
     EXPECT_EQ(Random::Range(4, 4), 4);
     Random::Seed(7);
-    for (int v : first) EXPECT_EQ(Random::Range(3, 6), v);
+    for (int v : first)
+        EXPECT_EQ(Random::Range(3, 6), v);
 }
 
 } // namespace

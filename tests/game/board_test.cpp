@@ -18,9 +18,10 @@ TEST_F(Board, LevelTableSetsTubesKindsAndSeconds) {
     struct Row {
         int level, tubes, empty, seconds;
     };
-    const Row rows[] = {{1, 3, 1, 30},   {2, 5, 2, 40},   {5, 5, 2, 30},    {14, 5, 2, 40},  {15, 7, 2, 45},
-                        {29, 7, 2, 60},  {30, 9, 2, 60},  {44, 9, 2, 80},   {45, 11, 2, 75}, {59, 11, 2, 100},
-                        {60, 13, 2, 90}, {61, 13, 2, 120}, {100, 13, 2, 90}, {0, 3, 1, 30},   {-4, 3, 1, 30}};
+    const Row rows[] = {{1, 3, 1, 30},    {2, 5, 2, 40},    {5, 5, 2, 30},   {14, 5, 2, 40},
+                        {15, 7, 2, 45},   {29, 7, 2, 60},   {30, 9, 2, 60},  {44, 9, 2, 80},
+                        {45, 11, 2, 75},  {59, 11, 2, 100}, {60, 13, 2, 90}, {61, 13, 2, 120},
+                        {100, 13, 2, 90}, {0, 3, 1, 30},    {-4, 3, 1, 30}};
     Launch();
     for (const Row& r : rows) {
         SCOPED_TRACE("level " + std::to_string(r.level));
@@ -53,7 +54,10 @@ TEST_F(Board, LayoutsPlaceRowsAndScales) {
         {15, {{-1.8f, -0.6f, 0.6f, 1.8f}, {-1.8f, 0, 1.8f}}, 0.9f},
         {30, {{-1.7f, -0.85f, 0, 0.85f, 1.7f}, {-1.7f, -1.7f + s9, -1.7f + 2 * s9, 1.7f}}, 0.9f},
         {45, {{-1.8f, -1.08f, -0.36f, 0.36f, 1.08f, 1.8f}, {-1.8f, -0.9f, 0, 0.9f, 1.8f}}, 0.8f},
-        {60, {{-1.9f, -1.9f + s13, -1.9f + 2 * s13, 0, 1.9f - 2 * s13, 1.9f - s13, 1.9f}, {-1.9f, -1.14f, -0.38f, 0.38f, 1.14f, 1.9f}}, 0.8f},
+        {60,
+         {{-1.9f, -1.9f + s13, -1.9f + 2 * s13, 0, 1.9f - 2 * s13, 1.9f - s13, 1.9f},
+          {-1.9f, -1.14f, -0.38f, 0.38f, 1.14f, 1.9f}},
+         0.8f},
     };
     for (const Layout& l : layouts) {
         SCOPED_TRACE("level " + std::to_string(l.level));
@@ -120,7 +124,8 @@ TEST_F(Board, DealsHoldFourBallsPerTubeNoneCompleteAndAreSolvable) {
                 }
             }
             EXPECT_EQ(static_cast<int>(perKind.size()), k);
-            for (auto [kind, n] : perKind) EXPECT_EQ(n, 4);
+            for (auto [kind, n] : perKind)
+                EXPECT_EQ(n, 4);
             EXPECT_TRUE(core::IsSolvable(gc->BoardKinds())) << "level " << level << " seed " << seed;
             EXPECT_EQ(gc->_currentBalls.size(), static_cast<std::size_t>(4 * k));
         }
@@ -130,15 +135,16 @@ TEST_F(Board, DealsHoldFourBallsPerTubeNoneCompleteAndAreSolvable) {
 }
 
 TEST_F(Board, TheLastTubeDealtCompleteStartsTheDealOver) {
-    // With three kinds, roughly one deal in two hundred ends with only one kind left for the last tube; a deal
-    // that loops there would never return. Many seeds of level 2 cover that case.
+    // With three kinds, roughly one deal in two hundred ends with only one kind left for the last tube; a
+    // deal that loops there would never return. Many seeds of level 2 cover that case.
     Launch();
     GameController* gc = game();
     gc->_currentLevel = 2;
     for (uint64_t seed = 1; seed <= 2000; ++seed) {
         Random::Seed(seed);
         gc->GameStart();
-        for (int i = 0; i < 3; ++i) ASSERT_FALSE(gc->_currentTubes[static_cast<std::size_t>(i)]->IsAllSameBall());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_FALSE(gc->_currentTubes[static_cast<std::size_t>(i)]->IsAllSameBall());
         if (seed % 100 == 0) Frames(1); // let destroyed boards go
     }
 }

@@ -27,7 +27,8 @@ protected:
     // Steps until the clock ticks once.
     void Tick() {
         int before = game()->_timeSecond;
-        for (int i = 0; i < 70 && game()->_timeSecond == before; ++i) Frames(1);
+        for (int i = 0; i < 70 && game()->_timeSecond == before; ++i)
+            Frames(1);
     }
     int a_ = 0, b_ = 0;
 };
@@ -103,8 +104,8 @@ TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
     EXPECT_NEAR(t0->_balls[3]->transform().position().y, t0->ballPoints[3]->transform().position().y, 1e-4);
 
     // Complete Tube1 with B: B from Tube0 to Tube2, A from Tube1 to Tube0, ... then the won move stays.
-    MoveBall("Tube0", "Tube2");  // Tube0 AAA, Tube2 B
-    MoveBall("Tube2", "Tube1");  // no: Tube1 is full; goes back
+    MoveBall("Tube0", "Tube2"); // Tube0 AAA, Tube2 B
+    MoveBall("Tube2", "Tube1"); // no: Tube1 is full; goes back
     EXPECT_EQ(Kinds("Tube2"), std::vector<int>{b_});
     game()->_lastMoves.clear();
     // Tube1 = A B B B: move its Bs onto Tube2, then A onto Tube0 (which completes Tube0: A A A A).
@@ -119,21 +120,21 @@ TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
 }
 
 TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
-    MoveBall("Tube0", "Tube2");                       // B to the empty tube
-    MoveBall("Tube1", "Tube2");                       // B B
-    MoveBall("Tube1", "Tube2");                       // B B B
-    MoveBall("Tube1", "Tube2");                       // B B B B: first tube completes
+    MoveBall("Tube0", "Tube2"); // B to the empty tube
+    MoveBall("Tube1", "Tube2"); // B B
+    MoveBall("Tube1", "Tube2"); // B B B
+    MoveBall("Tube1", "Tube2"); // B B B B: first tube completes
     EXPECT_EQ(game()->_stageWinCount, 1);
-    EXPECT_EQ(game()->_timeSecond, 40 - 1);           // +10, and about a second has ticked away
+    EXPECT_EQ(game()->_timeSecond, 40 - 1); // +10, and about a second has ticked away
     EXPECT_TRUE(Visible("_feedbackImage"));
     EXPECT_EQ(Sounds("TubeCompletedLaunch"), 1u);
     EXPECT_EQ(ServiceLog::Count("haptic", "GeneralInGame.LevelUp"), 1u);
     EXPECT_EQ(game()->_currentTubes.size(), 2u);
     Seconds(2.1);
-    EXPECT_EQ(scene().CountNamed("Tube2"), 0u);        // launched and gone after 2 seconds
+    EXPECT_EQ(scene().CountNamed("Tube2"), 0u); // launched and gone after 2 seconds
     EXPECT_FALSE(Visible("_feedbackImage"));
 
-    MoveBall("Tube1", "Tube0");                       // A onto A A A: the level is won
+    MoveBall("Tube1", "Tube0"); // A onto A A A: the level is won
     EXPECT_EQ(Sounds("WinSound"), 1u);
     EXPECT_FALSE(game()->_canTimerPlay);
     EXPECT_EQ(store().GetInt("Level"), 2);
@@ -161,7 +162,10 @@ TEST_F(Play, RewardsByLevelAndTheirFollowUps) {
         int level, gold;
         const char* followUp; // the service called when the panel opens
     };
-    const Row rows[] = {{4, 200, "Review"}, {6, 300, "CreateNotification"}, {9, 450, nullptr}, {10, 500, nullptr},
+    const Row rows[] = {{4, 200, "Review"},
+                        {6, 300, "CreateNotification"},
+                        {9, 450, nullptr},
+                        {10, 500, nullptr},
                         {11, 500, nullptr}};
     for (const Row& r : rows) {
         SCOPED_TRACE("level " + std::to_string(r.level));
@@ -172,7 +176,8 @@ TEST_F(Play, RewardsByLevelAndTheirFollowUps) {
         EXPECT_EQ(store().GetInt("Level"), r.level + 1);
         Seconds(1.05);
         EXPECT_TRUE(Visible("stageCompletePanel"));
-        EXPECT_EQ(ServiceLog::Count("review", "Review"), std::string(r.followUp ? r.followUp : "") == "Review" ? 1u : 0u);
+        EXPECT_EQ(ServiceLog::Count("review", "Review"),
+                  std::string(r.followUp ? r.followUp : "") == "Review" ? 1u : 0u);
         EXPECT_EQ(ServiceLog::Count("notifications", "RegisterChannel"),
                   std::string(r.followUp ? r.followUp : "") == "CreateNotification" ? 1u : 0u);
     }
@@ -215,7 +220,8 @@ TEST_F(Play, TheClockTicksOncePerGatheredSecond) {
     EXPECT_FALSE(anim->timeButtonAnimationPlaying);
 
     gc->_timeSecond = 6;
-    for (int i = 0; i < 6; ++i) Tick();
+    for (int i = 0; i < 6; ++i)
+        Tick();
     EXPECT_EQ(Sounds("LastSecondsSound"), 5u); // at 5, 4, 3, 2, 1
     EXPECT_EQ(Sounds("FailGame"), 1u);
     EXPECT_EQ(ui()->timeText->text, "00:00");
@@ -238,7 +244,8 @@ TEST_F(Play, TheExtraTubeHintStartsAfterThirtyQuietTicks) {
     AnimationController* anim = AnimationController::GetInstance();
     game()->_timeSecond = 100;
     game()->_timeSecondForTube = 30;
-    for (int i = 0; i < 29; ++i) Tick();
+    for (int i = 0; i < 29; ++i)
+        Tick();
     EXPECT_FALSE(anim->tubeButtonAnimationPlaying);
     Tick();
     EXPECT_TRUE(anim->tubeButtonAnimationPlaying);

@@ -47,8 +47,8 @@ TEST_F(PlayerDataTest, StoredValuesLoadAsTheyAre) {
     PlayerData::ResetStatics();
     store_.SetInt("PurchasedPlanetID2", 1);
     store_.SetInt("PurchasedPlanetID7", 1);
-    store_.SetInt("PurchasedPlanetID5", 2);   // not exactly 1: not bought
-    store_.SetInt("PurchasedPlanetID10", 1);  // beyond the ten slots read back
+    store_.SetInt("PurchasedPlanetID5", 2);  // not exactly 1: not bought
+    store_.SetInt("PurchasedPlanetID10", 1); // beyond the ten slots read back
     store_.SetInt("PurchasedBackgroundID0", 1);
     store_.SetInt("GiftValue", 140);
     PlayerData::GetLocalValues();

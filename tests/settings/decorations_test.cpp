@@ -471,24 +471,28 @@ TEST(SwingBone, TrailsBehindATurningHookAndSettlesWhenItStops) {
     };
     auto behind = [&c] {
         std::vector<float> lag;
-        for (GameObject* b : c.bones) lag.push_back(b->transform().rotation() - c.hook->transform().rotation());
+        for (GameObject* b : c.bones)
+            lag.push_back(b->transform().rotation() - c.hook->transform().rotation());
         return lag;
     };
     turn(5, 0);
     turn(20, 2);
     std::vector<float> turning = behind();
-    for (float lag : turning) EXPECT_LT(lag, -0.05f) << "the chain trails the turn";
+    for (float lag : turning)
+        EXPECT_LT(lag, -0.05f) << "the chain trails the turn";
     turn(120, 0);
     std::vector<float> settled = behind();
     // Nearly straight again: rotations closer than the blend's threshold are left as they are.
     for (std::size_t i = 0; i < settled.size(); ++i)
-        EXPECT_LT(std::fabs(settled[i]), std::fabs(turning[i]) / 10) << "and settles when it stops, bone " << i;
+        EXPECT_LT(std::fabs(settled[i]), std::fabs(turning[i]) / 10)
+            << "and settles when it stops, bone " << i;
 
     Chain sliding;
     sliding.Make();
     sliding.Drag(5, 0);
     sliding.Drag(20, 0.05f);
-    for (float lean : sliding.Lean()) EXPECT_NEAR(lean, 0, 1e-4);
+    for (float lean : sliding.Lean())
+        EXPECT_NEAR(lean, 0, 1e-4);
 }
 
 TEST(SwingBone, KeepsUpWhenRealFramesAreLong) {
