@@ -56,6 +56,13 @@ public:
         });
     }
 
+    // Hands the bus's memory back once it has been mixed in: a loop's buses are the synthesiser's peak.
+    void Release() {
+        std::vector<float>().swap(_l);
+        std::vector<float>().swap(_r);
+        _frames = 0;
+    }
+
     void Scale(float gain) {
         for (float& x : _l)
             x *= gain;
@@ -571,6 +578,7 @@ std::vector<int16_t> Groove() {
     PingPong(sent, dry, 0.45f, 0.32f, 0.30f); // a dotted eighth
     Reverb(sent, dry, 0.75f, 0.25f);
     dry.Mix(sent, 1.0f);
+    sent.Release();
     return Master(dry);
 }
 
@@ -619,6 +627,7 @@ std::vector<int16_t> Dream() {
     pad.Mix(bells, 1.0f);                      // the dry mix: pad and bells
     PingPong(bells, pad, 0.60f, 0.45f, 0.35f); // a dotted eighth
     Reverb(bells, pad, 0.82f, 0.45f);
+    bells.Release();
     // A steady sine an octave or two under each chord, for warmth; kept out of the echo and the room.
     for (int bar = 0; bar < kBars; ++bar)
         Sub(pad, bar * kBar, kBar, kChords[bar].root, 0.16f, 1.0f, 2.0f);
