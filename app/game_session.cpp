@@ -191,15 +191,14 @@ void GameSession::Step() {
 float GameSession::FrameTime(float frame) const {
     // A full-screen overlay (an advertisement, a dialog) covers the game as another app's window would: the
     // game's time stands still under it, while real time, and the overlay's own countdown, go on.
-    platform::OverlayStack* overlays = platform::Services::Current().overlays;
-    return overlays && overlays->ModalUp() ? 0.0f : frame;
+    return _overlays && _overlays->ModalUp() ? 0.0f : frame;
 }
 
 void GameSession::PumpServices() {
     const double now = _scene->clock().realtime;
-    // A copy: a pump may add or remove services.
-    const std::vector<platform::Pumped*> pumped = platform::Services::Current().pumped;
-    for (platform::Pumped* p : pumped)
+    // A copy, since a pump may add or remove services; kept between frames so that it allocates once.
+    _pumping = platform::Services::Current().pumped;
+    for (platform::Pumped* p : _pumping)
         p->Pump(now);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/scene.h"
 #include "platform/audio.h"
@@ -24,6 +25,7 @@ class UIManager;
 namespace vx::platform {
 class OverlayStack;
 class LocalAdNetwork;
+class Pumped;
 class LocalNotifications;
 class LocalReview;
 class LocalWebView;
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<platform::LocalRemoteConfig> _remoteConfig;
     std::unique_ptr<platform::LocalMessaging> _messaging;
     std::unique_ptr<Scene> _scene;
+    std::vector<platform::Pumped*> _pumping; // this frame's services, copied from the registry
 };
 
 // A fresh folder under the system's temporary folder, for runs that must not touch the player's progress.

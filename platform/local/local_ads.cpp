@@ -351,9 +351,11 @@ void LocalAdNetwork::Pump(double realSeconds) {
     std::erase_if(_handles, [](const std::shared_ptr<Handle>& h) {
         return h->wrapperAlive.expired() && h->state != Handle::State::Showing && !h->OnScreen();
     });
-    const std::vector<std::shared_ptr<Handle>> alive = _handles; // a tick may create handles
-    for (auto& h : alive)
+    // A tick may create handles (appended past `n`); the copy of each pointer outlives a reallocation.
+    for (std::size_t i = 0, n = _handles.size(); i < n; ++i) {
+        std::shared_ptr<Handle> h = _handles[i];
         h->Tick();
+    }
     // Notifications in the order they happened; a handler may cause more, delivered in this same pump.
     for (std::size_t guard = 0; !_pending.empty() && guard < 10000; ++guard) {
         auto [handle, call] = std::move(_pending.front());

@@ -14,9 +14,13 @@
 
 #include "platform/build_settings.h"
 #include "platform/log.h"
+#include "platform/sqlite/sqlite_statements.h"
 
 namespace vx::platform {
 namespace {
+
+using sqlite::ColumnText;
+using sqlite::Query;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -47,29 +51,10 @@ struct Column {
 constexpr Column kColumns[] = {
     {"id", "INTEGER", 0, 1}, {"time", "INTEGER", 1, 0}, {"name", "TEXT", 1, 0}, {"parameters", "TEXT", 1, 0}};
 
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
-}
-
 // An empty view may carry no data pointer, which SQLite would bind as NULL.
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT,
                         SQLITE_UTF8);
-}
-
-// Runs one statement to its end and gives the first column of its first row.
-int Query(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    bool first = true;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (first && firstValue) *firstValue = ColumnText(statement, 0);
-        first = false;
-    }
-    sqlite3_finalize(statement);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 // A table made by someone else under our name would take rows it cannot give back in order.

@@ -1,6 +1,7 @@
 #include "platform/sqlite/sqlite_key_value_store.h"
 
 #include "platform/log.h"
+#include "platform/sqlite/sqlite_statements.h"
 
 #include <sqlite3.h>
 
@@ -13,6 +14,9 @@
 namespace vx::platform {
 namespace {
 
+using sqlite::ColumnText;
+using sqlite::Query;
+
 namespace fs = std::filesystem;
 
 // The value column has no declared type, so SQLite keeps each value's own kind (integer or text) as written.
@@ -24,25 +28,6 @@ constexpr const char* kUpsert = "INSERT INTO key_value (key, value) VALUES (?1, 
                                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM key_value WHERE key = ?1";
 constexpr const char* kMemoryOnly = "; running from memory only, nothing will be kept after this run";
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
-}
-
-// Runs one statement to its end and gives the first column of its first row.
-int Query(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    bool first = true;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (first && firstValue) *firstValue = ColumnText(statement, 0);
-        first = false;
-    }
-    sqlite3_finalize(statement);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
 
 // An empty view may carry no data pointer, which SQLite would bind as NULL.
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {

@@ -12,9 +12,7 @@
 #include "core/game_controller.h"
 #include "platform/local/local_ads.h"
 #include "platform/log.h"
-#include "platform/overlay.h"
 #include "platform/service_log.h"
-#include "platform/services.h"
 #include "progress/player_data.h"
 #include "progress/ui_manager.h"
 
@@ -91,18 +89,12 @@ protected:
     }
     std::size_t Sounds(const char* type) { return ServiceLog::Count("sound", type); }
 
-    // Presses a named control of the topmost overlay that has it (an advertisement's close, a dialog's star).
+    // Presses a named control of the topmost overlay that has it (an advertisement's close, a dialog's star),
+    // as a player's tap there would.
     bool PressOverlay(const std::string& region) {
-        platform::OverlayStack* stack = platform::Services::Current().overlays;
-        if (!stack) return false;
-        platform::OverlayView view =
-            platform::OverlayCanvas::ForScreen(scene().screen().width, scene().screen().height,
-                                               scene().clock().realtime)
-                .view;
-        auto rect = stack->FindRegion(region, view);
-        if (!rect) return false;
-        stack->PointerDown(rect->centerX(), rect->centerY(), view);
-        stack->PointerUp(rect->centerX(), rect->centerY(), view);
+        auto p = app::GameSession::OverlayPointOf(scene(), region);
+        if (!p) return false;
+        scene().input().Tap(*p);
         session_->Step();
         return true;
     }
