@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <unistd.h>
 
 #include "core/game_controller.h"
@@ -103,6 +104,11 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     ads.failRate = build.adFailRate;
     ads.latencySeconds = build.adLatencySeconds;
     ads.capInterstitials = _config.capInterstitials;
+    if (_config.adsDecided) {
+        ads.testMode = false;
+        ads.failRate = 0;
+        ads.latencySeconds = std::numeric_limits<double>::infinity();
+    }
     ads.seed = _config.seed.value_or(1);
     _ads = std::make_unique<platform::LocalAdNetwork>(ads, _overlays.get());
     services.ads = _ads.get();
@@ -186,6 +192,7 @@ void GameSession::Step() {
                          _scene->clock().realtime);
     _scene->Step(FrameTime(kFrame), kFrame);
     PumpServices();
+    if (_onFrame) _onFrame();
 }
 
 float GameSession::FrameTime(float frame) const {

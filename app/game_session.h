@@ -54,6 +54,7 @@ struct SessionConfig {
     std::shared_ptr<platform::Audio> audio;           // none: sounds are recorded, not heard
     int refreshRate = 60;                             // the display's
     bool capInterstitials = true;                     // off in scripted runs, which decide every outcome
+    bool adsDecided = false; // every advertisement load waits until a driver decides it (fill or fail)
     // Told about every write to the store once it is durable (a crash test's trace); none: nobody is told.
     std::function<void(std::string_view key, std::string_view value)> onStored;
 };
@@ -77,6 +78,8 @@ public:
 
     // One frame of the fixed step, services pumped after it.
     void Step();
+    // Called after every frame that Step runs (the monkey's and the driver's invariant checks).
+    void OnFrame(std::function<void()> observer) { _onFrame = std::move(observer); }
     // The services' own work for this frame; the window's loop calls it after each step of the scene.
     void PumpServices();
     // The game time a frame of that length advances: none while a full-screen overlay covers the game.
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<platform::LocalMessaging> _messaging;
     std::unique_ptr<Scene> _scene;
     std::vector<platform::Pumped*> _pumping; // this frame's services, copied from the registry
+    std::function<void()> _onFrame;
 };
 
 // A fresh folder under the system's temporary folder, for runs that must not touch the player's progress.

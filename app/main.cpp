@@ -9,6 +9,7 @@
 
 #include "app/bot.h"
 #include "app/game_session.h"
+#include "app/monkey.h"
 #include "app/options.h"
 #include "app/script_driver.h"
 #include "host/sdl/sdl_host.h"
@@ -35,6 +36,16 @@ int RunHeadless(const Options& options) {
         // Runs without a window never touch the player's own progress unless told to.
         temporary.path = MakeTemporaryDataDir();
         dataDir = temporary.path;
+    }
+    if (options.monkey) {
+        MonkeyOptions monkey;
+        monkey.dataDir = dataDir;
+        monkey.device = options.device;
+        if (!options.language.empty()) monkey.language = options.language;
+        monkey.seed = options.seed.value_or(1);
+        if (options.seconds) monkey.seconds = *options.seconds;
+        monkey.script = options.trace;
+        return RunMonkey(monkey, std::cout, std::cerr);
     }
     if (!options.script.empty()) {
         ScriptDriver::Setup setup;
@@ -100,10 +111,11 @@ int main(int argc, char** argv) {
                      options.device.c_str());
         return 2;
     }
-    if (options.quiet || options.bot) Log::SetEchoLevel(LogLevel::Warning);
+    if (options.quiet || options.bot || options.monkey) Log::SetEchoLevel(LogLevel::Warning);
     if (!options.settings.empty())
         platform::BuildSettings::SetCurrent(platform::BuildSettings::Load(options.settings));
-    if (options.headless || options.bot || !options.script.empty() || !options.screenshot.empty())
+    if (options.headless || options.bot || options.monkey || !options.script.empty() ||
+        !options.screenshot.empty())
         return RunHeadless(options);
     return host::RunWindow(options);
 }

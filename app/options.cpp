@@ -22,7 +22,8 @@ bool ParseDouble(const std::string& text, double& out) {
 
 std::string UsageText() {
     return "usage: vexilor [--headless] [--frames N] [--seconds S] [--seed S] [--data-dir DIR]\n"
-           "               [--script FILE] [--bot --levels N] [--device phone|tablet|WxH@DPI]\n"
+           "               [--script FILE] [--bot --levels N] [--monkey [--trace FILE]]\n"
+           "               [--device phone|tablet|WxH@DPI]\n"
            "               [--language NAME] [--screenshot FILE.png] [--settings FILE.json] [--quiet]\n";
 }
 
@@ -39,6 +40,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.headless = true;
         else if (a == "--bot")
             out.bot = true;
+        else if (a == "--monkey")
+            out.monkey = true;
         else if (a == "--quiet")
             out.quiet = true;
         else if (a == "--trace-store")
@@ -63,6 +66,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.levels = n;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
+        } else if (a == "--trace") {
+            if (!value(out.trace) || out.trace.empty()) return "--trace needs a file name";
         } else if (a == "--script") {
             if (!value(out.script) || out.script.empty()) return "--script needs a file";
         } else if (a == "--device") {

@@ -87,9 +87,10 @@ std::size_t openedMatched = 0;
 
 const std::vector<std::pair<std::string, std::size_t>> kArity = {
     // command, least number of arguments
-    {"seed", 1},   {"store", 3},     {"device", 1},     {"language", 1}, {"start", 0},  {"restart", 0},
-    {"tap", 1},    {"tap-world", 2}, {"tap-screen", 2}, {"wait", 1},     {"frames", 1}, {"back", 0},
-    {"expect", 2}, {"dump", 1},      {"scroll", 2},     {"ad", 2},       {"play", 1},   {"remote", 1},
+    {"seed", 1},    {"store", 3}, {"device", 1},    {"language", 1},   {"start", 0},
+    {"restart", 0}, {"tap", 1},   {"tap-world", 2}, {"tap-screen", 2}, {"wait", 1},
+    {"frames", 1},  {"back", 0},  {"expect", 2},    {"dump", 1},       {"scroll", 2},
+    {"ad", 2},      {"play", 1},  {"remote", 1},    {"ads", 1},        {"invariants", 0},
 };
 
 } // namespace
@@ -155,6 +156,7 @@ void ScriptDriver::Start() {
     config.language = _setup.language;
     config.seed = _setup.seed;
     config.capInterstitials = false; // a script decides every advertisement itself
+    config.adsDecided = _adsDecided;
     if (_setup.traceStore)
         config.onStored = [](std::string_view key, std::string_view value) {
             // Straight to the descriptor: a process killed right after must still have said it.
@@ -166,6 +168,8 @@ void ScriptDriver::Start() {
             }
         };
     _session.reset();
+    if (_invariants)
+        if (auto v = Invariants::StoreLeft(_setup.dataDir); v && !_violation) _violation = v;
     _session = std::make_unique<GameSession>(config);
     // What the remote configuration answers this run's fetch, decided before the first frame asks.
     if (platform::LocalRemoteConfig* remote = _session->remoteConfig()) {
@@ -178,18 +182,62 @@ void ScriptDriver::Start() {
     }
     _remoteValues.clear();
     _remoteOutcome.clear();
+    if (_invariants) {
+        if (auto v = _invariants->Opened(*_session); v && !_violation) _violation = v;
+        _session->OnFrame([this] { Observe(); });
+    }
     // The creation steps ran; one frame runs the start steps.
     _session->Step();
+}
+
+void ScriptDriver::Observe() {
+    ++_framesRun;
+    if (_violation || !_invariants || !_session) return;
+    _violation = _invariants->AfterFrame(*_session);
 }
 
 ScriptResult ScriptDriver::Run(const std::vector<ScriptLine>& lines) {
     ServiceLog::Clear();
     openedMatched = 0;
     for (const ScriptLine& line : lines) {
-        ScriptResult r = Execute(line);
+        ScriptResult r = RunLine(line);
         if (!r.ok) return r;
     }
     return {};
+}
+
+ScriptResult ScriptDriver::RunLine(const ScriptLine& line) {
+    ScriptResult r = Execute(line);
+    if (r.ok && _violation)
+        return Fail(line, "invariant " + _violation->invariant + ": " + _violation->detail);
+    return r;
+}
+
+std::vector<ScriptDriver::Placement> ScriptDriver::Placements() const {
+    std::vector<Placement> placements;
+    AdScript* ads = AdScript::GetInstance();
+    platform::LocalAdNetwork* network = _session ? _session->ads() : nullptr;
+    if (!ads || !network) return placements;
+    auto add = [&](std::string name, const char* kind, const void* handle, bool loaded, bool failed) {
+        std::string state = "none";
+        if (handle && network->IsShowing(handle))
+            state = "shown";
+        else if (handle && failed)
+            state = "failed";
+        else if (handle && loaded)
+            state = "ready";
+        else if (handle && network->IsLoading(handle))
+            state = "loading";
+        placements.push_back({std::move(name), handle, std::move(state), kind});
+    };
+    add("Banner", "banner", ads->bannerAd.get(), false, false);
+    for (auto& [type, item] : ads->interstitialAds)
+        add(InterstitialAdTypesName(type), "interstitial", item.interstitialAd.get(),
+            item.interstitialAd && item.interstitialAd->IsLoaded(), item.failedToLoad);
+    for (auto& [type, item] : ads->rewardedAds)
+        add(RewardedAdTypesName(type), "rewarded", item.rewardedAd.get(),
+            item.rewardedAd && item.rewardedAd->IsLoaded(), item.failedToLoad);
+    return placements;
 }
 
 // ad PLACEMENT load|fail|earn|close: what the advertising network does with that placement's current handle.
@@ -331,6 +379,21 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
             if (n < 0 || !ls)
                 return Fail(line, "language after start needs ENGLISH, TURKISH or RUSSIAN, got " + arg(1));
             ls->ChangeLanguage(static_cast<Languages>(n));
+        }
+        return {};
+    }
+    if (cmd == "ads") {
+        if (arg(1) != "decided") return Fail(line, "ads knows only: ads decided");
+        if (_session) return Fail(line, "ads decided must come before start");
+        _adsDecided = true;
+        return {};
+    }
+    if (cmd == "invariants") {
+        // From here on every frame is checked, across restarts, and the first broken rule fails the line.
+        if (!_invariants) _invariants = std::make_unique<Invariants>();
+        if (_session) {
+            if (auto v = _invariants->Opened(*_session); v && !_violation) _violation = v;
+            _session->OnFrame([this] { Observe(); });
         }
         return {};
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "app/invariants.h"
 
 namespace vx::app {
 
@@ -43,6 +44,22 @@ public:
     ~ScriptDriver();
 
     ScriptResult Run(const std::vector<ScriptLine>& lines);
+    // One more line of a script already under way (the monkey's steps).
+    ScriptResult RunLine(const ScriptLine& line);
+
+    // The advertising placements and what their advertisement is doing now: "shown", "failed", "ready",
+    // "loading" (asked for, not yet filled), or "none".
+    struct Placement {
+        std::string name;
+        const void* handle = nullptr;
+        std::string state;
+        std::string kind; // "banner", "interstitial" or "rewarded"
+    };
+    std::vector<Placement> Placements() const;
+    // The first broken invariant since `invariants` turned the checks on.
+    const std::optional<Violation>& violation() const { return _violation; }
+    // Frames stepped since `invariants` began watching them.
+    int64_t framesRun() const { return _framesRun; }
     // The session the script started, if any (tests look inside it).
     GameSession* session() { return _session.get(); }
 
@@ -55,6 +72,7 @@ private:
     ScriptResult Fail(const ScriptLine& line, const std::string& message) const;
     ScriptResult RequireSession(const ScriptLine& line) const;
     void Start();
+    void Observe();
     std::string DumpBoard();
 
     Setup _setup;
@@ -64,6 +82,10 @@ private:
     std::vector<std::pair<std::string, int32_t>> _pendingStoreInts;
     std::vector<std::pair<std::string, std::string>> _remoteValues; // "remote set" before start
     std::string _remoteOutcome; // "remote fail|throttle|pending" before start
+    bool _adsDecided = false;   // "ads decided" before start: no load fills until the script says so
+    std::unique_ptr<Invariants> _invariants;
+    std::optional<Violation> _violation;
+    int64_t _framesRun = 0;
 };
 
 // Runs a script file on a driver; prints failures to `err`. Returns the process exit code.

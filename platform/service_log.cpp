@@ -7,12 +7,14 @@ std::deque<ServiceCall>& Store() {
     static std::deque<ServiceCall> calls;
     return calls;
 }
+uint64_t recorded = 0;
 
 } // namespace
 
 void ServiceLog::Record(std::string_view service, std::string_view name, std::vector<std::string> args) {
     auto& calls = Store();
     calls.push_back({std::string(service), std::string(name), std::move(args)});
+    ++recorded;
     if (calls.size() > kMaxCalls) calls.pop_front();
 }
 
@@ -28,6 +30,9 @@ const std::deque<ServiceCall>& ServiceLog::Calls() {
 }
 void ServiceLog::Clear() {
     Store().clear();
+}
+uint64_t ServiceLog::Recorded() {
+    return recorded;
 }
 
 } // namespace vx

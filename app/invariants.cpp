@@ -1,0 +1,324 @@
+#include "app/invariants.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <sqlite3.h>
+
+#include "core/game_controller.h"
+#include "core/game_manager.h"
+#include "engine/ui.h"
+#include "platform/local/local_ads.h"
+#include "platform/overlay.h"
+#include "platform/service_log.h"
+#include "platform/services.h"
+#include "progress/player_data.h"
+#include "progress/shop_controller.h"
+#include "progress/ui_manager.h"
+#include "services/analytics_manager.h"
+#include "settings/web_view_controller.h"
+
+namespace vx::app {
+namespace {
+
+bool Up(const Ref<GameObject>& o) {
+    GameObject* g = o.get();
+    return g && g->activeInHierarchy();
+}
+
+UIManager* Ui() {
+    GameManager* gm = GameManager::GetInstance();
+    return gm ? gm->uiManager.get() : nullptr;
+}
+
+GameController* Game() {
+    GameManager* gm = GameManager::GetInstance();
+    return gm ? gm->gameController.get() : nullptr;
+}
+
+bool Won(const GameController& gc) {
+    const int k = gc.createTubeCount - gc.emptyTubeCount;
+    return k > 0 && gc._stageWinCount >= k;
+}
+
+bool HasChildNamed(const Transform& t, std::string_view name) {
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        const Transform* c = t.GetChild(i);
+        if (c->gameObject()->name() == name || HasChildNamed(*c, name)) return true;
+    }
+    return false;
+}
+
+// "0" + minutes + ":" + two digits of seconds below 60.
+bool WellFormedTime(const std::string& s) {
+    const std::size_t colon = s.find(':');
+    if (s.size() < 5 || s[0] != '0' || colon == std::string::npos || s.size() - colon != 3) return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (i != colon && !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return s[colon + 1] <= '5';
+}
+
+std::optional<std::string> Arg(const ServiceCall& c, std::string_view name) {
+    for (const std::string& a : c.args)
+        if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=')
+            return a.substr(name.size() + 1);
+    return std::nullopt;
+}
+
+Violation Broken(std::string invariant, std::string detail) {
+    return {std::move(invariant), std::move(detail)};
+}
+
+} // namespace
+
+std::string ScreenOf(GameSession& session) {
+    if (platform::OverlayStack* overlays = platform::Services::Current().overlays;
+        overlays && overlays->ModalUp())
+        return session.ads() && session.ads()->Showing() ? "advertisement" : "dialog";
+    UIManager* ui = Ui();
+    if (!ui) return "";
+    if (Up(ui->shopPanel)) return "shop";
+    if (WebViewController* w = ui->webView.get(); w && w->gameObject()->activeInHierarchy()) return "page";
+    if (Up(ui->settingsMenu)) return "settings";
+    if (Up(ui->mainMenuPanel)) return "pause menu";
+    if (Up(ui->firstScreen)) return "first screen";
+    if (Up(ui->endGamePanel)) return "lost";
+    if (Up(ui->stageCompletePanel)) return "stage completed";
+    return "";
+}
+
+std::vector<Control> ControlsOf(GameSession& session) {
+    std::vector<Control> controls;
+    Scene& scene = session.scene();
+    platform::OverlayStack* overlays = platform::Services::Current().overlays;
+    if (overlays && !overlays->empty()) {
+        const platform::OverlayCanvas canvas = platform::OverlayCanvas::ForScreen(
+            scene.screen().width, scene.screen().height, scene.clock().realtime);
+        for (const platform::OverlayFrame& frame : overlays->Describe(canvas.view))
+            for (const platform::OverlayRegion& r : frame.regions()) {
+                if (r.name.empty()) continue;
+                Control c;
+                c.name = r.name;
+                c.overlay = true;
+                c.unique = true;
+                canvas.ToScreen(r.rect.centerX(), r.rect.centerY(), c.screen.x, c.screen.y);
+                controls.push_back(std::move(c));
+            }
+        if (overlays->ModalUp()) return controls; // the game under it hears nothing
+    }
+    const float w = static_cast<float>(scene.screen().width), h = static_cast<float>(scene.screen().height);
+    auto onScreen = [&](Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x < w && p.y < h; };
+    auto unique = [&](const std::string& name) {
+        int visible = 0;
+        for (GameObject* o : scene.FindAll(name))
+            visible += o->activeInHierarchy() ? 1 : 0;
+        return visible == 1;
+    };
+    scene.ForEachObject([&](GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        Button* b = o->GetComponent<Button>();
+        if (!b || !b->IsClickable() || b->listenerCount() == 0) return;
+        std::optional<Vec2> p = GameSession::ScreenPointOf(scene, o);
+        if (!p || !onScreen(*p) || RaycastUi(scene, *p).button != b) return;
+        Control c;
+        c.name = o->name();
+        c.screen = *p;
+        c.unique = unique(c.name);
+        c.needsAd = HasChildNamed(o->transform(), "AdBadge");
+        controls.push_back(std::move(c));
+    });
+    if (GameController* gc = Game())
+        for (const auto& t : gc->_currentTubes) {
+            TubeScript* tube = t.get();
+            if (!tube || !tube->canClickable || !tube->gameObject()->activeInHierarchy()) continue;
+            std::optional<Vec2> p = GameSession::ScreenPointOf(scene, tube->gameObject());
+            if (!p || !onScreen(*p) || RaycastUi(scene, *p).graphic) continue;
+            Control c;
+            c.name = tube->gameObject()->name();
+            c.screen = *p;
+            c.unique = unique(c.name);
+            c.tube = true;
+            controls.push_back(std::move(c));
+        }
+    return controls;
+}
+
+std::optional<Violation> Invariants::StoreLeft(const std::filesystem::path& dataDir) {
+    // The file as the last run left it, on a connection of its own before the next run opens it.
+    const std::filesystem::path file = dataDir / "vexilor.db";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    sqlite3* db = nullptr;
+    std::string verdict = "cannot open";
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    if (verdict != "ok")
+        return Broken("store", "the store fails its integrity check after a run: " + verdict);
+    return std::nullopt;
+}
+
+std::optional<Violation> Invariants::Opened(GameSession& session) {
+    const int32_t level = session.store().GetInt("Level"), gold = session.store().GetInt("Gold");
+    if (_level && level < *_level)
+        return Broken("level",
+                      "a reopen read level " + std::to_string(level) + " after " + std::to_string(*_level));
+    if (_gold && gold != *_gold)
+        return Broken("gold",
+                      "a reopen read " + std::to_string(gold) + " gold after " + std::to_string(*_gold));
+    _credits.clear(); // a bonus asked for in the last run is never paid in this one
+    _levelPay.reset();
+    _purchase = false;
+    _eventsSeen = ServiceLog::Recorded();
+    _sinceWayForward = 0;
+    _sinceWayCheck = 0;
+    _sinceGoldChanged = 0;
+    return std::nullopt;
+}
+
+void Invariants::ReadNewEvents() {
+    const uint64_t recorded = ServiceLog::Recorded();
+    const auto& calls = ServiceLog::Calls();
+    const std::size_t fresh =
+        static_cast<std::size_t>(std::min<uint64_t>(recorded - _eventsSeen, calls.size()));
+    _eventsSeen = recorded;
+    for (std::size_t i = calls.size() - fresh; i < calls.size(); ++i) {
+        const ServiceCall& c = calls[i];
+        if (c.service != "analytics") continue;
+        if (c.name == AnalyticsManager::kLevelEnd && Arg(c, "success") == "True") {
+            const int64_t level = std::stoll(Arg(c, "level_name").value_or("0"));
+            _levelPay = std::clamp<int64_t>(50 * level, 0, 500);
+        } else if (c.name == AnalyticsManager::kSpendVirtualCurrency) {
+            if (Arg(c, "item_name_coin_bonus") && Arg(c, "isTaked") == "True") _credits.push_back({{200}});
+            if (Arg(c, "item_name_case_open") && Arg(c, "isTaked") == "True")
+                _credits.push_back({{200, 300}});
+            if (Arg(c, "item_name_purchased_ball_type") || Arg(c, "item_name_purchased_theme_type"))
+                _purchase = true;
+        }
+    }
+}
+
+std::optional<Violation> Invariants::AfterFrame(GameSession& session) {
+    ++_frame;
+    ReadNewEvents();
+    std::optional<Violation> v = CheckClock(session);
+    if (!v) v = CheckPanels(session);
+    if (!v) v = CheckProgress(session);
+    if (!v) v = CheckWayForward(session);
+    if (!v && _frame % 30 == 0) v = CheckBounds(session);
+    _levelPay.reset();
+    _purchase = false;
+    return v;
+}
+
+std::optional<Violation> Invariants::CheckClock(GameSession& session) {
+    GameController* gc = Game();
+    UIManager* ui = Ui();
+    if (!gc || !ui) return std::nullopt;
+    if (Text* t = ui->timeText.get(); t && !WellFormedTime(t->text))
+        return Broken("clock", "the clock reads \"" + t->text + "\"");
+    if (!gc->_canTimerPlay) return std::nullopt;
+    if (Won(*gc)) return Broken("clock", "the clock runs on a won level");
+    if (gc->_currentTubes.empty()) return Broken("clock", "the clock runs with no board");
+    const std::string screen = ScreenOf(session);
+    if (!screen.empty() && screen != "advertisement" && screen != "dialog")
+        return Broken("clock", "the clock runs while the " + screen + " is up");
+    return std::nullopt;
+}
+
+std::optional<Violation> Invariants::CheckPanels(GameSession&) {
+    GameController* gc = Game();
+    UIManager* ui = Ui();
+    if (!gc || !ui) return std::nullopt;
+    if (Up(ui->stageCompletePanel) && Up(ui->endGamePanel))
+        return Broken("panels", "the stage-completed and lost panels are up together");
+    if (Won(*gc) && Up(ui->endGamePanel)) return Broken("panels", "a won level was lost");
+    return std::nullopt;
+}
+
+std::optional<Violation> Invariants::CheckProgress(GameSession& session) {
+    const int32_t level = session.store().GetInt("Level"), gold = session.store().GetInt("Gold");
+    const float dt = session.scene().clock().deltaTime;
+    if (_level && level < *_level)
+        return Broken("level", "the stored level went from " + std::to_string(*_level) + " to " +
+                                   std::to_string(level));
+    _level = std::max(level, _level.value_or(level));
+    if (gold < 0) return Broken("gold", "the stored gold is " + std::to_string(gold));
+    const int64_t change = _gold ? int64_t{gold} - *_gold : 0;
+    _gold = gold;
+    if (change != 0) {
+        _sinceGoldChanged = 0;
+        const bool saturated = gold == INT32_MAX;
+        auto pays = [&](int64_t amount) {
+            return change == amount || (saturated && change > 0 && change <= amount);
+        };
+        if (change > 0) {
+            if (_levelPay && pays(*_levelPay)) {
+                _levelPay.reset();
+            } else {
+                auto credit = std::find_if(_credits.begin(), _credits.end(), [&](const Credit& c) {
+                    return std::any_of(c.amounts.begin(), c.amounts.end(), pays);
+                });
+                if (credit == _credits.end())
+                    return Broken("gold",
+                                  "gold rose by " + std::to_string(change) + " with no reward to pay it");
+                _credits.erase(credit);
+            }
+        } else if (!_purchase) {
+            return Broken("gold", "gold fell by " + std::to_string(-change) + " with no purchase");
+        }
+        return std::nullopt;
+    }
+    _sinceGoldChanged += dt;
+    if (_sinceGoldChanged < kGoldLabelSeconds) return std::nullopt;
+    const std::string want = std::to_string(gold);
+    if (UIManager* ui = Ui())
+        if (Text* t = ui->goldText.get(); t && t->text != want)
+            return Broken("gold",
+                          "the game screen's gold label shows " + t->text + ", the store holds " + want);
+    if (ShopController* shop = ShopController::GetInstance(); shop && shop->gameObject()->activeInHierarchy())
+        if (Text* t = shop->_goldText.get(); t && t->text != want)
+            return Broken("gold", "the shop's gold label shows " + t->text + ", the store holds " + want);
+    return std::nullopt;
+}
+
+std::optional<Violation> Invariants::CheckWayForward(GameSession& session) {
+    // Every tenth of a second: the walk over the scene is the dearest check. Game time only: under an
+    // overlay the game stands still.
+    _sinceWayCheck += session.scene().clock().deltaTime;
+    if (_frame % 6 != 0) return std::nullopt;
+    const double elapsed = _sinceWayCheck;
+    _sinceWayCheck = 0;
+    const std::vector<Control> controls = ControlsOf(session);
+    if (std::any_of(controls.begin(), controls.end(), [](const Control& c) { return !c.needsAd; })) {
+        _sinceWayForward = 0;
+        return std::nullopt;
+    }
+    _sinceWayForward += elapsed;
+    if (_sinceWayForward < kWayForwardSeconds) return std::nullopt;
+    std::string left;
+    for (const Control& c : controls)
+        left += (left.empty() ? "" : ", ") + c.name;
+    const std::string screen = ScreenOf(session);
+    return Broken("way-forward", "no way on from the " + (screen.empty() ? std::string("level") : screen) +
+                                     " for " + std::to_string(static_cast<int>(kWayForwardSeconds)) +
+                                     " s; left: " + (left.empty() ? "nothing" : left));
+}
+
+std::optional<Violation> Invariants::CheckBounds(GameSession& session) {
+    Scene& scene = session.scene();
+    if (scene.liveObjectCount() > kMaxObjects)
+        return Broken("bounds", std::to_string(scene.liveObjectCount()) + " live objects");
+    if (scene.routines().count() > kMaxRoutines)
+        return Broken("bounds", std::to_string(scene.routines().count()) + " routines");
+    if (scene.tweens().count() > kMaxTweens)
+        return Broken("bounds", std::to_string(scene.tweens().count()) + " tweens");
+    return std::nullopt;
+}
+
+} // namespace vx::app

@@ -1,0 +1,329 @@
+#include "app/monkey.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "app/invariants.h"
+#include "app/script_driver.h"
+#include "platform/service_log.h"
+
+namespace vx::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
+
+ScriptLine Line(int number, const std::string& text) {
+    ScriptParse parsed = ParseScript(text);
+    ScriptLine line = parsed.lines.empty() ? ScriptLine{} : parsed.lines.front();
+    line.number = number;
+    return line;
+}
+
+std::vector<ScriptLine> Lines(const std::vector<std::string>& texts) {
+    std::vector<ScriptLine> lines;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        lines.push_back(Line(static_cast<int>(i + 1), texts[i]));
+    return lines;
+}
+
+struct Replay {
+    std::optional<Violation> violation;
+    bool ran = true; // false when a step could not be taken at all (a control that is not there)
+};
+
+// Plays a script on a fresh data folder and tells which invariant, if any, broke.
+Replay Play(const MonkeyOptions& options, const std::vector<std::string>& texts) {
+    ScriptDriver::Setup setup;
+    setup.dataDir = MakeTemporaryDataDir();
+    setup.device = options.device;
+    setup.language = options.language;
+    setup.seed = options.seed;
+    std::ostringstream quiet;
+    Replay replay;
+    {
+        ScriptDriver driver(setup, quiet);
+        ScriptResult r = driver.Run(Lines(texts));
+        replay.violation = driver.violation();
+        replay.ran = r.ok || replay.violation.has_value();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(setup.dataDir, ec);
+    return replay;
+}
+
+// Drops steps while the same invariant still breaks: halves, then quarters, and so on (delta debugging).
+std::vector<std::string> Shrink(const MonkeyOptions& options, std::size_t header,
+                                std::vector<std::string> texts, const std::string& invariant, int& replays) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(options.shrinkSeconds);
+    auto breaks = [&](const std::vector<std::string>& candidate) {
+        ++replays;
+        Replay r = Play(options, candidate);
+        return r.violation && r.violation->invariant == invariant;
+    };
+    std::size_t parts = 2;
+    while (texts.size() - header >= 2 && Clock::now() < deadline) {
+        const std::size_t body = texts.size() - header;
+        const std::size_t chunk = (body + parts - 1) / parts;
+        bool smaller = false;
+        for (std::size_t start = 0; start < body && Clock::now() < deadline; start += chunk) {
+            std::vector<std::string> candidate(texts.begin(), texts.begin() + static_cast<long>(header));
+            for (std::size_t i = 0; i < body; ++i)
+                if (i < start || i >= start + chunk) candidate.push_back(texts[header + i]);
+            if (breaks(candidate)) {
+                texts = std::move(candidate);
+                parts = std::max<std::size_t>(parts - 1, 2);
+                smaller = true;
+                break;
+            }
+        }
+        if (smaller) continue;
+        if (parts >= body) break;
+        parts = std::min(parts * 2, body);
+    }
+    // Shorter waits where the fault does not need the whole of one.
+    for (std::size_t i = header; i < texts.size() && Clock::now() < deadline; ++i) {
+        if (texts[i].rfind("frames ", 0) != 0) continue;
+        int frames = std::atoi(texts[i].c_str() + 7);
+        while (frames > 1 && Clock::now() < deadline) {
+            std::vector<std::string> candidate = texts;
+            candidate[i] = "frames " + std::to_string(frames / 2);
+            if (!breaks(candidate)) break;
+            texts = std::move(candidate);
+            frames /= 2;
+        }
+    }
+    return texts;
+}
+
+class Monkey {
+public:
+    Monkey(const MonkeyOptions& options, std::ostream& out)
+        : _options(options), _out(out), _random(options.seed * 0x9E3779B97F4A7C15ull + 1) {}
+
+    int Run(std::ostream& err);
+
+private:
+    struct Decision {
+        double due = 0;
+        std::string outcome;
+        std::string state; // what it was decided for; a handle in another state (or a new one at the same
+                           // address) is decided afresh
+        bool slow = false;
+    };
+
+    double Now() const { return static_cast<double>(_frames) / 60.0; }
+    double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(_random); }
+    bool Chance(double p) { return Uniform(0, 1) < p; }
+    struct Step {
+        std::string text, kind;
+    };
+    Step NextStep();
+    std::optional<std::string> DecideAdvertisement();
+    void Tally();
+
+    const MonkeyOptions& _options;
+    std::ostream& _out;
+    std::mt19937_64 _random;
+    std::unique_ptr<ScriptDriver> _driver;
+    int64_t _frames = 0;
+    std::map<const void*, Decision> _decisions;
+    std::map<std::string, int64_t> _actions, _screens, _ads;
+    std::string _screen = "-";
+    uint64_t _callsSeen = 0;
+};
+
+std::optional<std::string> Monkey::DecideAdvertisement() {
+    for (const ScriptDriver::Placement& p : _driver->Placements()) {
+        if (p.state != "loading" && !(p.state == "shown" && p.kind != "banner")) continue;
+        auto [it, fresh] = _decisions.try_emplace(p.handle);
+        Decision& d = it->second;
+        if (!fresh && d.state != p.state) {
+            d = {};
+            fresh = true;
+        }
+        if (fresh) {
+            d.state = p.state;
+            if (p.state == "loading") {
+                // Most loads fill at once; some fail; some take their time.
+                const double roll = Uniform(0, 1);
+                d.slow = roll > 0.85;
+                d.due = Now() + (d.slow ? Uniform(3, 12) : Uniform(0, 0.5));
+                d.outcome = Chance(0.2) ? "fail" : "load";
+            } else {
+                // A showing advertisement: left to run its course by waits and presses mostly, sometimes
+                // earned or closed from outside.
+                d.due = Now() + Uniform(0.5, 6);
+                d.outcome = p.kind == "rewarded" && Chance(0.5) ? "earn" : "close";
+                if (Chance(0.6)) d.due = 1e18;
+            }
+        }
+        if (Now() < d.due) continue;
+        _decisions.erase(it);
+        if (p.state == "loading" && d.slow) ++_ads["slow"];
+        return "ad " + p.name + " " + d.outcome;
+    }
+    return std::nullopt;
+}
+
+Monkey::Step Monkey::NextStep() {
+    if (auto ad = DecideAdvertisement()) return {*ad, ad->substr(0, 3) + ad->substr(ad->rfind(' ') + 1)};
+    GameSession& session = *_driver->session();
+    const std::vector<Control> controls = ControlsOf(session);
+    std::vector<const Control*> buttons, tubes, overlay;
+    for (const Control& c : controls)
+        (c.overlay ? overlay : c.tube ? tubes : buttons).push_back(&c);
+    auto press = [](const Control& c, const char* kind) -> Step {
+        if (c.unique && c.name.find_first_of(" \t\"#") == std::string::npos) return {"tap " + c.name, kind};
+        return {"tap-screen " + Number(c.screen.x) + " " + Number(c.screen.y), kind};
+    };
+    // Weights of what a player does next, among what can be done now.
+    const double wOverlay = overlay.empty() ? 0 : 30, wButton = buttons.empty() ? 0 : 30,
+                 wTube = tubes.empty() ? 0 : 45, wEmpty = 3, wBack = 3, wWait = 14, wReopen = 0.4;
+    double roll = Uniform(0, wOverlay + wButton + wTube + wEmpty + wBack + wWait + wReopen);
+    auto pick = [&](const std::vector<const Control*>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(_random)];
+    };
+    if ((roll -= wOverlay) < 0) return press(*pick(overlay), "overlay control");
+    if ((roll -= wButton) < 0) return press(*pick(buttons), "button");
+    if ((roll -= wTube) < 0) return press(*pick(tubes), "tube");
+    if ((roll -= wEmpty) < 0)
+        return {"tap-screen " + Number(Uniform(0, session.scene().screen().width)) + " " +
+                    Number(Uniform(0, session.scene().screen().height)),
+                "empty space"};
+    if ((roll -= wBack) < 0) return {"back", "back key"};
+    if ((roll -= wWait) < 0)
+        return {"frames " + std::to_string(static_cast<int>(Uniform(0, 3) * 60)), "wait"};
+    return {"restart", "reopen"};
+}
+
+// Screens entered and what the advertisements did, from what the game reported since the last step.
+void Monkey::Tally() {
+    std::string screen = ScreenOf(*_driver->session());
+    if (screen.empty()) screen = "level";
+    if (screen != _screen) ++_screens[screen];
+    _screen = screen;
+    const uint64_t recorded = ServiceLog::Recorded();
+    const auto& calls = ServiceLog::Calls();
+    const std::size_t fresh =
+        static_cast<std::size_t>(std::min<uint64_t>(recorded - _callsSeen, calls.size()));
+    _callsSeen = recorded;
+    for (std::size_t i = calls.size() - fresh; i < calls.size(); ++i) {
+        const ServiceCall& c = calls[i];
+        if (c.service == "ads-shown") ++_ads[c.name + " shown"];
+        if (c.service == "ads-closed" && c.args.size() == 1 && c.args[0] == "not earned" &&
+            c.name.find("rewarded") != std::string::npos)
+            ++_ads["rewarded closed early"];
+        if (c.service == "ads-earned") ++_ads["rewarded earned"];
+    }
+}
+
+int Monkey::Run(std::ostream& err) {
+    const auto wallStart = Clock::now();
+    ScriptDriver::Setup setup;
+    setup.dataDir = _options.dataDir;
+    setup.device = _options.device;
+    setup.language = _options.language;
+    setup.seed = _options.seed;
+    std::ostringstream quiet;
+    _driver = std::make_unique<ScriptDriver>(setup, quiet);
+    std::vector<std::string> trace = {"seed " + std::to_string(_options.seed), "ads decided", "invariants",
+                                      "start"};
+    const std::size_t header = trace.size();
+    ServiceLog::Clear();
+    _callsSeen = ServiceLog::Recorded();
+    for (std::size_t i = 0; i < header; ++i)
+        if (ScriptResult r = _driver->RunLine(Line(static_cast<int>(i + 1), trace[i])); !r.ok) {
+            err << "monkey: cannot start: " << r.message << "\n";
+            return 2;
+        }
+    const int64_t limit = static_cast<int64_t>(_options.seconds * 60);
+    std::optional<Violation> broken;
+    int64_t steps = 0;
+    while (_frames < limit) {
+        const Step step = NextStep();
+        const std::string& text = step.text;
+        trace.push_back(text);
+        const int64_t before = _driver->framesRun();
+        ScriptResult r = _driver->RunLine(Line(static_cast<int>(trace.size()), text));
+        _frames += _driver->framesRun() - before;
+        ++steps;
+        ++_actions[step.kind];
+        if (!r.ok && !_driver->violation()) {
+            err << "monkey: seed " << _options.seed << ": the step \"" << text
+                << "\" could not be taken: " << r.message << "\n";
+            return 2;
+        }
+        if (_driver->violation()) {
+            broken = _driver->violation();
+            break;
+        }
+        Tally();
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+
+    char line[256];
+    std::snprintf(line, sizeof line, "monkey: seed %llu: %lld steps, %.1f s of play in %.2f s wall\n",
+                  static_cast<unsigned long long>(_options.seed), static_cast<long long>(steps), Now(), wall);
+    _out << line;
+    auto list = [&](const char* title, const std::map<std::string, int64_t>& counts) {
+        _out << "monkey: " << title << ":";
+        bool first = true;
+        for (const auto& [name, n] : counts) {
+            _out << (first ? " " : ", ") << name << " " << n;
+            first = false;
+        }
+        _out << "\n";
+    };
+    list("actions", _actions);
+    list("screens entered", _screens);
+    list("advertisements", _ads);
+    if (!broken) {
+        _out << "monkey: violations 0\n";
+        return 0;
+    }
+
+    _out << "monkey: seed " << _options.seed << ": invariant " << broken->invariant << " broken after "
+         << Number(Now()) << " s of play: " << broken->detail << "\n";
+    _driver.reset();
+    int replays = 0;
+    std::vector<std::string> shrunk = Shrink(_options, header, trace, broken->invariant, replays);
+    const Replay check = Play(_options, shrunk);
+    std::filesystem::path file = _options.script;
+    if (file.empty()) file = "monkey-" + std::to_string(_options.seed) + ".vxs";
+    std::ofstream script(file);
+    script << "# Found by the monkey player (seed " << _options.seed << ", after " << Number(Now())
+           << " s of play): " << broken->invariant << ": " << broken->detail << "\n";
+    if (check.violation && check.violation->invariant == broken->invariant)
+        script << "# Shrunk from " << trace.size() - header << " steps to " << shrunk.size() - header << " ("
+               << replays << " replays); it breaks: " << check.violation->detail << "\n";
+    else
+        script << "# The shrunk script no longer breaks it on replay; this is the whole trace.\n";
+    for (const std::string& t :
+         (check.violation && check.violation->invariant == broken->invariant) ? shrunk : trace)
+        script << t << "\n";
+    _out << "monkey: the steps that break it: " << file.string() << " (" << shrunk.size() - header << " of "
+         << trace.size() - header << " steps)\n";
+    return 1;
+}
+
+} // namespace
+
+int RunMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err) {
+    Monkey monkey(options, out);
+    return monkey.Run(err);
+}
+
+} // namespace vx::app
