@@ -94,7 +94,11 @@ std::vector<Control> ControlsOf(GameSession& session) {
     if (overlays && !overlays->empty()) {
         const platform::OverlayCanvas canvas = platform::OverlayCanvas::ForScreen(
             scene.screen().width, scene.screen().height, scene.clock().realtime);
-        for (const platform::OverlayFrame& frame : overlays->Describe(canvas.view))
+        // Top first, down to the first modal one: what lies under that cannot be pressed.
+        const std::vector<platform::Overlay*>& stack = overlays->overlays();
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+            platform::OverlayFrame frame;
+            (*it)->Describe(frame, canvas.view);
             for (const platform::OverlayRegion& r : frame.regions()) {
                 if (r.name.empty()) continue;
                 Control c;
@@ -104,6 +108,8 @@ std::vector<Control> ControlsOf(GameSession& session) {
                 canvas.ToScreen(r.rect.centerX(), r.rect.centerY(), c.screen.x, c.screen.y);
                 controls.push_back(std::move(c));
             }
+            if ((*it)->Modal()) break;
+        }
         if (overlays->ModalUp()) return controls; // the game under it hears nothing
     }
     const float w = static_cast<float>(scene.screen().width), h = static_cast<float>(scene.screen().height);
@@ -211,6 +217,7 @@ std::optional<Violation> Invariants::AfterFrame(GameSession& session) {
     if (!v) v = CheckProgress(session);
     if (!v) v = CheckWayForward(session);
     if (!v && _frame % 30 == 0) v = CheckBounds(session);
+    if (!v && _frame % 30 == 0) v = CheckFirstScreen(session);
     _levelPay.reset();
     _purchase = false;
     return v;
@@ -308,6 +315,22 @@ std::optional<Violation> Invariants::CheckWayForward(GameSession& session) {
     return Broken("way-forward", "no way on from the " + (screen.empty() ? std::string("level") : screen) +
                                      " for " + std::to_string(static_cast<int>(kWayForwardSeconds)) +
                                      " s; left: " + (left.empty() ? "nothing" : left));
+}
+
+// The first screen names the level its PLAY starts.
+std::optional<Violation> Invariants::CheckFirstScreen(GameSession& session) {
+    UIManager* ui = Ui();
+    GameController* gc = Game();
+    if (!ui || !gc || !Up(ui->firstScreen)) return std::nullopt;
+    GameObject* label = session.scene().Find("FirstScreenLevelText");
+    Text* text = label && label->activeInHierarchy() ? label->GetComponent<Text>() : nullptr;
+    if (!text) return std::nullopt;
+    const std::string level = std::to_string(gc->GetLevel());
+    const std::string& shown = text->text;
+    if (shown.size() > level.size() && shown.compare(shown.size() - level.size(), level.size(), level) == 0 &&
+        shown[shown.size() - level.size() - 1] == ' ')
+        return std::nullopt;
+    return Broken("first screen", "the first screen shows \"" + shown + "\" and PLAY starts level " + level);
 }
 
 std::optional<Violation> Invariants::CheckBounds(GameSession& session) {

@@ -57,6 +57,7 @@ private:
     std::optional<Violation> CheckWayForward(GameSession& session);
     std::optional<Violation> CheckProgress(GameSession& session);
     std::optional<Violation> CheckBounds(GameSession& session);
+    std::optional<Violation> CheckFirstScreen(GameSession& session);
     void ReadNewEvents();
 
     struct Credit {

@@ -1,5 +1,6 @@
 #include "app/monkey.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,8 @@
 
 #include "app/invariants.h"
 #include "app/script_driver.h"
+#include "core/board_solver.h"
+#include "core/game_controller.h"
 #include "platform/service_log.h"
 
 namespace vx::app {
@@ -71,27 +74,55 @@ std::vector<std::string> Shrink(const MonkeyOptions& options, std::size_t header
     auto breaks = [&](const std::vector<std::string>& candidate) {
         ++replays;
         Replay r = Play(options, candidate);
+
         return r.violation && r.violation->invariant == invariant;
     };
-    std::size_t parts = 2;
-    while (texts.size() - header >= 2 && Clock::now() < deadline) {
-        const std::size_t body = texts.size() - header;
-        const std::size_t chunk = (body + parts - 1) / parts;
-        bool smaller = false;
-        for (std::size_t start = 0; start < body && Clock::now() < deadline; start += chunk) {
-            std::vector<std::string> candidate(texts.begin(), texts.begin() + static_cast<long>(header));
-            for (std::size_t i = 0; i < body; ++i)
-                if (i < start || i >= start + chunk) candidate.push_back(texts[header + i]);
-            if (breaks(candidate)) {
-                texts = std::move(candidate);
-                parts = std::max<std::size_t>(parts - 1, 2);
-                smaller = true;
-                break;
+    // Waits in a row are one wait.
+    std::vector<std::string> merged(texts.begin(), texts.begin() + static_cast<long>(header));
+    for (std::size_t i = header; i < texts.size(); ++i) {
+        const bool wait = texts[i].rfind("frames ", 0) == 0;
+        if (wait && merged.size() > header && merged.back().rfind("frames ", 0) == 0)
+            merged.back() = "frames " + std::to_string(std::atoi(merged.back().c_str() + 7) +
+                                                       std::atoi(texts[i].c_str() + 7));
+        else
+            merged.push_back(texts[i]);
+    }
+    texts = std::move(merged);
+    // A long wait at the end lets the steps that only passed the time go; the last pass trims it again.
+    texts.push_back("frames 3600");
+    for (std::size_t before = 0; before != texts.size() && Clock::now() < deadline;) {
+        before = texts.size();
+        std::size_t parts = 2;
+        while (texts.size() - header >= 2 && Clock::now() < deadline) {
+            const std::size_t steps = texts.size() - header;
+            const std::size_t chunk = (steps + parts - 1) / parts;
+            bool smaller = false;
+            for (std::size_t start = 0; start < steps && Clock::now() < deadline; start += chunk) {
+                std::vector<std::string> candidate(texts.begin(), texts.begin() + static_cast<long>(header));
+                for (std::size_t i = 0; i < steps; ++i)
+                    if (i < start || i >= start + chunk) candidate.push_back(texts[header + i]);
+                if (breaks(candidate)) {
+                    texts = std::move(candidate);
+                    parts = std::max<std::size_t>(parts - 1, 2);
+                    smaller = true;
+                    break;
+                }
             }
+            if (smaller) continue;
+            if (parts >= steps) break;
+            parts = std::min(parts * 2, steps);
         }
-        if (smaller) continue;
-        if (parts >= body) break;
-        parts = std::min(parts * 2, body);
+        // Steps that only make sense together (a panel opened and closed) go in pairs and threes.
+        for (std::size_t width = 2; width <= 4; ++width)
+            for (std::size_t start = header; start + width <= texts.size() && Clock::now() < deadline;) {
+                std::vector<std::string> candidate = texts;
+                candidate.erase(candidate.begin() + static_cast<long>(start),
+                                candidate.begin() + static_cast<long>(start + width));
+                if (breaks(candidate))
+                    texts = std::move(candidate);
+                else
+                    ++start;
+            }
     }
     // Shorter waits where the fault does not need the whole of one.
     for (std::size_t i = header; i < texts.size() && Clock::now() < deadline; ++i) {
@@ -132,6 +163,7 @@ private:
     };
     Step NextStep();
     std::optional<std::string> DecideAdvertisement();
+    std::optional<std::string> GoodMove(const std::vector<const Control*>& tubes);
     void Tally();
 
     const MonkeyOptions& _options;
@@ -140,14 +172,23 @@ private:
     std::unique_ptr<ScriptDriver> _driver;
     int64_t _frames = 0;
     std::map<const void*, Decision> _decisions;
-    std::map<std::string, int64_t> _actions, _screens, _ads;
+    std::map<std::string, int64_t> _actions, _screens, _ads, _levels;
     std::string _screen = "-";
+    std::string _planTo;    // where the lifted planet of the last good move goes
+    double _fillRate = 0.8; // of this run's advertisement loads: some players live where few ads fill
     uint64_t _callsSeen = 0;
 };
 
 std::optional<std::string> Monkey::DecideAdvertisement() {
-    for (const ScriptDriver::Placement& p : _driver->Placements()) {
-        if (p.state != "loading" && !(p.state == "shown" && p.kind != "banner")) continue;
+    const std::vector<ScriptDriver::Placement> placements = _driver->Placements();
+    // Decisions for handles the game has let go of are forgotten.
+    std::erase_if(_decisions, [&](const auto& entry) {
+        return std::none_of(placements.begin(), placements.end(),
+                            [&](const ScriptDriver::Placement& p) { return p.handle == entry.first; });
+    });
+    for (const ScriptDriver::Placement& p : placements) {
+        const bool showing = (p.state == "shown" || p.state == "earned") && p.kind != "banner";
+        if (p.state != "loading" && !showing) continue;
         auto [it, fresh] = _decisions.try_emplace(p.handle);
         Decision& d = it->second;
         if (!fresh && d.state != p.state) {
@@ -161,25 +202,60 @@ std::optional<std::string> Monkey::DecideAdvertisement() {
                 const double roll = Uniform(0, 1);
                 d.slow = roll > 0.85;
                 d.due = Now() + (d.slow ? Uniform(3, 12) : Uniform(0, 0.5));
-                d.outcome = Chance(0.2) ? "fail" : "load";
+                d.outcome = Chance(_fillRate) ? "load" : "fail";
             } else {
-                // A showing advertisement: left to run its course by waits and presses mostly, sometimes
-                // earned or closed from outside.
-                d.due = Now() + Uniform(0.5, 6);
-                d.outcome = p.kind == "rewarded" && Chance(0.5) ? "earn" : "close";
-                if (Chance(0.6)) d.due = 1e18;
+                // A showing advertisement: a rewarded one is mostly watched to its end; otherwise left to
+                // the presses (its close control), or earned or closed from outside now and then.
+                const double roll = Uniform(0, 1);
+                d.due = 1e18;
+                if (p.kind == "rewarded" && p.state == "shown" && roll < 0.6)
+                    d.outcome = "watch";
+                else if (roll > 0.85) {
+                    d.due = Now() + Uniform(0.5, 6);
+                    d.outcome = p.kind == "rewarded" && p.state == "shown" && Chance(0.5) ? "earn" : "close";
+                }
             }
         }
+        if (d.outcome == "watch") return "frames 30";
         if (Now() < d.due) continue;
-        _decisions.erase(it);
         if (p.state == "loading" && d.slow) ++_ads["slow"];
-        return "ad " + p.name + " " + d.outcome;
+        const std::string step = "ad " + p.name + " " + d.outcome;
+        _decisions.erase(it);
+        return step;
     }
     return std::nullopt;
 }
 
+// A player who knows the game: the next move of a solution from the board as it stands, through taps on
+// tubes that can be pressed now.
+std::optional<std::string> Monkey::GoodMove(const std::vector<const Control*>& tubes) {
+    GameController* gc = _driver->session()->game();
+    if (!gc) return std::nullopt;
+    auto pressable = [&](const std::string& name) {
+        return std::any_of(tubes.begin(), tubes.end(), [&](const Control* c) { return c->name == name; });
+    };
+    if (gc->SelectedBall()) {
+        if (_planTo.empty() || !pressable(_planTo)) return std::nullopt;
+        return "tap " + std::exchange(_planTo, std::string());
+    }
+    const core::SolverResult plan = core::SolveBoard(gc->BoardKinds(), TubeScript::kCapacity, {20000});
+    if (!plan.solved || plan.moves.empty()) return std::nullopt;
+    auto name = [&](int index) {
+        TubeScript* t =
+            index < static_cast<int>(gc->_currentTubes.size()) ? gc->_currentTubes[index].get() : nullptr;
+        return t ? t->gameObject()->name() : std::string();
+    };
+    const std::string from = name(plan.moves[0].from);
+    if (!pressable(from)) return std::nullopt;
+    _planTo = name(plan.moves[0].to);
+    return "tap " + from;
+}
+
 Monkey::Step Monkey::NextStep() {
-    if (auto ad = DecideAdvertisement()) return {*ad, ad->substr(0, 3) + ad->substr(ad->rfind(' ') + 1)};
+    if (auto ad = DecideAdvertisement()) {
+        if (ad->rfind("frames", 0) == 0) return {*ad, "watch"};
+        return {*ad, ad->substr(0, 3) + ad->substr(ad->rfind(' ') + 1)};
+    }
     GameSession& session = *_driver->session();
     const std::vector<Control> controls = ControlsOf(session);
     std::vector<const Control*> buttons, tubes, overlay;
@@ -189,16 +265,24 @@ Monkey::Step Monkey::NextStep() {
         if (c.unique && c.name.find_first_of(" \t\"#") == std::string::npos) return {"tap " + c.name, kind};
         return {"tap-screen " + Number(c.screen.x) + " " + Number(c.screen.y), kind};
     };
-    // Weights of what a player does next, among what can be done now.
-    const double wOverlay = overlay.empty() ? 0 : 30, wButton = buttons.empty() ? 0 : 30,
-                 wTube = tubes.empty() ? 0 : 45, wEmpty = 3, wBack = 3, wWait = 14, wReopen = 0.4;
+    // Weights of what a player does next, among what can be done now: on a board mostly tubes, elsewhere
+    // mostly the controls.
+    const double wOverlay = overlay.empty() ? 0 : 30,
+                 wButton = buttons.empty() ? 0
+                           : tubes.empty() ? 30
+                                           : 12,
+                 wTube = tubes.empty() ? 0 : 90, wEmpty = 3, wBack = 3, wWait = 14, wReopen = 0.4;
     double roll = Uniform(0, wOverlay + wButton + wTube + wEmpty + wBack + wWait + wReopen);
     auto pick = [&](const std::vector<const Control*>& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(_random)];
     };
     if ((roll -= wOverlay) < 0) return press(*pick(overlay), "overlay control");
     if ((roll -= wButton) < 0) return press(*pick(buttons), "button");
-    if ((roll -= wTube) < 0) return press(*pick(tubes), "tube");
+    if ((roll -= wTube) < 0) {
+        if (Chance(0.7))
+            if (auto good = GoodMove(tubes)) return {*good, "tube"};
+        return press(*pick(tubes), "tube");
+    }
     if ((roll -= wEmpty) < 0)
         return {"tap-screen " + Number(Uniform(0, session.scene().screen().width)) + " " +
                     Number(Uniform(0, session.scene().screen().height)),
@@ -227,11 +311,16 @@ void Monkey::Tally() {
             c.name.find("rewarded") != std::string::npos)
             ++_ads["rewarded closed early"];
         if (c.service == "ads-earned") ++_ads["rewarded earned"];
+        if (c.service == "analytics" && c.args.size() == 2 && c.args[1] == "isTaked=True")
+            ++_ads["offers taken"];
+        if (c.service == "analytics" && c.name == "level_end")
+            ++_levels[c.args.size() == 2 && c.args[1] == "success=True" ? "won" : "lost"];
     }
 }
 
 int Monkey::Run(std::ostream& err) {
     const auto wallStart = Clock::now();
+    _fillRate = Uniform(0.2, 0.95);
     ScriptDriver::Setup setup;
     setup.dataDir = _options.dataDir;
     setup.device = _options.device;
@@ -290,6 +379,8 @@ int Monkey::Run(std::ostream& err) {
     list("actions", _actions);
     list("screens entered", _screens);
     list("advertisements", _ads);
+    list("levels", _levels);
+    _out << "monkey: advertisement fill rate " << Number(100 * _fillRate) << " %\n";
     if (!broken) {
         _out << "monkey: violations 0\n";
         return 0;

@@ -18,7 +18,7 @@ struct MonkeyOptions {
     std::string device = "phone";
     std::string language = "ENGLISH";
     std::filesystem::path script; // where a broken invariant's script goes; empty: monkey-<seed>.vxs
-    double shrinkSeconds = 60;    // wall time the shrinking may take
+    double shrinkSeconds = 120;   // wall time the shrinking may take
 };
 
 // Returns the exit code: 0 when every invariant held, 1 on a violation, 2 when the monkey itself failed.

@@ -16,8 +16,8 @@ struct Options {
     std::string dataDir; // empty: the per-user data folder (or a fresh temporary one for scripts)
     std::string script;  // scripted driver
     bool bot = false;
-    bool monkey = false;   // random play with the invariants checked (--seconds of play, --seed)
-    std::string trace;     // monkey: where the script of a broken invariant goes
+    bool monkey = false; // random play with the invariants checked (--seconds of play, --seed)
+    std::string trace;   // monkey: where the script of a broken invariant goes
     int levels = 10;
     std::string device = "phone";
     std::string language; // empty: the device's

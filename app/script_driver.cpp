@@ -221,7 +221,7 @@ std::vector<ScriptDriver::Placement> ScriptDriver::Placements() const {
     auto add = [&](std::string name, const char* kind, const void* handle, bool loaded, bool failed) {
         std::string state = "none";
         if (handle && network->IsShowing(handle))
-            state = "shown";
+            state = network->IsEarned(handle) ? "earned" : "shown";
         else if (handle && failed)
             state = "failed";
         else if (handle && loaded)
@@ -300,20 +300,12 @@ ScriptResult ScriptDriver::ExpectAd(const ScriptLine& line) {
     if (auto r = RequireSession(line); !r.ok) return r;
     const std::string placement = line.words.size() > 2 ? Plain(line.words[2]) : "";
     const std::string want = line.words.size() > 3 ? Plain(line.words[3]) : "";
-    const void* handle = nullptr;
-    bool loaded = false, failed = false;
-    platform::LocalAdNetwork* network = _session->ads();
-    if (!network || !FindPlacement(placement, handle, loaded, failed))
-        return Fail(line, "expect ad: no placement " + placement);
-    std::string got = "none";
-    if (handle && network->IsShowing(handle))
-        got = "shown";
-    else if (handle && failed)
-        got = "failed";
-    else if (handle && loaded)
-        got = "ready";
-    else if (handle)
-        got = "loading";
+    const std::vector<Placement> placements = Placements();
+    auto found = std::find_if(placements.begin(), placements.end(),
+                              [&](const Placement& p) { return p.name == placement; });
+    if (found == placements.end()) return Fail(line, "expect ad: no placement " + placement);
+    std::string got = found->state == "earned" ? "shown" : found->state;
+    if (got == "none" && found->handle) got = "loading"; // made, not yet asked to load
     if (want != "shown" && want != "loading" && want != "ready" && want != "failed")
         return Fail(line, "expect ad needs PLACEMENT shown|loading|ready|failed");
     if (got != want) return Fail(line, "expected ad " + placement + " " + want + ", got " + got);
@@ -478,7 +470,14 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
         return {};
     }
     if (cmd == "dump") {
-        if (arg(1) != "board") return Fail(line, "dump knows only: dump board");
+        if (arg(1) == "controls") {
+            // What a player could press now, as the monkey sees it.
+            for (const Control& c : ControlsOf(*_session))
+                _out << c.name << (c.overlay ? " (overlay)" : "") << (c.needsAd ? " (advertisement)" : "")
+                     << " at " << c.screen.x << " " << c.screen.y << "\n";
+            return {};
+        }
+        if (arg(1) != "board") return Fail(line, "dump knows board and controls");
         _out << DumpBoard() << "\n";
         return {};
     }

@@ -47,8 +47,8 @@ public:
     // One more line of a script already under way (the monkey's steps).
     ScriptResult RunLine(const ScriptLine& line);
 
-    // The advertising placements and what their advertisement is doing now: "shown", "failed", "ready",
-    // "loading" (asked for, not yet filled), or "none".
+    // The advertising placements and what their advertisement is doing now: "shown", "earned" (shown, its
+    // reward earned), "failed", "ready", "loading" (asked for, not yet filled), or "none".
     struct Placement {
         std::string name;
         const void* handle = nullptr;

@@ -396,6 +396,12 @@ bool LocalAdNetwork::IsShowing(const void* handle) const {
     return false;
 }
 
+bool LocalAdNetwork::IsEarned(const void* handle) const {
+    for (auto& h : _handles)
+        if (h->wrapper == handle) return h->earned;
+    return false;
+}
+
 bool LocalAdNetwork::IsLoading(const void* handle) const {
     for (auto& h : _handles)
         if (h->wrapper == handle) return h->state == Handle::State::Loading;

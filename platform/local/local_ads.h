@@ -55,6 +55,8 @@ public:
     // The advertisement on screen, if any; and whether it is that handle's.
     bool Showing() const;
     bool IsShowing(const void* handle) const;
+    // A rewarded advertisement on screen whose reward is already earned.
+    bool IsEarned(const void* handle) const;
     // A load asked for and neither filled nor failed yet.
     bool IsLoading(const void* handle) const;
     const LocalAdSettings& settings() const { return _settings; }
