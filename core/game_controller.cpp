@@ -50,12 +50,21 @@ int KindOf(const Ref<BallScript>& b) {
 
 // ---------------------------------------------------------------- level controller
 
-void GameController::Start() {
-    LanguageScript::changeLanguageDelegate.Add(this, [this] { ChangeLevelLanguage(); });
+void GameController::ShowGold() {
     _currentGold = PlayerData::_gold;
     if (UIManager* ui = Ui()) ui->ChangeGoldText(_currentGold);
+}
+
+void GameController::Start() {
+    LanguageScript::changeLanguageDelegate.Add(this, [this] { ChangeLevelLanguage(); });
+    ShowGold();
     _currentLevel = PlayerData::_level;
+    _progressRead = true;
     WriteLevelLabel();
+}
+
+int32_t GameController::LevelToPlay() const {
+    return _progressRead ? _currentLevel : PlayerData::_level;
 }
 
 void GameController::Update() {
@@ -74,7 +83,22 @@ void GameController::ChangeLevelLanguage() {
     WriteLevelLabel();
 }
 
+bool GameController::LevelWon() const {
+    const int k = createTubeCount - emptyTubeCount;
+    return k > 0 && _stageWinCount >= k;
+}
+
+bool GameController::LevelInPlay() const {
+    return !_currentTubes.empty() && !LevelWon() && !_timedOut;
+}
+
 void GameController::GameStart() {
+    // A won level's panel still waiting (the player went home inside its delay) stays unshown: the next
+    // level starts in its place.
+    StopRoutine(_panelRoutine);
+    _panelRoutine = {};
+    if (UIManager* ui = Ui()) ui->CloseStageCompletedPanelIfUp();
+    _timedOut = false;
     if (AdScript* ads = AdScript::GetInstance()) ads->BannerGoster();
     AnalyticsManager::LevelStart(_currentLevel);
     if (UIManager* ui = Ui()) ui->CloseFirstScreenPanel();
@@ -83,12 +107,15 @@ void GameController::GameStart() {
     _stageWinCount = 0;
     _currentTubes.clear();
     _lastMoves.clear();
+    _timeSecondForTube = 30; // a new board earns its extra-tube hint afresh, after a time-out too
     WriteLevelLabel();
     CreateRandomTubesByLevel();
     _canTimerPlay = true;
 }
 
 void GameController::Restart() {
+    // The rockets of a won level have launched: there is no board left to deal again.
+    if (LevelWon()) return;
     AnalyticsManager::Refresh(_currentLevel);
     if (AdScript* ads = AdScript::GetInstance()) ads->InsterstitialGoster(InterstitialAdTypes::Refresh);
     VibratorManager::InGameUI::PauseButtonVibration();
@@ -116,7 +143,10 @@ void GameController::OpenBlockTubesClick() {
 
 void GameController::Timer() {
     _secondControl += scene().clock().deltaTime;
-    if (_secondControl < 1.0f) return;
+    // Sixty frames of 1/60 s add up to a hair under 1.0 in floats: a second short by less than a
+    // millisecond is a second, or every clock second would take one frame more.
+    constexpr float kTickSlack = 1e-3f;
+    if (_secondControl < 1.0f - kTickSlack) return;
     _secondControl = 0;
     _timeSecond -= 1;
     int t = _timeSecond;
@@ -125,6 +155,7 @@ void GameController::Timer() {
     if (t == 0) {
         Play(SoundType::FailGame);
         _canTimerPlay = false;
+        _timedOut = true;
         _secondControl = 0;
         if (ui) ui->ShowEndGamePanel();
         AnalyticsManager::LevelEnd(_currentLevel, false);
@@ -480,14 +511,11 @@ void GameController::Win(float delay) {
     int64_t reward = std::min<int64_t>(50 * L, 500);
     reward = std::max<int64_t>(reward, std::min<int64_t>(50 * L, 0)); // a negative level pays what it did
     PlayerData::AddGold(reward);
-    _currentGold = PlayerData::_gold;
-    if (UIManager* ui = Ui()) {
-        ui->ChangeGoldText(_currentGold);
-        ui->ChangeRewardGoldText(ClampToInt32(reward));
-    }
+    ShowGold();
+    if (UIManager* ui = Ui()) ui->ChangeRewardGoldText(ClampToInt32(reward));
     PlayerData::SetGiftValue(ClampToInt32(int64_t{PlayerData::_giftValue} + 20));
     _canTimerPlay = false;
-    StartRoutine(ShowStageCompletedPanelRoutine(delay));
+    _panelRoutine = StartRoutine(ShowStageCompletedPanelRoutine(delay));
 }
 
 void GameController::AddTime() {
@@ -516,6 +544,13 @@ Routine GameController::ShowStageCompletedPanelRoutine(float delay) {
     } else if (_currentLevel == 5) {
         if (ReviewController* r = ReviewController::GetInstance()) r->Review();
     }
+    // Not under the pause menu, the shop or the first screen: the panel waits until the player is back on
+    // the board.
+    co_await Until([] {
+        UIManager* ui = Ui();
+        return !ui || !ui->CoversLevel();
+    });
+    _panelRoutine = {};
     if (AdScript* ads = AdScript::GetInstance()) ads->BannerGizle();
     if (UIManager* ui = Ui()) ui->ShowStageCompletedPanel();
 }
@@ -598,10 +633,12 @@ void GameController::AddExtraTube() {
     while (TubeByIndex(index) && TubeByIndex(index) != tube)
         ++index;
     tube->myIndex = index;
-    LayOut(createTubeCount, 3.7f);
-    if (createTubeCount >= 11)
-        for (const auto& t : _currentTubes)
-            t->transform().SetLocalScale({0.8f, 0.8f, 1});
+    // The rows keep the board's own spacing, and the extra tube the size of the board's own tubes: rows 3.7
+    // apart put the lower row of a 5- to 13-tube board behind the booster buttons.
+    LayOut(createTubeCount, 3.3f);
+    const float scale = createTubeCount >= 11 ? 0.8f : createTubeCount >= 4 ? 0.9f : 1.0f;
+    for (const auto& t : _currentTubes)
+        if (t) t->transform().SetLocalScale({scale, scale, 1});
     ResetExtraTubeButton(false);
 }
 
@@ -618,6 +655,7 @@ void GameController::AddVideoGiftTime() {
 void GameController::Add60SecondSameGame() {
     Play(SoundType::GetExtraTimeSound);
     if (AnimationController* a = Animations()) a->PlayTimeAnimation(60);
+    _timedOut = false;
     _canTimerPlay = true;
     _timeSecond = ClampToInt32(int64_t{_timeSecond} + 60);
     OpenBlockTubesClick();
@@ -633,6 +671,7 @@ void GameController::GetGiftExtraGold() {
     UIManager* ui = Ui();
     if (a) a->PlayGoldAnimation();
     PlayerData::AddGold(200);
+    ShowGold();
     if (ui) {
         ui->ChangeRewardGoldText(200);
         ShowObjectOf(ui->giftVideoForGoldButton, false);
@@ -651,6 +690,7 @@ void GameController::GetGift2x() {
     UIManager* ui = Ui();
     if (a) a->PlayGoldAnimation();
     PlayerData::AddGold(200);
+    ShowGold();
     if (ui) {
         ui->ChangeRewardGoldText(200);
         ShowObjectOf(ui->giftVideoFor2xGoldButton, false);
@@ -669,6 +709,7 @@ void GameController::GetGiftChest() {
     if (ui) ui->ShowGift();
     int g = 100 * Random::Range(2, 4);
     PlayerData::AddGold(g);
+    ShowGold();
     if (ui) ui->ChangeRewardGoldText(g);
     if (a) {
         a->ShowNextButtonAnimation();

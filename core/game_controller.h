@@ -48,6 +48,8 @@ public:
     void Start() override;
     void Update() override;
     int32_t GetLevel() const { return _currentLevel; }
+    // The level the next GameStart plays: the stored one until this controller has started and read it.
+    int32_t LevelToPlay() const;
     void GameStart();
     void Restart();
     void BlockTubesClick();
@@ -91,6 +93,16 @@ public:
     void GetGiftExtraTubeNextGame();
     void GetGiftExtraTimeNextGame();
 
+    // A level is in play from its start until its last tube launches (won) or its clock runs out (lost); a
+    // revive puts a lost level back in play. Only a level in play may run its clock.
+    bool LevelInPlay() const;
+    bool LevelWon() const;
+    // The screens' "timer running": the clock resumes only on a level in play.
+    void ResumeClock() { _canTimerPlay = LevelInPlay(); }
+
+    // The game screen's gold label shows the stored balance (after a reward, a bonus or a purchase).
+    void ShowGold();
+
     // The lifted ball, or none (a ball destroyed with its board counts as none).
     BallScript* SelectedBall() const { return _selectedBall.get(); }
     void ClearSelection();
@@ -105,6 +117,10 @@ public:
     static constexpr int kMaxDeals = 64;
 
 private:
+    bool _timedOut = false;      // the clock of this board reached 0 and no revive came
+    bool _progressRead = false; // Start has read the stored level
+    RoutineHandle _panelRoutine; // the stage-completed panel waiting to show
+
     void WriteLevelLabel();
     void Win(float delay);
     void ResetExtraTubeButton(bool enabled);

@@ -141,6 +141,8 @@ void ShopController::ShowBackground() {
 
 void ShopController::ShowGold() {
     if (Text* t = _goldText.get()) t->text = std::to_string(PlayerData::GetGold());
+    // The game screen's counter shows the same balance after a purchase.
+    if (GameController* gc = Board()) gc->ShowGold();
 }
 
 void ShopController::SelectPlanet(int planetID) {

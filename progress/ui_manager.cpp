@@ -37,8 +37,18 @@ void TapsBlocked() {
 void TapsUnblocked() {
     if (GameController* gc = Controller()) gc->OpenBlockTubesClick();
 }
+// Stopping always stops; running resumes only a level still in play (not a won or lost one).
 void Timer(bool running) {
-    if (GameController* gc = Controller()) gc->_canTimerPlay = running;
+    GameController* gc = Controller();
+    if (!gc) return;
+    if (running)
+        gc->ResumeClock();
+    else
+        gc->_canTimerPlay = false;
+}
+bool Up(const Ref<GameObject>& o) {
+    GameObject* g = o.get();
+    return g && g->activeInHierarchy();
 }
 void PlayMusicOrSound(SoundType t, bool loop) {
     if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(t, loop);
@@ -161,6 +171,10 @@ void UIManager::ShowStageCompletedPanel() {
     Show(goldImage, true);
     Show(timeImage, false);
     Show(tubeImage, false);
+    // Each panel starts with its own way out: the decline (its holder shows it 2 seconds in) and no
+    // next-level button, whatever offer the last panel's player took.
+    Show(noThanksButton, true);
+    ShowObjectOf(nextGameButton, false);
     Show(stageCompletePanel, true);
     if (FillImageScript* f = fillImageScript.get()) f->FillImage(static_cast<float>(PlayerData::_giftValue));
 }
@@ -170,6 +184,16 @@ void UIManager::CloseStageCompletedPanel() {
     Show(stageCompletePanel, false);
     Show(giftImageClosed, true);
     Show(giftImageOpened, false);
+}
+
+void UIManager::CloseStageCompletedPanelIfUp() {
+    if (Up(stageCompletePanel)) CloseStageCompletedPanel();
+}
+
+bool UIManager::CoversLevel() const {
+    const WebViewController* page = webView.get();
+    return Up(firstScreen) || Up(mainMenuPanel) || Up(shopPanel) ||
+           (page && page->gameObject()->activeInHierarchy());
 }
 
 void UIManager::ShowGift() {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/game_controller.h"
+#include "core/game_manager.h"
 #include "progress/player_data.h"
 #include "scene/ui_kit.h"
 #include "settings/language_script.h"
@@ -47,7 +49,11 @@ void FirstScreenLevel::Write() {
     if (!label) return;
     LanguageScript* ls = LanguageScript::GetInstance();
     std::string word = ls ? ls->GetWord(ls->_currentLanguageNumber, kLevelWord) : std::string("LEVEL");
-    label->text = word + " " + std::to_string(PlayerData::GetLevelLocal());
+    // The level PLAY starts: the level controller's, which moves on with every win, not the one read at
+    // start-up.
+    GameManager* gm = GameManager::GetInstance();
+    GameController* gc = gm ? gm->gameController.get() : nullptr;
+    label->text = word + " " + std::to_string(gc ? gc->LevelToPlay() : PlayerData::GetLevelLocal());
 }
 
 void PopIn::OnEnable() {

@@ -126,7 +126,9 @@ void BuildFirstScreen(SceneContext& ctx) {
     Button* play = WideButton(t, "GameStartButton", "green", 19, kBottom, {0, 530}, {540, 180},
                               [gc] { gc->GameStart(); });
     play->gameObject()->AddComponent<PlayButtonAnimation>();
-    IconButton(t, "ShowShopPanelButton", "shop", kBottom, {-150, 335}, [ui] { ui->ShowShopPanel(false); });
+    // Opened over a menu, as from the pause menu: closing it must not start a level's clock behind the first
+    // screen.
+    IconButton(t, "ShowShopPanelButton", "shop", kBottom, {-150, 335}, [ui] { ui->ShowShopPanel(true); });
     // Settings from the first screen: the menu's settings page over it, and back to the first screen after.
     IconButton(t, "FirstScreenSettingsButton", "settings", kBottom, {150, 335}, [ui] {
         if (GameObject* menu = ui->mainMenuPanel.get()) menu->SetActive(true);

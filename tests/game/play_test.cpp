@@ -266,14 +266,15 @@ TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->myIndex, 5);
     EXPECT_FALSE(game()->_addExtraTubeButton->enabled());
-    // Two rows of three, 3.7 apart; the extra tube keeps the template's scale.
+    // Two rows of three, as far apart as the board's own rows (further, the lower row slid behind the
+    // booster buttons), every tube at the board's scale.
     const float xs[] = {-1.7f, 0, 1.7f};
     for (std::size_t i = 0; i < 6; ++i) {
-        Vec3 p = game()->_currentTubes[i]->transform().position();
-        EXPECT_NEAR(p.x, xs[i % 3], 1e-4);
-        EXPECT_NEAR(p.y, i < 3 ? 1.3f : 1.3f - 3.7f, 1e-4);
+        const Transform& t = game()->_currentTubes[i]->transform();
+        EXPECT_NEAR(t.position().x, xs[i % 3], 1e-4);
+        EXPECT_NEAR(t.position().y, i < 3 ? 1.3f : 1.3f - 3.3f, 1e-4);
+        EXPECT_FLOAT_EQ(t.localScale().x, 0.9f) << "tube " << i;
     }
-    EXPECT_FLOAT_EQ(extra->transform().localScale().x, 1.0f);
     // A ball can go into it, and undo finds it by its number.
     std::vector<int> before = Kinds("Tube0");
     MoveBall("Tube0", "TubeExtra");
