@@ -229,7 +229,12 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
     if (!gc || !ui) return std::nullopt;
     if (Text* t = ui->timeText.get(); t && !WellFormedTime(t->text))
         return Broken("clock", "the clock reads \"" + t->text + "\"");
-    if (!gc->_canTimerPlay) return std::nullopt;
+    if (!gc->_canTimerPlay) {
+        // And the other way round: a level in play in plain view runs its clock.
+        if (gc->LevelInPlay() && ScreenOf(session).empty())
+            return Broken("clock", "the clock stands still on a level in play in plain view");
+        return std::nullopt;
+    }
     if (Won(*gc)) return Broken("clock", "the clock runs on a won level");
     if (gc->_currentTubes.empty()) return Broken("clock", "the clock runs with no board");
     const std::string screen = ScreenOf(session);

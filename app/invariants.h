@@ -1,8 +1,8 @@
 #pragma once
-// What must hold after every frame of a game, whatever the player did: the clock runs only on a level in
-// play that nothing covers, a won level stays won, a way on is never out of reach for long, progress never
-// goes back and gold moves only by what the game paid or charged, and nothing piles up. The monkey player
-// checks them on random play; a driver script can check them too (`invariants`).
+// What must hold after every frame of a game, whatever the player did: the clock runs exactly while a level
+// is in play and nothing covers it, a won level stays won, a way on is never out of reach for long, progress
+// never goes back and gold moves only by what the game paid or charged, and nothing piles up. The monkey
+// player checks them on random play; a driver script can check them too (`invariants`).
 
 #include <cstdint>
 #include <filesystem>

@@ -164,7 +164,7 @@ private:
     Step NextStep();
     std::optional<std::string> DecideAdvertisement();
     std::optional<std::string> GoodMove(const std::vector<const Control*>& tubes);
-    void Tally();
+    void Tally(int64_t frames);
 
     const MonkeyOptions& _options;
     std::ostream& _out;
@@ -173,9 +173,13 @@ private:
     int64_t _frames = 0;
     std::map<const void*, Decision> _decisions;
     std::map<std::string, int64_t> _actions, _screens, _ads, _levels;
+    std::map<std::string, double> _seconds; // of play on each screen
     std::string _screen = "-";
     std::string _planTo;    // where the lifted planet of the last good move goes
     double _fillRate = 0.8; // of this run's advertisement loads: some players live where few ads fill
+    double _skill = 0.7;    // how often a tube press is the move a solver would make
+    double _fidget = 1;     // how often a player on a board leaves it for the other controls
+    double _dawdle = 1;     // how long a player on a board thinks between moves
     uint64_t _callsSeen = 0;
 };
 
@@ -271,7 +275,8 @@ Monkey::Step Monkey::NextStep() {
                  wButton = buttons.empty() ? 0
                            : tubes.empty() ? 30
                                            : 12,
-                 wTube = tubes.empty() ? 0 : 90, wEmpty = 3, wBack = 3, wWait = 14, wReopen = 0.4;
+                 wTube = tubes.empty() ? 0 : 90, wEmpty = 3, wBack = 3,
+                 wWait = tubes.empty() ? 14 : 14 * _dawdle, wReopen = 0.4;
     double roll = Uniform(0, wOverlay + wButton + wTube + wEmpty + wBack + wWait + wReopen);
     auto pick = [&](const std::vector<const Control*>& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(_random)];
@@ -279,7 +284,7 @@ Monkey::Step Monkey::NextStep() {
     if ((roll -= wOverlay) < 0) return press(*pick(overlay), "overlay control");
     if ((roll -= wButton) < 0) return press(*pick(buttons), "button");
     if ((roll -= wTube) < 0) {
-        if (Chance(0.7))
+        if (Chance(_skill))
             if (auto good = GoodMove(tubes)) return {*good, "tube"};
         return press(*pick(tubes), "tube");
     }
@@ -294,7 +299,9 @@ Monkey::Step Monkey::NextStep() {
 }
 
 // Screens entered and what the advertisements did, from what the game reported since the last step.
-void Monkey::Tally() {
+void Monkey::Tally(int64_t frames) {
+    // The step's frames count for the screen it began on.
+    if (_screen != "-") _seconds[_screen] += static_cast<double>(frames) / 60.0;
     std::string screen = ScreenOf(*_driver->session());
     if (screen.empty()) screen = "level";
     if (screen != _screen) ++_screens[screen];
@@ -321,6 +328,9 @@ void Monkey::Tally() {
 int Monkey::Run(std::ostream& err) {
     const auto wallStart = Clock::now();
     _fillRate = Uniform(0.2, 0.95);
+    _skill = Uniform(0.15, 0.9);
+    _fidget = Uniform(0.05, 1.5);
+    _dawdle = Uniform(0.3, 8);
     ScriptDriver::Setup setup;
     setup.dataDir = _options.dataDir;
     setup.device = _options.device;
@@ -359,7 +369,7 @@ int Monkey::Run(std::ostream& err) {
             broken = _driver->violation();
             break;
         }
-        Tally();
+        Tally(_driver->framesRun() - before);
     }
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
 
@@ -378,9 +388,15 @@ int Monkey::Run(std::ostream& err) {
     };
     list("actions", _actions);
     list("screens entered", _screens);
+    std::map<std::string, int64_t> seconds;
+    for (const auto& [screen, s] : _seconds)
+        seconds[screen] = static_cast<int64_t>(s + 0.5);
+    list("seconds on screens", seconds);
     list("advertisements", _ads);
     list("levels", _levels);
-    _out << "monkey: advertisement fill rate " << Number(100 * _fillRate) << " %\n";
+    _out << "monkey: advertisement fill rate " << Number(100 * _fillRate) << " %, skill "
+         << Number(100 * _skill) << " %, fidget " << Number(_fidget) << ", dawdle " << Number(_dawdle)
+         << "\n";
     if (!broken) {
         _out << "monkey: violations 0\n";
         return 0;
