@@ -188,13 +188,8 @@ std::optional<Violation> Invariants::Opened(GameSession& session) {
 }
 
 void Invariants::ReadNewEvents() {
-    const uint64_t recorded = ServiceLog::Recorded();
-    const auto& calls = ServiceLog::Calls();
-    const std::size_t fresh =
-        static_cast<std::size_t>(std::min<uint64_t>(recorded - _eventsSeen, calls.size()));
-    _eventsSeen = recorded;
-    for (std::size_t i = calls.size() - fresh; i < calls.size(); ++i) {
-        const ServiceCall& c = calls[i];
+    for (const ServiceCall* call : ServiceLog::Since(_eventsSeen)) {
+        const ServiceCall& c = *call;
         if (c.service != "analytics") continue;
         if (c.name == AnalyticsManager::kLevelEnd && Arg(c, "success") == "True") {
             const int64_t level = std::stoll(Arg(c, "level_name").value_or("0"));

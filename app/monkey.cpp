@@ -306,13 +306,8 @@ void Monkey::Tally(int64_t frames) {
     if (screen.empty()) screen = "level";
     if (screen != _screen) ++_screens[screen];
     _screen = screen;
-    const uint64_t recorded = ServiceLog::Recorded();
-    const auto& calls = ServiceLog::Calls();
-    const std::size_t fresh =
-        static_cast<std::size_t>(std::min<uint64_t>(recorded - _callsSeen, calls.size()));
-    _callsSeen = recorded;
-    for (std::size_t i = calls.size() - fresh; i < calls.size(); ++i) {
-        const ServiceCall& c = calls[i];
+    for (const ServiceCall* call : ServiceLog::Since(_callsSeen)) {
+        const ServiceCall& c = *call;
         if (c.service == "ads-shown") ++_ads[c.name + " shown"];
         if (c.service == "ads-closed" && c.args.size() == 1 && c.args[0] == "not earned" &&
             c.name.find("rewarded") != std::string::npos)

@@ -97,7 +97,6 @@ void GameController::GameStart() {
     // level starts in its place.
     StopRoutine(_panelRoutine);
     _panelRoutine = {};
-    if (UIManager* ui = Ui()) ui->CloseStageCompletedPanelIfUp();
     _timedOut = false;
     if (AdScript* ads = AdScript::GetInstance()) ads->BannerGoster();
     AnalyticsManager::LevelStart(_currentLevel);

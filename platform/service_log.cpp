@@ -1,5 +1,7 @@
 #include "platform/service_log.h"
 
+#include <algorithm>
+
 namespace vx {
 namespace {
 
@@ -33,6 +35,17 @@ void ServiceLog::Clear() {
 }
 uint64_t ServiceLog::Recorded() {
     return recorded;
+}
+
+std::vector<const ServiceCall*> ServiceLog::Since(uint64_t& seen) {
+    const auto& calls = Store();
+    const std::size_t fresh = static_cast<std::size_t>(std::min<uint64_t>(recorded - seen, calls.size()));
+    seen = recorded;
+    std::vector<const ServiceCall*> out;
+    out.reserve(fresh);
+    for (std::size_t i = calls.size() - fresh; i < calls.size(); ++i)
+        out.push_back(&calls[i]);
+    return out;
 }
 
 } // namespace vx

@@ -23,9 +23,11 @@ public:
     static std::size_t Count(std::string_view service, std::string_view name);
     static const std::deque<ServiceCall>& Calls();
     static void Clear();
-    // How many calls were ever recorded (cleared or dropped ones too): the newest Recorded() - n calls are
-    // the ones made since a reader saw n.
+    // How many calls were ever recorded (cleared or dropped ones too).
     static uint64_t Recorded();
+    // The calls recorded since a reader last asked with the same counter (those still kept), oldest first;
+    // moves the counter on.
+    static std::vector<const ServiceCall*> Since(uint64_t& seen);
     // Oldest calls are dropped past this many, so a long soak run stays bounded.
     static constexpr std::size_t kMaxCalls = 20000;
 };

@@ -186,10 +186,6 @@ void UIManager::CloseStageCompletedPanel() {
     Show(giftImageOpened, false);
 }
 
-void UIManager::CloseStageCompletedPanelIfUp() {
-    if (Up(stageCompletePanel)) CloseStageCompletedPanel();
-}
-
 bool UIManager::CoversLevel() const {
     const WebViewController* page = webView.get();
     return Up(firstScreen) || Up(mainMenuPanel) || Up(shopPanel) ||

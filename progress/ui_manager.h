@@ -65,8 +65,6 @@ public:
     void CloseEndGamePanel();
     void ShowStageCompletedPanel();
     void CloseStageCompletedPanel();
-    // A level starting while a finished level's panel is still up (behind the first screen) closes it.
-    void CloseStageCompletedPanelIfUp();
     // The first screen, the pause menu (with the settings), the shop or a page covers the board.
     bool CoversLevel() const;
     void ShowGift();
