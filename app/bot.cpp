@@ -1,9 +1,11 @@
 #include "app/bot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,46 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Plays random moves that launch nothing, through taps; a dead end's notice is answered with its rewind.
+void Wander(GameSession& session, int moves, std::mt19937_64& random, BotReport& report) {
+    Scene& scene = session.scene();
+    GameController* gc = session.game();
+    constexpr int kGapFrames = 3;
+    auto rewind = [&] {
+        if (!Visible(scene, "DeadEndNotice")) return;
+        ++report.deadEnds;
+        TapNamed(session, "RewindButton");
+        session.StepFrames(kGapFrames);
+    };
+    for (int n = 0; n < moves && gc->LevelInPlay(); ++n) {
+        rewind();
+        const std::vector<std::vector<int>> board = gc->BoardKinds();
+        std::vector<std::pair<int, int>> legal;
+        for (int s = 0; s < static_cast<int>(board.size()); ++s)
+            for (int t = 0; t < static_cast<int>(board.size()); ++t) {
+                const auto& from = board[static_cast<std::size_t>(s)];
+                const auto& to = board[static_cast<std::size_t>(t)];
+                if (s == t || from.empty() || to.size() >= TubeScript::kCapacity) continue;
+                if (!to.empty() && to.back() != from.back()) continue;
+                const bool launches =
+                    to.size() + 1 == TubeScript::kCapacity &&
+                    std::all_of(to.begin(), to.end(), [&](int k) { return k == from.back(); });
+                if (!launches) legal.emplace_back(s, t);
+            }
+        if (legal.empty()) break;
+        const auto [from, to] =
+            legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
+        GameObject* a = gc->_currentTubes[static_cast<std::size_t>(from)]->gameObject();
+        GameObject* b = gc->_currentTubes[static_cast<std::size_t>(to)]->gameObject();
+        Tap(session, a);
+        session.StepFrames(kGapFrames);
+        Tap(session, b);
+        session.StepFrames(kGapFrames);
+        report.frames += 2 + 2 * kGapFrames;
+    }
+    rewind();
+}
+
 } // namespace
 
 void EnterLevel(GameSession& session, BotReport& report) {
@@ -106,6 +148,7 @@ void EnterLevel(GameSession& session, BotReport& report) {
 
 BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& out) {
     BotReport report;
+    std::mt19937_64 random(options.seed);
     auto wallStart = std::chrono::steady_clock::now();
     Scene& scene = session.scene();
     constexpr int kGapFrames = 3; // between taps, as quick fingers would
@@ -116,6 +159,7 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
         EnterLevel(session, report);
         int level = gc->_currentLevel;
         double startTime = scene.clock().time;
+        if (options.wander > 0) Wander(session, options.wander, random, report);
 
         // Solve the board as dealt and replay the moves as taps on the tubes by name.
         std::vector<std::string> names;
@@ -173,9 +217,10 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
     std::snprintf(total, sizeof total,
                   "bot: %d levels, %d won, %d lost, %lld moves, %.1f s of game time, %.2f s wall time, peak "
                   "%zu objects, "
-                  "%d overlays closed\n",
+                  "%d overlays closed, %d dead ends rewound\n",
                   report.levels, report.won, report.lost, static_cast<long long>(report.moves),
-                  report.gameSeconds, report.wallSeconds, report.peakObjects, report.overlaysClosed);
+                  report.gameSeconds, report.wallSeconds, report.peakObjects, report.overlaysClosed,
+                  report.deadEnds);
     out << total;
     return report;
 }

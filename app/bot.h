@@ -14,6 +14,10 @@ struct BotOptions {
     bool verbose = true; // one line per level
     int reportEvery =
         100; // a line of live objects, routines, tweens and memory every so many levels; 0: none
+    // Random moves (none that launches a rocket) before each level is played out; a dead end met on the way
+    // is rewound from its notice. The solution is played from where the rewind left the board.
+    int wander = 0;
+    uint64_t seed = 1;
 };
 
 // What a long run must not accumulate, read after a level.
@@ -30,6 +34,7 @@ struct BotReport {
     std::size_t peakObjects = 0;
     int stuck = 0;                 // levels where the bot found no way on and gave up
     int overlaysClosed = 0;        // advertisements and dialogs closed on the way
+    int deadEnds = 0;              // dead-end notices met, each rewound
     std::vector<BotVitals> vitals; // one per report line
 };
 

@@ -77,6 +77,8 @@ int RunHeadless(const Options& options) {
     if (options.bot) {
         BotOptions bot;
         bot.levels = options.levels;
+        bot.wander = options.wander;
+        bot.seed = options.seed.value_or(1);
         BotReport report = RunBot(session, bot, std::cout);
         return report.lost == 0 && report.stuck == 0 && report.levels == options.levels ? 0 : 1;
     }

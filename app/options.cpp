@@ -22,7 +22,7 @@ bool ParseDouble(const std::string& text, double& out) {
 
 std::string UsageText() {
     return "usage: vexilor [--headless] [--frames N] [--seconds S] [--seed S] [--data-dir DIR]\n"
-           "               [--script FILE] [--bot --levels N] [--monkey [--trace FILE]]\n"
+           "               [--script FILE] [--bot --levels N [--wander M]] [--monkey [--trace FILE]]\n"
            "               [--device phone|tablet|WxH@DPI]\n"
            "               [--language NAME] [--screenshot FILE.png] [--settings FILE.json] [--quiet]\n";
 }
@@ -64,6 +64,11 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             int n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1) return "--levels needs a positive count";
             out.levels = n;
+        } else if (a == "--wander") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0 || n > 10000)
+                return "--wander needs a count of moves";
+            out.wander = n;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
         } else if (a == "--trace") {

@@ -19,6 +19,7 @@ struct Options {
     bool monkey = false; // random play with the invariants checked (--seconds of play, --seed)
     std::string trace;   // monkey: where the script of a broken invariant goes
     int levels = 10;
+    int wander = 0; // bot: random moves before playing each level out, dead ends rewound
     std::string device = "phone";
     std::string language; // empty: the device's
     std::string screenshot;

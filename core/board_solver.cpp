@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -201,11 +203,6 @@ struct Workspace {
     std::vector<Frame> frames;
 };
 
-Workspace& ThreadWorkspace() {
-    thread_local Workspace workspace;
-    return workspace;
-}
-
 // Appends the moves worth trying from `b`, most promising first. Two cuts keep the search exact: all empty
 // tubes are alike, so only the first one is offered; and a tube of a single kind never moves into an empty
 // tube, which would only split a run that the tube itself can always take back.
@@ -297,14 +294,28 @@ bool Validate(const std::vector<std::vector<int>>& tubes, int capacity) {
 
 } // namespace
 
-SolverResult SolveBoard(const std::vector<std::vector<int>>& tubes, int capacity, SolverLimits limits) {
+struct BoardSearch::Impl {
+    Board board;
+    Workspace ws;
     SolverResult result;
+    SolverLimits limits;
+    bool finished = true;
+
+    void Start(const std::vector<std::vector<int>>& tubes, int capacity, SolverLimits searchLimits);
+    bool Run(std::size_t states);
+};
+
+void BoardSearch::Impl::Start(const std::vector<std::vector<int>>& tubes, int capacity, SolverLimits searchLimits) {
+    result = {};
+    limits = searchLimits;
+    finished = true;
+    ws.moves.clear();
+    ws.frames.clear();
     if (!Validate(tubes, capacity)) {
         result.invalid = true;
-        return result;
+        return;
     }
-
-    Board board;
+    board = {};
     board.tubeCount = static_cast<int>(tubes.size());
     board.capacity = capacity;
     std::array<int, kSolverKindCount> kindCount{};
@@ -318,28 +329,31 @@ SolverResult SolveBoard(const std::vector<std::vector<int>>& tubes, int capacity
     }
     if (board.ballsInPlay == 0) {
         result.solved = true;
-        return result;
+        return;
     }
     // Every ball has to end in a full tube of its own kind.
     for (int n : kindCount)
-        if (n % capacity != 0) return result;
+        if (n % capacity != 0) return;
 
-    Workspace& ws = ThreadWorkspace();
     ws.seen.Begin();
-    ws.moves.clear();
-    ws.frames.clear();
-
     board.SortAll();
     ws.seen.Insert(KeyOf(board.sorted));
     result.statesVisited = 1;
     if (result.statesVisited >= limits.maxStates) {
         result.exhausted = true;
-        return result;
+        return;
     }
     GenerateMoves(board, ws.moves);
     ws.frames.push_back({board.sorted, 0, 0, static_cast<std::uint32_t>(ws.moves.size())});
+    finished = false;
+}
 
-    while (!ws.frames.empty()) {
+bool BoardSearch::Impl::Run(std::size_t states) {
+    for (std::size_t budget = states; !finished;) {
+        if (ws.frames.empty()) {
+            finished = true; // every state was tried: no solution
+            break;
+        }
         Frame& frame = ws.frames.back();
         if (frame.next == frame.end) {
             ws.moves.resize(frame.begin);
@@ -360,7 +374,8 @@ SolverResult SolveBoard(const std::vector<std::vector<int>>& tubes, int capacity
                 const PackedMove& taken = ws.moves[f.next - 1];
                 result.moves.push_back({taken.from, taken.to});
             }
-            return result;
+            finished = true;
+            break;
         }
         if (!ws.seen.Insert(KeyOf(board.sorted))) {
             board.Undo(m.from, m.to, frame.sorted);
@@ -368,13 +383,39 @@ SolverResult SolveBoard(const std::vector<std::vector<int>>& tubes, int capacity
         }
         if (++result.statesVisited >= limits.maxStates) {
             result.exhausted = true;
-            return result;
+            finished = true;
+            break;
         }
         const auto begin = static_cast<std::uint32_t>(ws.moves.size());
         GenerateMoves(board, ws.moves);
         ws.frames.push_back({board.sorted, begin, begin, static_cast<std::uint32_t>(ws.moves.size())});
+        if (--budget == 0) break;
     }
-    return result;
+    return finished;
+}
+
+BoardSearch::BoardSearch() : _impl(std::make_unique<Impl>()) {}
+BoardSearch::~BoardSearch() = default;
+
+void BoardSearch::Start(const std::vector<std::vector<int>>& tubes, int capacity, SolverLimits limits) {
+    _impl->Start(tubes, capacity, limits);
+}
+bool BoardSearch::Run(std::size_t states) {
+    return _impl->Run(states);
+}
+bool BoardSearch::finished() const {
+    return _impl->finished;
+}
+const SolverResult& BoardSearch::result() const {
+    return _impl->result;
+}
+
+SolverResult SolveBoard(const std::vector<std::vector<int>>& tubes, int capacity, SolverLimits limits) {
+    // One search per thread, so that its tables are reused from call to call.
+    thread_local BoardSearch search;
+    search.Start(tubes, capacity, limits);
+    search.Run(std::numeric_limits<std::size_t>::max());
+    return search.result();
 }
 
 bool IsSolvable(const std::vector<std::vector<int>>& tubes, int capacity, SolverLimits limits) {

@@ -10,6 +10,7 @@
 // is in a launched tube.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace vx::core {
@@ -39,6 +40,26 @@ inline constexpr int kSolverMaxTubes = 16;
 inline constexpr int kSolverKindCount = 14;
 /// Capacity is 1 .. kSolverMaxCapacity.
 inline constexpr int kSolverMaxCapacity = 4;
+
+/// The same search, run a slice at a time: judging a position between frames without holding one up.
+class BoardSearch {
+public:
+    BoardSearch();
+    ~BoardSearch();
+    BoardSearch(const BoardSearch&) = delete;
+    BoardSearch& operator=(const BoardSearch&) = delete;
+
+    /// Starts over on a board; an invalid one (logged) or a trivial one is finished at once.
+    void Start(const std::vector<std::vector<int>>& tubes, int capacity = 4, SolverLimits limits = {});
+    /// Searches up to `states` more states; true once the result is final.
+    bool Run(std::size_t states);
+    bool finished() const;
+    const SolverResult& result() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
 
 /// Exact depth-first search. `solved` and `exhausted` both false means the board cannot be solved.
 /// Reuses per-thread buffers, so it allocates almost nothing after the first call on a thread.

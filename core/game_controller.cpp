@@ -258,6 +258,8 @@ void GameController::LayOut(int tubeCount, float rowStep) {
 }
 
 void GameController::CreateRandomTubesByLevel() {
+    ++_boardRevision;
+    ++_boardsBuilt;
     if (UIManager* ui = Ui()) ui->ChangeTimeText(_timeSecond);
     CreateTubeCountControl();
     int n = createTubeCount;
@@ -427,6 +429,11 @@ void GameController::ChangeBallSprites(int selectedBallType) {
 
 // ---------------------------------------------------------------- moves and undo
 
+void GameController::RecordMove(int32_t from, int32_t where, bool won) {
+    _lastMoves.emplace_back(from, where, won);
+    ++_boardRevision;
+}
+
 void GameController::ClearSelection() {
     _selectedBall = nullptr;
     _selectedBallParent = nullptr;
@@ -483,6 +490,7 @@ void GameController::GetLastMove() {
     b->transform().SetPosition({p.x, p.y, 1});
     D->RemoveBall(b);
     _lastMoves.pop_back();
+    ++_boardRevision;
 }
 
 // ---------------------------------------------------------------- completion, boosters and rewards
@@ -635,6 +643,7 @@ void GameController::AddExtraTube() {
     // The rows keep the board's own spacing, and the extra tube the size of the board's own tubes: rows 3.7
     // apart put the lower row of a 5- to 13-tube board behind the booster buttons.
     LayOut(createTubeCount, 3.3f);
+    ++_boardRevision;
     const float scale = createTubeCount >= 11 ? 0.8f : createTubeCount >= 4 ? 0.9f : 1.0f;
     for (const auto& t : _currentTubes)
         if (t) t->transform().SetLocalScale({scale, scale, 1});

@@ -100,6 +100,13 @@ public:
     // The screens' "timer running": the clock resumes only on a level in play.
     void ResumeClock() { _canTimerPlay = LevelInPlay(); }
 
+    // A ball landed from tube `from` in tube `where` (and launched it, for a won move): the undo record.
+    void RecordMove(int32_t from, int32_t where, bool won);
+    // Moves, undos, new boards and an added tube each change this: a watcher of the board compares it.
+    uint64_t boardRevision() const { return _boardRevision; }
+    // How many boards were dealt in this scene: a new one has a new number.
+    uint64_t boardsBuilt() const { return _boardsBuilt; }
+
     // The game screen's gold label shows the stored balance (after a reward, a bonus or a purchase).
     void ShowGold();
 
@@ -117,8 +124,9 @@ public:
     static constexpr int kMaxDeals = 64;
 
 private:
-    bool _timedOut = false;      // the clock of this board reached 0 and no revive came
+    bool _timedOut = false;     // the clock of this board reached 0 and no revive came
     bool _progressRead = false; // Start has read the stored level
+    uint64_t _boardRevision = 0, _boardsBuilt = 0;
     RoutineHandle _panelRoutine; // the stage-completed panel waiting to show
 
     void WriteLevelLabel();

@@ -111,7 +111,7 @@ void TubeScript::Update() {
             _balls.push_back(lifted);
             if (source) source->RemoveBall(lifted);
             lifted->transform().SetParent(&ballPoints[0]->transform());
-            gc->_lastMoves.emplace_back(source ? source->myIndex : -1, myIndex, false);
+            gc->RecordMove(source ? source->myIndex : -1, myIndex, false);
         }
     } else {
         Play(SoundType::TubeSecondClick);
@@ -134,7 +134,7 @@ void TubeScript::ControlAllIsSame() {
         tubes.erase(std::remove_if(tubes.begin(), tubes.end(),
                                    [this](const Ref<TubeScript>& t) { return t.get() == this; }),
                     tubes.end());
-        gc->_lastMoves.emplace_back(from, myIndex, true);
+        gc->RecordMove(from, myIndex, true);
         gc->IncreaseStageWinCount();
         if (GameObject* f = fireLaunchEffect.get()) f->SetActive(true);
         canClickable = false;
@@ -143,7 +143,7 @@ void TubeScript::ControlAllIsSame() {
         VibratorManager::GeneralInGame::LevelUp();
         StartRoutine(LaunchThisRocket());
     } else {
-        gc->_lastMoves.emplace_back(from, myIndex, false);
+        gc->RecordMove(from, myIndex, false);
     }
 }
 

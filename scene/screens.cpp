@@ -1,5 +1,6 @@
 #include "scene/screens.h"
 
+#include "core/dead_end_watch.h"
 #include "progress/animation_button_controller.h"
 #include "progress/continue_button_script.h"
 #include "progress/fill_image_script.h"
@@ -80,7 +81,8 @@ void BuildGameScreen(SceneContext& ctx) {
     // Bottom bar: restart, undo, extra time, extra tube; above the banner's strip.
     constexpr float kBarY = 215;
     IconButton(t, "RestartButton", "restart", kBottom, {-375, kBarY}, [gc] { gc->Restart(); });
-    IconButton(t, "GetLastMoveButton", "undo", kBottom, {-125, kBarY}, [gc] { gc->GetLastMove(); });
+    Button* undo =
+        IconButton(t, "GetLastMoveButton", "undo", kBottom, {-125, kBarY}, [gc] { gc->GetLastMove(); });
     Button* time = IconButton(
         t, "ShowRewardedAdForExtraTimeButton", "extra_time", kBottom, {125, kBarY},
         [gc] { gc->ShowRewardedAdForExtraTime(); }, "circle_amber");
@@ -107,6 +109,28 @@ void BuildGameScreen(SceneContext& ctx) {
     tubeGlow->transform().SetAsFirstSibling();
     tubeGlow->gameObject()->AddComponent<AnimationButtonController>()->_button = tube->gameObject();
     anim->_tubeButton = tubeGlow->gameObject();
+
+    // A dead end: a notice under the clock with its rewind, and the two ways out pulsing.
+    auto* watch = gc->gameObject()->AddComponent<DeadEndWatch>();
+    GameObject* notice = MakeNode(t, "DeadEndNotice", kTop, {0, -272}, {1000, 124});
+    notice->AddComponent<Image>()->sprite.key = ButtonKey("glass", {1000, 124});
+    Text* why = MakeWord(&notice->transform(), "DeadEndText", 32, {0, 0.5f}, {345, 0}, {650, 104}, 38);
+    why->align = TextAlign::Left;
+    why->color = Palette::kAmber;
+    Button* rewind = MakeButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 96}),
+                                {1, 0.5f}, {-165, 0}, {290, 96}, [watch] { watch->Rewind(); });
+    MakeWord(&rewind->transform(), "RewindButtonText", 33, kCentre, {0, 0}, {260, 76}, 40);
+    notice->SetActive(false);
+    watch->notice = notice;
+    auto glow = [&](const char* name, Button* button, float x) {
+        Image* g = MakeImage(t, name, "ui/glow", kBottom, {x, kBarY}, {230, 230}, Palette::kWarning);
+        g->gameObject()->SetActive(false);
+        g->transform().SetAsFirstSibling();
+        g->gameObject()->AddComponent<AnimationButtonController>()->_button = button->gameObject();
+        return g->gameObject();
+    };
+    watch->undoGlow = glow("DeadEndUndoGlow", undo, -125);
+    watch->tubeGlow = glow("DeadEndTubeGlow", tube, 375);
 }
 
 void BuildFirstScreen(SceneContext& ctx) {

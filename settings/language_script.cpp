@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::string_view kLanguageNames[] = {"ENGLISH", "TURKISH", "RUSSIAN", "ITALY", "JAPAN", "GERMAN"};
 
-// Rows ENGLISH, TURKISH, RUSSIAN; words 0 to 31.
-constexpr std::array<std::array<std::string_view, 32>, 3> kWords = {{
+// Rows ENGLISH, TURKISH, RUSSIAN; words 0 to 33.
+constexpr std::array<std::array<std::string_view, 34>, 3> kWords = {{
     {"ENGLISH",
      "LEVELS",
      "SETTINGS",
@@ -47,7 +47,9 @@ constexpr std::array<std::array<std::string_view, 32>, 3> kWords = {{
      "Continue",
      "THEMES",
      "COMPLETED",
-     "Try Our Games"},
+     "Try Our Games",
+     "No way out: undo or add a rocket",
+     "REWIND"},
     {"TÜRKÇE",
      "SEVİYELER",
      "AYARLAR",
@@ -79,7 +81,9 @@ constexpr std::array<std::array<std::string_view, 32>, 3> kWords = {{
      "Devam Et",
      "TEMALAR",
      "TAMAMLANDI!",
-     "Oyunlarımızı Deneyin"},
+     "Oyunlarımızı Deneyin",
+     "Çıkış yok: geri al ya da roket ekle",
+     "GERİ SAR"},
     {"РУССКИЙ",
      "УРОВНИ",
      "НАСТРОЙКИ",
@@ -111,7 +115,9 @@ constexpr std::array<std::array<std::string_view, 32>, 3> kWords = {{
      "Продолжать",
      "ТЕМЫ",
      "ЗАВЕРШЕННЫЙ",
-     "Попробуйте Наши Игры"},
+     "Попробуйте Наши Игры",
+     "Выхода нет: отмени ход или добавь ракету",
+     "ОТМОТАТЬ"},
 }};
 
 } // namespace

@@ -57,5 +57,31 @@ TEST(Soak, TwoHundredLevelsAreWonAndNothingAccumulates) {
     std::filesystem::remove_all(dir);
 }
 
+// A player who wanders into dead ends and rewinds each from its notice still wins every level from there.
+TEST(Soak, ABotThatWandersIntoDeadEndsAndRewindsWinsEveryLevel) {
+    const std::filesystem::path dir = MakeTemporaryDataDir();
+    Log::SetEcho(false);
+    {
+        SessionConfig config;
+        config.dataDir = dir;
+        config.seed = 3;
+        GameSession session(config);
+        session.Step();
+        std::ostringstream out;
+        BotOptions options;
+        options.levels = 60;
+        options.verbose = false;
+        options.reportEvery = 0;
+        options.wander = 30;
+        options.seed = 3;
+        BotReport report = RunBot(session, options, out);
+        EXPECT_EQ(report.won, 60) << out.str();
+        EXPECT_EQ(report.stuck, 0);
+        EXPECT_GT(report.deadEnds, 10) << "random moves meet dead ends on boards of every size";
+    }
+    Log::SetEcho(true);
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace vx::app

@@ -1,0 +1,84 @@
+#include "core/dead_end_watch.h"
+
+#include <algorithm>
+
+#include "core/game_controller.h"
+#include "core/game_manager.h"
+
+namespace vx {
+namespace {
+
+GameController* Controller() {
+    GameManager* gm = GameManager::GetInstance();
+    return gm ? gm->gameController.get() : nullptr;
+}
+
+void Show(const Ref<GameObject>& o, bool visible) {
+    GameObject* g = o.get();
+    if (g && g->activeSelf() != visible) g->SetActive(visible);
+}
+
+} // namespace
+
+void DeadEndWatch::LateUpdate() {
+    GameController* gc = Controller();
+    if (!gc || !gc->LevelInPlay()) {
+        // Won, lost or no board: nothing to judge, and the next board starts afresh.
+        Show(false);
+        _searching = false;
+        _verdicts.clear();
+        _judgedRevision = ~uint64_t{0};
+        return;
+    }
+    if (gc->boardRevision() != _judgedRevision) {
+        if (gc->boardsBuilt() != _board) _verdicts.clear();
+        _board = gc->boardsBuilt();
+        _judgedRevision = gc->boardRevision();
+        _judgedMoves = gc->_lastMoves.size();
+        // An undo shortens the history: the verdicts of the positions after it go with it.
+        _verdicts.resize(_judgedMoves + 1, Verdict::Unknown);
+        _verdicts[_judgedMoves] = Verdict::Unknown;
+        _search.Start(gc->BoardKinds(), TubeScript::kCapacity, {kMaxStates});
+        _searching = true;
+    }
+    if (!_searching || !_search.Run(kStatesPerFrame)) return;
+    _searching = false;
+    const core::SolverResult& r = _search.result();
+    // Proven unsolvable only: a search cut short or a board the solver refuses raises no alarm.
+    const bool dead = !r.solved && !r.exhausted && !r.invalid;
+    _verdicts[_judgedMoves] = dead ? Verdict::Dead : Verdict::Winnable;
+    Show(dead);
+}
+
+void DeadEndWatch::Show(bool deadEnd) {
+    if (deadEnd && !_deadEnd) ++_shown;
+    _deadEnd = deadEnd;
+    vx::Show(notice, deadEnd);
+    vx::Show(undoGlow, deadEnd);
+    GameController* gc = Controller();
+    Button* extra = gc ? gc->_addExtraTubeButton.get() : nullptr;
+    vx::Show(tubeGlow, deadEnd && extra && extra->enabled());
+}
+
+void DeadEndWatch::Rewind() {
+    GameController* gc = Controller();
+    if (!gc || !_deadEnd) return;
+    const std::vector<LastMove>& moves = gc->_lastMoves;
+    // A launched tube cannot come back: the rewind stops after the last move that launched one.
+    std::size_t floor = 0;
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        if (moves[i].isWonMove) floor = i + 1;
+    std::size_t target = floor;
+    for (std::size_t k = std::min(moves.size(), _verdicts.size()); k-- > floor;)
+        if (k < moves.size() && _verdicts[k] != Verdict::Dead) {
+            target = k;
+            break;
+        }
+    while (moves.size() > target) {
+        const std::size_t before = moves.size();
+        gc->GetLastMove();
+        if (moves.size() == before) break;
+    }
+}
+
+} // namespace vx
