@@ -15,6 +15,7 @@
 #include "host/sdl/sdl_host.h"
 #include "platform/build_settings.h"
 #include "platform/log.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -106,6 +107,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::printf("%s", UsageText().c_str());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("vexilor %s\n", kVersion);
         return 0;
     }
     if (!ParseDeviceProfile(options.device)) {

@@ -24,7 +24,8 @@ std::string UsageText() {
     return "usage: vexilor [--headless] [--frames N] [--seconds S] [--seed S] [--data-dir DIR]\n"
            "               [--script FILE] [--bot --levels N [--wander M]] [--monkey [--trace FILE]]\n"
            "               [--device phone|tablet|WxH@DPI]\n"
-           "               [--language NAME] [--screenshot FILE.png] [--settings FILE.json] [--quiet]\n";
+           "               [--language NAME] [--screenshot FILE.png] [--settings FILE.json] [--quiet]\n"
+           "       vexilor --version\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -48,6 +49,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.traceStore = true;
         else if (a == "--help" || a == "-h")
             out.help = true;
+        else if (a == "--version")
+            out.version = true;
         else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 0) return "--frames needs a count of frames";

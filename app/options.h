@@ -27,6 +27,7 @@ struct Options {
     bool quiet = false;
     bool traceStore = false; // scripts: report every durable store write on stdout
     bool help = false;
+    bool version = false; // print the game's version and stop
 };
 
 // Parses argv; returns an error text for a bad command line.

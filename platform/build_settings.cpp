@@ -74,10 +74,10 @@ BuildSettings BuildSettings::Load(const std::filesystem::path& file) {
 }
 
 std::filesystem::path BuildSettings::DefaultServicesFolder() {
-    // The source tree's folder while developing; beside the installed program otherwise.
+    // Beside the installed program (bin/ or games/ next to share/); the source tree's folder while
+    // developing. An installed copy reads its own data even on a machine that also holds the source tree.
     static const std::filesystem::path folder = [] {
         std::error_code ec;
-        if (std::filesystem::is_directory(VX_SERVICES_DIR, ec)) return std::filesystem::path(VX_SERVICES_DIR);
         std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "vexilor" / "services";
         if (!ec && std::filesystem::is_directory(installed, ec)) return installed;

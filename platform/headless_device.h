@@ -2,6 +2,7 @@
 // The device of a run without a window: a chosen language, and addresses recorded instead of opened.
 
 #include "platform/device.h"
+#include "platform/version.h"
 
 namespace vx::platform {
 
@@ -11,7 +12,7 @@ public:
     SystemLanguage Language() override { return _language; }
     std::string PlatformName() override { return "LinuxPlayer"; }
     std::string ApplicationId() override { return "com.vexilor.game"; }
-    std::string ApplicationVersion() override { return "0.1.0"; }
+    std::string ApplicationVersion() override { return kVersion; }
     bool OpenUrl(const std::string& url) override;
 
 private:

@@ -2,6 +2,7 @@
 // The desktop as the game's device: SDL's preferred locales, SDL's platform name, URLs opened by the system.
 
 #include "platform/device.h"
+#include "platform/version.h"
 
 namespace vx::host {
 
@@ -12,7 +13,7 @@ public:
     platform::SystemLanguage Language() override;
     std::string PlatformName() override;
     std::string ApplicationId() override { return "com.vexilor.game"; }
-    std::string ApplicationVersion() override { return "0.1.0"; }
+    std::string ApplicationVersion() override { return kVersion; }
     bool OpenUrl(const std::string& url) override;
 
 private:
