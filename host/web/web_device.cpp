@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <sstream>
+#include <string>
 
 #include "platform/log.h"
 #include "platform/service_log.h"
@@ -37,16 +37,11 @@ EM_JS(int, vx_page_open, (const char* url), {
 
 platform::SystemLanguage WebDevice::Language() {
     if (!_override.empty()) return platform::ParseSystemLanguage(_override);
+    // The first of the player's languages is the device's, as a phone has one.
     char* text = vx_page_languages();
-    std::istringstream lines(text ? text : "");
+    std::string first = text ? text : "";
     std::free(text);
-    std::string line, first;
-    while (std::getline(lines, line)) {
-        if (first.empty()) first = line;
-        if (platform::ParseSystemLanguage(line) != platform::SystemLanguage::Other)
-            return platform::ParseSystemLanguage(line);
-    }
-    return platform::ParseSystemLanguage(first);
+    return platform::ParseSystemLanguage(first.substr(0, first.find('\n')));
 }
 
 bool WebDevice::OpenUrl(const std::string& url) {

@@ -11,7 +11,7 @@ class WebDevice final : public platform::Device {
 public:
     // `languageOverride` (a language name) wins over the browser's languages when given.
     explicit WebDevice(std::string languageOverride = {}) : _override(std::move(languageOverride)) {}
-    // The first of navigator.languages that the game knows, else the first one.
+    // The first of navigator.languages.
     platform::SystemLanguage Language() override;
     std::string PlatformName() override { return "WebGLPlayer"; }
     std::string ApplicationId() override { return "com.vexilor.game"; }
