@@ -88,6 +88,11 @@ def main():
     if not os.path.isfile(os.path.join(folder, "index.html")):
         sys.exit(f"serve: {folder} holds no index.html: build the web page first (scripts/web)")
     Handler.quiet = options.quiet
+    # Compressed once before the first visitor, so that no first answer waits for it.
+    for base, _, files in os.walk(folder):
+        for name in files:
+            if os.path.splitext(name)[1] in COMPRESSED:
+                Handler.compressed(Handler, os.path.join(base, name))
 
     def handler(*args, **kwargs):
         return Handler(*args, directory=folder, **kwargs)

@@ -26,7 +26,7 @@
 #include "engine/draw_list.h"
 #include "engine/ui.h"
 #include "host/sdl/scene_renderer.h"
-#include "host/sdl/sdl_audio.h"
+#include "host/web/web_audio.h"
 #include "host/web/web_device.h"
 #include "host/web/web_store.h"
 #include "platform/build_settings.h"
@@ -106,7 +106,7 @@ private:
     std::unique_ptr<SceneRenderer> _drawer;
     DrawList _list;
     WebStore _store;
-    std::shared_ptr<SdlAudio> _audio;
+    std::shared_ptr<WebAudio> _audio;
     std::unique_ptr<app::GameSession> _session;
     // A script instead of the game.
     std::unique_ptr<app::ScriptDriver> _driver;
@@ -123,7 +123,7 @@ private:
     bool _realtime = false;
     std::vector<float> _work; // milliseconds of our own work in each of the last frames, oldest first
     std::size_t _workNext = 0;
-    int _musicDelay = 30; // frames after the first before the music loops are made
+    int _audioFrames = 0; // frames drawn since the first, while the sound is being made
 };
 
 bool Page::Open() {
@@ -169,7 +169,7 @@ bool Page::Open() {
 }
 
 void Page::StartGame() {
-    _audio = std::make_shared<SdlAudio>();
+    _audio = std::make_shared<WebAudio>();
     app::SessionConfig config;
     config.dataDir = WebStore::Folder();
     if (config.dataDir.empty()) {
@@ -376,10 +376,11 @@ void Page::Frame() {
     if (!_drawn) {
         _drawn = true;
         vx_page_first_frame();
-    } else if (_audio && _musicDelay > 0) {
-        --_musicDelay;
-    } else if (_audio) {
-        _audio->MakePendingClips(); // one music loop a call, once the game is on screen
+    } else if (_audio && _audioFrames < 60) {
+        // Once the game is on screen: the mixer and its effects, then the music loops, a few frames apart.
+        if (_audioFrames == 1) _audio->Open();
+        if (_audioFrames % 15 == 14) _audio->MakePendingClips();
+        ++_audioFrames;
     }
     _store.Pump();
     constexpr std::size_t kKept = 600;

@@ -101,8 +101,8 @@ class BrowserParts(Page):
     def test_sound_starts_at_the_first_press(self):
         b = self.browser
         b.open(self.url("store=sound"))
-        state = "return Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
-        self.assertEqual(b.js(state), "suspended", "browsers let no page play before a gesture")
+        state = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+        self.assertEqual(b.wait(state, 5, "the mixer to open"), "suspended", "no page plays before a gesture")
         b.press("GameStartButton")
         b.wait("Module.SDL2.audioContext.state == 'running'", 5, "Web Audio to start at the press")
 
