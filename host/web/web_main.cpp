@@ -39,11 +39,14 @@ namespace {
 
 using nlohmann::json;
 
-// The largest box of the profile's shape that fits the page, in CSS pixels.
+// The largest box of the profile's shape that fits the page, in whole CSS pixels; the canvas is given it.
 EM_JS(void, vx_page_box, (int profileW, int profileH, int* w, int* h), {
     var k = Math.min(window.innerWidth / profileW, window.innerHeight / profileH);
-    HEAP32[w >> 2] = Math.max(1, Math.floor(profileW * k));
-    HEAP32[h >> 2] = Math.max(1, Math.floor(profileH * k));
+    var bw = Math.max(1, Math.floor(profileW * k)), bh = Math.max(1, Math.floor(profileH * k));
+    Module.canvas.style.width = bw + "px";
+    Module.canvas.style.height = bh + "px";
+    HEAP32[w >> 2] = bw;
+    HEAP32[h >> 2] = bh;
 });
 EM_JS(void, vx_page_first_frame, (), {
     var page = window.vexilor || (window.vexilor = {});

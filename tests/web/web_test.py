@@ -106,6 +106,25 @@ class BrowserParts(Page):
         b.press("GameStartButton")
         b.wait("Module.SDL2.audioContext.state == 'running'", 5, "Web Audio to start at the press")
 
+    def test_the_canvas_keeps_the_phone_shape_and_takes_presses_when_the_window_changes(self):
+        b = Browser(scale=2)  # a dense display: the canvas's pixels are twice its CSS pixels
+        try:
+            b.open(self.url("store=shape"))
+            b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                     {"width": 1000, "height": 700, "deviceScaleFactor": 2, "mobile": False})
+            b.wait("Module.canvas.getBoundingClientRect().height == 700", 5, "the canvas to follow the window")
+            box = b.js("var r = Module.canvas.getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height, Module.canvas.width, Module.canvas.height]")
+            self.assertEqual(box[3], 700)
+            self.assertAlmostEqual(box[2] / box[3], 1080 / 1920, delta=0.003)
+            self.assertAlmostEqual(box[0] * 2 + box[2], 1000, delta=1)  # centred
+            self.assertEqual(box[4:], [2 * box[2], 2 * box[3]])
+            b.press("FirstScreenSettingsButton")
+            b.wait("window.vexilor.query('visible', 'settingsMenu')", 5, "a press on the resized canvas")
+            b.screenshot(os.path.join(SCREENS, "web-settings-landscape.png"))
+        finally:
+            b.close()
+
     def test_a_store_page_opens_in_a_new_tab(self):
         b = self.browser
         b.open(self.url("store=rate"))
