@@ -9,6 +9,14 @@
   var params = new URLSearchParams(location.search);
   var page = window.vexilor || (window.vexilor = {});
   page.stored = page.stored || [];
+  // What the program and this page say, kept for whoever watches the page.
+  page.log = [];
+  var keep = function(line) {
+    page.log.push(line);
+    if (page.log.length > 2000) page.log.splice(0, 1000);
+  };
+  Module.print = function(text) { keep(text); console.log(text); };
+  Module.printErr = function(text) { keep(text); console.warn(text); };
   var args = [];
   var safe = /^[A-Za-z0-9_.-]{1,80}$/;
   ['seed', 'language', 'device'].forEach(function(name) {
@@ -19,7 +27,7 @@
   if (storeName !== null && (!safe.test(storeName) || storeName.indexOf('..') >= 0)) storeName = null;
   var script = params.get('script');
   if (script !== null && (!safe.test(script) || script.indexOf('..') >= 0)) {
-    console.error('page: no such script name: ' + script);
+    Module.printErr('page: no such script name: ' + script);
     script = null;
   }
   var dir = '/vexilor' + (storeName ? '-' + storeName : '');
@@ -47,7 +55,7 @@
       FS.syncfs(false, function(err) {
         store.flushing = false;
         if (err) {
-          if (store.failures++ % 100 === 0) console.warn('store: cannot write to IndexedDB: ' + err);
+          if (store.failures++ % 100 === 0) Module.printErr('store: cannot write to IndexedDB: ' + err);
           setTimeout(store.flush, Math.min(2000, 50 * store.failures));
           return;
         }
@@ -100,25 +108,42 @@
         FS.mkdir('/scripts');
         FS.writeFile('/scripts/' + script, text);
       }).catch(function(e) {
-        console.error('page: cannot fetch the script ' + script + ': ' + e);
+        Module.printErr('page: cannot fetch the script ' + script + ': ' + e);
       }).finally(function() { removeRunDependency('vexilor-script'); });
     }
     if (script && !storeName) return; // a script on a folder of its own needs no stored one
     FS.mkdir(dir);
-    try {
-      FS.mount(IDBFS, {}, dir);
-    } catch (e) {
-      console.warn('store: no IndexedDB here: ' + e);
-      return;
-    }
     addRunDependency('vexilor-store');
-    FS.syncfs(true, function(err) {
-      if (err) {
-        console.warn('store: the browser keeps no storage for this page: ' + err);
-      } else {
-        store.persistent = true;
-        watch();
+    var load = function() {
+      try {
+        FS.mount(IDBFS, {}, dir);
+      } catch (e) {
+        Module.printErr('store: no IndexedDB here: ' + e);
+        removeRunDependency('vexilor-store');
+        return;
       }
+      FS.syncfs(true, function(err) {
+        if (err) {
+          Module.printErr('store: the browser keeps no storage for this page: ' + err);
+        } else {
+          store.persistent = true;
+          watch();
+        }
+        removeRunDependency('vexilor-store');
+      });
+    };
+    // One page at a time keeps the folder: a second tab's flushes would write its older copy of the files
+    // over the first's. The lock goes with the page; a reloaded page waits for the old one to let go.
+    if (!navigator.locks) return load();
+    var waiting = new AbortController();
+    var late = setTimeout(function() { waiting.abort(); }, 3000);
+    navigator.locks.request('vexilor-store:' + dir, {signal: waiting.signal}, function() {
+      clearTimeout(late);
+      load();
+      return new Promise(function() {}); // held while the page lives
+    }).catch(function() {
+      Module.printErr('store: the game is open in another tab, which keeps the progress; this one keeps ' +
+                   'nothing after it closes');
       removeRunDependency('vexilor-store');
     });
   });
@@ -135,11 +160,4 @@
     var box = Module.canvas.getBoundingClientRect();
     return {x: box.left + p.x, y: box.top + p.y};
   };
-  page.log = [];
-  var keep = function(line) {
-    page.log.push(line);
-    if (page.log.length > 2000) page.log.splice(0, 1000);
-  };
-  Module.print = function(text) { keep(text); console.log(text); };
-  Module.printErr = function(text) { keep(text); console.warn(text); };
 })();

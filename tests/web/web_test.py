@@ -125,6 +125,21 @@ class BrowserParts(Page):
         finally:
             b.close()
 
+    def test_a_second_tab_leaves_the_first_tabs_progress_alone(self):
+        b = self.browser
+        b.open(self.url("store=tabs"))
+        first = b.driver.current_window_handle
+        self.assertTrue(b.js("return Module.vxStore.persistent"))
+        b.driver.switch_to.new_window("tab")
+        b.open(self.url("store=tabs"), timeout=10)
+        self.assertFalse(b.js("return Module.vxStore.persistent"))
+        self.assertTrue(any("open in another tab" in line for line in b.js("return window.vexilor.log")))
+        b.driver.close()
+        b.driver.switch_to.window(first)
+        b.driver.refresh()  # the only tab again: it keeps the folder
+        b.wait("window.vexilor && window.vexilor.firstFrame", 30, "the first frame after the reload")
+        self.assertTrue(b.js("return Module.vxStore.persistent"))
+
     def test_a_store_page_opens_in_a_new_tab(self):
         b = self.browser
         b.open(self.url("store=rate"))
