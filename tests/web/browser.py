@@ -2,7 +2,9 @@
 player's moves as real pointer input at points on the page."""
 
 import base64
+import ctypes
 import os
+import signal
 import shutil
 import subprocess
 import tempfile
@@ -31,13 +33,21 @@ def find_program(setting, *names):
     raise RuntimeError(f"none of {', '.join(names)} is on the PATH; set {setting}")
 
 
+def _die_with_parent():
+    # A test run that is itself ended (a time-out) takes its server with it.
+    try:
+        ctypes.CDLL(None).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
+
+
 class Server:
     """host/web/serve.py on a free loopback port."""
 
     def __init__(self, folder=SITE):
         self.process = subprocess.Popen(
             ["/usr/bin/python3", os.path.join(ROOT, "host", "web", "serve.py"), folder, "--port", "0", "--quiet"],
-            stdout=subprocess.PIPE, text=True)
+            stdout=subprocess.PIPE, text=True, preexec_fn=_die_with_parent)
         self.address = self.process.stdout.readline().strip()
         if not self.address.startswith("http://"):
             self.stop()
