@@ -12,7 +12,6 @@
 #include "engine/random.h"
 #include "engine/ui.h"
 #include "platform/build_settings.h"
-#include "platform/curl/curl_http.h"
 #include "platform/headless_device.h"
 #include "platform/local/local_ads.h"
 #include "platform/local/local_analytics.h"
@@ -113,7 +112,7 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _ads = std::make_unique<platform::LocalAdNetwork>(ads, _overlays.get());
     services.ads = _ads.get();
     services.pumped.push_back(_ads.get());
-    _http = std::make_unique<platform::CurlHttp>(platform::BuildSettings::Current().ServicesFolder());
+    _http = std::make_unique<platform::HttpClient>(platform::BuildSettings::Current().ServicesFolder());
     services.http = _http.get();
     services.pumped.push_back(_http.get());
     _analytics = std::make_unique<platform::LocalAnalytics>(_config.dataDir / "vexilor.db");

@@ -15,6 +15,7 @@
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/haptics.h"
+#include "platform/http_client.h"
 #include "platform/key_value_store.h"
 
 namespace vx {
@@ -29,7 +30,6 @@ class Pumped;
 class LocalNotifications;
 class LocalReview;
 class LocalWebView;
-class CurlHttp;
 class LocalAnalytics;
 class LocalDependencyCheck;
 class LocalRemoteConfig;
@@ -103,7 +103,7 @@ private:
     std::unique_ptr<platform::LocalReview> _review;
     std::unique_ptr<platform::LocalWebView> _webView;
     std::unique_ptr<platform::LocalAdNetwork> _ads;
-    std::unique_ptr<platform::CurlHttp> _http;
+    std::unique_ptr<platform::HttpClient> _http;
     // Sends through the HTTP client and writes to the store's file: made after both, gone before both.
     std::unique_ptr<platform::LocalAnalytics> _analytics;
     // The online services reach the network through the HTTP client: made after it, gone before it.

@@ -157,7 +157,9 @@ void ScriptDriver::Start() {
     config.seed = _setup.seed;
     config.capInterstitials = false; // a script decides every advertisement itself
     config.adsDecided = _adsDecided;
-    if (_setup.traceStore)
+    if (_setup.onStored)
+        config.onStored = _setup.onStored;
+    else if (_setup.traceStore)
         config.onStored = [](std::string_view key, std::string_view value) {
             // Straight to the descriptor: a process killed right after must still have said it.
             std::string line = "stored " + std::string(key) + " " + std::string(value) + "\n";
@@ -196,9 +198,13 @@ void ScriptDriver::Observe() {
     _violation = _invariants->AfterFrame(*_session);
 }
 
-ScriptResult ScriptDriver::Run(const std::vector<ScriptLine>& lines) {
+void ScriptDriver::Begin() {
     ServiceLog::Clear();
     openedMatched = 0;
+}
+
+ScriptResult ScriptDriver::Run(const std::vector<ScriptLine>& lines) {
+    Begin();
     for (const ScriptLine& line : lines) {
         ScriptResult r = RunLine(line);
         if (!r.ok) return r;
@@ -437,7 +443,10 @@ ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
         if (!ParseDouble(arg(1), v) || v < 0 || v > 1e7)
             return Fail(line, cmd + " needs a number, got " + arg(1));
         int64_t frames = cmd == "wait" ? static_cast<int64_t>(v * 60 + 0.5) : static_cast<int64_t>(v);
-        _session->StepFrames(frames);
+        if (_setup.oweFrames)
+            _owedFrames += frames;
+        else
+            _session->StepFrames(frames);
         return {};
     }
     if (cmd == "scroll") {

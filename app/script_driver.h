@@ -2,11 +2,15 @@
 // The scripted driver: plays a text script, one command a line, against a headless game, as a player would.
 // An expectation that fails stops the script with its line number and the expected and actual values.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/game_session.h"
@@ -39,6 +43,11 @@ public:
         std::string language = "ENGLISH";
         std::optional<uint64_t> seed;
         bool traceStore = false; // print "stored KEY VALUE" on stdout after every durable write
+        // Told about every durable write instead, when set (a web page reports them itself).
+        std::function<void(std::string_view key, std::string_view value)> onStored;
+        // `wait` and `frames` leave their frames owed instead of stepping them, for a host that steps them
+        // over its own frames (a web page, which must not block).
+        bool oweFrames = false;
     };
     ScriptDriver(Setup setup, std::ostream& out);
     ~ScriptDriver();
@@ -60,11 +69,14 @@ public:
     const std::optional<Violation>& violation() const { return _violation; }
     // Frames stepped since `invariants` began watching them.
     int64_t framesRun() const { return _framesRun; }
+    // Line by line: Begin, then Execute each line, stepping the owed frames between lines.
+    void Begin();
+    ScriptResult Execute(const ScriptLine& line);
+    int64_t TakeOwedFrames() { return std::exchange(_owedFrames, 0); }
     // The session the script started, if any (tests look inside it).
     GameSession* session() { return _session.get(); }
 
 private:
-    ScriptResult Execute(const ScriptLine& line);
     ScriptResult DecideAd(const ScriptLine& line);
     ScriptResult ExpectAd(const ScriptLine& line);
     // The ad manager's record of a placement by its name, and the handle it holds now.
@@ -86,6 +98,7 @@ private:
     std::unique_ptr<Invariants> _invariants;
     std::optional<Violation> _violation;
     int64_t _framesRun = 0;
+    int64_t _owedFrames = 0;
 };
 
 // Runs a script file on a driver; prints failures to `err`. Returns the process exit code.

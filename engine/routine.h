@@ -8,7 +8,6 @@
 //
 // A started routine runs at once up to its first wait. Hiding or destroying the owner ends it.
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/coroutine.h"
 
 namespace vx {
 
@@ -33,17 +33,17 @@ public:
     struct promise_type {
         promise_type() = default; // g++ 12 would otherwise build the promise from the coroutine's arguments
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
 
         const FrameClock* clock = nullptr; // set by the scheduler before the first resume
         WaitCondition wait;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : _handle(h) {}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/log.h"
@@ -20,8 +22,17 @@ constexpr float kLargestValue = 16777216.0f;
 std::string PercentText(float v) {
     if (v == std::floor(v)) return "%" + std::to_string(static_cast<long long>(v));
     char buffer[32];
+#if defined(__cpp_lib_to_chars)
     auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     return "%" + std::string(buffer, result.ptr);
+#else
+    // A library without floating-point to_chars (libc++ 13): the fewest digits that read back the same.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buffer, nullptr) == v) break;
+    }
+    return "%" + std::string(buffer);
+#endif
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "platform/local/local_notifications.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_notifier.h" // the page's own notifier, over the browser's notifications
+#else
 #include <dbus/dbus.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -138,6 +142,7 @@ std::optional<HeldNotification> ParseHeld(const json& o, int32_t id) {
     return h;
 }
 
+#ifndef __EMSCRIPTEN__
 // D-Bus refuses strings that are not UTF-8, and would end the process over one: mend them first.
 std::string ValidUtf8(const std::string& text) {
     std::string cut = text.substr(0, text.find('\0'));
@@ -147,9 +152,11 @@ std::string ValidUtf8(const std::string& text) {
         mended.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     return mended;
 }
+#endif
 
 } // namespace
 
+#ifndef __EMSCRIPTEN__
 // ---- the desktop's notification service ----
 
 // Talks to org.freedesktop.Notifications without ever waiting on it: a reminder is sent, and the answer is
@@ -399,6 +406,8 @@ void DesktopNotifier::Poll(double now) {
         Log::Warning("notifications: the session bus went away; reminders go to the log from now on");
     }
 }
+
+#endif // the desktop's notification service
 
 // ---- the service ----
 

@@ -197,8 +197,9 @@ SqliteKeyValueStore::Trouble SqliteKeyValueStore::Connect(std::chrono::milliseco
         return LeaveAlone(rc) ? Trouble::NoAccess : Trouble::BadFile;
     }
 
-    // Still durable across a killed process without WAL, only slower to write.
-    if (journalMode != "wal")
+    // Still durable across a killed process without WAL, only slower to write; a library built without WAL
+    // (the web page's, whose file system cannot share WAL's index between connections) is no news.
+    if (journalMode != "wal" && !sqlite3_compileoption_used("OMIT_WAL"))
         Log::Warning("store: " + _path.string() + " runs in journal mode '" + journalMode + "', not WAL");
     if (skipped > 0)
         Log::Warning("store: " + _path.string() + " has " + std::to_string(skipped) +

@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""The web page's budgets, measured side by side with an empty Emscripten SDL2 page (site/blank/) in the
+same headless Chromium, on the build in build/web/site served by host/web/serve.py:
+
+- the first drawn frame, from navigation: each page in a fresh browser (nothing cached), then reloaded in
+  the same browser (compiled code and files cached);
+- the bytes transferred for it (the Resource Timing API's transferSize: compressed bodies and headers);
+- frames of a level-60 game at the pace of play (?script=web_level60.vxs&realtime=1): the intervals between
+  animation frames and our own work in each.
+
+    /usr/bin/python3 bench/web/page_bench.py [--runs N]
+"""
+
+import argparse
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
+from browser import Browser, Server  # noqa: E402
+
+TRANSFERRED = """
+var all = performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'));
+return all.filter(function(e) { return e.startTime <= window.vexilor.firstFrame; })
+          .map(function(e) { return [e.name.split('?')[0].split('/').pop() || 'index.html', e.transferSize,
+                                     e.decodedBodySize]; });
+"""
+
+INTERVALS = """
+var done = arguments[arguments.length - 1], seconds = arguments[0], times = [];
+var step = function(t) {
+  times.push(t);
+  if (t - times[0] < seconds * 1000) requestAnimationFrame(step);
+  else done(times);
+};
+requestAnimationFrame(step);
+"""
+
+
+def first_frame(address):
+    """One visit in a fresh browser, then a reload: the two first-frame times, and what the visit
+    transferred before its first frame."""
+    b = Browser()
+    try:
+        b.open(address)
+        cold, sizes = b.js("return window.vexilor.firstFrame"), b.js(TRANSFERRED)
+        b.driver.refresh()
+        b.wait("window.vexilor && window.vexilor.firstFrame", 30)
+        return cold, b.js("return window.vexilor.firstFrame"), sizes
+    finally:
+        b.close()
+
+
+def percentile(values, p):
+    values = sorted(values)
+    return values[min(len(values) - 1, int(round(p / 100 * (len(values) - 1))))]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runs", type=int, default=10)
+    options = parser.parse_args()
+    server = Server()
+    try:
+        print(f"first drawn frame from navigation, {options.runs} fresh browsers each, the two pages taken in "
+              "turn (median, min-max):")
+        pages = (("blank SDL2 page", "blank/"), ("game", "?store=bench"))
+        results = {name: ([], [], None) for name, _ in pages}
+        for _ in range(options.runs):
+            for name, path in pages:
+                cold, warm, sizes = first_frame(server.address + path)
+                results[name][0].append(cold)
+                results[name][1].append(warm)
+                results[name] = (results[name][0], results[name][1], sizes)
+        for name, _ in pages:
+            cold, warm, sizes = results[name]
+            print(f"  {name:16} cold {statistics.median(cold):6.0f} ms ({min(cold):.0f}-{max(cold):.0f})"
+                  f"   reloaded {statistics.median(warm):6.0f} ms ({min(warm):.0f}-{max(warm):.0f})")
+            total = sum(s[1] for s in sizes)
+            listed = ", ".join(f"{n} {t / 1024:.0f} KiB" for n, t, _ in sizes if t > 2048)
+            print(f"  {'':16} transferred before it: {total / 1024:.0f} KiB ({listed})")
+        for which, i in (("cold", 0), ("reloaded", 1)):
+            ratio = statistics.median(results["game"][i]) / statistics.median(results["blank SDL2 page"][i])
+            print(f"  game / blank, {which}: {ratio:.2f}")
+
+        b = Browser()
+        try:
+            b.driver.get(server.address + "?script=web_level60.vxs&realtime=1")
+            b.wait("window.vexilor && window.vexilor.query('visible', 'Tube12')", 30, "the level-60 board")
+            times = b.driver.execute_async_script(INTERVALS, 8)
+            work = b.query("work")[-400:]
+            result = b.wait("window.vexilor.script", 30, "the script's end")
+            if not result["ok"]:
+                print("level 60 script failed: " + result["message"])
+        finally:
+            b.close()
+        gaps = [b - a for a, b in zip(times, times[1:])]
+        late = sum(1 for g in gaps if g > 1.5 * 1000 / 60)
+        print(f"level-60 game, {len(gaps)} animation frames over {(times[-1] - times[0]) / 1000:.1f} s: "
+              f"{len(gaps) / ((times[-1] - times[0]) / 1000):.1f} a second; interval median "
+              f"{statistics.median(gaps):.1f} ms, p95 {percentile(gaps, 95):.1f}, max {max(gaps):.1f}; "
+              f"{late} over 25 ms")
+        print(f"  our work in a frame ({len(work)} frames): median {statistics.median(work):.2f} ms, "
+              f"p95 {percentile(work, 95):.2f}, max {max(work):.2f}")
+    finally:
+        server.stop()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,163 @@
+// Runs before the game's program: the page's address becomes the program's options, the player's data
+// folder comes back from IndexedDB, and a script asked for is fetched from the folder beside the page.
+//
+//   ?script=NAME   the scripted driver on scripts/NAME (a folder of its own unless ?store= is given)
+//   ?store=NAME    a data folder of that name instead of the player's (tests keep theirs apart)
+//   ?trace=1       every store write the game reports durable goes to window.vexilor.stored
+//   ?seed=N  ?language=NAME  ?device=phone|tablet|WxH@DPI
+(function() {
+  var params = new URLSearchParams(location.search);
+  var page = window.vexilor || (window.vexilor = {});
+  page.stored = page.stored || [];
+  // What the program and this page say, kept for whoever watches the page.
+  page.log = [];
+  var keep = function(line) {
+    page.log.push(line);
+    if (page.log.length > 2000) page.log.splice(0, 1000);
+  };
+  Module.print = function(text) { keep(text); console.log(text); };
+  Module.printErr = function(text) { keep(text); console.warn(text); };
+  var args = [];
+  var safe = /^[A-Za-z0-9_.-]{1,80}$/;
+  ['seed', 'language', 'device'].forEach(function(name) {
+    if (params.has(name)) args.push('--' + name, params.get(name));
+  });
+  if (params.has('trace')) args.push('--trace-store');
+  var storeName = params.get('store');
+  if (storeName !== null && (!safe.test(storeName) || storeName.indexOf('..') >= 0)) storeName = null;
+  var script = params.get('script');
+  if (script !== null && (!safe.test(script) || script.indexOf('..') >= 0)) {
+    Module.printErr('page: no such script name: ' + script);
+    script = null;
+  }
+  var dir = '/vexilor' + (storeName ? '-' + storeName : '');
+  if (script) {
+    args.push('--script', '/scripts/' + script);
+    if (storeName) args.push('--data-dir', dir);
+  }
+  Module.arguments = (Module.arguments || []).concat(args);
+
+  // The script's text, asked for at once, written into the page's file system before the program starts.
+  var scriptText = script ? fetch('scripts/' + script, {cache: 'no-cache'}).then(function(r) {
+    return r.ok ? r.text() : Promise.reject(new Error('HTTP ' + r.status));
+  }) : null;
+
+  // The data folder: MEMFS kept in IndexedDB. Every change to it is counted, and each file changed gets a
+  // stamp that no earlier version of it had, so that a flush never takes a changed file for the one already
+  // kept. A flush writes every file whose stamp differs, in one transaction; `durable` is the count of
+  // changes that the last completed flush holds.
+  var store = Module.vxStore = {
+    dir: dir, persistent: false, changes: 0, durable: 0, flushing: false, lastStamp: 0, failures: 0,
+    flush: function() {
+      if (!store.persistent || store.flushing || store.changes === store.durable) return;
+      var upTo = store.changes;
+      store.flushing = true;
+      FS.syncfs(false, function(err) {
+        store.flushing = false;
+        if (err) {
+          if (store.failures++ % 100 === 0) Module.printErr('store: cannot write to IndexedDB: ' + err);
+          setTimeout(store.flush, Math.min(2000, 50 * store.failures));
+          return;
+        }
+        store.failures = 0;
+        store.durable = upTo;
+        store.flush(); // what changed meanwhile
+      });
+    },
+  };
+  var stamp = function(node) {
+    store.changes++;
+    if (node) node.timestamp = store.lastStamp = Math.max(Date.now(), store.lastStamp + 1);
+  };
+  var inside = function(path) {
+    path = PATH_FS.resolve(path);
+    return path === dir || path.indexOf(dir + '/') === 0;
+  };
+  var watch = function() {
+    var write = FS.write;
+    FS.write = function(stream) {
+      var n = write.apply(this, arguments);
+      if (stream.node && stream.node.mount && stream.node.mount.mountpoint === dir) stamp(stream.node);
+      return n;
+    };
+    var truncate = FS.truncate;
+    FS.truncate = function(path) {
+      var r = truncate.apply(this, arguments);
+      var node = typeof path === 'string' ? (inside(path) ? FS.lookupPath(path).node : null) : path;
+      if (node && node.mount && node.mount.mountpoint === dir) stamp(node);
+      return r;
+    };
+    ['unlink', 'rename', 'mkdir', 'rmdir', 'mknod', 'symlink'].forEach(function(name) {
+      var f = FS[name];
+      FS[name] = function(path, other) {
+        var r = f.apply(this, arguments);
+        if ((typeof path === 'string' && inside(path)) || (typeof other === 'string' && inside(other))) stamp(null);
+        return r;
+      };
+    });
+    var now = function() { store.flush(); };
+    document.addEventListener('visibilitychange', now);
+    window.addEventListener('pagehide', now);
+  };
+
+  Module.preRun = [].concat(Module.preRun || []);
+  Module.preRun.push(function() {
+    if (scriptText) {
+      addRunDependency('vexilor-script');
+      scriptText.then(function(text) {
+        FS.mkdir('/scripts');
+        FS.writeFile('/scripts/' + script, text);
+      }).catch(function(e) {
+        Module.printErr('page: cannot fetch the script ' + script + ': ' + e);
+      }).finally(function() { removeRunDependency('vexilor-script'); });
+    }
+    if (script && !storeName) return; // a script on a folder of its own needs no stored one
+    FS.mkdir(dir);
+    addRunDependency('vexilor-store');
+    var load = function() {
+      try {
+        FS.mount(IDBFS, {}, dir);
+      } catch (e) {
+        Module.printErr('store: no IndexedDB here: ' + e);
+        removeRunDependency('vexilor-store');
+        return;
+      }
+      FS.syncfs(true, function(err) {
+        if (err) {
+          Module.printErr('store: the browser keeps no storage for this page: ' + err);
+        } else {
+          store.persistent = true;
+          watch();
+        }
+        removeRunDependency('vexilor-store');
+      });
+    };
+    // One page at a time keeps the folder: a second tab's flushes would write its older copy of the files
+    // over the first's. The lock goes with the page; a reloaded page waits for the old one to let go.
+    if (!navigator.locks) return load();
+    var waiting = new AbortController();
+    var late = setTimeout(function() { waiting.abort(); }, 3000);
+    navigator.locks.request('vexilor-store:' + dir, {signal: waiting.signal}, function() {
+      clearTimeout(late);
+      load();
+      return new Promise(function() {}); // held while the page lives
+    }).catch(function() {
+      Module.printErr('store: the game is open in another tab, which keeps the progress; this one keeps ' +
+                   'nothing after it closes');
+      removeRunDependency('vexilor-store');
+    });
+  });
+
+  // What the page shows, for whoever watches it (the browser tests): see vx_page_query.
+  page.query = function(what, name) {
+    if (!Module.calledRun) return null;
+    return JSON.parse(Module.ccall('vx_page_query', 'string', ['string', 'string'], [what, name]));
+  };
+  // The point at the centre of an object or an overlay's control, in the page's CSS pixels.
+  page.locate = function(name) {
+    var p = page.query('locate', name);
+    if (!p) return null;
+    var box = Module.canvas.getBoundingClientRect();
+    return {x: box.left + p.x, y: box.top + p.y};
+  };
+})();

@@ -1,0 +1,31 @@
+#pragma once
+// The page's sound: SDL's mixer on Web Audio, opened once the first frame is on screen rather than before it
+// (making the effects takes a tenth of a second that the first frame need not wait for). A browser plays
+// nothing before the player's first press anyway; loops asked for before the mixer opens start when it does,
+// and one-off effects asked for then are dropped, as the browser would have silenced them.
+
+#include <memory>
+#include <set>
+
+#include "host/sdl/sdl_audio.h"
+#include "platform/audio.h"
+
+namespace vx::host {
+
+class WebAudio final : public platform::Audio {
+public:
+    void Play(int clip, bool loop) override;
+    void Stop(int clip) override;
+    bool IsPlaying(int clip) override;
+
+    // Opens the mixer (once); then, one a call, makes the music loops still missing.
+    void Open();
+    void MakePendingClips();
+    bool open() const { return _mixer != nullptr; }
+
+private:
+    std::unique_ptr<SdlAudio> _mixer;
+    std::set<int> _loops; // asked for before the mixer opened, and not stopped since
+};
+
+} // namespace vx::host
