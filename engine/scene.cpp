@@ -226,13 +226,34 @@ void GameObject::SetActive(bool active) {
 
 // ---- Scene ----
 
-Scene::Scene() : _routines(_clock), _tweens(*this) {}
+namespace {
+
+// The scenes alive now (one, or a test's few): handles find theirs here by number.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
+uint32_t lastSerial = 0;
+
+} // namespace
+
+Scene::Scene() : _serial(++lastSerial), _routines(_clock), _tweens(*this) {
+    LiveScenes().push_back(this);
+}
 
 Scene::~Scene() {
     _tearingDown = true;
     for (Transform* r : std::vector<Transform*>(_roots))
         Destroy(r->gameObject());
     FlushDestroyed();
+    std::erase(LiveScenes(), this);
+}
+
+Scene* Scene::Live(uint32_t serial) {
+    if (serial == 0) return nullptr;
+    for (Scene* s : LiveScenes())
+        if (s->_serial == serial) return s;
+    return nullptr;
 }
 
 GameObject* Scene::NewObject(std::string name) {

@@ -243,7 +243,7 @@ public:
 
 private:
     void Reset(T* p);
-    Scene* _scene = nullptr;
+    uint32_t _scene = 0; // the scene's serial number: a handle outliving its scene reads as empty too
     ObjectId _id;
     T* _ptr = nullptr;
 };
@@ -320,6 +320,11 @@ public:
     // True while the scene tears down: components should not reach other components then.
     bool tearingDown() const { return _tearingDown; }
 
+    // Every scene of the process has a number of its own, never used again; handles name their scene by it.
+    uint32_t serial() const { return _serial; }
+    // The live scene with that number, or none once it is gone.
+    static Scene* Live(uint32_t serial);
+
 private:
     friend class GameObject;
     friend class Component;
@@ -353,6 +358,7 @@ private:
     std::size_t _liveObjects = 0;
     bool _loading = false;
     bool _tearingDown = false;
+    uint32_t _serial = 0;
     FrameClock _clock;
     Input _input;
     ScreenInfo _screen;
@@ -365,19 +371,20 @@ private:
 // ---- templates ----
 
 template <class T> T* Ref<T>::get() const {
-    if (!_scene || !_scene->IsAlive(_id)) return nullptr;
+    const Scene* scene = Scene::Live(_scene);
+    if (!scene || !scene->IsAlive(_id)) return nullptr;
     return _ptr;
 }
 
 template <class T> void Ref<T>::Reset(T* p) {
     _ptr = p;
     if (!p) {
-        _scene = nullptr;
+        _scene = 0;
         _id = {};
         return;
     }
     GameObject* o = p->gameObject();
-    _scene = &o->scene();
+    _scene = o->scene().serial();
     _id = o->id();
 }
 

@@ -93,6 +93,35 @@ TEST(Lifecycle, DestructionHappensAtTheEndOfTheFrameAndRefsReadEmpty) {
     EXPECT_TRUE(Ref<GameObject>(fresh));
 }
 
+// A handle names its scene, its object's slot and the slot's generation: a new object in the same slot, or
+// an object of another scene with the same slot and generation, is never the one it refers to.
+TEST(Lifecycle, AHandleReadsEmptyOnceItsSlotIsReusedOrItsSceneIsGone) {
+    Scene scene;
+    GameObject* old = scene.CreateObject("Old");
+    const Ref<GameObject> stale(old);
+    scene.Destroy(old);
+    scene.FlushDestroyed();
+    GameObject* fresh = nullptr;
+    for (int i = 0; i < 8 && (!fresh || fresh->id().index != stale.id().index); ++i)
+        fresh = scene.CreateObject("Fresh");
+    ASSERT_EQ(fresh->id().index, stale.id().index) << "the old slot is taken again";
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(stale.get(), nullptr);
+    EXPECT_EQ(Ref<GameObject>(fresh).get(), fresh);
+
+    Ref<GameObject> gone;
+    {
+        Scene first;
+        gone = first.CreateObject("First");
+        EXPECT_TRUE(gone);
+    }
+    Scene second;
+    GameObject* twin = second.CreateObject("Twin");
+    ASSERT_EQ(twin->id(), gone.id()) << "the same slot and generation in another scene";
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(gone.get(), nullptr);
+}
+
 struct Stepper : ComponentOf<Stepper> {
     std::vector<std::string> log;
     Routine Steps() {
