@@ -385,6 +385,11 @@ HttpRequestId CurlHttp::Start(HttpRequest request, Done done) {
     curl_easy_setopt(e, CURLOPT_URL, target.curlUrl.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // The resolver runs on a thread of libcurl's; ending a transfer whose address is still resolving (a
+    // cancel, a timeout, the client's end) would otherwise join that thread, and a resolver that never
+    // answers would hold the main thread for as long as the system's resolver tries. The thread is left
+    // to end on its own.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t->isFile ? "file" : "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

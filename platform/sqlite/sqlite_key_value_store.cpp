@@ -83,8 +83,9 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::error_code& ec) {
 } // namespace
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& file,
-                                                               std::chrono::milliseconds busyTimeout) {
+                                                               std::chrono::milliseconds openTimeout) {
     std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(file));
+    store->_openTimeout = openTimeout;
     const std::string where = file.string();
     if (file.empty()) {
         // SQLite would open a temporary database that vanishes at close and call it durable.
@@ -99,17 +100,28 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
     }
 
     std::string why;
-    const Trouble trouble = store->Connect(busyTimeout, why);
-    if (trouble == Trouble::None) return store;
+    const Trouble trouble = store->Connect(openTimeout, why);
+    if (trouble == Trouble::None) {
+        // What was found passed the full check: it is the good copy from now on.
+        if (!store->_cache.empty()) store->KeepGoodCopy();
+        return store;
+    }
     if (trouble == Trouble::BadFile && Exists(file)) {
         fs::path aside;
         if (!MoveAside(file, aside, ec)) {
             why += "; cannot move it aside: " + ec.message();
-        } else if (std::string freshWhy; store->Connect(busyTimeout, freshWhy) != Trouble::None) {
+        } else if (std::string freshWhy; store->Connect(openTimeout, freshWhy) != Trouble::None) {
             why += "; moved it aside to " + aside.string() + " but a fresh store fails too: " + freshWhy;
         } else {
-            Log::Error("store: " + where + " is unusable (" + why + "); moved it aside to " + aside.string() +
-                       " and started a fresh store");
+            std::string copyWhy;
+            const std::optional<std::size_t> restored = store->RestoreGoodCopy(copyWhy);
+            if (restored)
+                Log::Error("store: " + where + " is damaged (" + why + "); moved it aside to " +
+                           aside.string() + " and restored " + std::to_string(*restored) +
+                           " values from the last good copy, " + store->GoodCopyPath().string());
+            else
+                Log::Error("store: " + where + " is unusable (" + why + "); moved it aside to " +
+                           aside.string() + " and started a fresh store (" + copyWhy + ")");
             return store;
         }
     }
@@ -125,6 +137,111 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
     }
     Log::Error("store: cannot use " + where + " (" + why + ")" + kMemoryOnly);
     return store;
+}
+
+fs::path SqliteKeyValueStore::GoodCopyPath() const {
+    fs::path copy = _path;
+    copy += ".good";
+    return copy;
+}
+
+bool SqliteKeyValueStore::KeepGoodCopy() {
+    if (!_db || !_waiting.empty()) return false;
+    // Written from memory, whose values all came from a checked file or from writes since: a copy of the
+    // file's pages would carry its damage along. Its own transaction: a kill half-way leaves the old copy.
+    const fs::path copy = GoodCopyPath();
+    std::string error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // Not synced: a copy is for a file found damaged, and survives a killed process as it is; power lost
+        // half-way may damage the copy, which the check before a restore then finds.
+        if (rc == SQLITE_OK) rc = Query(db, "PRAGMA synchronous = OFF");
+        if (rc == SQLITE_OK) rc = Query(db, kCreateTable);
+        if (rc == SQLITE_OK) rc = Query(db, "BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK) rc = Query(db, "DELETE FROM key_value");
+        sqlite3_stmt* insert = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kUpsert, -1, &insert, nullptr);
+        for (auto it = _cache.begin(); rc == SQLITE_OK && it != _cache.end(); ++it) {
+            BindText(insert, 1, it->first);
+            if (const int32_t* number = std::get_if<int32_t>(&it->second))
+                sqlite3_bind_int(insert, 2, *number);
+            else
+                BindText(insert, 2, std::get<std::string>(it->second));
+            rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        if (rc == SQLITE_OK) rc = Query(db, "COMMIT");
+        if (rc != SQLITE_OK && db) {
+            error = sqlite3_errmsg(db);
+            Query(db, "ROLLBACK");
+        } else if (rc != SQLITE_OK) {
+            error = sqlite3_errstr(rc);
+        }
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_OK) {
+            _changedSinceCopy = false;
+            _copiedAt = _now;
+            return true;
+        }
+        if (LeaveAlone(rc)) break;
+        // A copy that is not a store of ours any more is made again from nothing.
+        std::error_code ec;
+        fs::remove(copy, ec);
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            fs::remove(fs::path(copy) += suffix, ec);
+    }
+    _copiedAt = _now; // not again before the next interval
+    Log::Warning("store: cannot keep a good copy of the values in " + copy.string() + " (" + error + ")");
+    return false;
+}
+
+std::optional<std::size_t> SqliteKeyValueStore::RestoreGoodCopy(std::string& why) {
+    const fs::path copy = GoodCopyPath();
+    if (!Exists(copy)) {
+        why = "no good copy was kept";
+        return std::nullopt;
+    }
+    sqlite3* db = nullptr;
+    std::string check;
+    int rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = Query(db, "PRAGMA integrity_check", &check);
+    if (rc == SQLITE_OK && check != "ok") {
+        why = "the good copy is damaged too: " + check;
+        sqlite3_close_v2(db);
+        return std::nullopt;
+    }
+    sqlite3_stmt* select = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
+    if (rc == SQLITE_OK) rc = Query(_db, "BEGIN IMMEDIATE");
+    std::size_t restored = 0;
+    while (rc == SQLITE_OK) {
+        const int row = sqlite3_step(select);
+        if (row == SQLITE_DONE) break;
+        if (row != SQLITE_ROW) {
+            rc = row;
+            break;
+        }
+        sqlite3_bind_value(_upsert, 1, sqlite3_column_value(select, 0));
+        sqlite3_bind_value(_upsert, 2, sqlite3_column_value(select, 1));
+        std::string error;
+        if (!Step(_upsert, error)) rc = SQLITE_ERROR;
+        ++restored;
+    }
+    sqlite3_finalize(select);
+    if (rc == SQLITE_OK) rc = Query(_db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        why = "the good copy cannot be read: " + std::string(sqlite3_errmsg(db ? db : _db));
+        Query(_db, "ROLLBACK");
+        sqlite3_close_v2(db);
+        return std::nullopt;
+    }
+    sqlite3_close_v2(db);
+    std::size_t skipped = 0;
+    _cache.clear();
+    LoadAll(skipped);
+    return restored;
 }
 
 bool SqliteKeyValueStore::ReadWithoutWriting(std::size_t& values) {
@@ -155,6 +272,16 @@ bool SqliteKeyValueStore::ReadWithoutWriting(std::size_t& values) {
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+    if (_db && !_waiting.empty()) {
+        // No frame is waiting any more: the file may be waited for a while.
+        sqlite3_busy_timeout(_db, static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
+                                      _openTimeout.count(), 0, INT_MAX)));
+        std::string error;
+        if (!WriteWaiting(error))
+            Log::Error("store: " + std::to_string(_waiting.size()) + " values could not be written to " +
+                       _path.string() + " before it closed (" + error + "); they are lost");
+    }
+    if (_changedSinceCopy) KeepGoodCopy();
     Disconnect();
 }
 
@@ -174,9 +301,11 @@ SqliteKeyValueStore::Trouble SqliteKeyValueStore::Connect(std::chrono::milliseco
     std::size_t skipped = 0;
     int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(_db, timeout);
-    if (rc == SQLITE_OK) rc = Query(_db, "PRAGMA quick_check", &check);
+    // The full check, not quick_check: a damaged index order passes the quick one, and then an upsert misses
+    // the row it should replace and adds a second one. At this size it costs about a millisecond.
+    if (rc == SQLITE_OK) rc = Query(_db, "PRAGMA integrity_check", &check);
     if (rc == SQLITE_OK && check != "ok") {
-        why = "quick_check: " + check;
+        why = "integrity_check: " + check;
         rc = SQLITE_CORRUPT;
     }
     if (rc == SQLITE_OK) rc = Query(_db, kCreateTable);
@@ -197,6 +326,8 @@ SqliteKeyValueStore::Trouble SqliteKeyValueStore::Connect(std::chrono::milliseco
         return LeaveAlone(rc) ? Trouble::NoAccess : Trouble::BadFile;
     }
 
+    // From now on a write never waits for another program's lock: it waits in memory instead.
+    sqlite3_busy_timeout(_db, 0);
     // Still durable across a killed process without WAL, only slower to write.
     if (journalMode != "wal")
         Log::Warning("store: " + _path.string() + " runs in journal mode '" + journalMode + "', not WAL");
@@ -235,23 +366,95 @@ int SqliteKeyValueStore::LoadAll(std::size_t& skipped) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void SqliteKeyValueStore::Commit(sqlite3_stmt* statement, std::string_view key) {
+bool SqliteKeyValueStore::Step(sqlite3_stmt* statement, std::string& error) {
     const int rc = sqlite3_step(statement);
-    const std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(_db);
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(_db);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE) {
-        if (_failedWrites > 0)
-            Log::Info("store: writes to " + _path.string() + " work again after " +
-                      std::to_string(_failedWrites) + " failed");
-        _failedWrites = 0;
+    return rc == SQLITE_DONE;
+}
+
+void SqliteKeyValueStore::Write(std::string_view key) {
+    if (!_db) return;
+    _changedSinceCopy = true;
+    // Behind writes that wait, so that the file only ever holds the values of some point of the game.
+    if (!_waiting.empty()) {
+        _waiting.emplace(key);
         return;
     }
+    const auto found = _cache.find(key);
+    sqlite3_stmt* statement = found == _cache.end() ? _delete : _upsert;
+    BindText(statement, 1, key);
+    if (found != _cache.end()) {
+        if (const int32_t* number = std::get_if<int32_t>(&found->second))
+            sqlite3_bind_int(statement, 2, *number);
+        else
+            BindText(statement, 2, std::get<std::string>(found->second));
+    }
+    std::string error;
+    if (Step(statement, error)) return;
+    _waiting.emplace(key);
+    _retryWait = kFirstRetrySeconds;
+    _retryAt = _now + _retryWait;
+    Failed(key, error);
+}
+
+bool SqliteKeyValueStore::WriteWaiting(std::string& error) {
+    // All at once: the file goes from one point of the game to a later one, never to a mix.
+    if (Query(_db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        error = sqlite3_errmsg(_db);
+        return false;
+    }
+    bool ok = true;
+    for (auto key = _waiting.begin(); ok && key != _waiting.end(); ++key) {
+        const auto found = _cache.find(*key);
+        sqlite3_stmt* statement = found == _cache.end() ? _delete : _upsert;
+        BindText(statement, 1, *key);
+        if (found != _cache.end()) {
+            if (const int32_t* number = std::get_if<int32_t>(&found->second))
+                sqlite3_bind_int(statement, 2, *number);
+            else
+                BindText(statement, 2, std::get<std::string>(found->second));
+        }
+        ok = Step(statement, error);
+    }
+    if (ok && Query(_db, "COMMIT") != SQLITE_OK) {
+        error = sqlite3_errmsg(_db);
+        ok = false;
+    }
+    if (!ok) {
+        Query(_db, "ROLLBACK");
+        return false;
+    }
+    if (_failedWrites > 0)
+        Log::Info("store: writes to " + _path.string() + " work again after " +
+                  std::to_string(_failedWrites) + " failed tries; " + std::to_string(_waiting.size()) +
+                  " waiting values written");
+    _failedWrites = 0;
+    _waiting.clear();
+    return true;
+}
+
+void SqliteKeyValueStore::Failed(std::string_view key, const std::string& error) {
     if (_failedWrites++ % kLogEveryNthFailure == 0)
-        Log::Error("store: writing key '" + std::string(key) + "' to " + _path.string() + " failed (" +
-                   error + "); the value is kept in memory for this run (failure " +
+        Log::Error("store: writing key '" + Printable(key, 60) + "' to " + _path.string() + " failed (" +
+                   error + "); it waits in memory and is written when the file takes writes again (failure " +
                    std::to_string(_failedWrites) + ", repeats are logged every " +
                    std::to_string(kLogEveryNthFailure) + "th)");
+}
+
+void SqliteKeyValueStore::Pump(double realSeconds) {
+    _now = realSeconds;
+    if (!_db) return;
+    if (!_waiting.empty() && realSeconds >= _retryAt) {
+        std::string error;
+        if (!WriteWaiting(error)) {
+            Failed(*_waiting.begin(), error);
+            _retryWait = std::min(_retryWait * 2, kLongestRetrySeconds);
+            _retryAt = realSeconds + _retryWait;
+        }
+    }
+    if (_waiting.empty() && _changedSinceCopy && realSeconds - _copiedAt >= kGoodCopySeconds) KeepGoodCopy();
 }
 
 int32_t SqliteKeyValueStore::GetInt(std::string_view key, int32_t defaultValue) {
@@ -262,10 +465,7 @@ int32_t SqliteKeyValueStore::GetInt(std::string_view key, int32_t defaultValue) 
 
 void SqliteKeyValueStore::SetInt(std::string_view key, int32_t value) {
     _cache.insert_or_assign(std::string(key), value);
-    if (!_db) return;
-    BindText(_upsert, 1, key);
-    sqlite3_bind_int(_upsert, 2, value);
-    Commit(_upsert, key);
+    Write(key);
 }
 
 std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view defaultValue) {
@@ -276,10 +476,7 @@ std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_vie
 
 void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
     _cache.insert_or_assign(std::string(key), std::string(value));
-    if (!_db) return;
-    BindText(_upsert, 1, key);
-    BindText(_upsert, 2, value);
-    Commit(_upsert, key);
+    Write(key);
 }
 
 bool SqliteKeyValueStore::HasKey(std::string_view key) {
@@ -288,9 +485,7 @@ bool SqliteKeyValueStore::HasKey(std::string_view key) {
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
     if (const auto found = _cache.find(key); found != _cache.end()) _cache.erase(found);
-    if (!_db) return;
-    BindText(_delete, 1, key);
-    Commit(_delete, key);
+    Write(key);
 }
 
 } // namespace vx::platform
