@@ -35,6 +35,16 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
                         SQLITE_UTF8);
 }
 
+// A key and its value, as the upsert takes them.
+void BindValue(sqlite3_stmt* statement, std::string_view key,
+               const std::variant<int32_t, std::string>& value) {
+    BindText(statement, 1, key);
+    if (const int32_t* number = std::get_if<int32_t>(&value))
+        sqlite3_bind_int(statement, 2, *number);
+    else
+        BindText(statement, 2, std::get<std::string>(value));
+}
+
 // A file that is busy, locked, not ours to write, or on a disk that is full or failing is not broken: leave
 // it where it is, with the player's progress in it.
 bool LeaveAlone(int rc) {
@@ -102,6 +112,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
     std::string why;
     const Trouble trouble = store->Connect(openTimeout, why);
     if (trouble == Trouble::None) {
+        store->WriteLeftWaiting();
         // What was found passed the full check: it is the good copy from now on.
         if (!store->_cache.empty()) store->KeepGoodCopy();
         return store;
@@ -122,6 +133,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
             else
                 Log::Error("store: " + where + " is unusable (" + why + "); moved it aside to " +
                            aside.string() + " and started a fresh store (" + copyWhy + ")");
+            store->WriteLeftWaiting();
             return store;
         }
     }
@@ -129,6 +141,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
         // The progress is there but cannot be written now: play on from it, in memory, and leave the file be.
         std::size_t values = 0;
         if (store->ReadWithoutWriting(values)) {
+            store->WriteLeftWaiting();
             Log::Error("store: cannot write to " + where + " (" + why +
                        "); running from memory only, on the " + std::to_string(values) +
                        " values read from it; the file is left as it was");
@@ -145,17 +158,20 @@ fs::path SqliteKeyValueStore::GoodCopyPath() const {
     return copy;
 }
 
-bool SqliteKeyValueStore::KeepGoodCopy() {
-    if (!_db || !_waiting.empty()) return false;
+fs::path SqliteKeyValueStore::WaitingPath() const {
+    fs::path waiting = _path;
+    waiting += ".waiting";
+    return waiting;
+}
+
+bool SqliteKeyValueStore::WriteSnapshot(const fs::path& file, std::string& error) const {
     // Written from memory, whose values all came from a checked file or from writes since: a copy of the
-    // file's pages would carry its damage along. Its own transaction: a kill half-way leaves the old copy.
-    const fs::path copy = GoodCopyPath();
-    std::string error;
+    // file's pages would carry its damage along. Its own transaction: a kill half-way leaves the old one.
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        // Not synced: a copy is for a file found damaged, and survives a killed process as it is; power lost
-        // half-way may damage the copy, which the check before a restore then finds.
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        // Not synced: it survives a killed process as it is; power lost half-way may damage it, which the
+        // check before it is read then finds.
         if (rc == SQLITE_OK) rc = Query(db, "PRAGMA synchronous = OFF");
         if (rc == SQLITE_OK) rc = Query(db, kCreateTable);
         if (rc == SQLITE_OK) rc = Query(db, "BEGIN IMMEDIATE");
@@ -163,11 +179,7 @@ bool SqliteKeyValueStore::KeepGoodCopy() {
         sqlite3_stmt* insert = nullptr;
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kUpsert, -1, &insert, nullptr);
         for (auto it = _cache.begin(); rc == SQLITE_OK && it != _cache.end(); ++it) {
-            BindText(insert, 1, it->first);
-            if (const int32_t* number = std::get_if<int32_t>(&it->second))
-                sqlite3_bind_int(insert, 2, *number);
-            else
-                BindText(insert, 2, std::get<std::string>(it->second));
+            BindValue(insert, it->first, it->second);
             rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
             sqlite3_reset(insert);
         }
@@ -180,68 +192,108 @@ bool SqliteKeyValueStore::KeepGoodCopy() {
             error = sqlite3_errstr(rc);
         }
         sqlite3_close_v2(db);
-        if (rc == SQLITE_OK) {
-            _changedSinceCopy = false;
-            _copiedAt = _now;
-            return true;
-        }
+        if (rc == SQLITE_OK) return true;
         if (LeaveAlone(rc)) break;
-        // A copy that is not a store of ours any more is made again from nothing.
+        // A file that is not a store of ours any more is made again from nothing.
         std::error_code ec;
-        fs::remove(copy, ec);
+        fs::remove(file, ec);
         for (const char* suffix : {"-journal", "-wal", "-shm"})
-            fs::remove(fs::path(copy) += suffix, ec);
+            fs::remove(fs::path(file) += suffix, ec);
     }
-    _copiedAt = _now; // not again before the next interval
-    Log::Warning("store: cannot keep a good copy of the values in " + copy.string() + " (" + error + ")");
     return false;
 }
 
+std::optional<SqliteKeyValueStore::Values> SqliteKeyValueStore::ReadSnapshot(const fs::path& file,
+                                                                             std::string& why) {
+    sqlite3* db = nullptr;
+    std::string check;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = Query(db, "PRAGMA integrity_check", &check);
+    if (rc == SQLITE_OK && check != "ok") {
+        why = "it is damaged: " + check;
+        rc = SQLITE_CORRUPT;
+    }
+    Values values;
+    std::size_t skipped = 0;
+    if (rc == SQLITE_OK) rc = ReadRows(db, values, skipped);
+    if (rc != SQLITE_OK && why.empty()) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) return std::nullopt;
+    return values;
+}
+
+bool SqliteKeyValueStore::ReplaceAll(Values values, std::string& why) {
+    bool ok = Query(_db, "BEGIN IMMEDIATE") == SQLITE_OK && Query(_db, "DELETE FROM key_value") == SQLITE_OK;
+    for (auto it = values.begin(); ok && it != values.end(); ++it) {
+        BindValue(_upsert, it->first, it->second);
+        ok = Step(_upsert, why);
+    }
+    if (ok) ok = Query(_db, "COMMIT") == SQLITE_OK;
+    if (!ok) {
+        if (why.empty()) why = sqlite3_errmsg(_db);
+        Query(_db, "ROLLBACK");
+        return false;
+    }
+    _cache = std::move(values);
+    return true;
+}
+
+bool SqliteKeyValueStore::KeepGoodCopy() {
+    if (!_db || !_waiting.empty()) return false;
+    std::string error;
+    const bool kept = WriteSnapshot(GoodCopyPath(), error);
+    if (kept)
+        _changedSinceCopy = false;
+    else
+        Log::Warning("store: cannot keep a good copy of the values in " + GoodCopyPath().string() + " (" +
+                     error + ")");
+    _copiedAt = _now; // either way, not again before the next interval
+    return kept;
+}
+
 std::optional<std::size_t> SqliteKeyValueStore::RestoreGoodCopy(std::string& why) {
-    const fs::path copy = GoodCopyPath();
-    if (!Exists(copy)) {
+    if (!Exists(GoodCopyPath())) {
         why = "no good copy was kept";
         return std::nullopt;
     }
-    sqlite3* db = nullptr;
-    std::string check;
-    int rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK) rc = Query(db, "PRAGMA integrity_check", &check);
-    if (rc == SQLITE_OK && check != "ok") {
-        why = "the good copy is damaged too: " + check;
-        sqlite3_close_v2(db);
+    std::string readWhy;
+    std::optional<Values> values = ReadSnapshot(GoodCopyPath(), readWhy);
+    if (!values) {
+        why = "the good copy cannot be used: " + readWhy;
         return std::nullopt;
     }
-    sqlite3_stmt* select = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
-    if (rc == SQLITE_OK) rc = Query(_db, "BEGIN IMMEDIATE");
-    std::size_t restored = 0;
-    while (rc == SQLITE_OK) {
-        const int row = sqlite3_step(select);
-        if (row == SQLITE_DONE) break;
-        if (row != SQLITE_ROW) {
-            rc = row;
-            break;
-        }
-        sqlite3_bind_value(_upsert, 1, sqlite3_column_value(select, 0));
-        sqlite3_bind_value(_upsert, 2, sqlite3_column_value(select, 1));
-        std::string error;
-        if (!Step(_upsert, error)) rc = SQLITE_ERROR;
-        ++restored;
-    }
-    sqlite3_finalize(select);
-    if (rc == SQLITE_OK) rc = Query(_db, "COMMIT");
-    if (rc != SQLITE_OK) {
-        why = "the good copy cannot be read: " + std::string(sqlite3_errmsg(db ? db : _db));
-        Query(_db, "ROLLBACK");
-        sqlite3_close_v2(db);
+    const std::size_t count = values->size();
+    if (!ReplaceAll(std::move(*values), readWhy)) {
+        why = "the good copy cannot be written into the fresh store: " + readWhy;
         return std::nullopt;
     }
-    sqlite3_close_v2(db);
-    std::size_t skipped = 0;
-    _cache.clear();
-    LoadAll(skipped);
-    return restored;
+    return count;
+}
+
+void SqliteKeyValueStore::WriteLeftWaiting() {
+    // The values that another program's lock kept from the file when the game last closed.
+    const fs::path waiting = WaitingPath();
+    if (!Exists(waiting)) return;
+    std::string why;
+    std::optional<Values> values = ReadSnapshot(waiting, why);
+    if (!values) {
+        Log::Error("store: the values left waiting at the last close, in " + waiting.string() +
+                   ", cannot be read (" + why + "); they are lost");
+    } else if (!_db) {
+        // Still no file to write to: play on from them, in memory, and keep them for a later start.
+        _cache = std::move(*values);
+        return;
+    } else if (const std::size_t count = values->size(); !ReplaceAll(std::move(*values), why)) {
+        Log::Error("store: the values left waiting at the last close cannot be written to " + _path.string() +
+                   " (" + why + "); they stay in " + waiting.string());
+        return;
+    } else {
+        Log::Info("store: wrote the " + std::to_string(count) + " values left waiting at the last close");
+    }
+    std::error_code ec;
+    fs::remove(waiting, ec);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        fs::remove(fs::path(waiting) += suffix, ec);
 }
 
 bool SqliteKeyValueStore::ReadWithoutWriting(std::size_t& values) {
@@ -276,10 +328,17 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
         // No frame is waiting any more: the file may be waited for a while.
         sqlite3_busy_timeout(_db, static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
                                       _openTimeout.count(), 0, INT_MAX)));
-        std::string error;
-        if (!WriteWaiting(error))
+        std::string error, copyError;
+        if (WriteWaiting(error)) {
+        } else if (WriteSnapshot(WaitingPath(), copyError)) {
+            Log::Warning("store: " + std::to_string(_waiting.size()) + " values could not be written to " +
+                         _path.string() + " before it closed (" + error + "); they wait in " +
+                         WaitingPath().string() + " for the next start");
+        } else {
             Log::Error("store: " + std::to_string(_waiting.size()) + " values could not be written to " +
-                       _path.string() + " before it closed (" + error + "); they are lost");
+                       _path.string() + " before it closed (" + error + "), nor beside it (" + copyError +
+                       "); they are lost");
+        }
     }
     if (_changedSinceCopy) KeepGoodCopy();
     Disconnect();
@@ -347,17 +406,21 @@ void SqliteKeyValueStore::Disconnect() {
 }
 
 int SqliteKeyValueStore::LoadAll(std::size_t& skipped) {
+    return ReadRows(_db, _cache, skipped);
+}
+
+int SqliteKeyValueStore::ReadRows(sqlite3* db, Values& into, std::size_t& skipped) {
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(_db, kSelectAll, -1, &select, nullptr);
+    int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         // Rows edited by hand may hold reals, blobs or 64-bit numbers.
         const int type = sqlite3_column_type(select, 1);
         if (type == SQLITE_TEXT) {
-            _cache.insert_or_assign(ColumnText(select, 0), ColumnText(select, 1));
+            into.insert_or_assign(ColumnText(select, 0), ColumnText(select, 1));
         } else if (const sqlite3_int64 number = sqlite3_column_int64(select, 1);
                    type == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX) {
-            _cache.insert_or_assign(ColumnText(select, 0), static_cast<int32_t>(number));
+            into.insert_or_assign(ColumnText(select, 0), static_cast<int32_t>(number));
         } else {
             ++skipped;
         }
@@ -384,13 +447,10 @@ void SqliteKeyValueStore::Write(std::string_view key) {
     }
     const auto found = _cache.find(key);
     sqlite3_stmt* statement = found == _cache.end() ? _delete : _upsert;
-    BindText(statement, 1, key);
-    if (found != _cache.end()) {
-        if (const int32_t* number = std::get_if<int32_t>(&found->second))
-            sqlite3_bind_int(statement, 2, *number);
-        else
-            BindText(statement, 2, std::get<std::string>(found->second));
-    }
+    if (found == _cache.end())
+        BindText(statement, 1, key);
+    else
+        BindValue(statement, key, found->second);
     std::string error;
     if (Step(statement, error)) return;
     _waiting.emplace(key);
@@ -409,13 +469,10 @@ bool SqliteKeyValueStore::WriteWaiting(std::string& error) {
     for (auto key = _waiting.begin(); ok && key != _waiting.end(); ++key) {
         const auto found = _cache.find(*key);
         sqlite3_stmt* statement = found == _cache.end() ? _delete : _upsert;
-        BindText(statement, 1, *key);
-        if (found != _cache.end()) {
-            if (const int32_t* number = std::get_if<int32_t>(&found->second))
-                sqlite3_bind_int(statement, 2, *number);
-            else
-                BindText(statement, 2, std::get<std::string>(found->second));
-        }
+        if (found == _cache.end())
+            BindText(statement, 1, *key);
+        else
+            BindValue(statement, *key, found->second);
         ok = Step(statement, error);
     }
     if (ok && Query(_db, "COMMIT") != SQLITE_OK) {

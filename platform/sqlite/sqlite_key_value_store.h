@@ -78,8 +78,19 @@ private:
     int LoadAll(std::size_t& skipped);
     // Reads the file's values without writing anything beside it (no lock, no WAL index), into memory.
     bool ReadWithoutWriting(std::size_t& values);
+    using Values = std::map<std::string, Value, std::less<>>;
+    static int ReadRows(sqlite3* db, Values& into, std::size_t& skipped);
+    // The values as a store file of their own beside this one (the good copy, or values left waiting at a
+    // close), and back.
+    bool WriteSnapshot(const std::filesystem::path& file, std::string& error) const;
+    static std::optional<Values> ReadSnapshot(const std::filesystem::path& file, std::string& why);
+    // The file's rows made `values`, in one transaction.
+    bool ReplaceAll(Values values, std::string& why);
     // Puts the good copy's values into the fresh file after a damaged one went aside: how many, or none.
     std::optional<std::size_t> RestoreGoodCopy(std::string& why);
+    // Writes the values that waited for the file when the game last closed, if it left some.
+    void WriteLeftWaiting();
+    std::filesystem::path WaitingPath() const;
     void Write(std::string_view key);
     bool Step(sqlite3_stmt* statement, std::string& error);
     bool WriteWaiting(std::string& error);
@@ -89,7 +100,7 @@ private:
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
-    std::map<std::string, Value, std::less<>> _cache;
+    Values _cache;
     std::set<std::string, std::less<>> _waiting; // keys whose value (or absence) in _cache is not on disk yet
     std::uint64_t _failedWrites = 0;
     double _now = 0;

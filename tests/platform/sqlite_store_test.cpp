@@ -218,6 +218,19 @@ TEST_P(StoreContractTest, DeleteRemovesOnlyThatKey) {
     EXPECT_EQ(store->GetInt("Level"), 4);
 }
 
+TEST_P(StoreContractTest, KeysAreListedByPrefixInOrder) {
+    for (const char* key : {"CrossMarketingUIControllerB", "CrossMarketingUIControllerA", "CrossMarketingUI",
+                            "CrossMarketingUIControllers", "Level", "CrossMarketingUIControllerC"})
+        store->SetInt(key, 1);
+    store->DeleteKey("CrossMarketingUIControllerC");
+    Reopen();
+    EXPECT_EQ(store->Keys("CrossMarketingUIController"),
+              (std::vector<std::string>{"CrossMarketingUIControllerA", "CrossMarketingUIControllerB",
+                                        "CrossMarketingUIControllers"}));
+    EXPECT_EQ(store->Keys("").size(), 5u);
+    EXPECT_TRUE(store->Keys("Nothing").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContractTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Memory),
                          [](const auto& kind) {
                              return kind.param == StoreKind::Sqlite ? "Sqlite" : "Memory";
@@ -456,6 +469,28 @@ TEST_F(SqliteStoreTest, WritesWaitInMemoryWhileAnotherProgramHoldsTheFileAndLand
     store.reset();
     release.join();
     EXPECT_EQ(SqliteKeyValueStore::Open(file)->GetInt("Gold"), 600);
+
+    // Held past the close's wait: the values wait beside the file, and the next start writes them.
+    store = SqliteKeyValueStore::Open(file, 20ms);
+    ASSERT_EQ(other.Run("BEGIN IMMEDIATE"), "");
+    store->SetInt("Gold", 700);
+    store->SetString("Language", "ru");
+    Log::Clear();
+    store.reset();
+    EXPECT_EQ(Log::Count("they wait in " + file.string() + ".waiting for the next start"), 1u)
+        << LogLineWith("store:");
+    ASSERT_EQ(other.Run("ROLLBACK"), "");
+    Log::Clear();
+    store = SqliteKeyValueStore::Open(file);
+    EXPECT_EQ(store->GetInt("Gold"), 700);
+    EXPECT_EQ(store->GetString("Language"), "ru");
+    EXPECT_EQ(store->GetInt("Level"), 16);
+    EXPECT_EQ(Log::Count("wrote the 3 values left waiting at the last close"), 1u) << LogLineWith("store:");
+    EXPECT_FALSE(fs::exists(fs::path(file) += ".waiting"));
+    store.reset();
+    Log::Clear();
+    EXPECT_EQ(SqliteKeyValueStore::Open(file)->GetInt("Gold"), 700);
+    EXPECT_EQ(Log::Lines().size(), 0u) << "written once";
 }
 
 TEST_F(SqliteStoreTest, ADamagedFileFoundAtOpenGivesWayToTheLastGoodCopy) {
