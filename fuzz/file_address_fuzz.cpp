@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vx::Log::Clear();
     const fs::path& root = Root();
     const std::string tail(reinterpret_cast<const char*>(data), size);
-    for (const std::string& url : {tail, "file://" + tail, "file://" + root.string() + "/" + tail}) {
+    // Only file:// addresses: anything else would go to the network (and leave resolver threads behind).
+    for (const std::string& url : {"file://" + tail, "file://" + root.string() + "/" + tail}) {
         CurlHttp http(root);
         std::optional<HttpResponse> answer;
         http.Start(HttpRequest::Get(url), [&](HttpResponse r) { answer = std::move(r); });

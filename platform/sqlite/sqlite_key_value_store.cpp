@@ -222,7 +222,7 @@ std::optional<SqliteKeyValueStore::Values> SqliteKeyValueStore::ReadSnapshot(con
     return values;
 }
 
-bool SqliteKeyValueStore::ReplaceAll(Values values, std::string& why) {
+bool SqliteKeyValueStore::ReplaceAll(const Values& values, std::string& why) {
     bool ok = Query(_db, "BEGIN IMMEDIATE") == SQLITE_OK && Query(_db, "DELETE FROM key_value") == SQLITE_OK;
     for (auto it = values.begin(); ok && it != values.end(); ++it) {
         BindValue(_upsert, it->first, it->second);
@@ -234,7 +234,7 @@ bool SqliteKeyValueStore::ReplaceAll(Values values, std::string& why) {
         Query(_db, "ROLLBACK");
         return false;
     }
-    _cache = std::move(values);
+    _cache = values;
     return true;
 }
 
@@ -263,7 +263,7 @@ std::optional<std::size_t> SqliteKeyValueStore::RestoreGoodCopy(std::string& why
         return std::nullopt;
     }
     const std::size_t count = values->size();
-    if (!ReplaceAll(std::move(*values), readWhy)) {
+    if (!ReplaceAll(*values, readWhy)) {
         why = "the good copy cannot be written into the fresh store: " + readWhy;
         return std::nullopt;
     }
@@ -283,9 +283,19 @@ void SqliteKeyValueStore::WriteLeftWaiting() {
         // Still no file to write to: play on from them, in memory, and keep them for a later start.
         _cache = std::move(*values);
         return;
-    } else if (const std::size_t count = values->size(); !ReplaceAll(std::move(*values), why)) {
-        Log::Error("store: the values left waiting at the last close cannot be written to " + _path.string() +
-                   " (" + why + "); they stay in " + waiting.string());
+    } else if (const std::size_t count = values->size(); !ReplaceAll(*values, why)) {
+        // Play on from them: they wait with this run's writes, and the file beside goes once they land.
+        for (const auto& [key, value] : _cache)
+            _waiting.insert(key);
+        _cache = std::move(*values);
+        for (const auto& [key, value] : _cache)
+            _waiting.insert(key);
+        _removeWaitingFile = true;
+        _retryAt = 0;
+        Log::Error("store: the " + std::to_string(count) +
+                   " values left waiting at the last close cannot be written to " + _path.string() +
+                   " now (" + why +
+                   "); the game plays on from them and writes them when the file takes writes");
         return;
     } else {
         Log::Info("store: wrote the " + std::to_string(count) + " values left waiting at the last close");
@@ -373,6 +383,13 @@ SqliteKeyValueStore::Trouble SqliteKeyValueStore::Connect(std::chrono::milliseco
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(_db, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &_delete, nullptr);
     if (rc == SQLITE_OK) rc = LoadAll(skipped);
+    // SQLite opens a file it may not write (a read-only file, a format of a later version) for reading
+    // without a word once it has read the header, and only the first write fails: such a file is read, not
+    // written.
+    if (rc == SQLITE_OK && sqlite3_db_readonly(_db, "main") == 1) {
+        why = "the file can only be read";
+        rc = SQLITE_READONLY;
+    }
     // Only a file found usable is switched to WAL, so that a rejected one goes aside as it was found.
     if (rc == SQLITE_OK) rc = Query(_db, "PRAGMA journal_mode = WAL", &journalMode);
     if (rc == SQLITE_OK) rc = Query(_db, "PRAGMA synchronous = NORMAL");
@@ -482,6 +499,12 @@ bool SqliteKeyValueStore::WriteWaiting(std::string& error) {
     if (!ok) {
         Query(_db, "ROLLBACK");
         return false;
+    }
+    if (_removeWaitingFile) {
+        // What the last close left beside the file is in it now.
+        std::error_code ec;
+        fs::remove(WaitingPath(), ec);
+        _removeWaitingFile = false;
     }
     if (_failedWrites > 0)
         Log::Info("store: writes to " + _path.string() + " work again after " +

@@ -85,7 +85,7 @@ private:
     bool WriteSnapshot(const std::filesystem::path& file, std::string& error) const;
     static std::optional<Values> ReadSnapshot(const std::filesystem::path& file, std::string& why);
     // The file's rows made `values`, in one transaction.
-    bool ReplaceAll(Values values, std::string& why);
+    bool ReplaceAll(const Values& values, std::string& why);
     // Puts the good copy's values into the fresh file after a damaged one went aside: how many, or none.
     std::optional<std::size_t> RestoreGoodCopy(std::string& why);
     // Writes the values that waited for the file when the game last closed, if it left some.
@@ -107,6 +107,7 @@ private:
     double _retryAt = 0;
     double _retryWait = kFirstRetrySeconds;
     bool _changedSinceCopy = false;
+    bool _removeWaitingFile = false; // the values of vexilor.db.waiting are among those waiting
     double _copiedAt = 0;
     std::chrono::milliseconds _openTimeout = kDefaultOpenTimeout;
 };

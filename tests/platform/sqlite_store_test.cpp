@@ -378,6 +378,16 @@ TEST_F(SqliteStoreTest, NoUsablePathRunsFromMemory) {
              fs::permissions(folder / "save", fs::perms::owner_write, fs::perm_options::remove);
              return folder / "save" / "store.db";
          }},
+        {"a store of a later format, which SQLite opens for reading only (found by the file fuzz target)",
+         [](const fs::path& folder) {
+             const fs::path file = folder / "save" / "store.db";
+             fs::create_directories(file.parent_path());
+             fs::copy_file(fs::path(VX_SOURCE_DIR) / "fuzz/corpus/store_file/later_format.db", file);
+             // Folder and file writable by anyone: only the format stands in the way.
+             fs::permissions(file.parent_path(), fs::perms::all);
+             fs::permissions(file, fs::perms::all);
+             return file;
+         }},
         {"a read-only folder holding a store",
          [](const fs::path& folder) {
              FillStore(folder / "save" / "store.db", 5);
