@@ -84,6 +84,7 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     services.device = _device.get();
     services.notifications = _notifications.get();
     services.pumped.push_back(_notifications.get());
+    services.pumped.push_back(_store.get()); // writes that wait for a busy file
     _haptics = std::make_unique<platform::LocalHaptics>();
     services.haptics = _haptics.get();
     _audio = _config.audio;
@@ -146,6 +147,7 @@ GameSession::~GameSession() {
     scene::ResetGameStatics();
     platform::Services& services = platform::Services::Current();
     if (services.store == _store.get()) services.store = nullptr;
+    std::erase(services.pumped, static_cast<platform::Pumped*>(_store.get()));
     if (services.dataFolder == _config.dataDir) services.dataFolder.clear();
     if (services.device == _device.get()) services.device = nullptr;
     if (services.haptics == _haptics.get()) services.haptics = nullptr;

@@ -14,6 +14,7 @@
 #include "app/script_driver.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/build_settings.h"
+#include "platform/data_folder_lock.h"
 #include "platform/log.h"
 #include "platform/version.h"
 
@@ -96,13 +97,30 @@ int RunHeadless(const Options& options) {
     return 0;
 }
 
+// One game per data folder: a second one would write its stale values over the first one's.
+bool TakeDataFolder(const std::string& folder, platform::DataFolderLock& lock) {
+    std::string why;
+    switch (lock.Take(folder, why)) {
+    case platform::DataFolderLock::Outcome::Taken:
+        return true;
+    case platform::DataFolderLock::Outcome::HeldElsewhere:
+        std::fprintf(stderr, "vexilor: %s; close that game first, or give another --data-dir\n",
+                     Printable(why, 400).c_str());
+        return false;
+    case platform::DataFolderLock::Outcome::Unlockable:
+        Log::Warning("data folder: " + why + "; a second game on it could not be told apart");
+        return true;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
     if (auto error = ParseOptions(args, options)) {
-        std::fprintf(stderr, "vexilor: %s\n%s", error->c_str(), UsageText().c_str());
+        std::fprintf(stderr, "vexilor: %s\n%s", PrintableWords(*error).c_str(), UsageText().c_str());
         return 2;
     }
     if (options.help) {
@@ -115,14 +133,16 @@ int main(int argc, char** argv) {
     }
     if (!ParseDeviceProfile(options.device)) {
         std::fprintf(stderr, "vexilor: --device needs phone, tablet or WxH@DPI, got %s\n",
-                     options.device.c_str());
+                     Printable(options.device, 60).c_str());
         return 2;
     }
     if (options.quiet || options.bot || options.monkey) Log::SetEchoLevel(LogLevel::Warning);
     if (!options.settings.empty())
         platform::BuildSettings::SetCurrent(platform::BuildSettings::Load(options.settings));
-    if (options.headless || options.bot || options.monkey || !options.script.empty() ||
-        !options.screenshot.empty())
-        return RunHeadless(options);
-    return host::RunWindow(options);
+    const bool headless =
+        options.headless || options.bot || options.monkey || !options.script.empty() || !options.screenshot.empty();
+    if (!headless && options.dataDir.empty()) options.dataDir = host::UserDataDir().string();
+    platform::DataFolderLock lock;
+    if (!options.dataDir.empty() && !TakeDataFolder(options.dataDir, lock)) return 3;
+    return headless ? RunHeadless(options) : host::RunWindow(options);
 }

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace vx::app {
@@ -12,10 +13,11 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-bool ParseDouble(const std::string& text, double& out) {
+// A finite number in [0, max]: "inf", "nan" and "1e300" are refused, not cast into a frame count.
+bool ParseDouble(const std::string& text, double max, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && out >= 0;
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out) && out >= 0 && out <= max;
 }
 
 } // namespace
@@ -53,11 +55,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.version = true;
         else if (a == "--frames") {
             int64_t n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 0) return "--frames needs a count of frames";
+            if (!value(v) || !ParseNumber(v, n) || n < 0 || n > kMaxFrames)
+                return "--frames needs a count of frames from 0 to " + std::to_string(kMaxFrames);
             out.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseDouble(v, s)) return "--seconds needs a number of seconds";
+            if (!value(v) || !ParseDouble(v, kMaxSeconds, s))
+                return "--seconds needs a number of seconds from 0 to " + std::to_string(kMaxFrames / 60);
             out.seconds = s;
         } else if (a == "--seed") {
             uint64_t s = 0;
@@ -65,7 +69,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.seed = s;
         } else if (a == "--levels") {
             int n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 1) return "--levels needs a positive count";
+            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > kMaxLevels)
+                return "--levels needs a count from 1 to " + std::to_string(kMaxLevels);
             out.levels = n;
         } else if (a == "--wander") {
             int n = 0;

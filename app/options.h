@@ -30,6 +30,11 @@ struct Options {
     bool version = false; // print the game's version and stop
 };
 
+// The longest headless run a command line may ask for: about 11 days of game time.
+inline constexpr int64_t kMaxFrames = 60'000'000;
+inline constexpr double kMaxSeconds = kMaxFrames / 60.0;
+inline constexpr int kMaxLevels = 1'000'000;
+
 // Parses argv; returns an error text for a bad command line.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
 std::string UsageText();

@@ -14,6 +14,7 @@
 #include "app/bot.h"
 #include "core/game_controller.h"
 #include "engine/random.h"
+#include "platform/file_read.h"
 #include "platform/local/local_ads.h"
 #include "platform/local/local_remote_config.h"
 #include "platform/log.h"
@@ -646,21 +647,24 @@ std::string ScriptDriver::DumpBoard() {
 }
 
 int RunScript(const std::filesystem::path& file, ScriptDriver& driver, std::ostream& err) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "script: cannot read " << file.string() << "\n";
+    // Messages quote the script's own words: shown escaped and cut, never as raw bytes to the terminal.
+    auto shown = [](std::string text) {
+        std::erase(text, '\x01'); // the mark of a quoted word
+        return PrintableWords(text);
+    };
+    std::string text, why;
+    if (!platform::ReadFileCapped(file, kMaxScriptBytes, text, why)) {
+        err << "script: cannot read " << shown(file.string()) << " (" << why << ")\n";
         return 2;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    ScriptParse parsed = ParseScript(buffer.str());
+    ScriptParse parsed = ParseScript(text);
     if (parsed.error) {
-        err << file.string() << ":" << *parsed.error << "\n";
+        err << shown(file.string()) << ":" << shown(*parsed.error) << "\n";
         return 2;
     }
     ScriptResult r = driver.Run(parsed.lines);
     if (!r.ok) {
-        err << file.string() << ":" << r.line << ": " << r.message << "\n";
+        err << shown(file.string()) << ":" << r.line << ": " << shown(r.message) << "\n";
         return 1;
     }
     return 0;
@@ -670,7 +674,7 @@ int RunScriptFile(const std::filesystem::path& file, ScriptDriver::Setup setup, 
                   std::ostream& err) {
     ScriptDriver driver(std::move(setup), out);
     int rc = RunScript(file, driver, err);
-    if (rc == 0) out << "script: " << file.filename().string() << " passed\n";
+    if (rc == 0) out << "script: " << Printable(file.filename().string()) << " passed\n";
     return rc;
 }
 

@@ -101,7 +101,11 @@ private:
     int64_t _owedFrames = 0;
 };
 
-// Runs a script file on a driver; prints failures to `err`. Returns the process exit code.
+// A script longer than this is not one of ours.
+inline constexpr std::size_t kMaxScriptBytes = 1u << 20;
+
+// Runs a script file on a driver; prints failures to `err`, escaped and cut. Returns the process exit code:
+// 2 for a file that is not a readable script (a folder, a device, too long), 1 for a failed line.
 int RunScript(const std::filesystem::path& file, ScriptDriver& driver, std::ostream& err);
 // Runs a script file on a fresh driver; prints failures to `err`. Returns the process exit code.
 int RunScriptFile(const std::filesystem::path& file, ScriptDriver::Setup setup, std::ostream& out,

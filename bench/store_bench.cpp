@@ -1,10 +1,12 @@
 // What the key-value store costs: a write is one committed SQLite statement, a read is a map lookup,
-// and opening reads every row.
+// opening checks the whole file and reads every row, and a write while another program holds the file
+// returns at once, waiting in memory.
 
 #include "platform/log.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -74,6 +76,34 @@ void BM_Open(benchmark::State& state) {
         benchmark::DoNotOptimize(SqliteKeyValueStore::Open(folder.File()));
 }
 BENCHMARK(BM_Open)->Unit(benchmark::kMicrosecond);
+
+void BM_SetIntWhileAnotherProgramHoldsTheFile(benchmark::State& state) {
+    BenchFolder folder;
+    auto store = SqliteKeyValueStore::Open(folder.File());
+    FillLikeAPlayer(*store);
+    sqlite3* other = nullptr;
+    sqlite3_open(folder.File().c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int32_t gold = 0;
+    double now = 0;
+    for (auto _ : state) {
+        store->SetInt("Gold", ++gold);
+        store->Pump(now += 1.0 / 60); // a frame's retry, refused at once
+    }
+    if (!store->WritesWaiting()) state.SkipWithError("the lock did not hold");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_SetIntWhileAnotherProgramHoldsTheFile)->Unit(benchmark::kMicrosecond);
+
+void BM_KeepGoodCopy(benchmark::State& state) {
+    BenchFolder folder;
+    auto store = SqliteKeyValueStore::Open(folder.File());
+    FillLikeAPlayer(*store);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store->KeepGoodCopy());
+}
+BENCHMARK(BM_KeepGoodCopy)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

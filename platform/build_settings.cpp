@@ -1,12 +1,12 @@
 #include "platform/build_settings.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/file_read.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 
 namespace vx::platform {
@@ -39,7 +39,7 @@ template <class T> void Read(const nlohmann::json& doc, const char* key, T& out,
 
 BuildSettings BuildSettings::Parse(const std::string& text, const std::string& origin) {
     BuildSettings s;
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json doc = ParseJson(text);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Warning("settings: " + origin + " is not a JSON object; using the defaults");
         return s;
@@ -63,14 +63,13 @@ BuildSettings BuildSettings::Parse(const std::string& text, const std::string& o
 }
 
 BuildSettings BuildSettings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Warning("settings: cannot read " + file.string() + "; using the defaults");
+    std::string text, why;
+    if (!ReadFileCapped(file, kMaxFileBytes, text, why)) {
+        Log::Warning("settings: cannot read " + Printable(file.string()) + " (" + why +
+                     "); using the defaults");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(text, file.string());
 }
 
 std::filesystem::path BuildSettings::DefaultServicesFolder() {

@@ -2,6 +2,7 @@
 // Settings of the build: addresses and switches that differ between a development build, a test run and a
 // release. Defaults are compiled in; a JSON file may override any of them. Nothing secret lives here.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -18,8 +19,12 @@ struct BuildSettings {
     double adFailRate = 0.0;      // share of advertisement loads that fail, 0 to 1
     double adLatencySeconds = 1.5;
 
-    // The defaults with `file`'s keys laid over them. A file that is missing, unreadable or not a JSON
-    // object, or a key of the wrong type, keeps the defaults for what it cannot give, with one log line each.
+    // A settings file is a few lines; a longer one (or a device) is refused unread.
+    static constexpr std::size_t kMaxFileBytes = 256u << 10;
+
+    // The defaults with `file`'s keys laid over them. A file that is missing, unreadable, not a regular file,
+    // longer than kMaxFileBytes or not a JSON object, or a key of the wrong type, keeps the defaults for what
+    // it cannot give, with one log line each.
     static BuildSettings Load(const std::filesystem::path& file);
     // Parses the text of a settings file over the defaults; `origin` names it in log lines.
     static BuildSettings Parse(const std::string& text, const std::string& origin);

@@ -30,6 +30,36 @@ const char* Prefix(LogLevel level) {
 
 } // namespace
 
+std::string Printable(std::string_view text, std::size_t max) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text.substr(0, max)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 15]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    if (text.size() > max) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+std::string PrintableWords(std::string_view text, std::size_t maxWord) {
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        out += Printable(word, maxWord);
+        if (space == std::string_view::npos) break;
+        out.push_back(' ');
+        text.remove_prefix(space + 1);
+    }
+    return out;
+}
+
 void Log::Write(LogLevel level, std::string_view line) {
     LogState& s = State();
     std::string text = std::string(Prefix(level)) + std::string(line);

@@ -31,4 +31,11 @@ public:
     static constexpr std::size_t kMaxLines = 4096;
 };
 
+// Outside text as a log line or a terminal may show it: control bytes (escape sequences among them) as
+// \xNN, and at most `max` bytes of it followed by how long it really was.
+std::string Printable(std::string_view text, std::size_t max = 160);
+// The same for a message made of outside words: control bytes escaped, and each word (a run without
+// spaces) longer than `maxWord` bytes cut, so that one huge word cannot flood a terminal.
+std::string PrintableWords(std::string_view text, std::size_t maxWord = 120);
+
 } // namespace vx

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/wall_time.h"
+
 namespace vx::platform {
 
 using WallClock = std::chrono::system_clock;

@@ -16,19 +16,12 @@
 #include "platform/messaging.h"
 #include "platform/notifications.h"
 #include "platform/overlay.h"
+#include "platform/pumped.h"
 #include "platform/remote_config.h"
 #include "platform/review.h"
 #include "platform/web_view.h"
 
 namespace vx::platform {
-
-// A service with work of its own on the main loop (due reminders, loading advertisements, network transfers),
-// pumped once per frame after the scene's step.
-class Pumped {
-public:
-    virtual ~Pumped() = default;
-    virtual void Pump(double realSeconds) = 0;
-};
 
 struct Services {
     KeyValueStore* store = nullptr;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "services/cloud_manager.h"
@@ -86,7 +87,7 @@ std::string CrossMarketingLogText(std::string_view text, std::size_t max) {
 
 CrossMarketingParse ParseCrossMarketingAds(std::string_view text) {
     CrossMarketingParse result;
-    const json doc = json::parse(text, nullptr, false);
+    const json doc = platform::ParseJson(text);
     if (doc.is_discarded()) {
         result.error = "not JSON";
         return result;

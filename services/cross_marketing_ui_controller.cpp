@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/build_settings.h"
+#include "platform/file_read.h"
 #include "platform/http.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/picture_codec.h"
 #include "platform/services.h"
@@ -56,27 +58,6 @@ std::string Describe(const platform::HttpResponse& r) {
     if (r.error != platform::HttpError::None)
         return std::string(platform::HttpErrorName(r.error)) + ": " + r.message;
     return "the server answered " + std::to_string(r.status);
-}
-
-// The whole file, when it is a regular file of at most `max` bytes.
-bool ReadWholeFile(const fs::path& path, std::size_t max, std::string& out, std::string& error) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    if (size > max) {
-        error = "the file is " + std::to_string(size) + " bytes, more than " + std::to_string(max);
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        error = "cannot read the file";
-        return false;
-    }
-    return true;
 }
 
 // Written beside the file and moved over it, so that a run that ends half-way leaves the old file or none.
@@ -163,7 +144,7 @@ bool CrossMarketingUIController::IsPlainFileName(std::string_view name) {
 }
 
 bool CrossMarketingUIController::ParseJsonObject(std::string_view text, JsonObject& out, std::string& error) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json doc = platform::ParseJson(text);
     if (doc.is_discarded() || !doc.is_object()) {
         error = "the version document is not a JSON object";
         return false;
@@ -206,12 +187,34 @@ void CrossMarketingUIController::OnEnable() {
 // ---------------------------------------------------------------- the document
 
 void CrossMarketingUIController::onAdsFetchedCallback(const CrossMarketingAds* ads) {
+    if (ads) ForgetUnlisted(*ads);
     if (!ads || !ads->Enable) {
         ArrangeHorizontalLayout(0);
         return;
     }
     for (const CrossMarketingAd& ad : ads->Ads)
         Begin(ad);
+}
+
+void CrossMarketingUIController::ForgetUnlisted(const CrossMarketingAds& ads) {
+    // A renamed or withdrawn entry would leave its picture and stamp behind for good.
+    platform::KeyValueStore& store = platform::Services::Store();
+    const fs::path folder = platform::Services::Current().dataFolder;
+    const std::string_view prefix = kStoreKeyPrefix;
+    std::size_t forgotten = 0;
+    for (const std::string& key : store.Keys(prefix)) {
+        const std::string name = key.substr(prefix.size());
+        if (std::any_of(ads.Ads.begin(), ads.Ads.end(),
+                        [&](const CrossMarketingAd& ad) { return ad.Name == name; }))
+            continue;
+        store.DeleteKey(key);
+        std::error_code ec;
+        if (!folder.empty() && IsPlainFileName(name)) fs::remove(folder / (name + ".png"), ec);
+        ++forgotten;
+    }
+    if (forgotten > 0)
+        Log::Info("cross-promotion: removed the cached pictures of " + std::to_string(forgotten) +
+                  " entries the document no longer lists");
 }
 
 void CrossMarketingUIController::Begin(const CrossMarketingAd& ad) {
@@ -312,7 +315,7 @@ Routine CrossMarketingUIController::LoadSteps(CrossMarketingAd ad,
     if (current && !cachePath.empty() && fs::exists(cachePath, ec)) {
         std::string bytes;
         platform::Picture decoded;
-        if (ReadWholeFile(cachePath, kMaxPictureBytes, bytes, why) &&
+        if (platform::ReadFileCapped(cachePath, kMaxPictureBytes, bytes, why) &&
             platform::DecodePng(bytes, decoded, why, {kMaxPictureBytes, kMaxPictureSide})) {
             texture = ToImage(std::move(decoded));
             Log::Info("Loaded from file");

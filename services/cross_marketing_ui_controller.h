@@ -74,6 +74,8 @@ public:
 private:
     Routine LoadSteps(CrossMarketingAd ad, std::shared_ptr<PictureLoad::State> state);
     void Begin(const CrossMarketingAd& ad);
+    // Drops the stamps, and the cached files, of the names the document does not list.
+    void ForgetUnlisted(const CrossMarketingAds& ads);
 
     // The loads of the last document. Hiding the strip ends their routines; those that had not ended start
     // again when it is shown, and find what they had already cached.

@@ -119,41 +119,54 @@ float PageTextWidth(const std::string& utf8, float fontSize) {
 }
 
 std::vector<std::string> WrapPageText(const std::string& utf8, float fontSize, float width) {
+    // Each character's advance is taken once, as the text is walked: a word as long as a whole page (which
+    // a server can send) costs what a page of short words does, not the square of its length.
+    const auto fits = [&](uint32_t advance) {
+        return static_cast<float>(advance) * fontSize / 1000.0f <= width;
+    };
+    const uint32_t spaceAdvance = Advance(' ');
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= utf8.size()) {
         std::size_t stop = utf8.find('\n', start);
         if (stop == std::string::npos) stop = utf8.size();
-        const std::string para = utf8.substr(start, stop - start);
         std::string line;
-        std::size_t i = 0;
-        while (i < para.size()) {
-            std::size_t space = para.find(' ', i);
-            if (space == std::string::npos) space = para.size();
-            std::string word = para.substr(i, space - i);
+        uint32_t lineAdvance = 0;
+        for (std::size_t i = start; i < stop;) {
+            std::size_t space = utf8.find(' ', i);
+            if (space == std::string::npos || space > stop) space = stop;
+            const std::string word = utf8.substr(i, space - i);
             i = space + 1;
             if (word.empty()) continue;
-            std::string candidate = line.empty() ? word : line + " " + word;
-            if (PageTextWidth(candidate, fontSize) <= width) {
-                line = std::move(candidate);
+            // The word in pieces that each fit a line; a piece takes at least one character.
+            std::size_t pieceStart = 0;
+            uint32_t pieceAdvance = 0;
+            std::vector<std::pair<std::size_t, uint32_t>> cuts; // where a piece ends, and its advance
+            for (std::size_t k = 0; k < word.size();) {
+                std::size_t next = k;
+                const uint32_t advance = Advance(NextCodePoint(word, next));
+                if (k > pieceStart && !fits(pieceAdvance + advance)) {
+                    cuts.emplace_back(k, pieceAdvance);
+                    pieceStart = k;
+                    pieceAdvance = 0;
+                }
+                pieceAdvance += advance;
+                k = next;
+            }
+            if (cuts.empty() && !line.empty() && fits(lineAdvance + spaceAdvance + pieceAdvance)) {
+                line += ' ';
+                line += word;
+                lineAdvance += spaceAdvance + pieceAdvance;
                 continue;
             }
             if (!line.empty()) lines.push_back(std::move(line));
-            line.clear();
-            // A word wider than a line breaks between characters.
-            while (PageTextWidth(word, fontSize) > width) {
-                std::size_t cut = 0, k = 0;
-                while (k < word.size()) {
-                    std::size_t next = k;
-                    NextCodePoint(word, next);
-                    if (PageTextWidth(word.substr(0, next), fontSize) > width) break;
-                    cut = k = next;
-                }
-                if (cut == 0) NextCodePoint(word, cut); // at least one character a line
-                lines.push_back(word.substr(0, cut));
-                word = word.substr(cut);
+            std::size_t from = 0;
+            for (const auto& [to, advance] : cuts) {
+                lines.push_back(word.substr(from, to - from));
+                from = to;
             }
-            line = std::move(word);
+            line = word.substr(from);
+            lineAdvance = pieceAdvance;
         }
         if (!line.empty()) lines.push_back(std::move(line));
         start = stop + 1;

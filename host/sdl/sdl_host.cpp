@@ -58,14 +58,14 @@ void ApplyScreen(Scene& scene, const ScreenInfo& screen) {
     if (Canvas* c = scene.canvas()) c->Fit(screen.width, screen.height);
 }
 
+} // namespace
+
 std::filesystem::path UserDataDir() {
     char* pref = SDL_GetPrefPath("Vexilor", "Vexilor");
     std::filesystem::path p = pref ? pref : "";
     SDL_free(pref);
     return p;
 }
-
-} // namespace
 
 int RunWindow(const app::Options& options) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");

@@ -32,8 +32,9 @@ char LowerChar(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Blanks, and the line ends that a server may put where they do not belong.
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
         s.remove_suffix(1);
@@ -121,19 +122,6 @@ long Milliseconds(double seconds, double fallback) {
     return static_cast<long>(std::clamp(seconds * 1000.0, 1.0, 24.0 * 3600 * 1000));
 }
 
-// Retry-After is a number of seconds or an HTTP date.
-std::optional<double> ParseRetryAfter(std::string_view text) {
-    text = Trim(text);
-    if (text.empty()) return std::nullopt;
-    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        if (text.size() > 9) return std::nullopt;
-        return static_cast<double>(std::stol(std::string(text)));
-    }
-    const time_t when = curl_getdate(std::string(text).c_str(), nullptr);
-    if (when == -1) return std::nullopt;
-    return std::max(0.0, std::difftime(when, std::time(nullptr)));
-}
-
 const char* MethodName(HttpMethod m) {
     return m == HttpMethod::Post ? "POST" : "GET";
 }
@@ -192,22 +180,39 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         t->headersTooLarge = true;
         return 0;
     }
-    std::string_view line(data, n);
-    if (line.substr(0, 5) == "HTTP/") {
-        t->response.headers.clear(); // a new answer: after a redirect or an interim 1xx
-        return n;
-    }
-    const size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return n;
-    HttpHeader h;
-    for (char c : Trim(line.substr(0, colon)))
-        h.name.push_back(LowerChar(c));
-    h.value = std::string(Trim(line.substr(colon + 1)));
-    if (!h.name.empty()) t->response.headers.push_back(std::move(h));
+    ReadHeaderLine(std::string_view(data, n), t->response.headers);
     return n;
 }
 
 } // namespace
+
+void ReadHeaderLine(std::string_view line, std::vector<HttpHeader>& headers) {
+    if (line.substr(0, 5) == "HTTP/") {
+        headers.clear(); // a new answer: after a redirect or an interim 1xx
+        return;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return;
+    HttpHeader h;
+    for (char c : Trim(line.substr(0, colon)))
+        h.name.push_back(LowerChar(c));
+    h.value = std::string(Trim(line.substr(colon + 1)));
+    if (!h.name.empty()) headers.push_back(std::move(h));
+}
+
+std::optional<double> ParseRetryAfter(std::string_view text, std::time_t now) {
+    text = Trim(text);
+    if (text.empty()) return std::nullopt;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (text.size() > 9) return std::nullopt;
+        return static_cast<double>(std::stol(std::string(text)));
+    }
+    // curl_getdate reads a C string: a NUL inside would cut the date short without saying so.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    const time_t when = curl_getdate(std::string(text).c_str(), nullptr);
+    if (when == -1) return std::nullopt;
+    return std::max(0.0, std::difftime(when, now));
+}
 
 struct CurlHttp::Impl {
     struct Ready {
@@ -309,7 +314,7 @@ void CurlHttp::Impl::Finish(Transfer& t, CURLcode code) {
     Release(t);
     if (code == CURLE_OK) {
         if (const std::string* after = t.response.Header("retry-after"))
-            t.response.retryAfterSeconds = ParseRetryAfter(*after);
+            t.response.retryAfterSeconds = ParseRetryAfter(*after, std::time(nullptr));
         Queue(t.id, std::move(t.done), std::move(t.response));
         return;
     }
@@ -385,6 +390,11 @@ HttpRequestId CurlHttp::Start(HttpRequest request, Done done) {
     curl_easy_setopt(e, CURLOPT_URL, target.curlUrl.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // The resolver runs on a thread of libcurl's; ending a transfer whose address is still resolving (a
+    // cancel, a timeout, the client's end) would otherwise join that thread, and a resolver that never
+    // answers would hold the main thread for as long as the system's resolver tries. The thread is left
+    // to end on its own.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t->isFile ? "file" : "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

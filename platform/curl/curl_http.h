@@ -4,8 +4,12 @@
 // only inside the folder given at construction (the game's services folder), with symbolic links resolved
 // before the check; every other scheme is refused.
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/http.h"
 #include "platform/services.h"
@@ -33,5 +37,13 @@ private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };
+
+// One header line of an answer as libcurl hands it over: a status line starts a new answer (after a redirect
+// or an interim 1xx) and clears `headers`; "name: value" adds the name in lower case and the value trimmed;
+// anything else is passed over.
+void ReadHeaderLine(std::string_view line, std::vector<HttpHeader>& headers);
+// A Retry-After value: whole seconds, or an HTTP date as the seconds from `now` to it (none when past);
+// nothing when it is neither.
+std::optional<double> ParseRetryAfter(std::string_view text, std::time_t now);
 
 } // namespace vx::platform

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/build_settings.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/sqlite/sqlite_statements.h"
 
@@ -125,7 +126,7 @@ std::string Dump(const json& value) {
 
 // The stored parameters as sent, or a discarded value when the text is not a list of ours.
 json ReadParameters(const std::string& text) {
-    json list = json::parse(text, nullptr, false);
+    json list = ParseJson(text);
     if (list.is_discarded() || !list.is_array()) return json(json::value_t::discarded);
     json out = json::array();
     for (const json& p : list) {
@@ -368,10 +369,17 @@ void LocalAnalytics::MakeRoom() {
 void LocalAnalytics::FlushMemory() {
     // Events of the batch on its way must stay where its answer will look for them.
     if (_waiting && !_sending.stored) return;
+    if (!_db || _memory.empty() || _now < _writeRetryAt) return;
     while (_db && !_memory.empty()) {
-        if (!Insert(_memory.front())) return;
+        if (!Insert(_memory.front())) {
+            // Not again this frame: a later one tries, and later still after each failure.
+            _writeRetryAt = _now + _writeRetryWait;
+            _writeRetryWait = std::min(_writeRetryWait * 2, kLongestWriteRetrySeconds);
+            return;
+        }
         _memory.pop_front();
     }
+    _writeRetryWait = kFirstWriteRetrySeconds;
 }
 
 void LocalAnalytics::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {

@@ -43,6 +43,10 @@ public:
     // The wait after the first failed batch, doubled after each further one up to the longest.
     static constexpr double kFirstRetrySeconds = 2;
     static constexpr double kLongestRetrySeconds = 600;
+    // Events that wait in memory for a busy file are tried again after this long, doubled after each failed
+    // try up to the longest.
+    static constexpr double kFirstWriteRetrySeconds = 1.0 / 60;
+    static constexpr double kLongestWriteRetrySeconds = 2;
     // A throttled answer is believed up to this long.
     static constexpr double kLongestRetryAfterSeconds = 3600;
 
@@ -51,8 +55,9 @@ public:
         std::size_t maxEvents = kDefaultMaxEvents;
         std::size_t batchEvents = kDefaultBatchEvents;
         double requestTimeoutSeconds = 30;
-        // How long a write waits for another process holding the file; short, as a frame is waiting.
-        std::chrono::milliseconds busyTimeout{50};
+        // How long a write waits for another process holding the file: not at all, as a frame is waiting;
+        // the event waits in memory instead and is written from a later pump.
+        std::chrono::milliseconds busyTimeout{0};
     };
 
     // Opens `databaseFile` (the store's file) on a connection of its own. Never fails and never throws.
@@ -130,6 +135,8 @@ private:
 
     double _now = 0;
     double _nextAttemptAt = 0;
+    double _writeRetryAt = 0;
+    double _writeRetryWait = kFirstWriteRetrySeconds;
     int _failures = 0;
     std::size_t _batchLimit = 0;
     std::string _refusedAddress; // an address that cannot be sent to, named once in the log

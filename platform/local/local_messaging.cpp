@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <random>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_text.h"
 #include "platform/log.h"
 
 namespace vx::platform {
@@ -45,18 +48,35 @@ LocalMessaging::~LocalMessaging() {
 }
 
 void LocalMessaging::Load() {
-    if (!_store.HasKey(kStoreKey)) return;
-    const json record = json::parse(_store.GetString(kStoreKey), nullptr, false);
-    if (record.is_discarded() || !record.is_object()) {
-        Log::Warning("messaging: the stored record is unreadable; registering afresh");
-        return;
-    }
+    const json record = LoadStoredObject(_store, kStoreKey, "messaging", "registering afresh");
+    if (!record.is_object()) return;
     _token = Text(record, "token");
     if (auto it = record.find("delivered"); it != record.end() && it->is_array())
         for (const json& id : *it)
             if (id.is_string()) _delivered.push_back(id.get<std::string>());
-    while (_delivered.size() > kMaxRemembered)
+    Remember({});
+}
+
+void LocalMessaging::Remember(const std::vector<std::string>& offered) {
+    // The ids the document offers now move to the newest end, so that only ids it no longer offers are
+    // forgotten: a forgotten id that is still offered would be delivered again.
+    if (!offered.empty()) {
+        const std::unordered_set<std::string_view> now(offered.begin(), offered.end());
+        std::deque<std::string> kept;
+        for (std::string& id : _delivered)
+            if (!now.count(id)) kept.push_back(std::move(id));
+        std::unordered_set<std::string_view> added;
+        for (const std::string& id : offered)
+            if (added.insert(id).second) kept.push_back(id);
+        _delivered = std::move(kept);
+    }
+    std::size_t bytes = 0;
+    for (const std::string& id : _delivered)
+        bytes += id.size();
+    while (!_delivered.empty() && (_delivered.size() > kMaxRemembered || bytes > kMaxRememberedBytes)) {
+        bytes -= _delivered.front().size();
         _delivered.pop_front();
+    }
 }
 
 void LocalMessaging::Save() {
@@ -147,13 +167,15 @@ void LocalMessaging::Received(const HttpResponse& response) {
         Log::Warning("messaging: " + url + " answered " + std::to_string(response.status));
         return;
     }
-    const json doc = json::parse(response.body, nullptr, false);
+    const json doc = ParseJson(response.body);
     auto list = doc.is_object() ? doc.find("messages") : doc.end();
     if (doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {
         Log::Warning("messaging: " + url + " holds no list of messages");
         return;
     }
     std::vector<PushMessage> fresh;
+    std::vector<std::string> offered;
+    std::unordered_set<std::string> delivered(_delivered.begin(), _delivered.end());
     std::size_t unreadable = 0;
     for (const json& m : *list) {
         const std::string id = m.is_object() ? Text(m, "id") : std::string();
@@ -161,7 +183,8 @@ void LocalMessaging::Received(const HttpResponse& response) {
             ++unreadable;
             continue;
         }
-        if (std::find(_delivered.begin(), _delivered.end(), id) != _delivered.end()) continue;
+        offered.push_back(id);
+        if (!delivered.insert(id).second) continue;
         PushMessage message;
         message.messageId = id;
         message.from = Text(m, "from");
@@ -173,14 +196,12 @@ void LocalMessaging::Received(const HttpResponse& response) {
             message.notificationBody = Text(*note, "body");
         }
         fresh.push_back(std::move(message));
-        _delivered.push_back(id);
     }
+    Remember(offered);
     if (unreadable)
         Log::Warning("messaging: " + std::to_string(unreadable) + " message(s) without an id at " + url +
                      " skipped");
     if (fresh.empty()) return;
-    while (_delivered.size() > kMaxRemembered)
-        _delivered.pop_front();
     Save();
     std::vector<std::pair<MessagingSubscription, MessageHandler>> handlers;
     for (const auto& e : _messageHandlers)

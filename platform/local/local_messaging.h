@@ -28,8 +28,12 @@ public:
     static constexpr std::string_view kMessagesPath = "/vexilor/messages.json";
     // The store key of the service's record: the token and the ids of the messages delivered.
     static constexpr std::string_view kStoreKey = "LocalMessaging";
-    static constexpr std::size_t kMaxRemembered = 200; // delivered ids kept; the oldest go first
     static constexpr std::size_t kMaxDocumentBytes = 64u << 10;
+    // Delivered ids are remembered as long as the document offers them: as many ids, and as many bytes of
+    // ids, as one document of the largest size can hold (its smallest message is {"id":"x"} and a comma).
+    // Past that the oldest of those no longer offered go first.
+    static constexpr std::size_t kMaxRemembered = kMaxDocumentBytes / 11 + 1;
+    static constexpr std::size_t kMaxRememberedBytes = kMaxDocumentBytes;
 
     struct Options {
         std::string servicesBase;
@@ -63,6 +67,7 @@ private:
     const std::string& Token();
     void Poll(double now);
     void Received(const HttpResponse& response);
+    void Remember(const std::vector<std::string>& offered);
     bool Subscribed(MessagingSubscription id) const;
 
     KeyValueStore& _store;

@@ -15,8 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
+#include "platform/wall_time.h"
 
 namespace vx::platform {
 
@@ -27,15 +29,6 @@ using nlohmann::json;
 // Stored fire times are milliseconds since 1970; past this (the year 2096) they cannot be a reminder of ours,
 // and the clock's nanoseconds would soon overflow.
 constexpr int64_t kLatestFireMs = 4'000'000'000'000;
-
-int64_t ToMs(WallClock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
-}
-
-WallClock::time_point FromMs(int64_t ms) {
-    return WallClock::time_point(
-        std::chrono::duration_cast<WallClock::duration>(std::chrono::milliseconds(ms)));
-}
 
 const char* ImportanceName(NotificationChannel::Importance i) {
     switch (i) {
@@ -132,7 +125,7 @@ std::optional<HeldNotification> ParseHeld(const json& o, int32_t id) {
         return std::nullopt;
     const int64_t ms = fire->get<int64_t>();
     if (ms < 0 || ms > kLatestFireMs) return std::nullopt;
-    h.content.fireTime = FromMs(ms);
+    h.content.fireTime = FromMillis(ms);
     if (state == "scheduled")
         h.state = NotificationState::Scheduled;
     else if (state == "delivered")
@@ -431,14 +424,8 @@ WallClock::time_point LocalNotifications::Now() {
 }
 
 void LocalNotifications::Load() {
-    if (!_store.HasKey(kStoreKey)) return;
-    const std::string text = _store.GetString(kStoreKey, "");
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Warning("notifications: the stored reminders ('" + std::string(kStoreKey) +
-                     "') are not a JSON object; starting with none");
-        return;
-    }
+    const json doc = LoadStoredObject(_store, kStoreKey, "notifications", "starting with no reminders");
+    if (!doc.is_object()) return;
     std::size_t dropped = 0;
     int64_t highest = 0;
     if (auto it = doc.find("channels"); it != doc.end() && it->is_array()) {
@@ -503,7 +490,7 @@ void LocalNotifications::Save() {
                         {"channel", h.channel},
                         {"title", h.content.title},
                         {"text", h.content.text},
-                        {"fireTime", ToMs(h.content.fireTime)},
+                        {"fireTime", ToMillis(h.content.fireTime)},
                         {"state", h.state == NotificationState::Delivered ? "delivered" : "scheduled"}});
     json doc = {{"nextId", _nextId}, {"channels", channels}, {"held", held}};
     // Text that is not UTF-8 is stored mended rather than refused.

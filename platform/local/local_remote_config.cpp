@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/json_text.h"
 #include "platform/log.h"
 
 namespace vx::platform {
@@ -12,15 +13,6 @@ namespace vx::platform {
 namespace {
 
 using json = nlohmann::json;
-
-int64_t ToMillis(WallClock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
-}
-
-WallClock::time_point FromMillis(int64_t ms) {
-    return WallClock::time_point(
-        std::chrono::duration_cast<WallClock::duration>(std::chrono::milliseconds(ms)));
-}
 
 // A stored time; anything else reads as none.
 WallClock::time_point ReadTime(const json& record, const char* key) {
@@ -93,12 +85,10 @@ WallClock::time_point LocalRemoteConfig::Now() const {
 }
 
 void LocalRemoteConfig::Load() {
-    if (!_store.HasKey(kStoreKey)) return;
-    const json record = json::parse(_store.GetString(kStoreKey), nullptr, false);
-    if (record.is_discarded() || !record.is_object()) {
-        Log::Warning("remote config: the stored record is unreadable; starting without fetched values");
-        return;
-    }
+    // The record holds fetched documents one level down.
+    const json record = LoadStoredObject(_store, kStoreKey, "remote config",
+                                         "starting without fetched values", kMaxJsonDepth + 1);
+    if (!record.is_object()) return;
     if (auto it = record.find("fetched"); it != record.end() && it->is_object()) {
         _fetched = *it;
         _fetchTime = ReadTime(record, "fetchTime");
@@ -131,7 +121,7 @@ void LocalRemoteConfig::DecideNextFetch(Outcome outcome, double throttleSeconds)
 }
 
 void LocalRemoteConfig::SetOverride(const std::string& key, const std::string& value) {
-    json parsed = json::parse(value, nullptr, false);
+    json parsed = ParseJson(value);
     _overrides[key] = parsed.is_discarded() ? json(value) : std::move(parsed);
 }
 
@@ -160,8 +150,7 @@ FetchTask LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
         return task;
     }
     if (decided == Outcome::Throttle) {
-        _info.throttledEndTime = now + std::chrono::duration_cast<WallClock::duration>(
-                                           std::chrono::duration<double>(std::max(0.0, _decidedThrottle)));
+        _info.throttledEndTime = AddSeconds(now, std::max(0.0, _decidedThrottle));
         _due.push_back(
             {task, FetchTask::State::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled});
         return task;
@@ -232,9 +221,10 @@ LocalRemoteConfig::Ended LocalRemoteConfig::Judge(FetchTask task, const HttpResp
                      "; the values stay as they were");
         return failed(FetchFailureReason::Error);
     }
-    json doc = json::parse(response.body, nullptr, false);
+    json doc = ParseJson(response.body);
     if (doc.is_discarded() || !doc.is_object()) {
-        Log::Warning("remote config: " + url + " is not a JSON object; the values stay as they were");
+        Log::Warning("remote config: " + url + " is not a JSON object of at most " +
+                     std::to_string(kMaxJsonDepth) + " levels; the values stay as they were");
         return failed(FetchFailureReason::Error);
     }
     _fetched = std::move(doc);
@@ -246,8 +236,7 @@ LocalRemoteConfig::Ended LocalRemoteConfig::Judge(FetchTask task, const HttpResp
 }
 
 void LocalRemoteConfig::Throttle(double seconds) {
-    _throttledUntil =
-        Now() + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(seconds));
+    _throttledUntil = AddSeconds(Now(), seconds);
     _info.throttledEndTime = _throttledUntil;
     Save();
 }

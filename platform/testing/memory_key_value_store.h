@@ -22,6 +22,9 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
+    std::vector<std::string> Keys(std::string_view prefix) override {
+        return KeysWithPrefix(_values, prefix);
+    }
 
     // Set and Delete calls so far, whether or not they changed anything.
     std::size_t WriteCount() const { return _writeCount; }

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -107,6 +110,97 @@ TEST_F(Faults, AFullDiskLetsTheGamePlayOnAndKeepsWhatWasStored) {
     EXPECT_GE(store->GetInt("Level"), 6);
     EXPECT_GE(store->GetInt("Gold"), 900);
     EXPECT_EQ(store->GetInt("PurchasedPlanetID2"), 1);
+}
+
+TEST_F(Faults, ASecondGameOnTheSameDataFolderSaysSoInOneLineAndDoesNotStart) {
+    EarlierProgress();
+    // The first game plays on and on; the second is started on its folder while it runs.
+    std::fflush(nullptr);
+    const pid_t first = fork();
+    if (first == 0) {
+        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
+        execl(kGame.c_str(), kGame.c_str(), "--headless", "--quiet", "--frames", "50000000", "--data-dir",
+              data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto held = [&] {
+        const int fd = open((data / "vexilor.lock").c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        const bool taken = flock(fd, LOCK_SH | LOCK_NB) != 0;
+        close(fd);
+        return taken;
+    };
+    for (int i = 0; i < 1000 && !held(); ++i)
+        usleep(10000);
+    ASSERT_TRUE(held()) << "the first game never took its folder";
+
+    GameRun second = RunGame(Bot(2), work);
+    EXPECT_EQ(second.exitCode, 3);
+    EXPECT_NE(
+        second.err.find("another game (process " + std::to_string(first) + ") is using " + data.string()),
+        std::string::npos)
+        << second.err;
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    EXPECT_EQ(second.out, "");
+
+    // However the first one ends, the folder is free again, with the progress in it.
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    GameRun after = RunGame(Bot(1), work);
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+    EXPECT_NE(after.out.find("level 6 won"), std::string::npos) << after.out;
+}
+
+TEST_F(Faults, HostileCommandLinesAndFilesEndInOneClearLine) {
+    // Files the program is pointed at: endless devices, a folder, a script too long to be one, and a script
+    // whose failing line quotes escape bytes and a huge word back.
+    fs::create_directories(work / "folder.vxs");
+    std::ofstream(work / "long.vxs") << std::string(2u << 20, '#');
+    std::ofstream(work / "hostile.vxs")
+        << "start\ntap \x1b]0;owned\x07\x1b[2J" << std::string(300000, 'A') << "\n";
+    const std::string folder = (work / "folder.vxs").string(), tooLong = (work / "long.vxs").string(),
+                      hostile = (work / "hostile.vxs").string();
+    struct Row {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string says;
+    };
+    const Row rows[] = {
+        {{"--headless", "--frames", "1", "--settings", "/dev/zero"},
+         0,
+         "cannot read /dev/zero (it is not a regular file)"},
+        {{"--headless", "--frames", "1", "--settings", "/dev/urandom"}, 0, "it is not a regular file"},
+        {{"--headless", "--script", "/dev/zero"},
+         2,
+         "script: cannot read /dev/zero (it is not a regular file)"},
+        {{"--headless", "--script", folder}, 2, "(it is a folder, not a file)"},
+        {{"--headless", "--script", tooLong}, 2, "(it is larger than 1048576 bytes)"},
+        {{"--headless", "--script", hostile},
+         1,
+         ":2: tap: expected a visible object \\x1b]0;owned\\x07\\x1b[2JAAA"},
+        {{"--headless", "--seconds", "inf"}, 2, "--seconds needs a number of seconds from 0 to 1000000"},
+        {{"--headless", "--seconds", "1e300"}, 2, "--seconds needs"},
+        {{"--headless", "--seconds", "nan"}, 2, "--seconds needs"},
+        {{"--headless", "--seconds", "-1"}, 2, "--seconds needs"},
+        {{"--headless", "--frames", "9223372036854775807"}, 2, "--frames needs a count of frames from 0 to"},
+        {{"--headless", "--frames", "99999999999999999999"}, 2, "--frames needs"},
+        {{"--bot", "--levels", "2147483647"}, 2, "--levels needs a count from 1 to"},
+        {{"--headless", "--device", "99999x2@1"}, 2, "--device needs"},
+        {{"--headless", "--device", "1x1@2147483648"}, 2, "--device needs"},
+        {{"--headless", "--device", "\x1b[2J"}, 2, "--device needs"},
+        {{"--headless", "--\x1b[2J" + std::string(100000, 'B')}, 2, "unknown argument: --\\x1b[2JBBB"},
+    };
+    for (const Row& row : rows) {
+        std::string shown;
+        for (const std::string& a : row.args)
+            shown += a.substr(0, 40) + " ";
+        SCOPED_TRACE(shown);
+        GameRun r = RunGame(row.args, work);
+        EXPECT_EQ(r.exitCode, row.exitCode) << r.err;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err.substr(0, 2000);
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "an escape byte reached the terminal";
+        EXPECT_LT(r.err.size(), 4000u) << "a long word was echoed whole";
+    }
 }
 
 TEST_F(Faults, AStoreFileOfGarbageIsMovedAsideAndAFreshGameStarts) {

@@ -6,15 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <netdb.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,6 +34,33 @@
 #include "platform/services.h"
 #include "support/loopback_server.h"
 #include "support/test_support.h"
+
+// A resolver that never answers for names under .hang.test: getaddrinfo, as libcurl's resolver thread calls
+// it, is this program's own and blocks there until the test lets it go (or, should the client wait for it,
+// until a safety bound, so that a failing test still ends). Every other name goes to the C library.
+namespace hang {
+std::mutex mutex;
+std::condition_variable changed;
+bool released = false;
+int entered = 0, returned = 0;
+} // namespace hang
+
+extern "C" int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints,
+                           struct addrinfo** res) {
+    const std::size_t n = node ? std::strlen(node) : 0;
+    if (n >= 10 && std::strcmp(node + n - 10, ".hang.test") == 0) {
+        std::unique_lock lock(hang::mutex);
+        ++hang::entered;
+        hang::changed.notify_all();
+        hang::changed.wait_for(lock, std::chrono::seconds(5), [] { return hang::released; });
+        ++hang::returned;
+        hang::changed.notify_all();
+        return EAI_AGAIN;
+    }
+    using Real = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    return real(node, service, hints, res);
+}
 
 namespace vx::platform {
 namespace {
@@ -440,6 +473,43 @@ TEST_F(HttpTest, CancelledRequestsAndADestroyedClientCallNothingBack) {
     http_->Start(HttpRequest::Get("gopher://127.0.0.1/"), done); // ended, not yet delivered
     http_.reset();
     EXPECT_EQ(calls, 2);
+}
+
+TEST_F(HttpTest, AResolverThatNeverAnswersHoldsNeitherACancelNorTheClientsEnd) {
+    // Closing a page while its address resolves, and quitting the game then: neither may wait for the
+    // resolver, which here would answer only once the test lets it.
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "client destroyed");
+        int entered = 0;
+        {
+            std::lock_guard lock(hang::mutex);
+            hang::released = false;
+            entered = hang::entered;
+        }
+        int calls = 0;
+        const HttpRequestId id =
+            http_->Start(HttpRequest::Get("http://services.hang.test/vexilor/remote_config.json"),
+                         [&](HttpResponse) { ++calls; });
+        ASSERT_TRUE(PumpUntil([&] {
+            std::lock_guard lock(hang::mutex);
+            return hang::entered > entered;
+        }));
+        if (cancel)
+            EXPECT_TRUE(http_->Cancel(id));
+        else
+            http_.reset();
+        {
+            std::unique_lock lock(hang::mutex);
+            EXPECT_EQ(hang::returned, hang::entered - 1) << "the main thread waited for the resolver";
+            hang::released = true;
+            hang::changed.notify_all();
+            // The resolver's thread ends on its own; it is let go before the next case or the program's end.
+            hang::changed.wait_for(lock, 10s, [] { return hang::returned == hang::entered; });
+        }
+        EXPECT_EQ(calls, 0);
+        if (!http_) http_ = std::make_unique<CurlHttp>(root_);
+    }
+    std::this_thread::sleep_for(50ms); // the resolver threads free what they hold after returning
 }
 
 TEST_F(HttpTest, ARoutineAwaitsTheAnswer) {

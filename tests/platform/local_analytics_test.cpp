@@ -28,6 +28,7 @@
 #include "platform/services.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "support/loopback_server.h"
+#include "support/sleep_counting_vfs.h"
 
 namespace vx::platform {
 namespace {
@@ -314,6 +315,36 @@ TEST_F(AnalyticsService, AnAddressThatCannotWorkIsNamedOnceAndTheEventsWait) {
 
 // A file or a table that the service cannot use: one log line, a fresh start that keeps working across a
 // restart, the store's values left as they were.
+TEST_F(AnalyticsService, EventsWaitInMemoryWhileAnotherProgramHoldsTheFileWithoutHoldingAFrame) {
+    testing::SleepCountingVfs vfs;
+    Open();
+    Level(1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // A level's worth of frames with events, all while the file is held.
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame % 30 == 0) Level(2 + frame / 30);
+        service_->Pump(t_ += 1.0 / 60);
+    }
+    EXPECT_EQ(vfs.sleeps(), 0) << "a frame waited for the lock";
+    EXPECT_EQ(service_->Pending(), 11u);
+    EXPECT_LE(Log::Count("analytics: writing an event"), 1u);
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    for (int frame = 0; frame < 200; ++frame)
+        service_->Pump(t_ += 1.0 / 60);
+    EXPECT_EQ(Log::Count("takes events again"), 1u);
+    // Written to the table, in order: they outlive a restart and go out as one batch.
+    Open();
+    EXPECT_EQ(service_->Pending(), 11u);
+    Collect();
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(ReceivedLevels(), (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
 TEST_F(AnalyticsService, AnUnusableTableOrFileStartsAfreshWithoutTouchingTheStore) {
     const auto notADatabase = [](AnalyticsService& t) {
         std::ofstream(t.File(), std::ios::binary) << std::string(8192, '\x5a');

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +125,54 @@ TEST_F(MessagingTest, EachMessageIsDeliveredOnceByItsIdAcrossPollsAndRuns) {
     ListenForMessages();
     PollAt(0, 3);
     EXPECT_EQ(received_.size(), 3u) << "a restart delivers nothing twice";
+}
+
+TEST_F(MessagingTest, EveryMessageOfALargeDocumentIsDeliveredOnceOverManyPollsAndRuns) {
+    // A document of 250 messages, and one as full of messages as the size cap allows (the shortest ids);
+    // then a newer document that keeps the later half of them and adds a quarter as many new ones: the
+    // kept ones still come only once, whatever the new ones push out.
+    auto document = [](int first, int count, bool shortest) {
+        std::string doc = R"({"messages":[)";
+        for (int i = first; i < first + count; ++i) {
+            if (i > first) doc += ",";
+            doc += shortest ? R"({"id":")" + std::to_string(i) + R"("})"
+                            : R"({"id":"spring-)" + std::to_string(i) + R"(","from":"vexilor"})";
+        }
+        return doc + "]}";
+    };
+    int full = 0;
+    while (document(0, full + 1, true).size() <= LocalMessaging::kMaxDocumentBytes)
+        ++full;
+    struct Case {
+        const char* name;
+        int count;
+        bool shortest;
+    };
+    for (const Case& c : {Case{"250 messages", 250, false}, Case{"a full document", full, true}}) {
+        SCOPED_TRACE(c.name);
+        store_ = MemoryKeyValueStore();
+        received_.clear();
+        Open();
+        ListenForMessages();
+        server_.Put(kPath, document(0, c.count, c.shortest));
+        double at = 0;
+        for (int poll = 0; poll < 4; ++poll, at += kPoll + 1)
+            PollAt(at, server_.CountOf(kPath) + 1);
+        Open(); // a restart remembers as much
+        ListenForMessages();
+        PollAt(at, server_.CountOf(kPath) + 1);
+        EXPECT_EQ(received_.size(), static_cast<std::size_t>(c.count));
+
+        server_.Put(kPath, document(c.count / 2, c.count - c.count / 2 + c.count / 4, c.shortest));
+        for (int poll = 0; poll < 3; ++poll)
+            PollAt(at += kPoll + 1, server_.CountOf(kPath) + 1);
+        std::set<std::string> ids;
+        for (const PushMessage& m : received_)
+            ids.insert(m.messageId);
+        EXPECT_EQ(received_.size(), static_cast<std::size_t>(c.count + c.count / 4));
+        EXPECT_EQ(ids.size(), received_.size()) << "a message came twice";
+        messaging_.reset();
+    }
 }
 
 TEST_F(MessagingTest, NoDocumentMeansNoMessagesAndABadOneIsOneLogLine) {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -291,6 +293,66 @@ TEST_F(RemoteConfigTest, AnUnreadableStoredRecordStartsAfreshWithOneLogLine) {
     EXPECT_EQ(Fetch().state(), FetchTask::State::Completed);
     EXPECT_TRUE(config_->Activate());
     EXPECT_EQ(config_->GetValue("PlanetSugar").whole, 1000);
+}
+
+TEST_F(RemoteConfigTest, DeeplyNestedDocumentsAndRecordsAreRefusedAndSetAsideNotCrashedOn) {
+    auto nested = [](std::size_t depth) {
+        return "{\"PlanetSugar\": 5, \"deep\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    // A document of under 64 KB, nested far deeper than any of ours: refused as garbage is.
+    server_.Put(kPath, nested(30000));
+    EXPECT_EQ(Fetch().state(), FetchTask::State::Faulted);
+    EXPECT_EQ(Log::Count("is not a JSON object of at most 64 levels"), 1u);
+    EXPECT_FALSE(store_.HasKey(LocalRemoteConfig::kStoreKey));
+    // As deep as allowed is taken.
+    server_.Put(kPath, nested(63));
+    EXPECT_EQ(Fetch().state(), FetchTask::State::Completed);
+    EXPECT_TRUE(config_->Activate());
+    EXPECT_EQ(config_->GetValue("PlanetSugar").whole, 5);
+
+    // A record that got into the store 100,000 levels deep is set aside once, not met at every start.
+    const std::string key(LocalRemoteConfig::kStoreKey);
+    store_.SetString(key, "{\"fetched\": " + nested(100000) + ", \"fetchTime\": 1}");
+    Log::Clear();
+    Open();
+    EXPECT_EQ(ServiceLines(), 1u);
+    EXPECT_TRUE(Log::Contains("kept aside as 'LocalRemoteConfig.unreadable'"));
+    EXPECT_FALSE(config_->GetValue("PlanetSugar").remote);
+    EXPECT_FALSE(store_.HasKey(key));
+    EXPECT_TRUE(store_.HasKey(key + ".unreadable"));
+    Log::Clear();
+    Open();
+    EXPECT_EQ(ServiceLines(), 0u);
+}
+
+TEST_F(RemoteConfigTest, StoredTimesAtTheEndsOfSixtyFourBitsSaturate) {
+    // Far in the future, far in the past, past the signed range: each reads as a time between 1970 and
+    // 2116, so that no arithmetic on it overflows; a fetch time in the future counts as expired.
+    for (const char* stored :
+         {"9223372036854775807", "-9223372036854775808", "18446744073709551615", "-1", "4611686018427387"}) {
+        SCOPED_TRACE(stored);
+        const std::string t = stored;
+        store_.SetString(LocalRemoteConfig::kStoreKey,
+                         R"({"fetched": {"PlanetSugar": 7}, "fetchTime": )" + t +
+                             R"(, "active": {"PlanetSugar": 7}, "activeFetchTime": )" + t +
+                             R"(, "throttledUntil": )" + t + "}");
+        Open();
+        EXPECT_GE(config_->Info().fetchTime, WallClock::time_point{});
+        EXPECT_LE(config_->Info().fetchTime, kLatestWallTime);
+        EXPECT_EQ(config_->GetValue("PlanetSugar").whole, 7);
+        server_.Put(kPath, R"({"PlanetSugar": 8})");
+        const std::size_t asked = server_.CountOf(kPath);
+        EXPECT_EQ(Fetch(24h).state(), FetchTask::State::Completed);
+        EXPECT_EQ(server_.CountOf(kPath), asked + 1);
+    }
+    // Seconds that no clock can hold, added to a time.
+    for (const double seconds : {1e300, -1e300, std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(), std::nan("")}) {
+        const WallClock::time_point t = AddSeconds(now_, seconds);
+        EXPECT_GE(t, WallClock::time_point{}) << seconds;
+        EXPECT_LE(t, kLatestWallTime) << seconds;
+    }
+    EXPECT_EQ(AddSeconds(now_, 1.5), now_ + 1500ms);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "platform/testing/memory_key_value_store.h"
+#include "support/sleep_counting_vfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -217,6 +218,19 @@ TEST_P(StoreContractTest, DeleteRemovesOnlyThatKey) {
     EXPECT_EQ(store->GetInt("Level"), 4);
 }
 
+TEST_P(StoreContractTest, KeysAreListedByPrefixInOrder) {
+    for (const char* key : {"CrossMarketingUIControllerB", "CrossMarketingUIControllerA", "CrossMarketingUI",
+                            "CrossMarketingUIControllers", "Level", "CrossMarketingUIControllerC"})
+        store->SetInt(key, 1);
+    store->DeleteKey("CrossMarketingUIControllerC");
+    Reopen();
+    EXPECT_EQ(store->Keys("CrossMarketingUIController"),
+              (std::vector<std::string>{"CrossMarketingUIControllerA", "CrossMarketingUIControllerB",
+                                        "CrossMarketingUIControllers"}));
+    EXPECT_EQ(store->Keys("").size(), 5u);
+    EXPECT_TRUE(store->Keys("Nothing").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContractTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Memory),
                          [](const auto& kind) {
                              return kind.param == StoreKind::Sqlite ? "Sqlite" : "Memory";
@@ -364,6 +378,16 @@ TEST_F(SqliteStoreTest, NoUsablePathRunsFromMemory) {
              fs::permissions(folder / "save", fs::perms::owner_write, fs::perm_options::remove);
              return folder / "save" / "store.db";
          }},
+        {"a store of a later format, which SQLite opens for reading only (found by the file fuzz target)",
+         [](const fs::path& folder) {
+             const fs::path file = folder / "save" / "store.db";
+             fs::create_directories(file.parent_path());
+             fs::copy_file(fs::path(VX_SOURCE_DIR) / "fuzz/corpus/store_file/later_format.db", file);
+             // Folder and file writable by anyone: only the format stands in the way.
+             fs::permissions(file.parent_path(), fs::perms::all);
+             fs::permissions(file, fs::perms::all);
+             return file;
+         }},
         {"a read-only folder holding a store",
          [](const fs::path& folder) {
              FillStore(folder / "save" / "store.db", 5);
@@ -404,22 +428,139 @@ TEST_F(SqliteStoreTest, NoUsablePathRunsFromMemory) {
     }
 }
 
-TEST_F(SqliteStoreTest, FailedWritesAreLoggedSparinglyAndKeptInMemory) {
+TEST_F(SqliteStoreTest, WritesWaitInMemoryWhileAnotherProgramHoldsTheFileAndLandTogetherWhenItLetsGo) {
     const fs::path file = dir / "store.db";
-    auto store = SqliteKeyValueStore::Open(file, 0ms);
+    testing::SleepCountingVfs vfs;
+    auto store = SqliteKeyValueStore::Open(file);
+    store->SetInt("Level", 15);
+    store->SetString("Language", "en");
     RawDb other(file);
     ASSERT_EQ(other.Run("BEGIN IMMEDIATE"), ""); // holds the write lock
 
-    for (int32_t gold = 1; gold <= 201; ++gold)
+    // Every write returns at once and reads back; the file keeps the point of the game before them.
+    double now = 0;
+    for (int32_t gold = 1; gold <= 201; ++gold) {
         store->SetInt("Gold", gold);
+        store->Pump(now += 1.0 / 60);
+    }
+    store->SetInt("Level", 16);
+    store->DeleteKey("Language");
+    EXPECT_TRUE(store->WritesWaiting());
     EXPECT_EQ(store->GetInt("Gold"), 201);
-    EXPECT_EQ(Log::Count("writing key 'Gold' to " + file.string() + " failed"), 3u); // 1st, 101st, 201st
+    EXPECT_EQ(store->GetInt("Level"), 16);
+    EXPECT_FALSE(store->HasKey("Language"));
+    EXPECT_EQ(vfs.sleeps(), 0) << "a write waited for the lock";
+    EXPECT_EQ(other.Run("SELECT count(*) FROM key_value WHERE key = 'Gold'"), "0");
+    EXPECT_EQ(other.Run("SELECT value FROM key_value WHERE key = 'Level'"), "15");
+    // Tried again on later frames, less often after each failure, and logged sparingly.
+    EXPECT_GE(Log::Count("writing key 'Gold' to " + file.string() + " failed"), 1u);
+    EXPECT_LE(Log::Count("writing key"), 2u);
 
     ASSERT_EQ(other.Run("ROLLBACK"), "");
-    store->SetInt("Gold", 500);
-    EXPECT_EQ(Log::Count("work again after 201 failed"), 1u);
+    for (int i = 0; i < 200 && store->WritesWaiting(); ++i)
+        store->Pump(now += 1.0 / 60);
+    EXPECT_FALSE(store->WritesWaiting());
+    EXPECT_EQ(Log::Count("work again after"), 1u);
+    EXPECT_EQ(other.Run("SELECT value FROM key_value WHERE key = 'Gold'"), "201");
+    EXPECT_EQ(other.Run("SELECT value FROM key_value WHERE key = 'Level'"), "16");
+    EXPECT_EQ(other.Run("SELECT count(*) FROM key_value WHERE key = 'Language'"), "0");
+    store->SetInt("Gold", 500); // straight to the file again
+    EXPECT_FALSE(store->WritesWaiting());
+    EXPECT_EQ(other.Run("SELECT value FROM key_value WHERE key = 'Gold'"), "500");
+
+    // Still held when the game closes: the last writes may wait then, as no frame is waiting any more.
+    ASSERT_EQ(other.Run("BEGIN IMMEDIATE"), "");
+    store->SetInt("Gold", 600);
+    EXPECT_TRUE(store->WritesWaiting());
+    std::thread release([&] {
+        std::this_thread::sleep_for(100ms);
+        other.Run("ROLLBACK");
+    });
     store.reset();
-    EXPECT_EQ(SqliteKeyValueStore::Open(file)->GetInt("Gold"), 500);
+    release.join();
+    EXPECT_EQ(SqliteKeyValueStore::Open(file)->GetInt("Gold"), 600);
+
+    // Held past the close's wait: the values wait beside the file, and the next start writes them.
+    store = SqliteKeyValueStore::Open(file, 20ms);
+    ASSERT_EQ(other.Run("BEGIN IMMEDIATE"), "");
+    store->SetInt("Gold", 700);
+    store->SetString("Language", "ru");
+    Log::Clear();
+    store.reset();
+    EXPECT_EQ(Log::Count("they wait in " + file.string() + ".waiting for the next start"), 1u)
+        << LogLineWith("store:");
+    ASSERT_EQ(other.Run("ROLLBACK"), "");
+    Log::Clear();
+    store = SqliteKeyValueStore::Open(file);
+    EXPECT_EQ(store->GetInt("Gold"), 700);
+    EXPECT_EQ(store->GetString("Language"), "ru");
+    EXPECT_EQ(store->GetInt("Level"), 16);
+    EXPECT_EQ(Log::Count("wrote the 3 values left waiting at the last close"), 1u) << LogLineWith("store:");
+    EXPECT_FALSE(fs::exists(fs::path(file) += ".waiting"));
+    store.reset();
+    Log::Clear();
+    EXPECT_EQ(SqliteKeyValueStore::Open(file)->GetInt("Gold"), 700);
+    EXPECT_EQ(Log::Lines().size(), 0u) << "written once";
+}
+
+TEST_F(SqliteStoreTest, ADamagedFileFoundAtOpenGivesWayToTheLastGoodCopy) {
+    // Each damage passes SQLite's quick check; the keys' order or a value's cell is wrong inside the page.
+    struct Case {
+        const char* name;
+        const char* find;
+        const char* put;
+    };
+    const Case cases[] = {
+        {"a key out of order", "Level", "Aevel"},
+        {"a key renamed past its neighbours", "Gold", "Zold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const fs::path file = folder / "store.db";
+        {
+            auto store = SqliteKeyValueStore::Open(file);
+            store->SetInt("Gold", 5250);
+            store->SetInt("Level", 16);
+            store->SetString("Language", "tr");
+        }
+        std::string bytes = FileBytes(file);
+        const std::size_t at = bytes.find(c.find);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, std::string(c.put).size(), c.put);
+        WriteBytes(file, bytes);
+        ASSERT_EQ(RawDb(file).Run("PRAGMA quick_check"), "ok");
+        Log::Clear();
+
+        auto store = SqliteKeyValueStore::Open(file);
+        EXPECT_TRUE(store->Durable());
+        EXPECT_EQ(store->GetInt("Gold"), 5250);
+        EXPECT_EQ(store->GetInt("Level"), 16);
+        EXPECT_EQ(store->GetString("Language"), "tr");
+        EXPECT_EQ(Log::Lines().size(), 1u);
+        EXPECT_EQ(Log::Count("restored 3 values from the last good copy"), 1u) << LogLineWith("store:");
+        ASSERT_EQ(MovedAside(folder.Path()).size(), 1u);
+        EXPECT_TRUE(FileBytes(MovedAside(folder.Path())[0]) == bytes) << "the damaged file is kept as found";
+
+        store->SetInt("Level", 17); // one row per key again
+        store.reset();
+        EXPECT_EQ(RawDb(file).Run("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(RawDb(file).Run("SELECT count(*) FROM key_value WHERE key = 'Level'"), "1");
+        EXPECT_EQ(SqliteKeyValueStore::Open(file)->GetInt("Level"), 17);
+    }
+
+    // A good copy that is damaged too is not used: a fresh store, and the line says why.
+    TempDir folder;
+    const fs::path file = folder / "store.db";
+    SqliteKeyValueStore::Open(file)->SetInt("Level", 4);
+    WriteBytes(file, std::string(4096, 'x'));
+    WriteBytes(fs::path(file) += ".good", std::string(4096, 'y'));
+    Log::Clear();
+    auto store = SqliteKeyValueStore::Open(file);
+    EXPECT_TRUE(store->Durable());
+    EXPECT_FALSE(store->HasKey("Level"));
+    EXPECT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(Log::Count("started a fresh store"), 1u) << LogLineWith("store:");
 }
 
 // ---- Killed mid-write ---------------------------------------------------------------------------------

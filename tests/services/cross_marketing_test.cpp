@@ -345,6 +345,34 @@ TEST_F(CrossMarketing, APictureIsReadFromItsFileWhileItsStampHolds) {
     EXPECT_EQ(decoded.rgba[0], 200);
 }
 
+TEST_F(CrossMarketing, RenamedEntriesLeaveNoPictureOrStampBehind) {
+    // Five runs, each listing three entries under new names: only the last run's three remain.
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        std::vector<json> entries;
+        for (int i = 0; i < 3; ++i) {
+            const std::string stem = "g" + std::to_string(run) + std::to_string(i);
+            PutGame(stem, "v1", Png(16, static_cast<uint8_t>(40 + i)));
+            entries.push_back(Entry("Game" + stem, stem, i));
+        }
+        ServeAds(entries);
+        Start();
+        ASSERT_TRUE(StepUntil([&] { return Row().size() == 3; }));
+        ASSERT_TRUE(UntilSettled());
+        std::vector<std::string> pictures;
+        for (const auto& f : fs::directory_iterator(dataDir_))
+            if (f.path().extension() == ".png") pictures.push_back(f.path().filename().string());
+        std::sort(pictures.begin(), pictures.end());
+        std::vector<std::string> expected, stamps;
+        for (const json& e : entries)
+            expected.push_back(e["Name"].get<std::string>() + ".png");
+        EXPECT_EQ(pictures, expected);
+        for (const std::string& key : store().Keys("CrossMarketingUIController"))
+            stamps.push_back(key.substr(std::string("CrossMarketingUIController").size()) + ".png");
+        EXPECT_EQ(stamps, expected);
+    }
+}
+
 TEST_F(CrossMarketing, ADisabledOrAbsentDocumentCollapsesTheStripAndAnUnreadableOneChangesNothing) {
     PutGame("a", "v1", Png(64, 90));
     const struct {
