@@ -123,6 +123,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vexilor: %s\n%s", PrintableWords(*error).c_str(), UsageText().c_str());
         return 2;
     }
+    if (options.scriptCommands) {
+        std::printf("%s", ScriptDriver::CommandList().c_str());
+        return 0;
+    }
     if (options.help) {
         std::printf("%s", UsageText().c_str());
         return 0;

@@ -27,7 +27,7 @@ std::string UsageText() {
            "               [--script FILE] [--bot --levels N [--wander M]] [--monkey [--trace FILE]]\n"
            "               [--device phone|tablet|WxH@DPI]\n"
            "               [--language NAME] [--screenshot FILE.png] [--settings FILE.json] [--quiet]\n"
-           "       vexilor --version\n";
+           "       vexilor --version | --script-commands\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -51,6 +51,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.traceStore = true;
         else if (a == "--help" || a == "-h")
             out.help = true;
+        else if (a == "--script-commands")
+            out.scriptCommands = true;
         else if (a == "--version")
             out.version = true;
         else if (a == "--frames") {

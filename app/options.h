@@ -27,6 +27,7 @@ struct Options {
     bool quiet = false;
     bool traceStore = false; // scripts: report every durable store write on stdout
     bool help = false;
+    bool scriptCommands = false; // print the scripted driver's commands and stop
     bool version = false; // print the game's version and stop
 };
 

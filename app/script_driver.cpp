@@ -83,17 +83,6 @@ std::string Plain(const std::string& w) {
     return IsQuoted(w) ? w.substr(1) : w;
 }
 
-// How many opened addresses `expect opened` has matched since the script began.
-std::size_t openedMatched = 0;
-
-const std::vector<std::pair<std::string, std::size_t>> kArity = {
-    // command, least number of arguments
-    {"seed", 1},    {"store", 3}, {"device", 1},    {"language", 1},   {"start", 0},
-    {"restart", 0}, {"tap", 1},   {"tap-world", 2}, {"tap-screen", 2}, {"wait", 1},
-    {"frames", 1},  {"back", 0},  {"expect", 2},    {"dump", 1},       {"scroll", 2},
-    {"ad", 2},      {"play", 1},  {"remote", 1},    {"ads", 1},        {"invariants", 0},
-};
-
 } // namespace
 
 ScriptParse ParseScript(const std::string& text) {
@@ -110,18 +99,23 @@ ScriptParse ParseScript(const std::string& text) {
             return result;
         }
         if (l.words.empty()) continue;
-        bool known = false;
-        for (const auto& [cmd, least] : kArity) {
-            if (Plain(l.words[0]) != cmd) continue;
-            known = true;
-            if (l.words.size() - 1 < least) {
-                result.error = "line " + std::to_string(number) + ": " + cmd + " needs " +
-                               std::to_string(least) + " argument" + (least == 1 ? "" : "s");
-                return result;
-            }
+        const std::string name = Plain(l.words[0]);
+        const auto& commands = ScriptDriver::Commands();
+        auto command = std::find_if(commands.begin(), commands.end(),
+                                    [&](const ScriptDriver::Command& c) { return name == c.name; });
+        if (command == commands.end()) {
+            std::string known;
+            for (const ScriptDriver::Command& c : commands)
+                known += std::string(known.empty() ? "" : ", ") + c.name;
+            result.error = "line " + std::to_string(number) + ": unknown command " + name +
+                           " (the commands: " + known + ")";
+            return result;
         }
-        if (!known) {
-            result.error = "line " + std::to_string(number) + ": unknown command " + Plain(l.words[0]);
+        if (l.words.size() < command->leastWords) {
+            const std::size_t least = command->leastWords - 1;
+            result.error = "line " + std::to_string(number) + ": " + name + " needs " +
+                           std::to_string(least) + " argument" + (least == 1 ? "" : "s") + " (" +
+                           command->usage + ")";
             return result;
         }
         result.lines.push_back(std::move(l));
@@ -201,7 +195,7 @@ void ScriptDriver::Observe() {
 
 void ScriptDriver::Begin() {
     ServiceLog::Clear();
-    openedMatched = 0;
+    _openedMatched = 0;
 }
 
 ScriptResult ScriptDriver::Run(const std::vector<ScriptLine>& lines) {
@@ -249,7 +243,6 @@ std::vector<ScriptDriver::Placement> ScriptDriver::Placements() const {
 
 // ad PLACEMENT load|fail|earn|close: what the advertising network does with that placement's current handle.
 ScriptResult ScriptDriver::DecideAd(const ScriptLine& line) {
-    if (auto r = RequireSession(line); !r.ok) return r;
     const std::string placement = Plain(line.words[1]), what = Plain(line.words[2]);
     using Outcome = platform::LocalAdNetwork::Outcome;
     Outcome outcome;
@@ -264,47 +257,20 @@ ScriptResult ScriptDriver::DecideAd(const ScriptLine& line) {
     else
         return Fail(line, "ad needs load, fail, earn or close, got " + what);
     platform::LocalAdNetwork* network = _session->ads();
-    const void* handle = nullptr;
-    bool loaded = false, failed = false;
     if (!network || !AdScript::GetInstance()) return Fail(line, "ad: the game has no advertising");
-    if (!FindPlacement(placement, handle, loaded, failed)) return Fail(line, "ad: no placement " + placement);
-    if (!handle || !network->Decide(handle, outcome))
+    const std::vector<Placement> placements = Placements();
+    auto found = std::find_if(placements.begin(), placements.end(),
+                              [&](const Placement& p) { return p.name == placement; });
+    if (found == placements.end()) return Fail(line, "ad: no placement " + placement);
+    if (!found->handle || !network->Decide(found->handle, outcome))
         return Fail(line, "ad " + placement + " " + what + ": that placement's advertisement cannot " + what +
                               " now");
     _session->Step(); // the network tells the game
     return {};
 }
 
-bool ScriptDriver::FindPlacement(const std::string& name, const void*& handle, bool& loaded,
-                                 bool& failed) const {
-    AdScript* ads = AdScript::GetInstance();
-    if (!ads) return false;
-    if (name == "Banner") {
-        handle = ads->bannerAd.get();
-        loaded = false;
-        failed = false;
-        return true;
-    }
-    for (auto& [type, item] : ads->interstitialAds)
-        if (name == InterstitialAdTypesName(type)) {
-            handle = item.interstitialAd.get();
-            loaded = item.interstitialAd && item.interstitialAd->IsLoaded();
-            failed = item.failedToLoad;
-            return true;
-        }
-    for (auto& [type, item] : ads->rewardedAds)
-        if (name == RewardedAdTypesName(type)) {
-            handle = item.rewardedAd.get();
-            loaded = item.rewardedAd && item.rewardedAd->IsLoaded();
-            failed = item.failedToLoad;
-            return true;
-        }
-    return false;
-}
-
 // expect ad PLACEMENT shown|loading|ready|failed: the state of that placement's advertisement now.
 ScriptResult ScriptDriver::ExpectAd(const ScriptLine& line) {
-    if (auto r = RequireSession(line); !r.ok) return r;
     const std::string placement = line.words.size() > 2 ? Plain(line.words[2]) : "";
     const std::string want = line.words.size() > 3 ? Plain(line.words[3]) : "";
     const std::vector<Placement> placements = Placements();
@@ -319,302 +285,432 @@ ScriptResult ScriptDriver::ExpectAd(const ScriptLine& line) {
     return {};
 }
 
+// Every command, in the order the README lists them: its least number of arguments, its form, what it does,
+// whether it needs a started game, and the member that runs it.
+const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
+    static const std::vector<Command> commands = {
+        {"seed", 2, "seed N", "seeds the game's random numbers (before or after start)", false,
+         &ScriptDriver::Seed},
+        {"store", 4, "store set KEY VALUE",
+         "writes a 32-bit integer or a \"text\" to the store (before start: the store the game opens)", false,
+         &ScriptDriver::StoreSet},
+        {"device", 2, "device phone|tablet|WxH@DPI", "the screen (before start)", false,
+         &ScriptDriver::Device},
+        {"language", 2, "language NAME",
+         "the device's language before start; after it, the player's change in the settings", false,
+         &ScriptDriver::Language},
+        {"remote", 2, "remote set KEY VALUE | remote fail|throttle|pending",
+         "what the remote configuration answers this run's fetch (before start)", false,
+         &ScriptDriver::Remote},
+        {"ads", 2, "ads decided",
+         "no advertisement load fills until the script decides it with ad (before start)", false,
+         &ScriptDriver::AdsDecided},
+        {"invariants", 1, "invariants",
+         "from here on the monkey's invariants are checked after every frame, across restarts", false,
+         &ScriptDriver::InvariantsOn},
+        {"start", 1, "start", "opens the game on the data folder and runs its first frame", false,
+         &ScriptDriver::StartGame},
+        {"restart", 1, "restart", "closes the game and opens it again on the same folder", true,
+         &ScriptDriver::StartGame},
+        {"tap", 2, "tap NAME",
+         "a press on a visible object, or on a control of a dialog or advertisement over the game", true,
+         &ScriptDriver::Tap},
+        {"tap-world", 3, "tap-world X Y", "a press at a point of the board's world", true,
+         &ScriptDriver::TapAt},
+        {"tap-screen", 3, "tap-screen X Y", "a press at a screen pixel", true, &ScriptDriver::TapAt},
+        {"back", 1, "back", "the system back key", true, &ScriptDriver::Back},
+        {"scroll", 3, "scroll NAME NOTCHES",
+         "the wheel turned over an object; negative notches go towards a page's end", true,
+         &ScriptDriver::Scroll},
+        {"wait", 2, "wait SECONDS", "lets that much game time pass, 60 frames a second", true,
+         &ScriptDriver::Wait},
+        {"frames", 2, "frames N", "lets N frames pass", true, &ScriptDriver::Wait},
+        {"ad", 3, "ad PLACEMENT load|fail|earn|close",
+         "what the advertising network does with that placement's advertisement now", true,
+         &ScriptDriver::DecideAd},
+        {"play", 2, "play N", "the bot plays N levels from where the game is and goes on into the next", true,
+         &ScriptDriver::Play},
+        {"dump", 2, "dump board|controls",
+         "prints the board as JSON, or the controls a player could press now", true, &ScriptDriver::Dump},
+        {"expect", 3, "expect WHAT ...",
+         "checks the game (see the expectations below); a failure names its line and both values", true,
+         &ScriptDriver::Expect},
+    };
+    return commands;
+}
+
+const std::vector<ScriptDriver::Command>& ScriptDriver::Expectations() {
+    static const std::vector<Command> expectations = {
+        {"text", 4, "expect text NAME \"TEXT\"", "a label's text", true, &ScriptDriver::ExpectText},
+        {"visible", 4, "expect visible NAME true|false",
+         "whether an object, or a control of an overlay, shows", true, &ScriptDriver::ExpectVisible},
+        {"store", 4, "expect store KEY VALUE", "a stored integer or \"text\"", true,
+         &ScriptDriver::ExpectStore},
+        {"count", 4, "expect count NAME N", "how many live objects have that name", true,
+         &ScriptDriver::ExpectCount},
+        {"log", 3, "expect log \"TEXT\"", "a log line containing the text", true, &ScriptDriver::ExpectLog},
+        {"sound", 3, "expect sound NAME [N]", "the sound was played (N times)", true,
+         &ScriptDriver::ExpectCalls},
+        {"haptic", 3, "expect haptic NAME [N]", "the haptic entry point ran (N times)", true,
+         &ScriptDriver::ExpectCalls},
+        {"event", 3, "expect event NAME [param=value ...]",
+         "an analytics event of that name with every given parameter, since the script began", true,
+         &ScriptDriver::ExpectEvent},
+        {"opened", 3, "expect opened \"PREFIX\"",
+         "the next address the game opened through the system starts so (in order, each once)", true,
+         &ScriptDriver::ExpectOpened},
+        {"notification", 3, "expect notification \"TEXT\" [N]",
+         "scheduled reminders whose text contains TEXT: at least one, or exactly N", true,
+         &ScriptDriver::ExpectNotification},
+        {"ad", 4, "expect ad PLACEMENT shown|loading|ready|failed", "a placement's advertisement now", true,
+         &ScriptDriver::ExpectAd},
+    };
+    return expectations;
+}
+
+std::string ScriptDriver::CommandList() {
+    std::string text;
+    for (const Command& c : Commands())
+        text += std::string("- `") + c.usage + "`: " + c.help + "\n";
+    for (const Command& c : Expectations())
+        text += std::string("- `") + c.usage + "`: " + c.help + "\n";
+    return text;
+}
+
+std::string ScriptDriver::Arg(const ScriptLine& line, std::size_t i) {
+    return i < line.words.size() ? Plain(line.words[i]) : std::string();
+}
+
 ScriptResult ScriptDriver::Execute(const ScriptLine& line) {
-    const std::string cmd = Plain(line.words[0]);
-    auto arg = [&](std::size_t i) { return i < line.words.size() ? Plain(line.words[i]) : std::string(); };
+    const std::string name = Plain(line.words[0]);
+    for (const Command& c : Commands()) {
+        if (name != c.name) continue;
+        if (c.needsGame)
+            if (auto r = RequireSession(line); !r.ok) return r;
+        return (this->*c.run)(line);
+    }
+    return Fail(line, "unknown command " + name);
+}
 
-    if (cmd == "seed") {
-        int64_t s = 0;
-        if (!ParseInt(arg(1), s) || s < 0) return Fail(line, "seed needs a whole number, got " + arg(1));
-        _setup.seed = static_cast<uint64_t>(s);
-        if (_session) Random::Seed(static_cast<uint64_t>(s));
-        return {};
-    }
-    if (cmd == "store") {
-        if (arg(1) != "set") return Fail(line, "store knows only: store set KEY VALUE");
-        const std::string& raw = line.words[3];
-        int64_t v = 0;
-        bool isInt = !IsQuoted(raw) && ParseInt(raw, v) && v >= INT32_MIN && v <= INT32_MAX;
-        if (!IsQuoted(raw) && !isInt)
-            return Fail(line, "store set needs a 32-bit integer or a \"text\", got " + raw);
-        if (_session) {
-            if (isInt)
-                _session->store().SetInt(arg(2), static_cast<int32_t>(v));
-            else
-                _session->store().SetString(arg(2), Plain(raw));
-        } else if (isInt) {
-            _pendingStoreInts.emplace_back(arg(2), static_cast<int32_t>(v));
-        } else {
-            _pendingStore.emplace_back(arg(2), Plain(raw));
-        }
-        return {};
-    }
-    if (cmd == "remote") {
-        if (_session) return Fail(line, "remote decides this run's fetch: put it before start");
-        if (arg(1) == "set") {
-            if (line.words.size() < 4) return Fail(line, "remote set needs KEY VALUE");
-            _remoteValues.emplace_back(arg(2), arg(3));
-            return {};
-        }
-        if (arg(1) == "fail" || arg(1) == "throttle" || arg(1) == "pending") {
-            _remoteOutcome = arg(1);
-            return {};
-        }
-        return Fail(line, "remote knows set, fail, throttle and pending, got " + arg(1));
-    }
-    if (cmd == "device") {
-        if (!ParseDeviceProfile(arg(1)))
-            return Fail(line, "device needs phone, tablet or WxH@DPI, got " + arg(1));
-        if (_session) return Fail(line, "device must come before start");
-        _setup.device = arg(1);
-        return {};
-    }
-    if (cmd == "language") {
-        _setup.language = arg(1);
-        if (_session) {
-            // The player picks a language in the settings: the game's own language change.
-            int n = LanguagesFromName(arg(1));
-            LanguageScript* ls = LanguageScript::GetInstance();
-            if (n < 0 || !ls)
-                return Fail(line, "language after start needs ENGLISH, TURKISH or RUSSIAN, got " + arg(1));
-            ls->ChangeLanguage(static_cast<Languages>(n));
-        }
-        return {};
-    }
-    if (cmd == "ads") {
-        if (arg(1) != "decided") return Fail(line, "ads knows only: ads decided");
-        if (_session) return Fail(line, "ads decided must come before start");
-        _adsDecided = true;
-        return {};
-    }
-    if (cmd == "invariants") {
-        // From here on every frame is checked, across restarts, and the first broken rule fails the line.
-        if (!_invariants) _invariants = std::make_unique<Invariants>();
-        if (_session) {
-            if (auto v = _invariants->Opened(*_session); v && !_violation) _violation = v;
-            _session->OnFrame([this] { Observe(); });
-        }
-        return {};
-    }
-    if (cmd == "start") {
-        if (_session) return Fail(line, "start: the game is running already (use restart)");
-        Start();
-        return {};
-    }
-    if (cmd == "restart") {
-        if (auto r = RequireSession(line); !r.ok) return r;
-        Start();
-        return {};
-    }
+ScriptResult ScriptDriver::Seed(const ScriptLine& line) {
+    int64_t s = 0;
+    if (!ParseInt(Arg(line, 1), s) || s < 0)
+        return Fail(line, "seed needs a whole number, got " + Arg(line, 1));
+    _setup.seed = static_cast<uint64_t>(s);
+    if (_session) Random::Seed(static_cast<uint64_t>(s));
+    return {};
+}
 
-    if (auto r = RequireSession(line); !r.ok) return r;
-    Scene& scene = _session->scene();
-
-    if (cmd == "tap") {
-        // A control of an overlay above the game (a dialog's button) first, as it lies on top.
-        if (auto p = GameSession::OverlayPointOf(scene, arg(1))) {
-            scene.input().Tap(*p);
-            _session->Step();
-            return {};
-        }
-        GameObject* o = scene.Find(arg(1));
-        if (!o || !o->activeInHierarchy())
-            return Fail(line, "tap: expected a visible object " + arg(1) + ", found none");
-        auto p = GameSession::ScreenPointOf(scene, o);
-        if (!p) return Fail(line, "tap: cannot place " + arg(1) + " on the screen");
-        scene.input().Tap(*p);
-        _session->Step();
-        return {};
-    }
-    if (cmd == "tap-world" || cmd == "tap-screen") {
-        double x = 0, y = 0;
-        if (!ParseDouble(arg(1), x) || !ParseDouble(arg(2), y)) return Fail(line, cmd + " needs two numbers");
-        Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-        if (cmd == "tap-world") {
-            Camera* cam = scene.mainCamera();
-            if (!cam) return Fail(line, "tap-world: the scene has no camera");
-            p = cam->WorldToScreen(p);
-        }
-        scene.input().Tap(p);
-        _session->Step();
-        return {};
-    }
-    if (cmd == "wait" || cmd == "frames") {
-        double v = 0;
-        if (!ParseDouble(arg(1), v) || v < 0 || v > 1e7)
-            return Fail(line, cmd + " needs a number, got " + arg(1));
-        int64_t frames = cmd == "wait" ? static_cast<int64_t>(v * 60 + 0.5) : static_cast<int64_t>(v);
-        if (_setup.oweFrames)
-            _owedFrames += frames;
+ScriptResult ScriptDriver::StoreSet(const ScriptLine& line) {
+    if (Arg(line, 1) != "set") return Fail(line, "store knows only: store set KEY VALUE");
+    const std::string& raw = line.words[3];
+    int64_t v = 0;
+    bool isInt = !IsQuoted(raw) && ParseInt(raw, v) && v >= INT32_MIN && v <= INT32_MAX;
+    if (!IsQuoted(raw) && !isInt)
+        return Fail(line, "store set needs a 32-bit integer or a \"text\", got " + raw);
+    const std::string key = Arg(line, 2);
+    if (_session) {
+        if (isInt)
+            _session->store().SetInt(key, static_cast<int32_t>(v));
         else
-            _session->StepFrames(frames);
-        return {};
+            _session->store().SetString(key, Plain(raw));
+    } else if (isInt) {
+        _pendingStoreInts.emplace_back(key, static_cast<int32_t>(v));
+    } else {
+        _pendingStore.emplace_back(key, Plain(raw));
     }
-    if (cmd == "scroll") {
-        // scroll NAME NOTCHES: the wheel turned over an object; negative notches go towards a page's end.
-        double notches = 0;
-        if (!ParseDouble(arg(2), notches) || std::fabs(notches) > 1e4)
-            return Fail(line, "scroll needs NAME NOTCHES");
-        GameObject* o = scene.Find(arg(1));
-        auto p = o && o->activeInHierarchy() ? GameSession::ScreenPointOf(scene, o) : std::nullopt;
-        if (!p) return Fail(line, "scroll: expected a visible object " + arg(1) + ", found none");
-        scene.input().Scroll(*p, static_cast<float>(notches));
-        _session->Step();
-        return {};
-    }
-    if (cmd == "ad") return DecideAd(line);
-    if (cmd == "play") {
-        // The bot plays on from wherever the game is: N levels through real taps, then into the next level.
-        int64_t levels = 0;
-        if (!ParseInt(arg(1), levels) || levels < 1 || levels > 100000)
-            return Fail(line, "play needs a number of levels");
-        std::ostringstream quiet;
-        BotReport report = RunBot(*_session, {static_cast<int>(levels), false, 0}, quiet);
-        if (report.stuck > 0) return Fail(line, "play: the bot got stuck: " + quiet.str());
-        EnterLevel(*_session, report); // and on into the next, as a player would
-        return {};
-    }
-    if (cmd == "back") {
-        scene.input().backPressed = true;
-        _session->Step();
-        return {};
-    }
-    if (cmd == "dump") {
-        if (arg(1) == "controls") {
-            // What a player could press now, as the monkey sees it.
-            for (const Control& c : ControlsOf(*_session))
-                _out << c.name << (c.overlay ? " (overlay)" : "") << (c.needsAd ? " (advertisement)" : "")
-                     << " at " << c.screen.x << " " << c.screen.y << "\n";
-            return {};
-        }
-        if (arg(1) != "board") return Fail(line, "dump knows board and controls");
-        _out << DumpBoard() << "\n";
-        return {};
-    }
+    return {};
+}
 
-    // expect ...
-    const std::string what = arg(1);
-    if (what == "text") {
-        if (line.words.size() < 4) return Fail(line, "expect text needs NAME \"TEXT\"");
-        GameObject* o = scene.Find(arg(2));
-        Text* t = o ? o->GetComponent<Text>() : nullptr;
-        if (!t) return Fail(line, "expected a label " + arg(2) + ", found none");
-        if (t->text != arg(3))
-            return Fail(line, "expected text " + arg(2) + " \"" + arg(3) + "\", got \"" + t->text + "\"");
+ScriptResult ScriptDriver::Remote(const ScriptLine& line) {
+    if (_session) return Fail(line, "remote decides this run's fetch: put it before start");
+    const std::string what = Arg(line, 1);
+    if (what == "set") {
+        if (line.words.size() < 4) return Fail(line, "remote set needs KEY VALUE");
+        _remoteValues.emplace_back(Arg(line, 2), Arg(line, 3));
         return {};
     }
-    if (what == "visible") {
-        if (arg(3) != "true" && arg(3) != "false") return Fail(line, "expect visible needs NAME true|false");
-        bool want = arg(3) == "true";
-        GameObject* o = scene.Find(arg(2));
-        bool got = (o && o->activeInHierarchy()) || GameSession::OverlayPointOf(scene, arg(2)).has_value();
-        if (got != want)
-            return Fail(line, "expected " + arg(2) + " visible " + arg(3) + ", got " +
-                                  (got ? "true" : "false") + (o ? "" : " (no such object)"));
+    if (what == "fail" || what == "throttle" || what == "pending") {
+        _remoteOutcome = what;
         return {};
     }
-    if (what == "store") {
-        if (line.words.size() < 4) return Fail(line, "expect store needs KEY VALUE");
-        platform::KeyValueStore& store = _session->store();
-        const std::string& raw = line.words[3];
-        if (IsQuoted(raw)) {
-            std::string got = store.GetString(arg(2), "\x02");
-            if (got != Plain(raw))
-                return Fail(line, "expected store " + arg(2) + " \"" + Plain(raw) + "\", got " +
-                                      (got == "\x02" ? std::string("nothing") : "\"" + got + "\""));
-            return {};
-        }
-        int64_t want = 0;
-        if (!ParseInt(raw, want)) return Fail(line, "expect store needs an integer or a \"text\"");
-        if (!store.HasKey(arg(2)))
-            return Fail(line, "expected store " + arg(2) + " " + raw + ", got nothing");
-        int32_t got = store.GetInt(arg(2), INT32_MIN);
-        if (got != want)
-            return Fail(line, "expected store " + arg(2) + " " + raw + ", got " + std::to_string(got));
+    return Fail(line, "remote knows set, fail, throttle and pending, got " + what);
+}
+
+ScriptResult ScriptDriver::Device(const ScriptLine& line) {
+    if (!ParseDeviceProfile(Arg(line, 1)))
+        return Fail(line, "device needs phone, tablet or WxH@DPI, got " + Arg(line, 1));
+    if (_session) return Fail(line, "device must come before start");
+    _setup.device = Arg(line, 1);
+    return {};
+}
+
+ScriptResult ScriptDriver::Language(const ScriptLine& line) {
+    _setup.language = Arg(line, 1);
+    if (!_session) return {};
+    // The player picks a language in the settings: the game's own language change.
+    int n = LanguagesFromName(Arg(line, 1));
+    LanguageScript* ls = LanguageScript::GetInstance();
+    if (n < 0 || !ls)
+        return Fail(line, "language after start needs ENGLISH, TURKISH or RUSSIAN, got " + Arg(line, 1));
+    ls->ChangeLanguage(static_cast<Languages>(n));
+    return {};
+}
+
+ScriptResult ScriptDriver::AdsDecided(const ScriptLine& line) {
+    if (Arg(line, 1) != "decided") return Fail(line, "ads knows only: ads decided");
+    if (_session) return Fail(line, "ads decided must come before start");
+    _adsDecided = true;
+    return {};
+}
+
+ScriptResult ScriptDriver::InvariantsOn(const ScriptLine&) {
+    if (!_invariants) _invariants = std::make_unique<Invariants>();
+    if (_session) {
+        if (auto v = _invariants->Opened(*_session); v && !_violation) _violation = v;
+        _session->OnFrame([this] { Observe(); });
+    }
+    return {};
+}
+
+ScriptResult ScriptDriver::StartGame(const ScriptLine& line) {
+    if (Plain(line.words[0]) == "start" && _session)
+        return Fail(line, "start: the game is running already (use restart)");
+    Start();
+    return {};
+}
+
+ScriptResult ScriptDriver::Tap(const ScriptLine& line) {
+    Scene& scene = _session->scene();
+    const std::string name = Arg(line, 1);
+    // A control of an overlay above the game (a dialog's button) first, as it lies on top.
+    std::optional<Vec2> p = GameSession::OverlayPointOf(scene, name);
+    if (!p) {
+        GameObject* o = scene.Find(name);
+        if (!o || !o->activeInHierarchy())
+            return Fail(line, "tap: expected a visible object " + name + ", found none");
+        p = GameSession::ScreenPointOf(scene, o);
+        if (!p) return Fail(line, "tap: cannot place " + name + " on the screen");
+    }
+    scene.input().Tap(*p);
+    _session->Step();
+    return {};
+}
+
+ScriptResult ScriptDriver::TapAt(const ScriptLine& line) {
+    Scene& scene = _session->scene();
+    const std::string cmd = Plain(line.words[0]);
+    double x = 0, y = 0;
+    if (!ParseDouble(Arg(line, 1), x) || !ParseDouble(Arg(line, 2), y))
+        return Fail(line, cmd + " needs two numbers");
+    Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    if (cmd == "tap-world") {
+        Camera* cam = scene.mainCamera();
+        if (!cam) return Fail(line, "tap-world: the scene has no camera");
+        p = cam->WorldToScreen(p);
+    }
+    scene.input().Tap(p);
+    _session->Step();
+    return {};
+}
+
+ScriptResult ScriptDriver::Back(const ScriptLine&) {
+    _session->scene().input().backPressed = true;
+    _session->Step();
+    return {};
+}
+
+ScriptResult ScriptDriver::Scroll(const ScriptLine& line) {
+    Scene& scene = _session->scene();
+    double notches = 0;
+    if (!ParseDouble(Arg(line, 2), notches) || std::fabs(notches) > 1e4)
+        return Fail(line, "scroll needs NAME NOTCHES");
+    GameObject* o = scene.Find(Arg(line, 1));
+    auto p = o && o->activeInHierarchy() ? GameSession::ScreenPointOf(scene, o) : std::nullopt;
+    if (!p) return Fail(line, "scroll: expected a visible object " + Arg(line, 1) + ", found none");
+    scene.input().Scroll(*p, static_cast<float>(notches));
+    _session->Step();
+    return {};
+}
+
+ScriptResult ScriptDriver::Wait(const ScriptLine& line) {
+    const std::string cmd = Plain(line.words[0]);
+    double v = 0;
+    if (!ParseDouble(Arg(line, 1), v) || v < 0 || v > 1e7)
+        return Fail(line, cmd + " needs a number, got " + Arg(line, 1));
+    int64_t frames = cmd == "wait" ? static_cast<int64_t>(v * 60 + 0.5) : static_cast<int64_t>(v);
+    if (_setup.oweFrames)
+        _owedFrames += frames;
+    else
+        _session->StepFrames(frames);
+    return {};
+}
+
+ScriptResult ScriptDriver::Play(const ScriptLine& line) {
+    // The bot plays on from wherever the game is: N levels through real taps, then into the next level.
+    int64_t levels = 0;
+    if (!ParseInt(Arg(line, 1), levels) || levels < 1 || levels > 100000)
+        return Fail(line, "play needs a number of levels");
+    std::ostringstream quiet;
+    BotOptions options;
+    options.levels = static_cast<int>(levels);
+    options.verbose = false;
+    options.reportEvery = 0;
+    BotReport report = RunBot(*_session, options, quiet);
+    if (report.stuck > 0) return Fail(line, "play: the bot got stuck: " + quiet.str());
+    EnterLevel(*_session, report); // and on into the next, as a player would
+    return {};
+}
+
+ScriptResult ScriptDriver::Dump(const ScriptLine& line) {
+    if (Arg(line, 1) == "controls") {
+        // What a player could press now, as the monkey sees it.
+        for (const Control& c : ControlsOf(*_session))
+            _out << c.name << (c.overlay ? " (overlay)" : "") << (c.needsAd ? " (advertisement)" : "")
+                 << " at " << c.screen.x << " " << c.screen.y << "\n";
         return {};
     }
-    if (what == "count") {
-        int64_t want = 0;
-        if (!ParseInt(arg(3), want)) return Fail(line, "expect count needs NAME N");
-        auto got = static_cast<int64_t>(scene.CountNamed(arg(2)));
-        if (got != want)
-            return Fail(line, "expected count " + arg(2) + " " + arg(3) + ", got " + std::to_string(got));
-        return {};
-    }
-    if (what == "log") {
-        if (!Log::Contains(arg(2)))
-            return Fail(line, "expected a log line containing \"" + arg(2) + "\", found none");
-        return {};
-    }
-    if (what == "sound" || what == "haptic") {
-        const char* service = what == "sound" ? "sound" : "haptic";
-        if (what == "sound" && SoundTypeFromName(arg(2)) < 0) return Fail(line, "no sound type " + arg(2));
-        auto got = static_cast<int64_t>(ServiceLog::Count(service, arg(2)));
-        if (line.words.size() >= 4) {
-            int64_t want = 0;
-            if (!ParseInt(arg(3), want)) return Fail(line, "expect " + what + " needs NAME [count]");
-            if (got != want)
-                return Fail(line, "expected " + what + " " + arg(2) + " " + arg(3) + " times, got " +
-                                      std::to_string(got));
-        } else if (got == 0) {
-            return Fail(line, "expected " + what + " " + arg(2) + ", got none");
-        }
-        return {};
-    }
-    if (what == "ad") return ExpectAd(line);
-    if (what == "event") {
-        // An analytics event of that name carrying every given "param=value", at any time since the script
-        // began.
-        std::vector<std::string> want;
-        for (std::size_t i = 3; i < line.words.size(); ++i)
-            want.push_back(arg(i));
-        std::size_t named = 0;
-        for (const ServiceCall& c : ServiceLog::Calls()) {
-            if (c.service != "analytics" || c.name != arg(2)) continue;
-            ++named;
-            bool all = true;
-            for (const std::string& w : want)
-                all = all && std::find(c.args.begin(), c.args.end(), w) != c.args.end();
-            if (all) return {};
-        }
-        std::string with;
-        for (const std::string& w : want)
-            with += " " + w;
-        return Fail(line,
-                    "expected event " + arg(2) + with + ", got " +
-                        (named ? std::to_string(named) + " of that name with other parameters" : "none"));
-    }
-    if (what == "opened") {
-        // Addresses are matched in the order they were opened, each once.
-        std::vector<std::string> opened;
-        for (const ServiceCall& c : ServiceLog::Calls())
-            if (c.service == "url") opened.push_back(c.name);
-        if (openedMatched < opened.size() && opened[openedMatched].rfind(arg(2), 0) == 0) {
-            ++openedMatched;
-            return {};
-        }
-        return Fail(line, "expected an opened address starting with \"" + arg(2) + "\", got " +
-                              (openedMatched < opened.size() ? "\"" + opened[openedMatched] + "\"" : "none"));
-    }
-    if (what == "notification") {
-        int64_t got = 0;
-        if (platform::Notifications* n = platform::Services::Current().notifications)
-            for (const platform::HeldNotification& h : n->Held())
-                if (h.state == platform::NotificationState::Scheduled &&
-                    h.content.text.find(arg(2)) != std::string::npos)
-                    ++got;
-        if (line.words.size() >= 4) {
-            int64_t want = 0;
-            if (!ParseInt(arg(3), want)) return Fail(line, "expect notification needs \"TEXT\" [count]");
-            if (got != want)
-                return Fail(line, "expected " + arg(3) + " scheduled reminders containing \"" + arg(2) +
-                                      "\", got " + std::to_string(got));
-        } else if (got == 0) {
-            return Fail(line, "expected a scheduled reminder containing \"" + arg(2) + "\", got none");
-        }
-        return {};
+    if (Arg(line, 1) != "board") return Fail(line, "dump knows board and controls");
+    _out << DumpBoard() << "\n";
+    return {};
+}
+
+ScriptResult ScriptDriver::Expect(const ScriptLine& line) {
+    const std::string what = Arg(line, 1);
+    for (const Command& c : Expectations()) {
+        if (what != c.name) continue;
+        if (line.words.size() < c.leastWords)
+            return Fail(line, std::string(c.usage) + ": an argument is missing");
+        return (this->*c.run)(line);
     }
     return Fail(line, "unknown expectation: expect " + what);
+}
+
+ScriptResult ScriptDriver::ExpectText(const ScriptLine& line) {
+    GameObject* o = _session->scene().Find(Arg(line, 2));
+    Text* t = o ? o->GetComponent<Text>() : nullptr;
+    if (!t) return Fail(line, "expected a label " + Arg(line, 2) + ", found none");
+    if (t->text != Arg(line, 3))
+        return Fail(line,
+                    "expected text " + Arg(line, 2) + " \"" + Arg(line, 3) + "\", got \"" + t->text + "\"");
+    return {};
+}
+
+ScriptResult ScriptDriver::ExpectVisible(const ScriptLine& line) {
+    Scene& scene = _session->scene();
+    const std::string name = Arg(line, 2), want = Arg(line, 3);
+    if (want != "true" && want != "false") return Fail(line, "expect visible needs NAME true|false");
+    GameObject* o = scene.Find(name);
+    bool got = (o && o->activeInHierarchy()) || GameSession::OverlayPointOf(scene, name).has_value();
+    if (got != (want == "true"))
+        return Fail(line, "expected " + name + " visible " + want + ", got " + (got ? "true" : "false") +
+                              (o ? "" : " (no such object)"));
+    return {};
+}
+
+ScriptResult ScriptDriver::ExpectStore(const ScriptLine& line) {
+    platform::KeyValueStore& store = _session->store();
+    const std::string key = Arg(line, 2);
+    const std::string& raw = line.words[3];
+    if (IsQuoted(raw)) {
+        std::string got = store.GetString(key, "\x02");
+        if (got != Plain(raw))
+            return Fail(line, "expected store " + key + " \"" + Plain(raw) + "\", got " +
+                                  (got == "\x02" ? std::string("nothing") : "\"" + got + "\""));
+        return {};
+    }
+    int64_t want = 0;
+    if (!ParseInt(raw, want)) return Fail(line, "expect store needs an integer or a \"text\"");
+    if (!store.HasKey(key)) return Fail(line, "expected store " + key + " " + raw + ", got nothing");
+    int32_t got = store.GetInt(key, INT32_MIN);
+    if (got != want) return Fail(line, "expected store " + key + " " + raw + ", got " + std::to_string(got));
+    return {};
+}
+
+ScriptResult ScriptDriver::ExpectCount(const ScriptLine& line) {
+    int64_t want = 0;
+    if (!ParseInt(Arg(line, 3), want)) return Fail(line, "expect count needs NAME N");
+    auto got = static_cast<int64_t>(_session->scene().CountNamed(Arg(line, 2)));
+    if (got != want)
+        return Fail(line,
+                    "expected count " + Arg(line, 2) + " " + Arg(line, 3) + ", got " + std::to_string(got));
+    return {};
+}
+
+ScriptResult ScriptDriver::ExpectLog(const ScriptLine& line) {
+    if (!Log::Contains(Arg(line, 2)))
+        return Fail(line, "expected a log line containing \"" + Arg(line, 2) + "\", found none");
+    return {};
+}
+
+// expect sound|haptic NAME [count]: calls the game made of that service.
+ScriptResult ScriptDriver::ExpectCalls(const ScriptLine& line) {
+    const std::string what = Arg(line, 1), name = Arg(line, 2);
+    if (what == "sound" && SoundTypeFromName(name) < 0) return Fail(line, "no sound type " + name);
+    auto got = static_cast<int64_t>(ServiceLog::Count(what, name));
+    if (line.words.size() >= 4) {
+        int64_t want = 0;
+        if (!ParseInt(Arg(line, 3), want)) return Fail(line, "expect " + what + " needs NAME [count]");
+        if (got != want)
+            return Fail(line, "expected " + what + " " + name + " " + Arg(line, 3) + " times, got " +
+                                  std::to_string(got));
+    } else if (got == 0) {
+        return Fail(line, "expected " + what + " " + name + ", got none");
+    }
+    return {};
+}
+
+ScriptResult ScriptDriver::ExpectEvent(const ScriptLine& line) {
+    // An analytics event of that name carrying every given "param=value", at any time since the script began.
+    std::vector<std::string> want;
+    for (std::size_t i = 3; i < line.words.size(); ++i)
+        want.push_back(Arg(line, i));
+    std::size_t named = 0;
+    for (const ServiceCall& c : ServiceLog::Calls()) {
+        if (c.service != "analytics" || c.name != Arg(line, 2)) continue;
+        ++named;
+        bool all = true;
+        for (const std::string& w : want)
+            all = all && std::find(c.args.begin(), c.args.end(), w) != c.args.end();
+        if (all) return {};
+    }
+    std::string with;
+    for (const std::string& w : want)
+        with += " " + w;
+    return Fail(line, "expected event " + Arg(line, 2) + with + ", got " +
+                          (named ? std::to_string(named) + " of that name with other parameters" : "none"));
+}
+
+ScriptResult ScriptDriver::ExpectOpened(const ScriptLine& line) {
+    // Addresses are matched in the order they were opened, each once.
+    std::vector<std::string> opened;
+    for (const ServiceCall& c : ServiceLog::Calls())
+        if (c.service == "url") opened.push_back(c.name);
+    if (_openedMatched < opened.size() && opened[_openedMatched].rfind(Arg(line, 2), 0) == 0) {
+        ++_openedMatched;
+        return {};
+    }
+    return Fail(line, "expected an opened address starting with \"" + Arg(line, 2) + "\", got " +
+                          (_openedMatched < opened.size() ? "\"" + opened[_openedMatched] + "\"" : "none"));
+}
+
+ScriptResult ScriptDriver::ExpectNotification(const ScriptLine& line) {
+    int64_t got = 0;
+    if (platform::Notifications* n = platform::Services::Current().notifications)
+        for (const platform::HeldNotification& h : n->Held())
+            if (h.state == platform::NotificationState::Scheduled &&
+                h.content.text.find(Arg(line, 2)) != std::string::npos)
+                ++got;
+    if (line.words.size() >= 4) {
+        int64_t want = 0;
+        if (!ParseInt(Arg(line, 3), want)) return Fail(line, "expect notification needs \"TEXT\" [count]");
+        if (got != want)
+            return Fail(line, "expected " + Arg(line, 3) + " scheduled reminders containing \"" +
+                                  Arg(line, 2) + "\", got " + std::to_string(got));
+    } else if (got == 0) {
+        return Fail(line, "expected a scheduled reminder containing \"" + Arg(line, 2) + "\", got none");
+    }
+    return {};
 }
 
 std::string ScriptDriver::DumpBoard() {

@@ -76,11 +76,51 @@ public:
     // The session the script started, if any (tests look inside it).
     GameSession* session() { return _session.get(); }
 
+    // A command of the script language: the least number of words on its line (the command's own included),
+    // its form and a line of help, whether it needs a started game, and the member that runs it.
+    struct Command {
+        const char* name;
+        std::size_t leastWords;
+        const char* usage;
+        const char* help;
+        bool needsGame;
+        ScriptResult (ScriptDriver::*run)(const ScriptLine& line);
+    };
+    static const std::vector<Command>& Commands();
+    // The kinds of `expect`, in the same form.
+    static const std::vector<Command>& Expectations();
+    // Every command and expectation with its help, one Markdown list item a line (the README's list).
+    static std::string CommandList();
+
 private:
+    static std::string Arg(const ScriptLine& line, std::size_t i);
+    ScriptResult Seed(const ScriptLine& line);
+    ScriptResult StoreSet(const ScriptLine& line);
+    ScriptResult Remote(const ScriptLine& line);
+    ScriptResult Device(const ScriptLine& line);
+    ScriptResult Language(const ScriptLine& line);
+    ScriptResult AdsDecided(const ScriptLine& line);
+    ScriptResult InvariantsOn(const ScriptLine& line);
+    ScriptResult StartGame(const ScriptLine& line);
+    ScriptResult Tap(const ScriptLine& line);
+    ScriptResult TapAt(const ScriptLine& line);
+    ScriptResult Back(const ScriptLine& line);
+    ScriptResult Scroll(const ScriptLine& line);
+    ScriptResult Wait(const ScriptLine& line);
+    ScriptResult Play(const ScriptLine& line);
+    ScriptResult Dump(const ScriptLine& line);
+    ScriptResult Expect(const ScriptLine& line);
+    ScriptResult ExpectText(const ScriptLine& line);
+    ScriptResult ExpectVisible(const ScriptLine& line);
+    ScriptResult ExpectStore(const ScriptLine& line);
+    ScriptResult ExpectCount(const ScriptLine& line);
+    ScriptResult ExpectLog(const ScriptLine& line);
+    ScriptResult ExpectCalls(const ScriptLine& line);
+    ScriptResult ExpectEvent(const ScriptLine& line);
+    ScriptResult ExpectOpened(const ScriptLine& line);
+    ScriptResult ExpectNotification(const ScriptLine& line);
     ScriptResult DecideAd(const ScriptLine& line);
     ScriptResult ExpectAd(const ScriptLine& line);
-    // The ad manager's record of a placement by its name, and the handle it holds now.
-    bool FindPlacement(const std::string& name, const void*& handle, bool& loaded, bool& failed) const;
     ScriptResult Fail(const ScriptLine& line, const std::string& message) const;
     ScriptResult RequireSession(const ScriptLine& line) const;
     void Start();
@@ -98,6 +138,7 @@ private:
     std::unique_ptr<Invariants> _invariants;
     std::optional<Violation> _violation;
     int64_t _framesRun = 0;
+    std::size_t _openedMatched = 0; // opened addresses `expect opened` has matched since the script began
     int64_t _owedFrames = 0;
 };
 

@@ -41,9 +41,12 @@ TEST_F(Driver, ParsingRejectsWhatIsNotAScript) {
         const char* text;
         const char* error;
     };
-    const Row rows[] = {{"start\nflyaway 3\n", "line 2: unknown command flyaway"},
+    // The command table answers for both: the commands it knows, and the form of the one given.
+    const Row rows[] = {{"start\nflyaway 3\n", "line 2: unknown command flyaway (the commands: seed, store, device, "
+                                               "language, remote, ads, invariants, start, restart, tap, tap-world, "
+                                               "tap-screen, back, scroll, wait, frames, ad, play, dump, expect)"},
                         {"expect text _levelText \"LEVEL 1\n", "line 1: a quoted text is not closed"},
-                        {"# only comments\n\n   \n tap\n", "line 4: tap needs 1 argument"}};
+                        {"# only comments\n\n   \n tap\n", "line 4: tap needs 1 argument (tap NAME)"}};
     for (const Row& r : rows) {
         ScriptParse p = ParseScript(r.text);
         ASSERT_TRUE(p.error.has_value()) << r.text;
@@ -110,6 +113,18 @@ TEST(Scripts, SampleScriptsPassThroughTheGameProgram) {
         EXPECT_EQ(std::system(cmd.c_str()), 0) << entry.path().filename();
     }
     EXPECT_GT(count, 0);
+}
+
+// The README's list of commands is the driver's own table, word for word (`vexilor --script-commands`).
+TEST(Scripts, TheReadmeListsTheDriversCommandsAsItsTableHasThem) {
+    std::ifstream in(std::filesystem::path(VX_SOURCE_DIR) / "README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string begin = "<!-- script commands -->\n", end = "<!-- end of script commands -->";
+    const std::size_t from = readme.find(begin), to = readme.find(end);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    EXPECT_EQ(readme.substr(from + begin.size(), to - from - begin.size()), ScriptDriver::CommandList())
+        << "write the list again with build/release/app/vexilor --script-commands";
 }
 
 TEST(Scripts, AFailingScriptExitsNonZeroWithItsLine) {
