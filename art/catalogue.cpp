@@ -42,6 +42,10 @@ std::vector<Entry> BuildEntries() {
                      Px(kRocketFlameWidth), Px(kRocketFlameHeight)});
     }
     e.push_back({"rocket/smoke", SmokePuffSvg, 96, 96});
+    e.push_back({"rocket/glow", RocketGlowSvg, Px(kRocketWidth + 0.62f), Px(kRocketHeight + 0.62f)});
+    e.push_back({"fx/spark", SparkSvg, 32, 32});
+    e.push_back({"fx/confetti", [] { return ConfettiSvg(false); }, 32, 54});
+    e.push_back({"fx/confetti_round", [] { return ConfettiSvg(true); }, 36, 36});
     for (int id = 0; id < kBackgroundCount; ++id) {
         e.push_back({"bg/" + std::to_string(id) + "/phone", [id] { return BackgroundSvg(id, false); },
                      kPhoneBackgroundWidth, kPhoneBackgroundHeight});
@@ -129,6 +133,7 @@ std::vector<ArtAsset> Catalogue() {
 std::string SvgForKey(std::string_view key) {
     constexpr std::string_view kButton = "button/";
     constexpr std::string_view kPanel = "panel/";
+    constexpr std::string_view kSwitchOn = "switch/on/", kSwitchOff = "switch/off/";
     int w = 0, h = 0;
     if (key.substr(0, kButton.size()) == kButton) {
         const std::string_view rest = key.substr(kButton.size());
@@ -140,6 +145,10 @@ std::string SvgForKey(std::string_view key) {
         }
     } else if (key.substr(0, kPanel.size()) == kPanel) {
         if (ParseSize(key.substr(kPanel.size()), w, h)) return PanelSvg(w, h);
+    } else if (key.substr(0, kSwitchOn.size()) == kSwitchOn) {
+        if (ParseSize(key.substr(kSwitchOn.size()), w, h)) return SwitchSvg(true, w, h);
+    } else if (key.substr(0, kSwitchOff.size()) == kSwitchOff) {
+        if (ParseSize(key.substr(kSwitchOff.size()), w, h)) return SwitchSvg(false, w, h);
     } else {
         for (const Entry& e : Entries()) {
             if (e.key == key) return e.make();

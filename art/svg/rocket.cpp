@@ -2,6 +2,7 @@
 
 #include "art/svg/svg_builder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx::art {
@@ -76,17 +77,25 @@ std::string RocketBodySvg() {
     for (int i = 0; i < 4; ++i)
         rims.Circle(kMid, SlotCentreY(i), rimR);
     b.Path(rims, Paint::Url(rim));
-    const std::string glass =
-        b.Radial(0.5f, 0.38f, 0.62f, {{0, Rgb(0x2c3a86)}, {0.7f, Rgb(0x17205a)}, {1, Rgb(0x0c1238)}});
-    for (int i = 0; i < 4; ++i)
-        b.Circle(kMid, SlotCentreY(i), glassR, Paint::Url(glass));
-    // Inner shadow at the top of each window and a glint, seen when the slot is empty.
-    PathData glints;
+    // Each slot is a hollow socket pressed into the hull, not a dark window: pale, lit from below, with
+    // the shadow of its upper lip inside, so that an empty slot reads as empty at a glance.
+    const std::string socket =
+        b.Radial(0.5f, 0.62f, 0.6f, {{0, Rgb(0xf2f4fa)}, {0.65f, Rgb(0xdde2ee)}, {1, Rgb(0xaeb7cc)}});
+    PathData sockets, lips, glints;
     for (int i = 0; i < 4; ++i) {
         const float cy = SlotCentreY(i);
-        glints.M(kMid - 42, cy - 16).Q(kMid - 36, cy - 40, kMid - 12, cy - 46);
+        b.Circle(kMid, cy, glassR, Paint::Url(socket));
+        sockets.Circle(kMid, cy, glassR);
+        // The upper lip's shadow: a crescent along the top inside edge.
+        lips.M(kMid - glassR * 0.96f, cy - glassR * 0.1f)
+            .A(glassR * 0.98f, glassR * 0.98f, 0, false, true, kMid + glassR * 0.96f, cy - glassR * 0.1f)
+            .A(glassR * 1.02f, glassR * 0.8f, 0, false, false, kMid - glassR * 0.96f, cy - glassR * 0.1f)
+            .Z();
+        glints.M(kMid + 14, cy + glassR * 0.82f).Q(kMid + 36, cy + glassR * 0.7f, kMid + 46, cy + 18);
     }
-    b.Path(glints, Paint::Stroke(Rgb(0xffffff), 7, 0.22f));
+    b.Path(lips, Paint::Fill(Rgb(0x5d6890), 0.38f));
+    b.Path(glints, Paint::Stroke(Rgb(0xffffff), 6, 0.8f));
+    b.Path(sockets, Paint::Stroke(Rgb(0x8d97b1), 3, 0.9f));
 
     // The front fin, in front of the engine.
     b.Path(PathData()
@@ -149,6 +158,46 @@ std::string RocketFlameSvg(int frame) {
         p.Z();
         b.Path(p, Paint::Url(g));
     }
+    return b.Finish();
+}
+
+std::string RocketGlowSvg() {
+    const float w = 134, h = 352; // the rocket's 72 x 290 with 31 of light all round, at 100 a unit
+    SvgBuilder b(w, h);
+    // Rounded rectangles one inside the other, each faint: together a soft light that is strongest at the
+    // rocket's edge and fades to nothing outward.
+    constexpr int kLayers = 12;
+    for (int i = 0; i < kLayers; ++i) {
+        const float inset = 1.0f + 2.5f * static_cast<float>(i);
+        const float t = static_cast<float>(i) / (kLayers - 1);
+        b.Rect(inset, inset, w - 2 * inset, h - 2 * inset, std::max(10.0f, 50.0f - inset),
+               Paint::Fill(Mix(Rgb(0xffc23d), Rgb(0xfff3c8), t), 0.1f));
+    }
+    return b.Finish();
+}
+
+std::string SparkSvg() {
+    SvgBuilder b(64, 64);
+    const std::string g = b.Radial(0.5f, 0.5f, 0.5f,
+                                   {{0, Rgb(0xffffff)},
+                                    {0.25f, Rgb(0xfff3c4)},
+                                    {0.55f, Rgb(0xffd44d), 0.55f},
+                                    {1, Rgb(0xff9d2e), 0.0f}});
+    b.Circle(32, 32, 32, Paint::Url(g));
+    return b.Finish();
+}
+
+std::string ConfettiSvg(bool round) {
+    // White, so that each piece takes its colour from its tint; a lighter half gives it a fold.
+    if (round) {
+        SvgBuilder b(48, 48);
+        b.Circle(24, 24, 22, Paint::Fill(Rgb(0xe6e6e6)));
+        b.Path(PathData().M(4, 24).A(20, 20, 0, false, true, 44, 24).Z(), Paint::Fill(Rgb(0xffffff)));
+        return b.Finish();
+    }
+    SvgBuilder b(32, 54);
+    b.Rect(1, 1, 30, 52, 6, Paint::Fill(Rgb(0xdedede)));
+    b.Rect(1, 1, 15, 52, 6, Paint::Fill(Rgb(0xffffff)));
     return b.Finish();
 }
 

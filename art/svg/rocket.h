@@ -24,5 +24,11 @@ std::string RocketHeadSvg();
 // frame 0..3 (wrapped), drawn in turn to make the flame flicker.
 std::string RocketFlameSvg(int frame);
 std::string SmokePuffSvg();
+// A warm light around the rocket's outline (the body with 0.31 units all round), drawn behind it.
+std::string RocketGlowSvg();
+// A spark of the launch: a hot white core fading out through yellow.
+std::string SparkSvg();
+// A piece of confetti, white for tinting: a ribbon or a round.
+std::string ConfettiSvg(bool round);
 
 } // namespace vx::art

@@ -308,6 +308,7 @@ void SceneRenderer::DrawText(const DrawItem& item, int ox, int oy) {
     run.color = item.color;
     run.align = text.align;
     run.shadow = text.shadow;
+    run.outline = text.outline;
     run.autoShrink = text.autoShrink;
     run.center = item.center;
     run.size = item.size;
@@ -341,6 +342,18 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
             SDL_RenderCopyF(_renderer, t->texture, nullptr, &shadow);
         else
             SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -run.rotation, nullptr, SDL_FLIP_NONE);
+    }
+    if (run.outline.a > 0 && std::fabs(run.rotation) < 0.01f) {
+        // The glyphs in the outline's colour around the word, eight ways.
+        const float r = std::max(2.0f, std::round(px / 16.0f));
+        SDL_SetTextureColorMod(t->texture, Channel(run.outline.r), Channel(run.outline.g),
+                               Channel(run.outline.b));
+        SDL_SetTextureAlphaMod(t->texture, Channel(run.outline.a * run.color.a));
+        for (int i = 0; i < 8; ++i) {
+            const float a = 0.7853982f * static_cast<float>(i);
+            SDL_FRect edge{std::round(x + r * std::cos(a)), std::round(y + r * std::sin(a)), w, h};
+            SDL_RenderCopyF(_renderer, t->texture, nullptr, &edge);
+        }
     }
     SDL_SetTextureColorMod(t->texture, Channel(run.color.r), Channel(run.color.g), Channel(run.color.b));
     SDL_SetTextureAlphaMod(t->texture, Channel(run.color.a));

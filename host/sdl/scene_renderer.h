@@ -54,6 +54,7 @@ private:
         Color color;
         TextAlign align = TextAlign::Center;
         bool shadow = true;
+        Color outline = Color::Clear();
         bool autoShrink = true;
         Vec2 center, size; // the box, screen pixels
         float rotation = 0;

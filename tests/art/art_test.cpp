@@ -93,11 +93,14 @@ TEST(ArtCatalogue, EveryKeyIsUniqueAndEverySvgReadable) {
         ExpectReadable(a.key, a.svg);
     }
     // The families the game looks up by building keys.
-    std::vector<std::string> expected = {
-        "rocket/body",    "rocket/head",     "rocket/smoke",      "ui/coin",        "ui/chest_closed",
-        "ui/chest_open",  "ui/giftbar_back", "ui/giftbar_fill",   "ui/slider_back", "ui/slider_fill",
-        "ui/slider_knob", "ui/lock",         "ui/tick",           "ui/star",        "ui/ad_badge",
-        "ui/glow",        "deco/light",      "deco/shooting_star"};
+    std::vector<std::string> expected = {"rocket/body",      "rocket/head",     "rocket/smoke",
+                                         "ui/coin",          "ui/chest_closed", "ui/chest_open",
+                                         "ui/giftbar_back",  "ui/giftbar_fill", "ui/slider_back",
+                                         "ui/slider_fill",   "ui/slider_knob",  "ui/lock",
+                                         "ui/tick",          "ui/star",         "ui/ad_badge",
+                                         "ui/glow",          "deco/light",      "deco/shooting_star",
+                                         "rocket/glow",      "fx/spark",        "fx/confetti",
+                                         "fx/confetti_round"};
     for (int s = 0; s < vx::art::kPlanetSkinCount; ++s)
         for (int k = 0; k < vx::art::kPlanetKindCount; ++k)
             expected.push_back("planet/" + std::to_string(s) + "/" + std::to_string(k));
