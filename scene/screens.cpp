@@ -88,7 +88,7 @@ void BuildGameScreen(SceneContext& ctx) {
     auto* alarm = clock->AddComponent<ClockAlarm>();
     alarm->label = ui->timeText;
     alarm->calm = Palette::kAmber;
-    alarm->alarm = Palette::kWarning;
+    alarm->alarm = Palette::kWarningText;
     Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {185, -133}, {150, 70}, 50, Palette::kGreen);
     plus->gameObject()->SetActive(false);
     anim->_timeIncreaseText = plus;
@@ -297,7 +297,7 @@ void BuildLostPanel(SceneContext& ctx) {
     GameController* gc = ctx.game;
     Transform* card = nullptr;
     GameObject* panel = MakePanel(ctx.canvas, "endGamePanel", {860, 900}, &card);
-    MakeWord(card, "LostTitle", 18, kTop, {0, -130}, {780, 110}, 84, Palette::kWarning);
+    MakeWord(card, "LostTitle", 18, kTop, {0, -130}, {780, 110}, 84, Palette::kWarningText);
     MakeImage(card, "LostClock", "icon/extra_time", kCentre, {0, 90}, {200, 200});
     Button* revive = WideButton(card, "ShowRewardedAdForExtraTimeSameGameButton", "green", 28, kCentre,
                                 {0, -140}, {620, 160}, [gc] { gc->ShowRewardedAdForExtraTimeSameGame(); });

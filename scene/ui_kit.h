@@ -15,6 +15,7 @@ struct Palette {
     static constexpr Color kAmber = Color::Hex(0xf3c151);
     static constexpr Color kGreen = Color::Hex(0x4cd964);
     static constexpr Color kWarning = Color::Hex(0xff5a34);
+    static constexpr Color kWarningText = Color::Hex(0xff7a5c); // the warning's colour light enough for words
     static constexpr Color kGlass = Color::Hex(0x1d2250, 0.9f);
     static constexpr Color kShade = Color::Hex(0x0b0e24, 0.9f);
     static constexpr Color kOutline = Color::Hex(0x141a3a); // the edge of words over pictures
