@@ -22,12 +22,6 @@ GameController* Controller() {
     return gm ? gm->gameController.get() : nullptr;
 }
 
-// The palette's festive colours: amber, go-green, red-orange, candy pink, sky blue, violet, white.
-constexpr Color kConfettiColors[] = {Color::Hex(0xf3c151), Color::Hex(0x4cd964), Color::Hex(0xff5a34),
-                                     Color::Hex(0xff7ac8), Color::Hex(0x5ec8ff), Color::Hex(0xa87bff),
-                                     Color::Hex(0xffffff)};
-constexpr Color kSparkColors[] = {Color::Hex(0xfff3c4), Color::Hex(0xffd44d), Color::Hex(0xff9d2e)};
-
 // Where the flame meets the engine bell, and the rocket's scale.
 bool EngineOf(GameObject* rocket, Vec2& engine, float& scale) {
     auto* tube = rocket ? rocket->GetComponent<TubeScript>() : nullptr;
@@ -84,7 +78,7 @@ void BoardEffects::RocketLaunched(TubeScript& tube) {
 void BoardEffects::EmitLaunchSmoke(Vec2 engine, float scale, bool liftOff) {
     ParticleSystem* puffs = smoke.get();
     if (!puffs) return;
-    const int count = liftOff ? 12 : 3;
+    const int count = liftOff ? 7 : 2;
     for (int i = 0; i < count; ++i) {
         Particle p;
         const float side = puffs->Unit() < 0.5f ? -1.0f : 1.0f;
@@ -94,17 +88,16 @@ void BoardEffects::EmitLaunchSmoke(Vec2 engine, float scale, bool liftOff) {
         p.gravity = {0, 0.35f};
         p.drag = 2.4f;
         p.life = puffs->Range(0.9f, 1.5f);
-        p.startSize = puffs->Range(0.28f, 0.4f) * scale;
-        p.endSize = puffs->Range(0.75f, 1.05f) * scale;
+        p.startSize = puffs->Range(0.28f, 0.36f) * scale;
+        p.endSize = puffs->Range(0.6f, 0.78f) * scale;
         p.fadeIn = 0.08f;
         p.fadeOut = 0.65f;
-        const float grey = puffs->Range(0.82f, 1.0f);
-        p.color = {grey, grey, std::min(1.0f, grey + 0.04f), 0.8f};
+        p.color.a = puffs->Range(0.65f, 0.85f);
         puffs->Emit(p);
     }
     ParticleSystem* fire = sparks.get();
     if (!liftOff || !fire) return;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 16; ++i) {
         Particle s;
         s.position = engine;
         const float angle = fire->Range(-2.8f, -0.35f); // a fan opening downwards and out
@@ -116,7 +109,7 @@ void BoardEffects::EmitLaunchSmoke(Vec2 engine, float scale, bool liftOff) {
         s.startSize = fire->Range(0.2f, 0.32f) * scale;
         s.endSize = 0.06f * scale;
         s.fadeOut = 0.5f;
-        s.color = kSparkColors[i % 3];
+        s.sprite = static_cast<uint8_t>(i % kSparkLooks);
         fire->Emit(s);
     }
 }
@@ -127,9 +120,10 @@ void BoardEffects::EmitConfetti() {
     if (!c || !cam) return;
     const Rect view = cam->WorldRect();
     const float unit = view.h / 10; // the camera shows about ten units; confetti keeps its screen size
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 84; ++i) {
         Particle p;
-        p.sprite = static_cast<uint8_t>(i % 3 == 0 ? 1 : 0);
+        const bool round = i % 3 == 0;
+        p.sprite = static_cast<uint8_t>(i % kConfettiColours + (round ? kConfettiColours : 0));
         p.position = {view.x + c->Unit() * view.w, view.y + view.h + c->Range(0.1f, 0.5f) * unit};
         p.age = -c->Range(0, 0.5f); // a shower over half a second, not a wall
         // Thrown in fast, then drifting down at a flutter.
@@ -138,11 +132,10 @@ void BoardEffects::EmitConfetti() {
         p.drag = 1.3f;
         p.life = c->Range(2.2f, 2.8f);
         p.startSize = p.endSize = c->Range(0.085f, 0.12f) * unit;
-        p.aspect = p.sprite == 1 ? 1.0f : 1.5f;
+        p.aspect = round ? 1.0f : 1.5f;
         p.flutter = c->Range(0.7f, 1.8f);
         p.phase = c->Unit();
         p.fadeOut = 0.2f;
-        p.color = kConfettiColors[i % 7];
         c->Emit(p);
     }
 }
@@ -187,7 +180,7 @@ void BoardEffects::Update() {
         }
         // A rumble of puffs while the rocket waits, then a trail behind it for its first half second up.
         if (l.age >= l.nextPuff && l.age < 1.1f) {
-            l.nextPuff = l.age + (l.liftedOff ? 0.035f : 0.14f);
+            l.nextPuff = l.age + (l.liftedOff ? 0.07f : 0.18f);
             if (ParticleSystem* puffs = smoke.get()) {
                 Particle p;
                 p.position = {engine.x + puffs->Range(-0.06f, 0.06f) * scale, engine.y - 0.05f};
@@ -195,11 +188,11 @@ void BoardEffects::Update() {
                 p.gravity = {0, 0.2f};
                 p.drag = 2.0f;
                 p.life = puffs->Range(0.45f, 0.7f);
-                p.startSize = 0.22f * scale;
-                p.endSize = puffs->Range(0.45f, 0.6f) * scale;
+                p.startSize = 0.2f * scale;
+                p.endSize = puffs->Range(0.4f, 0.52f) * scale;
                 p.fadeIn = 0.1f;
                 p.fadeOut = 0.6f;
-                p.color = {0.92f, 0.93f, 0.97f, 0.7f};
+                p.color.a = 0.7f;
                 puffs->Emit(p);
             }
         }

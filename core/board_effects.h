@@ -19,6 +19,9 @@ public:
     Ref<ParticleSystem> confetti; // over the whole board: a ribbon sprite, then a round one
     Ref<SpriteRenderer> glow;     // a soft light behind the rocket of the lifted planet
 
+    // The looks of the sparks (three core colours) and of the confetti (seven colours, as ribbons and then
+    // as rounds).
+    static constexpr int kSparkLooks = 3, kConfettiColours = 7;
     static constexpr float kShakeSeconds = 0.25f;
     static constexpr float kConfettiDelay = 0.5f; // after the last launch: as the last rocket lifts off
 

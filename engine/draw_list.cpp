@@ -34,14 +34,14 @@ void AddParticles(const ParticleSystem& system, const Camera& cam, std::vector<W
     float ppu = cam.PixelsPerUnit();
     for (const Particle& p : system.particles()) {
         float alpha = ParticleSystem::AlphaOf(p);
-        if (alpha <= 0.004f || p.sprite >= system.sprites.size()) continue;
+        std::size_t sprite = system.SpriteOf(p, alpha);
+        if (alpha <= 0.004f || sprite >= system.sprites.size()) continue;
         Vec2 size = ParticleSystem::SizeOf(p);
         DrawItem d;
-        d.sprite = &system.sprites[p.sprite];
+        d.sprite = &system.sprites[sprite];
         d.center = cam.WorldToScreen(p.position);
-        d.size = {size.x * ppu, size.y * ppu};
-        d.color = p.color;
-        d.color.a = alpha;
+        d.size = {system.Snap(size.x * ppu), system.Snap(size.y * ppu)};
+        d.color = system.TintOf(p, alpha);
         out.push_back({system.sortingOrder, out.size(), d});
     }
 }

@@ -28,6 +28,26 @@ float ParticleSystem::AlphaOf(const Particle& p) {
     return p.color.a * std::clamp(a, 0.0f, 1.0f);
 }
 
+std::size_t ParticleSystem::SpriteOf(const Particle& p, float alpha) const {
+    if (fadeSteps <= 0) return p.sprite;
+    const int step = std::clamp(static_cast<int>(std::ceil(alpha * fadeSteps - 0.001f)), 1, fadeSteps);
+    return static_cast<std::size_t>(p.sprite) * static_cast<std::size_t>(fadeSteps) +
+           static_cast<std::size_t>(step - 1);
+}
+
+Color ParticleSystem::TintOf(const Particle& p, float alpha) const {
+    if (fadeSteps > 0) return Color::White();
+    Color c = p.color;
+    c.a = alpha;
+    return c;
+}
+
+float ParticleSystem::Snap(float pixels) const {
+    if (sizeLadder <= 1 || pixels <= 1) return pixels;
+    const float k = std::log(sizeLadder);
+    return std::exp(std::round(std::log(pixels) / k) * k);
+}
+
 void ParticleSystem::Update() {
     if (_particles.empty()) return;
     const float dt = scene().clock().deltaTime;

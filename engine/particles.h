@@ -38,6 +38,13 @@ public:
     std::vector<Sprite> sprites;
     int sortingOrder = 0;
     std::size_t capacity = 400; // the oldest particles make way past this
+    // A software renderer blends a tinted or faded sprite many times slower than a plain one. With steps,
+    // each look is that many sprites of rising opacity, its colour in the art: a particle's `sprite` picks
+    // the look, its fade picks the sprite, and it is drawn plain.
+    int fadeSteps = 0;
+    // Drawn sizes snap to a ladder of this ratio (1.12: one size in eight steps of a doubling), so that a
+    // growing puff reuses a few rasters instead of needing one per pixel; 0: sizes as they are.
+    float sizeLadder = 0;
 
     void Emit(const Particle& p);
     void Clear() { _particles.clear(); }
@@ -46,6 +53,11 @@ public:
     // A particle's drawn size (world units, width and height) and alpha now; alpha 0 while waiting.
     static Vec2 SizeOf(const Particle& p);
     static float AlphaOf(const Particle& p);
+    // What a particle is drawn with now: the sprite index, and the tint (white when the sprite has its fade).
+    std::size_t SpriteOf(const Particle& p, float alpha) const;
+    Color TintOf(const Particle& p, float alpha) const;
+    // A drawn length in pixels on the size ladder.
+    float Snap(float pixels) const;
     // Uniform in [a, b) from the system's own source.
     float Range(float a, float b) { return a + (b - a) * Unit(); }
     float Unit() { return static_cast<float>(_random.Next() >> 8) * (1.0f / 16777216.0f); }

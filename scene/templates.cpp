@@ -94,18 +94,27 @@ void BuildBoardEffects(SceneContext& ctx) {
     Scene& s = *ctx.scene;
     GameObject* root = s.CreateObject("BoardEffects");
     auto* fx = root->AddComponent<BoardEffects>();
-    auto system = [&](const char* name, int order, std::initializer_list<const char*> keys) {
+    // Each look at a few opacities: the fade is in the art, so that every particle is drawn plain.
+    auto system = [&](const char* name, int order, std::initializer_list<const char*> kinds, int looks,
+                      int steps, float ladder) {
         GameObject* o = s.CreateObject(name, &root->transform());
         auto* p = o->AddComponent<ParticleSystem>();
         p->sortingOrder = order;
-        for (const char* key : keys)
-            p->sprites.push_back({key, nullptr});
+        p->fadeSteps = steps;
+        p->sizeLadder = ladder;
+        for (const char* kind : kinds)
+            for (int look = 0; look < looks; ++look)
+                for (int step = 1; step <= steps; ++step)
+                    p->sprites.push_back({std::string("fx/") + kind + "/" + std::to_string(look) + "/" +
+                                              std::to_string((100 * step + steps / 2) / steps),
+                                          nullptr});
         return p;
     };
     // Smoke behind the rockets, so that the board stays readable through it; sparks and confetti before.
-    fx->smoke = system("LaunchSmoke", -2, {"rocket/smoke"});
-    fx->sparks = system("LaunchSparks", 2, {"fx/spark"});
-    fx->confetti = system("Confetti", 3, {"fx/confetti", "fx/confetti_round"});
+    fx->smoke = system("LaunchSmoke", -2, {"smoke"}, 1, 6, 1.12f);
+    fx->sparks = system("LaunchSparks", 2, {"spark"}, BoardEffects::kSparkLooks, 4, 1.2f);
+    fx->confetti =
+        system("Confetti", 3, {"confetti", "confetti_round"}, BoardEffects::kConfettiColours, 2, 1.15f);
     GameObject* glow = s.CreateObject("LiftGlow", &root->transform());
     fx->glow = AddSprite(glow, "rocket/glow", {Board::kTubeWidth + 0.62f, Board::kTubeHeight + 0.62f}, -1);
     glow->SetActive(false);

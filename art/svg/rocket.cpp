@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vx::art {
 
@@ -176,39 +177,74 @@ std::string RocketGlowSvg() {
     return b.Finish();
 }
 
-std::string SparkSvg() {
-    SvgBuilder b(64, 64);
+namespace {
+
+// The palette's festive colours: amber, go-green, red-orange, candy pink, sky blue, violet, white.
+constexpr std::uint32_t kConfettiColours[kConfettiColourCount] = {0xf3c151, 0x4cd964, 0xff5a34, 0xff7ac8,
+                                                                  0x5ec8ff, 0xa87bff, 0xffffff};
+// A spark's core: pale, yellow, orange.
+constexpr std::uint32_t kSparkColours[kSparkColourCount] = {0xfff3c4, 0xffd44d, 0xff9d2e};
+
+void Spark(SvgBuilder& b, Color core) {
     const std::string g = b.Radial(0.5f, 0.5f, 0.5f,
                                    {{0, Rgb(0xffffff)},
-                                    {0.25f, Rgb(0xfff3c4)},
-                                    {0.55f, Rgb(0xffd44d), 0.55f},
+                                    {0.25f, core},
+                                    {0.55f, Mix(core, Rgb(0xff9d2e), 0.5f), 0.55f},
                                     {1, Rgb(0xff9d2e), 0.0f}});
     b.Circle(32, 32, 32, Paint::Url(g));
-    return b.Finish();
 }
 
-std::string ConfettiSvg(bool round) {
-    // White, so that each piece takes its colour from its tint; a lighter half gives it a fold.
+// A piece of confetti with a lighter half, so that it seems to fold as it flutters.
+void Confetti(SvgBuilder& b, bool round, Color c) {
+    const Color fold = Lighten(c, 0.35f), shade = Darken(c, 0.12f);
     if (round) {
-        SvgBuilder b(48, 48);
-        b.Circle(24, 24, 22, Paint::Fill(Rgb(0xe6e6e6)));
-        b.Path(PathData().M(4, 24).A(20, 20, 0, false, true, 44, 24).Z(), Paint::Fill(Rgb(0xffffff)));
-        return b.Finish();
+        b.Circle(24, 24, 22, Paint::Fill(shade));
+        b.Path(PathData().M(4, 24).A(20, 20, 0, false, true, 44, 24).Z(), Paint::Fill(fold));
+        return;
     }
-    SvgBuilder b(32, 54);
-    b.Rect(1, 1, 30, 52, 6, Paint::Fill(Rgb(0xdedede)));
-    b.Rect(1, 1, 15, 52, 6, Paint::Fill(Rgb(0xffffff)));
-    return b.Finish();
+    b.Rect(1, 1, 30, 52, 6, Paint::Fill(shade));
+    b.Rect(1, 1, 15, 52, 6, Paint::Fill(fold));
 }
 
-std::string SmokePuffSvg() {
-    SvgBuilder b(128, 128);
+void SmokePuff(SvgBuilder& b) {
     const std::string puff =
         b.Radial(0.42f, 0.38f, 0.6f,
                  {{0, Rgb(0xffffff), 0.95f}, {0.6f, Rgb(0xe4e6f2), 0.85f}, {1, Rgb(0xb9bdd6), 0.0f}});
     const float circles[5][3] = {{64, 72, 40}, {38, 78, 26}, {92, 76, 28}, {52, 48, 28}, {80, 50, 26}};
     for (const auto& c : circles)
         b.Circle(c[0], c[1], c[2], Paint::Url(puff));
+}
+
+} // namespace
+
+std::string EffectSvg(std::string_view kind, int variant, int percent) {
+    if (percent < 1 || percent > 100 || variant < 0) return {};
+    const float opacity = static_cast<float>(percent) / 100.0f;
+    auto faded = [opacity](SvgBuilder& b, auto&& draw) {
+        b.BeginGroup("", opacity);
+        draw();
+        b.EndGroup();
+        return b.Finish();
+    };
+    if (kind == "smoke" && variant == 0) {
+        SvgBuilder b(128, 128);
+        return faded(b, [&] { SmokePuff(b); });
+    }
+    if (kind == "spark" && variant < kSparkColourCount) {
+        SvgBuilder b(64, 64);
+        return faded(b, [&] { Spark(b, Rgb(kSparkColours[variant])); });
+    }
+    if ((kind == "confetti" || kind == "confetti_round") && variant < kConfettiColourCount) {
+        const bool round = kind == "confetti_round";
+        SvgBuilder b(round ? 48.0f : 32.0f, round ? 48.0f : 54.0f);
+        return faded(b, [&] { Confetti(b, round, Rgb(kConfettiColours[variant])); });
+    }
+    return {};
+}
+
+std::string SmokePuffSvg() {
+    SvgBuilder b(128, 128);
+    SmokePuff(b);
     return b.Finish();
 }
 

@@ -154,7 +154,7 @@ TEST_F(Motion, LaunchesSmokeAndSparkAndAWinRainsConfettiBeforeItsPanel) {
     Seconds(1.8);
     move("Tube1", "Tube0"); // the level is won
     Seconds(1.0);
-    EXPECT_GE(Effects().confetti->count(), 100u);
+    EXPECT_GE(Effects().confetti->count(), 60u);
     EXPECT_FALSE(Visible("stageCompletePanel"));
     Seconds(0.9);
     EXPECT_TRUE(Visible("stageCompletePanel"));
