@@ -157,8 +157,9 @@ void BoardEffects::Update() {
             Vec3 p = lifted->transform().position();
             o->transform().SetPosition({p.x, p.y, p.z});
             o->transform().SetLocalScale(lifted->transform().lossyScale());
-            const float in = std::min(1.0f, _glowTime / 0.12f);
-            g->color.a = in * (0.8f + 0.2f * std::sin(kTwoPi * _glowTime / 1.4f));
+            // It comes up in an eighth of a second, then holds: a steady sprite takes the renderer's
+            // fast blend, a faded one the slow.
+            g->color.a = std::min(1.0f, _glowTime / 0.12f);
         }
     }
 

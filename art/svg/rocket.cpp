@@ -167,12 +167,13 @@ std::string RocketGlowSvg() {
     SvgBuilder b(w, h);
     // Rounded rectangles one inside the other, each faint: together a soft light that is strongest at the
     // rocket's edge and fades to nothing outward.
+    // Pale gold, near white at the rocket's edge: light, not a tint, against the night sky.
     constexpr int kLayers = 12;
     for (int i = 0; i < kLayers; ++i) {
-        const float inset = 1.0f + 2.5f * static_cast<float>(i);
+        const float inset = 4.0f + 2.3f * static_cast<float>(i);
         const float t = static_cast<float>(i) / (kLayers - 1);
-        b.Rect(inset, inset, w - 2 * inset, h - 2 * inset, std::max(10.0f, 50.0f - inset),
-               Paint::Fill(Mix(Rgb(0xffc23d), Rgb(0xfff3c8), t), 0.1f));
+        b.Rect(inset, inset, w - 2 * inset, h - 2 * inset, std::max(12.0f, 52.0f - inset),
+               Paint::Fill(Mix(Rgb(0xffd95e), Rgb(0xfffbe6), t), 0.13f));
     }
     return b.Finish();
 }

@@ -4,14 +4,18 @@
 // planet, a balloon or a galaxy behind the pause button, the clock or the gold counter.
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "art/svg/backgrounds.h"
 #include "core/board_camera.h"
 #include "engine/physics.h"
+#include "engine/sprite_renderer.h"
+#include "platform/local/local_remote_config.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
 #include "scene/background_view.h"
@@ -222,6 +226,24 @@ TEST_F(Layout, EveryScreenFitsEveryDevice) {
         ui()->ShowFirstScreenPanel();
         Seconds(0.5);
         CheckScreen("first screen", false);
+
+        // The first screen with the cross-promotion strip, its pictures arrived from the services folder.
+        session_.reset();
+        app::SessionConfig config;
+        config.dataDir = dataDir_;
+        config.device = *app::ParseDeviceProfile(device);
+        config.seed = 1;
+        session_ = std::make_unique<app::GameSession>(config);
+        session_->remoteConfig()->SetOverride("CanShowOtherGames", "1");
+        session_->Step();
+        // The remote document and the pictures come over the services' transport, in real time.
+        for (int i = 0; i < 5000 && !Visible("CrossMarketingButton Rocket Run"); ++i) {
+            session_->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Seconds(1);
+        ASSERT_TRUE(Visible("CrossMarketingButton Rocket Run")) << "the strip is up";
+        CheckScreen("first screen with the cross-promotion strip", false);
     }
 }
 
@@ -230,6 +252,16 @@ TEST_F(Layout, NoBackgroundPutsAShapeBehindTheTopBar) {
         SCOPED_TRACE(device);
         StartLevel(device, 2);
         const ScreenInfo& s = scene().screen();
+        // The picture covers the screen exactly, wherever the board's framing put the camera.
+        GameObject* background = scene().Find("Background");
+        ASSERT_NE(background, nullptr);
+        const Vec2 size = background->GetComponent<SpriteRenderer>()->size;
+        const Rect drawn = WorldToScreen({background->transform().position().x - size.x / 2,
+                                          background->transform().position().y - size.y / 2, size.x, size.y});
+        EXPECT_NEAR(drawn.x, 0, 0.5f);
+        EXPECT_NEAR(drawn.y, 0, 0.5f);
+        EXPECT_NEAR(drawn.w, s.width, 0.5f);
+        EXPECT_NEAR(drawn.h, s.height, 0.5f);
         std::vector<Target> bar;
         for (const char* name : {"ShowMainMenuButton", "Clock", "GoldCounter"})
             bar.push_back({name, Named(name)});
