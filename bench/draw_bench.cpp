@@ -74,8 +74,9 @@ void BM_DrawnFrameSoftware1080x1920(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawnFrameSoftware1080x1920)->Unit(benchmark::kMillisecond);
 
-// The same board as a rocket lifts off and the level's confetti falls: smoke, sparks and confetti in flight
-// at their thickest (0.6 s into the launch), the frame drawn again and again as it stands.
+// The same board as a rocket lifts off with its praise word over the board and the level's confetti falls:
+// smoke, sparks and confetti in flight at their thickest (0.6 s into the launch), the frame drawn again and
+// again as it stands. (A real level has the praise without the confetti, or the confetti without it.)
 void BM_DrawnFrameWithParticlesSoftware1080x1920(benchmark::State& state) {
     Level60 level;
     Scene& scene = level.session->scene();
@@ -86,6 +87,7 @@ void BM_DrawnFrameWithParticlesSoftware1080x1920(benchmark::State& state) {
     tube->StartRoutine(tube->LaunchThisRocket());
     fx->RocketLaunched(*tube);
     fx->EmitConfetti();
+    level.session->game()->StartRoutine(level.session->game()->GetFeedBack());
     level.session->StepFrames(36);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);

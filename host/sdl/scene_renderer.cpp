@@ -166,32 +166,65 @@ SceneRenderer::Texture SceneRenderer::Upscale(Texture small, const SDL_Rect& sou
     return {big, width, height};
 }
 
-TTF_Font* SceneRenderer::Font(int pixelSize) {
+TTF_Font* SceneRenderer::Font(int pixelSize, int outline) {
     pixelSize = std::clamp(pixelSize, 6, 400);
-    auto it = _fonts.find(pixelSize);
+    outline = std::clamp(outline, 0, 40);
+    const int key = pixelSize * 64 + outline;
+    auto it = _fonts.find(key);
     if (it != _fonts.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(VX_FONT_FILE, pixelSize);
     if (!font && !_fontMissingLogged) {
         Log::Error(std::string("render: cannot open the font ") + VX_FONT_FILE + ": " + TTF_GetError());
         _fontMissingLogged = true;
     }
-    _fonts[pixelSize] = font;
+    if (font && outline > 0) TTF_SetFontOutline(font, outline);
+    _fonts[key] = font;
     return font;
 }
 
 const SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int pixelSize,
                                                          Color color) {
     (void)color; // tinted when drawn, so one raster serves every colour
-    std::string key = std::to_string(pixelSize) + "|" + text;
+    return CachedText(std::to_string(pixelSize) + "|" + text, [&]() -> SDL_Surface* {
+        TTF_Font* font = Font(pixelSize);
+        return font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    });
+}
+
+const SceneRenderer::Texture* SceneRenderer::OutlinedTextTexture(const std::string& text, int pixelSize,
+                                                                 Color fill, Color outline, int radius) {
+    auto rgb = [](Color c) {
+        return std::to_string((Channel(c.r) << 16) | (Channel(c.g) << 8) | Channel(c.b));
+    };
+    const std::string key = std::to_string(pixelSize) + "/" + std::to_string(radius) + "/" + rgb(fill) + "/" +
+                            rgb(outline) + "|" + text;
+    return CachedText(key, [&]() -> SDL_Surface* {
+        TTF_Font* font = Font(pixelSize);
+        TTF_Font* edge = Font(pixelSize, radius);
+        if (!font || !edge) return nullptr;
+        SDL_Surface* back = TTF_RenderUTF8_Blended(
+            edge, text.c_str(), SDL_Color{Channel(outline.r), Channel(outline.g), Channel(outline.b), 255});
+        SDL_Surface* front = TTF_RenderUTF8_Blended(
+            font, text.c_str(), SDL_Color{Channel(fill.r), Channel(fill.g), Channel(fill.b), 255});
+        if (back && front) {
+            // The outline font draws each glyph `radius` wider on every side.
+            SDL_SetSurfaceBlendMode(front, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{radius, radius, front->w, front->h};
+            SDL_BlitSurface(front, nullptr, back, &at);
+        }
+        if (front) SDL_FreeSurface(front);
+        return back;
+    });
+}
+
+const SceneRenderer::Texture* SceneRenderer::CachedText(const std::string& key,
+                                                        const std::function<SDL_Surface*()>& make) {
     auto it = _texts.find(key);
     if (it != _texts.end()) {
         _textLru.splice(_textLru.begin(), _textLru, it->second.lru);
         return &it->second.texture;
     }
-    TTF_Font* font = Font(pixelSize);
-    if (!font) return nullptr;
-    SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* s = make();
     Texture t;
     if (s) {
         t.texture = SDL_CreateTextureFromSurface(_renderer, s);
@@ -333,7 +366,7 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
     if (run.align == TextAlign::Left) x = ox + run.center.x - boxW / 2;
     if (run.align == TextAlign::Right) x = ox + run.center.x + boxW / 2 - w;
     float y = oy + run.center.y - h / 2;
-    if (run.shadow) {
+    if (run.shadow && run.outline.a <= 0) {
         float d = std::max(2.0f, px / 24.0f);
         SDL_SetTextureColorMod(t->texture, 10, 12, 40);
         SDL_SetTextureAlphaMod(t->texture, Channel(run.color.a * 0.45f));
@@ -344,15 +377,16 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
             SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -run.rotation, nullptr, SDL_FLIP_NONE);
     }
     if (run.outline.a > 0 && std::fabs(run.rotation) < 0.01f) {
-        // The glyphs in the outline's colour around the word, eight ways.
-        const float r = std::max(2.0f, std::round(px / 16.0f));
-        SDL_SetTextureColorMod(t->texture, Channel(run.outline.r), Channel(run.outline.g),
-                               Channel(run.outline.b));
-        SDL_SetTextureAlphaMod(t->texture, Channel(run.outline.a * run.color.a));
-        for (int i = 0; i < 8; ++i) {
-            const float a = 0.7853982f * static_cast<float>(i);
-            SDL_FRect edge{std::round(x + r * std::cos(a)), std::round(y + r * std::sin(a)), w, h};
-            SDL_RenderCopyF(_renderer, t->texture, nullptr, &edge);
+        // The word and its outline in one untinted raster, laid over where the plain word would be.
+        const int r = std::max(2, static_cast<int>(std::lround(px / 16.0f)));
+        if (const Texture* o = OutlinedTextTexture(*run.text, px, run.color, run.outline, r);
+            o && o->texture) {
+            const float k = t->width > 0 ? w / static_cast<float>(t->width) : 1.0f;
+            SDL_SetTextureColorMod(o->texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(o->texture, Channel(run.color.a));
+            SDL_FRect at{std::round(x - r * k), std::round(y - r * k), o->width * k, o->height * k};
+            SDL_RenderCopyF(_renderer, o->texture, nullptr, &at);
+            return;
         }
     }
     SDL_SetTextureColorMod(t->texture, Channel(run.color.r), Channel(run.color.g), Channel(run.color.b));
