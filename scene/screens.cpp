@@ -15,6 +15,8 @@ namespace {
 
 constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1};
 constexpr Vec2 kRound{150, 150};
+// The advertisement badge in its art's 7:5.
+constexpr Vec2 kBadge{84, 60}, kBigBadge{92, 66};
 
 // Amber and green faces are light: what is written or drawn on them is dark, as white on them would not
 // read (1.7:1).
@@ -130,9 +132,9 @@ void BuildGameScreen(SceneContext& ctx) {
         "circle_amber");
     // The extra-tube button's first child is its advertisement badge, hidden once the booster is used.
     GameObject* badge =
-        MakeImage(&tube->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-20, -20}, {64, 64})->gameObject();
+        MakeImage(&tube->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge)->gameObject();
     badge->transform().SetAsFirstSibling();
-    MakeImage(&time->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-20, -20}, {64, 64});
+    MakeImage(&time->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge);
     gc->_addExtraTubeButton = tube;
 
     // Highlights that draw the eye to the boosters.
@@ -301,7 +303,7 @@ void BuildLostPanel(SceneContext& ctx) {
     MakeImage(card, "LostClock", "icon/extra_time", kCentre, {0, 90}, {200, 200});
     Button* revive = WideButton(card, "ShowRewardedAdForExtraTimeSameGameButton", "green", 28, kCentre,
                                 {0, -140}, {620, 160}, [gc] { gc->ShowRewardedAdForExtraTimeSameGame(); });
-    MakeImage(&revive->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-24, -24}, {70, 70});
+    MakeImage(&revive->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-26, -20}, kBigBadge);
     IconButton(
         card, "PlayAgainEndGameButton", "restart", kBottom, {0, 120}, [ui] { ui->PlayAgainEndGame(); },
         "circle_amber");
@@ -330,10 +332,11 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
         MakeText(card, "rewardGoldText", "", kTop, {90, -290}, {300, 100}, 72, Palette::kAmber);
 
     // Gift bar with the chest at its end.
-    GameObject* bar = MakeNode(card, "fillImageScript", kTop, {-60, -470}, {600, 64});
+    // The bar's art is 10:1.
+    GameObject* bar = MakeNode(card, "fillImageScript", kTop, {-60, -470}, {600, 60});
     bar->AddComponent<Image>()->sprite.key = "ui/giftbar_back";
     bar->GetComponent<Image>()->raycastTarget = false;
-    Image* fill = MakeImage(&bar->transform(), "GiftBarFill", "ui/giftbar_fill", kCentre, {0, 0}, {600, 64});
+    Image* fill = MakeImage(&bar->transform(), "GiftBarFill", "ui/giftbar_fill", kCentre, {0, 0}, {600, 60});
     fill->filled = true;
     fill->fillAmount = 0;
     auto* fillScript = bar->AddComponent<FillImageScript>();
@@ -363,7 +366,7 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
             OnLightFace(MakeWord(&b->transform(), name + "Text", 8, kCentre, {50, 0}, {400, 120}, 58));
         else
             OnLightFace(MakeText(&b->transform(), name + "Text", amount, kCentre, {50, 0}, {400, 120}, 64));
-        MakeImage(&b->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-24, -24}, {70, 70});
+        MakeImage(&b->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-26, -20}, kBigBadge);
         ui->giftButtons.push_back(b->gameObject());
         return b;
     };

@@ -50,47 +50,26 @@ Canvas MakeCanvas(bool tablet) {
 struct Spot {
     float x, y, size; // centre in pixels; the size each shape is drawn at
 };
-Spot At(const Canvas& c, float phoneX, float phoneY, float tabletX, float tabletY, float size) {
-    return c.tablet ? Spot{c.w * tabletX, c.h * tabletY, size * c.s}
-                    : Spot{c.w * phoneX, c.h * phoneY, size * c.s};
+// Where a shape goes on each picture, in fractions of its width and height, and its size at the phone's.
+struct Placement {
+    float phoneX, phoneY, tabletX, tabletY, size;
+};
+Spot At(const Canvas& c, const Placement& p) {
+    return c.tablet ? Spot{c.w * p.tabletX, c.h * p.tabletY, p.size * c.s}
+                    : Spot{c.w * p.phoneX, c.h * p.phoneY, p.size * c.s};
 }
 
-Spot RingedPlanetSpot(const Canvas& c) {
-    return At(c, 0.318f, 0.085f, 0.3f, 0.07f, 30);
-}
-Spot MarsMoonSpot(const Canvas& c) {
-    return At(c, 0.32f, 0.08f, 0.29f, 0.07f, 26);
-}
-Spot MarsSmallMoonSpot(const Canvas& c) {
-    return At(c, 0.88f, 0.21f, 0.88f, 0.17f, 13);
-}
-Spot PeppermintSpot(const Canvas& c) {
-    return At(c, 0.315f, 0.085f, 0.29f, 0.075f, 50);
-}
-Spot CloudSpot(const Canvas& c, int i) {
-    return i == 0 ? At(c, -0.05f, 0.28f, -0.04f, 0.2f, 380) : At(c, 0.76f, 0.33f, 0.8f, 0.24f, 330);
-}
-Spot CometSpot(const Canvas& c) {
-    return At(c, 0.52f, 0.2f, 0.55f, 0.16f, 240);
-}
-Spot OrbitMoonSpot(const Canvas& c) {
-    return At(c, 0.88f, 0.2f, 0.88f, 0.17f, 32);
-}
-Spot GalaxySpot(const Canvas& c) {
-    return At(c, 0.62f, 0.26f, 0.62f, 0.19f, 250);
-}
-Spot BalloonSpot(const Canvas& c, int i) {
-    switch (i) {
-    case 0:
-        return At(c, 0.315f, 0.07f, 0.29f, 0.055f, 76); // far, small
-    case 1:
-        return At(c, 0.86f, 0.72f, 0.86f, 0.72f, 80); // far, low
-    case 2:
-        return At(c, 0.83f, 0.235f, 0.82f, 0.175f, 170); // near
-    default:
-        return At(c, 0.16f, 0.78f, 0.16f, 0.78f, 130); // near, low
-    }
-}
+constexpr Placement kRingedPlanet{0.318f, 0.085f, 0.3f, 0.07f, 30};
+constexpr Placement kMarsMoon{0.32f, 0.08f, 0.29f, 0.07f, 26}, kMarsSmallMoon{0.88f, 0.21f, 0.88f, 0.17f, 13};
+constexpr Placement kPeppermint{0.315f, 0.085f, 0.29f, 0.075f, 50};
+constexpr Placement kClouds[2] = {{-0.05f, 0.28f, -0.04f, 0.2f, 380}, {0.76f, 0.33f, 0.8f, 0.24f, 330}};
+constexpr Placement kComet{0.52f, 0.2f, 0.55f, 0.16f, 240}, kOrbitMoon{0.88f, 0.2f, 0.88f, 0.17f, 32};
+constexpr Placement kGalaxy{0.62f, 0.26f, 0.62f, 0.19f, 250};
+// Far and small, far and low, near, near and low.
+constexpr Placement kBalloons[4] = {{0.315f, 0.07f, 0.29f, 0.055f, 76},
+                                    {0.86f, 0.72f, 0.86f, 0.72f, 80},
+                                    {0.83f, 0.235f, 0.82f, 0.175f, 170},
+                                    {0.16f, 0.78f, 0.16f, 0.78f, 130}};
 
 void Sky(SvgBuilder& b, const Canvas& c, const std::vector<Stop>& stops) {
     b.Rect(0, 0, c.w, c.h, 0, Paint::Url(b.Linear(0, 0, 0, 1, stops)));
@@ -165,7 +144,7 @@ void DeepSpace(SvgBuilder& b, const Canvas& c) {
     Glow(b, c.w * 0.7f, c.h * 0.96f, c.w * 0.4f, c.h * 0.08f, Rgb(0xd0508f), 0.2f, 0);
     Stars(b, c, rng, 260, 0, 1, Rgb(0xcfd6ff));
     // A small ringed planet far away, up between the pause button and the clock.
-    const Spot planet = RingedPlanetSpot(c);
+    const Spot planet = At(c, kRingedPlanet);
     const float px = planet.x, py = planet.y, pr = planet.size;
     b.BeginGroup(Rotate(-18, px, py));
     b.Path(PathData().M(px - pr * 2, py).A(pr * 2, pr * 0.5f, 0, false, true, px + pr * 2, py),
@@ -188,7 +167,7 @@ void Mars(SvgBuilder& b, const Canvas& c) {
          {1, Rgb(0xe98a72)}});
     Stars(b, c, rng, 160, 0, 0.55f, Rgb(0xffd9e6));
     // Two small moons.
-    const Spot moon = MarsMoonSpot(c), small = MarsSmallMoonSpot(c);
+    const Spot moon = At(c, kMarsMoon), small = At(c, kMarsSmallMoon);
     Sphere(b, moon.x, moon.y, moon.size, Rgb(0xe7c9c4), Rgb(0xe7c9c4));
     b.Circle(moon.x - 0.27f * moon.size, moon.y + 0.2f * moon.size, 0.2f * moon.size,
              Paint::Fill(Rgb(0x8a5a6a), 0.4f));
@@ -240,7 +219,7 @@ void SugarSky(SvgBuilder& b, const Canvas& c) {
     for (int i = 0; i < 4; ++i)
         b.Path(bits[i], Paint::Stroke(colors[i], 7 * c.s, 0.4f));
     // A peppermint moon.
-    const Spot mint = PeppermintSpot(c);
+    const Spot mint = At(c, kPeppermint);
     const float mx = mint.x, my = mint.y, mr = mint.size;
     Glow(b, mx, my, mr * 1.7f, mr * 1.7f, Rgb(0xff9ad2), 0.28f);
     b.Circle(mx, my, mr, Paint::Fill(Rgb(0xffe4f1)));
@@ -249,7 +228,7 @@ void SugarSky(SvgBuilder& b, const Canvas& c) {
     b.Ellipse(mx - mr * 0.35f, my - mr * 0.4f, mr * 0.3f, mr * 0.16f, Paint::Fill(Rgb(0xffffff), 0.6f));
     // Candy clouds: a few at the top, a soft bank along the bottom.
     const Color back = Rgb(0x7e62b8), front = Rgb(0xc985bd);
-    const Spot cloudA = CloudSpot(c, 0), cloudB = CloudSpot(c, 1);
+    const Spot cloudA = At(c, kClouds[0]), cloudB = At(c, kClouds[1]);
     b.Path(CloudPath(cloudA.x, cloudA.y, cloudA.size, cloudA.size * 0.22f, rng), Paint::Fill(back, 0.55f));
     b.Path(CloudPath(cloudB.x, cloudB.y, cloudB.size, cloudB.size * 0.2f, rng), Paint::Fill(back, 0.45f));
     // Each bank is one path (puffs and the strip under them), so overlaps do not darken.
@@ -269,7 +248,7 @@ void Orbit(SvgBuilder& b, const Canvas& c) {
     Sky(b, c, {{0, Rgb(0x0f1434)}, {0.6f, Rgb(0x1b1a48)}, {1, Rgb(0x2b1b52)}});
     Stars(b, c, rng, 240, 0, 0.85f, Rgb(0xd6e2ff));
     // A comet streaking down across the sky, its head at the spot.
-    const Spot comet = CometSpot(c);
+    const Spot comet = At(c, kComet);
     const std::string tail = b.Linear(0, 0, 1, 0, {{0, Rgb(0xffffff), 0.0f}, {1, Rgb(0xcfe6ff), 0.8f}});
     b.BeginGroup(Rotate(24, comet.x, comet.y));
     b.Rect(comet.x - comet.size, comet.y - 3 * c.s, comet.size, 6 * c.s, 3 * c.s, Paint::Url(tail));
@@ -300,7 +279,7 @@ void Orbit(SvgBuilder& b, const Canvas& c) {
            ringInner);
     b.EndGroup();
     // A small moon up at the side, under the gold counter.
-    const Spot moon = OrbitMoonSpot(c);
+    const Spot moon = At(c, kOrbitMoon);
     Sphere(b, moon.x, moon.y, moon.size, Rgb(0xb8c4e8), Rgb(0xb8c4e8));
     SphereShade(b, moon.x, moon.y, moon.size, 0.6f);
 }
@@ -312,7 +291,7 @@ void Galaxy(SvgBuilder& b, const Canvas& c) {
     Glow(b, c.w * 0.92f, c.h * 0.76f, c.w * 0.5f, c.h * 0.14f, Rgb(0x3a6ad0), 0.26f, 20);
     Stars(b, c, rng, 240, 0, 1, Rgb(0xe0dcff));
     // The spiral galaxy, tilted and flattened, under the top bar.
-    const Spot galaxy = GalaxySpot(c);
+    const Spot galaxy = At(c, kGalaxy);
     const float gx = galaxy.x, gy = galaxy.y, gr = galaxy.size;
     b.BeginGroup(Translate(gx, gy) + " " + Rotate(-24, 0, 0) + " " + Scale(1, 0.46f));
     Glow(b, 0, 0, gr * 1.25f, gr * 1.25f, Rgb(0x8f6fff), 0.3f);
@@ -367,7 +346,8 @@ void BalloonSky(SvgBuilder& b, const Canvas& c) {
     b.Path(CloudPath(c.w * 0.05f, c.h * 0.74f, 360 * c.s, 40 * c.s, rng), Paint::Fill(Rgb(0xf0a0b0), 0.28f));
     b.Path(CloudPath(c.w * 0.55f, c.h * 0.79f, 420 * c.s, 46 * c.s, rng), Paint::Fill(Rgb(0xf0a0b0), 0.3f));
     // Balloons: far ones small and faint, near ones bright; none in the middle band.
-    const Spot spots[4] = {BalloonSpot(c, 0), BalloonSpot(c, 1), BalloonSpot(c, 2), BalloonSpot(c, 3)};
+    const Spot spots[4] = {At(c, kBalloons[0]), At(c, kBalloons[1]), At(c, kBalloons[2]),
+                           At(c, kBalloons[3])};
     b.BeginGroup("", 0.75f);
     Balloon(b, spots[0].x, spots[0].y, spots[0].size, Rgb(0x4cc4b0), Rgb(0xfff2d6));
     Balloon(b, spots[1].x, spots[1].y, spots[1].size, Rgb(0x9a6ae8), Rgb(0xffd1ec));
@@ -432,24 +412,24 @@ std::vector<BackgroundFeature> BackgroundFeatures(int id, bool tablet) {
     };
     switch (static_cast<BackgroundId>(id)) {
     case BackgroundId::Mars:
-        return {circle("moon", MarsMoonSpot(c), MarsMoonSpot(c).size),
-                circle("small moon", MarsSmallMoonSpot(c), MarsSmallMoonSpot(c).size)};
+        return {circle("moon", At(c, kMarsMoon), At(c, kMarsMoon).size),
+                circle("small moon", At(c, kMarsSmallMoon), At(c, kMarsSmallMoon).size)};
     case BackgroundId::Sugar: {
         std::vector<BackgroundFeature> out{
-            circle("peppermint moon", PeppermintSpot(c), PeppermintSpot(c).size * 1.1f)};
+            circle("peppermint moon", At(c, kPeppermint), At(c, kPeppermint).size * 1.1f)};
         // A cloud's puffs rise to a third of its width above its base line and its foot sits a tenth under:
         // three circles along it.
         for (int i = 0; i < 2; ++i) {
-            const Spot cl = CloudSpot(c, i);
+            const Spot cl = At(c, kClouds[i]);
             for (float t : {0.17f, 0.5f, 0.83f})
                 out.push_back({"cloud", cl.x + t * cl.size, cl.y - 0.1f * cl.size, 0.21f * cl.size});
         }
         return out;
     }
     case BackgroundId::Orbit: {
-        std::vector<BackgroundFeature> out{circle("moon", OrbitMoonSpot(c), OrbitMoonSpot(c).size)};
+        std::vector<BackgroundFeature> out{circle("moon", At(c, kOrbitMoon), At(c, kOrbitMoon).size)};
         // The comet's thin tail runs back up-left at 24 degrees from its head.
-        const Spot comet = CometSpot(c);
+        const Spot comet = At(c, kComet);
         for (float t : {0.0f, 0.25f, 0.5f, 0.75f})
             out.push_back(
                 {"comet", comet.x - t * comet.size * 0.9135f, comet.y - t * comet.size * 0.4067f, 14 * c.s});
@@ -458,7 +438,7 @@ std::vector<BackgroundFeature> BackgroundFeatures(int id, bool tablet) {
     case BackgroundId::Galaxy: {
         // Flattened to 0.46 and tilted up to the right by 24 degrees: circles along its long axis, widest at
         // the bright core.
-        const Spot g = GalaxySpot(c);
+        const Spot g = At(c, kGalaxy);
         std::vector<BackgroundFeature> out;
         for (float t : {-0.85f, -0.45f, 0.0f, 0.45f, 0.85f})
             out.push_back({"galaxy", g.x + t * g.size * 0.9135f, g.y - t * g.size * 0.4067f,
@@ -470,7 +450,7 @@ std::vector<BackgroundFeature> BackgroundFeatures(int id, bool tablet) {
     case BackgroundId::Baloon: {
         std::vector<BackgroundFeature> out;
         for (int i = 0; i < 4; ++i) {
-            const Spot s = BalloonSpot(c, i);
+            const Spot s = At(c, kBalloons[i]);
             // The envelope from 0.42 of the size above the spot to the basket 0.8 below.
             out.push_back(circle("balloon", s, s.size * 0.62f, s.size * 0.19f));
         }
@@ -478,7 +458,7 @@ std::vector<BackgroundFeature> BackgroundFeatures(int id, bool tablet) {
     }
     default:
         // The ring reaches twice the planet's radius.
-        return {circle("ringed planet", RingedPlanetSpot(c), RingedPlanetSpot(c).size * 2.05f)};
+        return {circle("ringed planet", At(c, kRingedPlanet), At(c, kRingedPlanet).size * 2.05f)};
     }
 }
 

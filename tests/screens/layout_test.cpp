@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "art/catalogue.h"
 #include "art/svg/backgrounds.h"
 #include "core/board_camera.h"
 #include "engine/physics.h"
@@ -183,6 +185,25 @@ protected:
                                      Describe(d.rect) + " overlap");
             }
         }
+        // Every picture drawn in its own proportions (a switch's pill is drawn from a pill of its size, not
+        // a stretched bar); backgrounds cover the screen and are cropped instead.
+        scene().ForEachObject([&](GameObject* o) {
+            auto* img = o->GetComponent<Image>();
+            if (!img || img->sprite.key.empty() || !o->activeInHierarchy() || !o->rect()) return;
+            const std::string& key = img->sprite.key;
+            if (key.rfind("bg/", 0) == 0 || key == "ui/shade" || img->filled) return;
+            const std::string svg = art::SvgForKey(key);
+            const auto number = [&svg](const char* name) {
+                const std::size_t at = svg.find(name);
+                return at == std::string::npos ? 0.0f : std::stof(svg.substr(at + std::strlen(name)));
+            };
+            const float w = number(" width=\""), h = number(" height=\"");
+            const Vec2 size = o->rect()->size();
+            if (w <= 0 || h <= 0 || size.x <= 0 || size.y <= 0) return;
+            const float stretch = (size.x / size.y) / (w / h);
+            if (stretch < 0.97f || stretch > 1.03f)
+                faults.push_back(o->name() + " draws " + key + " stretched by " + std::to_string(stretch));
+        });
         for (const std::string& f : faults)
             ADD_FAILURE() << f;
     }
