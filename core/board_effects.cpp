@@ -97,7 +97,7 @@ void BoardEffects::EmitLaunchSmoke(Vec2 engine, float scale, bool liftOff) {
     }
     ParticleSystem* fire = sparks.get();
     if (!liftOff || !fire) return;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 14; ++i) {
         Particle s;
         s.position = engine;
         const float angle = fire->Range(-2.8f, -0.35f); // a fan opening downwards and out
@@ -120,7 +120,7 @@ void BoardEffects::EmitConfetti() {
     if (!c || !cam) return;
     const Rect view = cam->WorldRect();
     const float unit = view.h / 10; // the camera shows about ten units; confetti keeps its screen size
-    for (int i = 0; i < 84; ++i) {
+    for (int i = 0; i < 70; ++i) {
         Particle p;
         const bool round = i % 3 == 0;
         p.sprite = static_cast<uint8_t>(i % kConfettiColours + (round ? kConfettiColours : 0));
@@ -181,7 +181,7 @@ void BoardEffects::Update() {
         }
         // A rumble of puffs while the rocket waits, then a trail behind it for its first half second up.
         if (l.age >= l.nextPuff && l.age < 1.1f) {
-            l.nextPuff = l.age + (l.liftedOff ? 0.07f : 0.18f);
+            l.nextPuff = l.age + (l.liftedOff ? 0.08f : 0.2f);
             if (ParticleSystem* puffs = smoke.get()) {
                 Particle p;
                 p.position = {engine.x + puffs->Range(-0.06f, 0.06f) * scale, engine.y - 0.05f};
