@@ -53,8 +53,11 @@ Rect BoardCamera::BoardArea(float inset) const {
     if (canvas) {
         for (const auto& r : topBar)
             if (RectTransform* rt = r.get(); rt && rt->gameObject()->activeInHierarchy()) {
+                // Where the element stands, not how it beats just now (the clock grows in its last seconds).
                 const Rect sr = canvas->ScreenRect(*rt);
-                top = std::max(top, sr.y + sr.h);
+                const float beat = std::fabs(rt->transform().localScale().y);
+                const float height = beat > 0.01f ? sr.h / beat : sr.h;
+                top = std::max(top, sr.y + sr.h / 2 + height / 2);
             }
         if (RectTransform* rt = bottomBar.get()) bottom = std::min(bottom, canvas->ScreenRect(*rt).y);
     }

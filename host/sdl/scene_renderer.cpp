@@ -377,14 +377,18 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
             SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -run.rotation, nullptr, SDL_FLIP_NONE);
     }
     if (run.outline.a > 0 && std::fabs(run.rotation) < 0.01f) {
-        // The word and its outline in one untinted raster, laid over where the plain word would be.
-        const int r = std::max(2, static_cast<int>(std::lround(px / 16.0f)));
-        if (const Texture* o = OutlinedTextTexture(*run.text, px, run.color, run.outline, r);
+        // The word and its outline in one untinted raster, centred where the plain word would be. Large sizes
+        // come in steps of six pixels, drawn as they are (at most 3 % off the size asked, which no one sees),
+        // so that a word popping in needs a handful of rasters, not one a frame, and none is stretched.
+        const int rasterPx = px > 48 ? (px + 3) / 6 * 6 : px;
+        const int r = std::max(2, static_cast<int>(std::lround(rasterPx / 16.0f)));
+        if (const Texture* o = OutlinedTextTexture(*run.text, rasterPx, run.color, run.outline, r);
             o && o->texture) {
-            const float k = t->width > 0 ? w / static_cast<float>(t->width) : 1.0f;
+            const float k = t->width > 0 ? w / static_cast<float>(t->width) : 1.0f; // shrunk to its box
             SDL_SetTextureColorMod(o->texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(o->texture, Channel(run.color.a));
-            SDL_FRect at{std::round(x - r * k), std::round(y - r * k), o->width * k, o->height * k};
+            const float ow = o->width * k, oh = o->height * k;
+            SDL_FRect at{std::round(x + w / 2 - ow / 2), std::round(y + h / 2 - oh / 2), ow, oh};
             SDL_RenderCopyF(_renderer, o->texture, nullptr, &at);
             return;
         }
