@@ -12,6 +12,7 @@
 #include "platform/overlay.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
+#include "progress/hud.h"
 #include "progress/player_data.h"
 #include "progress/shop_controller.h"
 #include "progress/ui_manager.h"
@@ -285,9 +286,13 @@ std::optional<Violation> Invariants::CheckProgress(GameSession& session) {
     if (_sinceGoldChanged < kGoldLabelSeconds) return std::nullopt;
     const std::string want = std::to_string(gold);
     if (UIManager* ui = Ui())
-        if (Text* t = ui->goldText.get(); t && t->text != want)
-            return Broken("gold",
-                          "the game screen's gold label shows " + t->text + ", the store holds " + want);
+        if (Text* t = ui->goldText.get(); t && t->text != want) {
+            // A label on its way to the new value (waiting for its coins, counting up) is not wrong yet.
+            const CountUpLabel* counter = t->gameObject()->GetComponent<CountUpLabel>();
+            if (!counter || !counter->moving())
+                return Broken("gold",
+                              "the game screen's gold label shows " + t->text + ", the store holds " + want);
+        }
     if (ShopController* shop = ShopController::GetInstance(); shop && shop->gameObject()->activeInHierarchy())
         if (Text* t = shop->_goldText.get(); t && t->text != want)
             return Broken("gold", "the shop's gold label shows " + t->text + ", the store holds " + want);

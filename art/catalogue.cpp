@@ -42,6 +42,8 @@ std::vector<Entry> BuildEntries() {
                      Px(kRocketFlameWidth), Px(kRocketFlameHeight)});
     }
     e.push_back({"rocket/smoke", SmokePuffSvg, 96, 96});
+    e.push_back({"rocket/glow", RocketGlowSvg, Px(kRocketWidth + 0.62f), Px(kRocketHeight + 0.62f)});
+
     for (int id = 0; id < kBackgroundCount; ++id) {
         e.push_back({"bg/" + std::to_string(id) + "/phone", [id] { return BackgroundSvg(id, false); },
                      kPhoneBackgroundWidth, kPhoneBackgroundHeight});
@@ -75,22 +77,26 @@ const std::vector<Entry>& Entries() {
     return entries;
 }
 
+// Up to four digits, nothing else.
+bool ParseNumber(std::string_view digits, int& out) {
+    if (digits.empty() || digits.size() > 4) return false;
+    int v = 0;
+    for (char ch : digits) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + (ch - '0');
+    }
+    out = v;
+    return true;
+}
+
 // "<w>x<h>" with both sides 1..4096, digits only.
 bool ParseSize(std::string_view s, int& w, int& h) {
     const std::size_t x = s.find('x');
     if (x == std::string_view::npos) return false;
-    auto parse = [](std::string_view digits, int& out) {
-        if (digits.empty() || digits.size() > 4) return false;
-        int v = 0;
-        for (char ch : digits) {
-            if (ch < '0' || ch > '9') return false;
-            v = v * 10 + (ch - '0');
-        }
-        if (v < 1 || v > 4096) return false;
-        out = v;
-        return true;
+    auto side = [](std::string_view digits, int& out) {
+        return ParseNumber(digits, out) && out >= 1 && out <= 4096;
     };
-    return parse(s.substr(0, x), w) && parse(s.substr(x + 1), h);
+    return side(s.substr(0, x), w) && side(s.substr(x + 1), h);
 }
 
 bool ButtonStyleByName(std::string_view name, ButtonStyle& style) {
@@ -129,6 +135,7 @@ std::vector<ArtAsset> Catalogue() {
 std::string SvgForKey(std::string_view key) {
     constexpr std::string_view kButton = "button/";
     constexpr std::string_view kPanel = "panel/";
+    constexpr std::string_view kSwitchOn = "switch/on/", kSwitchOff = "switch/off/", kEffect = "fx/";
     int w = 0, h = 0;
     if (key.substr(0, kButton.size()) == kButton) {
         const std::string_view rest = key.substr(kButton.size());
@@ -140,6 +147,20 @@ std::string SvgForKey(std::string_view key) {
         }
     } else if (key.substr(0, kPanel.size()) == kPanel) {
         if (ParseSize(key.substr(kPanel.size()), w, h)) return PanelSvg(w, h);
+    } else if (key.substr(0, kEffect.size()) == kEffect) {
+        // "fx/<kind>/<variant>/<percent>"
+        const std::string_view rest = key.substr(kEffect.size());
+        const std::size_t a = rest.find('/'), b = a == std::string_view::npos ? a : rest.find('/', a + 1);
+        int variant = 0, percent = 0;
+        if (b != std::string_view::npos && ParseNumber(rest.substr(a + 1, b - a - 1), variant) &&
+            ParseNumber(rest.substr(b + 1), percent)) {
+            std::string svg = EffectSvg(rest.substr(0, a), variant, percent);
+            if (!svg.empty()) return svg;
+        }
+    } else if (key.substr(0, kSwitchOn.size()) == kSwitchOn) {
+        if (ParseSize(key.substr(kSwitchOn.size()), w, h)) return SwitchSvg(true, w, h);
+    } else if (key.substr(0, kSwitchOff.size()) == kSwitchOff) {
+        if (ParseSize(key.substr(kSwitchOff.size()), w, h)) return SwitchSvg(false, w, h);
     } else {
         for (const Entry& e : Entries()) {
             if (e.key == key) return e.make();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/game_session.h"
+#include "core/board_effects.h"
 #include "core/game_controller.h"
 #include "engine/draw_list.h"
 #include "host/sdl/scene_renderer.h"
@@ -72,6 +73,42 @@ void BM_DrawnFrameSoftware1080x1920(benchmark::State& state) {
     SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DrawnFrameSoftware1080x1920)->Unit(benchmark::kMillisecond);
+
+// The same board as a rocket lifts off with its praise word over the board and the level's confetti falls:
+// smoke, sparks and confetti in flight at their thickest (0.6 s into the launch), the frame drawn again and
+// again as it stands. (A real level has the praise without the confetti, or the confetti without it.)
+void BM_DrawnFrameWithParticlesSoftware1080x1920(benchmark::State& state) {
+    Level60 level;
+    Scene& scene = level.session->scene();
+    BoardEffects* fx = BoardEffects::GetInstance();
+    TubeScript* tube = level.session->game()->_currentTubes.front().get();
+    tube->fireLaunchEffect->SetActive(true);
+    tube->rocketHead->SetActive(true);
+    tube->StartRoutine(tube->LaunchThisRocket());
+    fx->RocketLaunched(*tube);
+    fx->EmitConfetti();
+    level.session->game()->StartRoutine(level.session->game()->GetFeedBack());
+    level.session->StepFrames(36);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        host::SceneRenderer drawer(renderer);
+        DrawList list;
+        BuildDrawList(scene, list);
+        drawer.Draw(list); // the first frame rasterises the art
+        for (auto _ : state) {
+            BuildDrawList(scene, list);
+            drawer.DrawFrame(list, 0, 0, 1080, 1920);
+            SDL_RenderPresent(renderer);
+        }
+        state.counters["items"] = static_cast<double>(list.items.size());
+        state.counters["particles"] =
+            static_cast<double>(fx->smoke->count() + fx->sparks->count() + fx->confetti->count());
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DrawnFrameWithParticlesSoftware1080x1920)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,7 +11,8 @@ class BallScript : public ComponentOf<BallScript> {
 public:
     BallType _myType = BallType::BluePlanet;
 
-    // Stops the ball's tweens and glides to the world point in 0.2 seconds.
+    // Stops the ball's tweens and travels to the world point in 0.2 seconds: up over the rockets in the way
+    // and down into the rocket whose slot that is.
     void Move(Vec3 targetPos);
     // The same in 0.1 seconds: lifting the ball and putting it back.
     void MoveToUp(Vec3 targetPos);

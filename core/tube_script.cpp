@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/board_effects.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "engine/camera.h"
@@ -92,6 +93,7 @@ void TubeScript::Update() {
         int count = BallCount();
         if (count >= kCapacity) {
             lifted->Move(SlotPosition(gc->_selectedBallParent));
+            BoardEffects::Shake(gameObject());
             Play(SoundType::TubeSecondClick);
         } else if (count >= 1) {
             Play(SoundType::TubeSecondClick);
@@ -104,6 +106,7 @@ void TubeScript::Update() {
                 ControlAllIsSame();
             } else {
                 lifted->Move(SlotPosition(gc->_selectedBallParent));
+                BoardEffects::Shake(gameObject());
             }
         } else {
             Play(SoundType::TubeSecondClick);
@@ -142,6 +145,7 @@ void TubeScript::ControlAllIsSame() {
         if (auto* col = gameObject()->GetComponent<BoxCollider2D>()) col->SetEnabled(false);
         VibratorManager::GeneralInGame::LevelUp();
         StartRoutine(LaunchThisRocket());
+        if (BoardEffects* fx = BoardEffects::GetInstance()) fx->RocketLaunched(*this);
     } else {
         gc->RecordMove(from, myIndex, false);
     }

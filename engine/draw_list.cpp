@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/camera.h"
+#include "engine/particles.h"
 #include "engine/sprite_renderer.h"
 
 namespace vx {
@@ -16,20 +17,48 @@ struct WorldEntry {
     DrawItem item;
 };
 
+void AddSprite(const SpriteRenderer& r, const Affine& m, const Camera& cam, std::vector<WorldEntry>& out) {
+    float ppu = cam.PixelsPerUnit();
+    float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    DrawItem d;
+    d.sprite = &r.sprite;
+    d.center = cam.WorldToScreen({m.tx, m.ty});
+    d.size = {r.size.x * sx * ppu, r.size.y * sy * ppu};
+    d.rotation = std::atan2(m.b, m.a) * 180.0f / std::numbers::pi_v<float>;
+    d.color = r.color;
+    out.push_back({r.sortingOrder, out.size(), d});
+}
+
+// Particles are in world space already: the system's own transform does not move them.
+void AddParticles(const ParticleSystem& system, const Camera& cam, std::vector<WorldEntry>& out) {
+    float ppu = cam.PixelsPerUnit();
+    for (const Particle& p : system.particles()) {
+        float alpha = ParticleSystem::AlphaOf(p);
+        std::size_t sprite = system.SpriteOf(p, alpha);
+        if (alpha <= 0.004f || sprite >= system.sprites.size()) continue;
+        Vec2 size = ParticleSystem::SizeOf(p);
+        DrawItem d;
+        d.sprite = &system.sprites[sprite];
+        d.center = cam.WorldToScreen(p.position);
+        d.size = {system.Snap(size.x * ppu), system.Snap(size.y * ppu)};
+        d.color = system.TintOf(p, alpha);
+        out.push_back({system.sortingOrder, out.size(), d});
+    }
+}
+
 void CollectWorld(Transform* t, const Affine& parent, const Camera& cam, std::vector<WorldEntry>& out) {
     GameObject* o = t->gameObject();
     if (!o->activeInHierarchy() || o->rect()) return;
     Affine m = parent * t->localMatrix();
-    if (auto* r = o->GetComponent<SpriteRenderer>(); r && r->enabled() && !r->sprite.empty()) {
-        float ppu = cam.PixelsPerUnit();
-        float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-        DrawItem d;
-        d.sprite = &r->sprite;
-        d.center = cam.WorldToScreen({m.tx, m.ty});
-        d.size = {r->size.x * sx * ppu, r->size.y * sy * ppu};
-        d.rotation = std::atan2(m.b, m.a) * 180.0f / std::numbers::pi_v<float>;
-        d.color = r->color;
-        out.push_back({r->sortingOrder, out.size(), d});
+    for (const auto& component : o->components()) {
+        if (auto* r = dynamic_cast<SpriteRenderer*>(component.get())) {
+            if (r->enabled() && !r->sprite.empty()) AddSprite(*r, m, cam, out);
+            break;
+        }
+        if (auto* p = dynamic_cast<ParticleSystem*>(component.get())) {
+            if (p->enabled()) AddParticles(*p, cam, out);
+            break;
+        }
     }
     for (Transform* c : t->children())
         CollectWorld(c, m, cam, out);

@@ -1,6 +1,7 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace vx {
@@ -128,6 +129,12 @@ float Canvas::UiPixelsPerUnit() const {
 Vec2 Canvas::UiToScreen(Vec2 c) const {
     if (Camera* cam = worldCamera.get()) return cam->WorldToScreen(c);
     return {_screenWidth * 0.5f + c.x * _scale, _screenHeight * 0.5f - c.y * _scale};
+}
+
+Rect Canvas::ScreenRect(const RectTransform& element) const {
+    const Rect w = element.worldRect();
+    const Vec2 a = UiToScreen({w.x, w.y}), b = UiToScreen({w.x + w.w, w.y + w.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
 Vec2 Canvas::ScreenToUi(Vec2 s) const {

@@ -56,6 +56,8 @@ public:
     Vec2 ScreenToUi(Vec2 screen) const;
     // Screen pixels per unit of UI position.
     float UiPixelsPerUnit() const;
+    // An element's rectangle on screen: pixels, top left origin, ignoring rotation.
+    Rect ScreenRect(const RectTransform& element) const;
 
 private:
     float _scale = 1;
@@ -104,7 +106,9 @@ public:
     std::string text;
     float fontSize = 48; // canvas units
     TextAlign align = TextAlign::Center;
-    bool shadow = true;     // soft drop shadow for legibility on busy backgrounds
+    bool shadow = true; // soft drop shadow for legibility on busy backgrounds
+    // A dark edge around the glyphs, for words over pictures; transparent: none.
+    Color outline = Color::Clear();
     bool autoShrink = true; // scale down to fit the rect when the words are long
 };
 

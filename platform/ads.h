@@ -17,6 +17,10 @@ inline constexpr const char* kPublishedTestInterstitialId = "test/interstitial";
 
 enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
+// What a bottom banner may cover: the strip of this height above the screen's bottom edge, in the overlay
+// canvas's reference pixels (1080 x 1920). The game keeps its controls above it.
+inline constexpr float kBannerStripHeight = 190;
+
 struct AdRequest {
     std::vector<std::string> testDevices;
     bool childDirected = false;

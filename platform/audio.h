@@ -3,6 +3,11 @@
 
 namespace vx::platform {
 
+// Playback gains as fractions of full scale. The music's steady level sits about 6 dB under what an effect
+// sounds like (its loudest 400 ms): the game's sounds stand out, the music stays behind them.
+inline constexpr float kEffectsGain = 1.0f;
+inline constexpr float kMusicGain = 0.47f;
+
 class Audio {
 public:
     virtual ~Audio() = default;

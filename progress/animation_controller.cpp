@@ -2,12 +2,18 @@
 
 #include "core/game_manager.h"
 #include "platform/service_log.h"
+#include "progress/hud.h"
 #include "progress/ui_manager.h"
 #include "settings/sound_manager.h"
 
 namespace vx {
 
 Ref<AnimationController> AnimationController::_instance;
+
+namespace {
+// (-0.37, -0.89) in the world of the camera at y -0.14 showing 10.48 units over 1920 canvas units.
+constexpr Vec2 kCoinStart{-0.37f * 1920 / 10.48f, (-0.89f + 0.14f) * 1920 / 10.48f};
+} // namespace
 
 void AnimationController::Awake() {
     if (!_instance) _instance = this;
@@ -23,8 +29,15 @@ Routine AnimationController::GoldFly() {
     for (int coin = 1; coin <= 6; ++coin) {
         GameObject* templ = _gold.get();
         if (!templ) co_return;
-        GameObject* c = scene().Instantiate(templ, Vec3{-0.37f, -0.89f, 0}, templ->transform().parent());
-        c->transform().SetPosition({-0.37f, -0.89f, 0});
+        // The coins set out from the world point (-0.37, -0.89) of the camera the canvas was laid out for,
+        // which is this point of the canvas whatever the camera frames now.
+        Vec3 from{-0.37f, -0.89f, 0};
+        if (Canvas* canvas = scene().canvas()) {
+            Vec2 p = canvas->transform().worldMatrix().Apply(kCoinStart);
+            from = {p.x, p.y, 0};
+        }
+        GameObject* c = scene().Instantiate(templ, from, templ->transform().parent());
+        c->transform().SetPosition(from);
         StartRoutine(RemoveCoin(c));
         c->SetActive(true);
         if (GameObject* target = _goldImage.get())
@@ -36,6 +49,11 @@ Routine AnimationController::GoldFly() {
 Routine AnimationController::RemoveCoin(Ref<GameObject> coin) {
     co_await Wait(0.25);
     if (GameObject* c = coin.get()) scene().tweens().Kill(c);
+    // The coin has reached the counter: the gold label counts up as the coins come in.
+    if (GameManager* gm = GameManager::GetInstance())
+        if (UIManager* ui = gm->uiManager.get())
+            if (Text* label = ui->goldText.get())
+                if (auto* counter = label->gameObject()->GetComponent<CountUpLabel>()) counter->CoinArrived();
     co_await NextFrame();
     if (GameObject* c = coin.get()) scene().Destroy(c);
 }

@@ -13,13 +13,17 @@ std::string BackgroundView::KeyFor(int id, int screenWidth, int screenHeight) {
 
 void BackgroundView::LateUpdate() {
     const ScreenInfo& s = scene().screen();
-    if (s.width == _width && s.height == _height) return;
+    Camera* cam = scene().mainCamera();
+    if (!cam) return;
+    const Rect view = cam->WorldRect();
+    if (s.width == _width && s.height == _height && view.x == _view.x && view.y == _view.y &&
+        view.w == _view.w && view.h == _view.h)
+        return;
     _width = s.width;
     _height = s.height;
-    Camera* cam = scene().mainCamera();
+    _view = view;
     auto* r = gameObject()->GetComponent<SpriteRenderer>();
-    if (!cam || !r) return;
-    Rect view = cam->WorldRect();
+    if (!r) return;
     r->size = {view.w, view.h};
     transform().SetPosition({view.x + view.w / 2, view.y + view.h / 2, 5});
 }

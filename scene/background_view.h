@@ -1,5 +1,6 @@
 #pragma once
-// The picture behind the board (the shop chooses it): fills the camera's view whatever the screen's shape.
+// The picture behind the board (the shop chooses it): fills the camera's view whatever the screen's shape
+// and wherever the board's framing puts the camera.
 
 #include "engine/camera.h"
 #include "engine/sprite_renderer.h"
@@ -14,6 +15,7 @@ public:
 
 private:
     int _width = 0, _height = 0;
+    Rect _view{}; // the camera's view it was fitted to: the board's framing moves the camera
 };
 
 } // namespace vx::scene

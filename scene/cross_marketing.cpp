@@ -8,8 +8,8 @@ namespace vx::scene {
 namespace {
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr float kSide = 132;   // a button's side: the smallest comfortable touch target
-constexpr float kSpacing = 52; // between buttons: room for a name a little wider than its picture
+constexpr float kSide = 150;   // a button's side: a touch target of 48 dp on the smallest phones
+constexpr float kSpacing = 34; // between buttons: room for a name a little wider than its picture
 constexpr float kNameHeight = 36;
 
 // One promoted game: its picture in a round glass rim, which takes the press, and its name under it.

@@ -58,7 +58,8 @@ void FirstScreenLevel::Write() {
 
 void PopIn::OnEnable() {
     transform().SetLocalScale({from, from, 1});
-    scene().tweens().Scale(gameObject(), {1, 1, 1}, duration);
+    scene().tweens().Kill(gameObject());
+    scene().tweens().Scale(gameObject(), {1, 1, 1}, duration).SetEase(ease);
 }
 
 void BuildMenuSky(Transform* parent, Vec2 titlePos) {

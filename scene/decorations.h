@@ -21,6 +21,7 @@ class PopIn : public ComponentOf<PopIn> {
 public:
     float from = 0.6f;
     float duration = 0.18f;
+    Ease ease = Ease::OutQuad;
 
     void OnEnable() override;
 };

@@ -1,5 +1,6 @@
 #include "scene/game_scene.h"
 
+#include "core/board_effects.h"
 #include "engine/camera.h"
 #include "engine/sprite_renderer.h"
 #include "platform/build_settings.h"
@@ -21,6 +22,7 @@ namespace vx::scene {
 
 void ResetGameStatics() {
     GameManager::ResetStatics();
+    BoardEffects::ResetStatics();
     PlayerData::ResetStatics();
     LanguageScript::ResetStatics();
     SettingsController::ResetStatics();
@@ -58,6 +60,7 @@ void BuildGameScene(Scene& scene) {
     auto* camera = camObject->AddComponent<Camera>();
     camera->orthographicSize = Board::kCameraHalfHeight;
     scene.SetMainCamera(camera);
+    auto* framing = camObject->AddComponent<BoardCamera>();
 
     GameObject* background = scene.CreateObject("Background");
     auto* backgroundSprite = background->AddComponent<SpriteRenderer>();
@@ -83,6 +86,7 @@ void BuildGameScene(Scene& scene) {
     ctx.animations = scene.CreateObject("AnimationController")->AddComponent<AnimationController>();
     ctx.settings = settings;
     ctx.background = backgroundSprite;
+    ctx.boardCamera = framing;
     const platform::BuildSettings& build = platform::BuildSettings::Current();
     settings->feedbackAddress = build.feedbackAddress;
     ctx.ui->webHost = build.ServicesBase();
@@ -90,6 +94,7 @@ void BuildGameScene(Scene& scene) {
     gm->uiManager = ctx.ui;
 
     BuildTemplates(ctx);
+    BuildBoardEffects(ctx);
     BuildGameScreen(ctx);
     BuildStageCompletedPanel(ctx);
     BuildLostPanel(ctx);

@@ -13,7 +13,7 @@ namespace vx::scene {
 
 // World layout of the board.
 struct Board {
-    // Frames the two rows and a lifted ball between the top bar and the bottom bar on a phone's safe area.
+    // The camera before the first board; from then on the board's framing fits each board to its screen.
     static constexpr float kCameraY = -0.14f;
     static constexpr float kCameraHalfHeight = 5.24f;
     static constexpr float kTubeWidth = 0.72f;

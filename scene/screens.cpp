@@ -4,6 +4,7 @@
 #include "progress/animation_button_controller.h"
 #include "progress/continue_button_script.h"
 #include "progress/fill_image_script.h"
+#include "progress/hud.h"
 #include "progress/play_button_animation.h"
 #include "progress/take_gift_button_script.h"
 #include "scene/background_view.h"
@@ -15,19 +16,49 @@ namespace {
 
 constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1};
 constexpr Vec2 kRound{150, 150};
+// The advertisement badge in its art's 7:5.
+constexpr Vec2 kBadge{84, 60}, kBigBadge{92, 66};
+
+// Amber and green faces are light: what is written or drawn on them is dark, as white on them would not
+// read (1.7:1).
+bool LightFace(std::string_view style) {
+    return style.find("amber") != std::string_view::npos || style.find("green") != std::string_view::npos;
+}
+
+// Words on a light face: ink, without the shadow that lifts white words off dark ones.
+Text* OnLightFace(Text* t) {
+    t->color = Palette::kInk;
+    t->shadow = false;
+    return t;
+}
 
 // A round icon button with its glyph on top.
 Button* IconButton(Transform* parent, const std::string& name, const std::string& icon, Vec2 anchor, Vec2 pos,
                    std::function<void()> onClick, const char* style = "circle_glass") {
     Button* b = MakeButton(parent, name, ButtonKey(style, kRound), anchor, pos, kRound, std::move(onClick));
-    MakeImage(&b->transform(), name + "Icon", "icon/" + icon, kCentre, {0, 0}, {92, 92});
+    MakeImage(&b->transform(), name + "Icon", "icon/" + icon, kCentre, {0, 0}, {92, 92},
+              LightFace(style) ? Palette::kInk : Color::White());
     return b;
 }
 
 Button* WideButton(Transform* parent, const std::string& name, const char* style, int word, Vec2 anchor,
                    Vec2 pos, Vec2 size, std::function<void()> onClick) {
     Button* b = MakeButton(parent, name, ButtonKey(style, size), anchor, pos, size, std::move(onClick));
-    MakeWord(&b->transform(), name + "Text", word, kCentre, {0, 0}, {size.x - 40, size.y - 20}, 54);
+    Text* t = MakeWord(&b->transform(), name + "Text", word, kCentre, {0, 0}, {size.x - 40, size.y - 20}, 54);
+    if (LightFace(style)) OnLightFace(t);
+    return b;
+}
+
+// A button that takes presses on more than it draws: an invisible area of `hit` around a face of `face`, so
+// that a slim control is still a finger's width (48 dp, 144 canvas units on the smallest phones).
+Button* PaddedButton(Transform* parent, const std::string& name, const std::string& faceKey, Vec2 anchor,
+                     Vec2 pos, Vec2 face, Vec2 hit, std::function<void()> onClick) {
+    GameObject* o = MakeNode(parent, name, anchor, pos, hit);
+    o->AddComponent<Image>(); // no picture: only the area
+    Image* faceImage = MakeImage(&o->transform(), name + "Face", faceKey, kCentre, {0, 0}, face);
+    auto* b = o->AddComponent<Button>();
+    b->targetGraphic = faceImage;
+    if (onClick) b->AddListener(std::move(onClick));
     return b;
 }
 
@@ -48,82 +79,100 @@ void BuildGameScreen(SceneContext& ctx) {
     Transform* t = SafeArea(&screen->transform(), "GameScreenSafeArea");
 
     // Top bar: pause, clock, level, gold.
-    IconButton(t, "ShowMainMenuButton", "pause", kTopLeft, {105, -100}, [ui] { ui->ShowMainMenu(); });
-    GameObject* clock = MakeNode(t, "Clock", kTop, {0, -162}, {210, 76});
+    Button* pause =
+        IconButton(t, "ShowMainMenuButton", "pause", kTopLeft, {105, -96}, [ui] { ui->ShowMainMenu(); });
+    // The level and the clock close under each other, no lower than the pause button: every unit of height
+    // the bar gives up goes to the board.
+    GameObject* clock = MakeNode(t, "Clock", kTop, {0, -133}, {210, 76});
     clock->AddComponent<Image>()->sprite.key = ButtonKey("glass", {210, 76});
     clock->GetComponent<Image>()->raycastTarget = false;
     ui->timeText =
         MakeText(&clock->transform(), "timeText", "00:00", kCentre, {0, 0}, {190, 68}, 50, Palette::kAmber);
-    Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {185, -162}, {150, 70}, 50, Palette::kGreen);
+    auto* alarm = clock->AddComponent<ClockAlarm>();
+    alarm->label = ui->timeText;
+    alarm->calm = Palette::kAmber;
+    alarm->alarm = Palette::kWarningText;
+    Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {185, -133}, {150, 70}, 50, Palette::kGreen);
     plus->gameObject()->SetActive(false);
     anim->_timeIncreaseText = plus;
 
-    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -72}, {440, 80}, 58);
+    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -58}, {440, 72}, 58);
 
-    GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-170, -100}, {260, 96});
+    GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-170, -96}, {260, 96});
     gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {260, 96});
     gold->GetComponent<Image>()->raycastTarget = false;
     Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {50, 0}, {72, 72});
     anim->_goldImage = coin->gameObject();
     ui->goldText = MakeText(&gold->transform(), "goldText", "0", {0, 0.5f}, {160, 0}, {160, 80}, 52);
     ui->goldText->align = TextAlign::Left;
+    ui->goldText->gameObject()->AddComponent<CountUpLabel>();
 
-    // Praise word over the board.
-    GameObject* praise = MakeNode(t, "_feedbackImage", kCentre, {0, 0}, {640, 120});
-    praise->AddComponent<Image>()->sprite.key = ButtonKey("glass", {640, 120});
-    praise->GetComponent<Image>()->raycastTarget = false;
+    // Praise word over the board: no box, a dark edge to read over rockets and planets, popping in.
+    GameObject* praise = MakeNode(t, "_feedbackImage", kCentre, {0, 0}, {760, 150});
     gc->_feedbackImage = praise;
-    gc->_feedbackText =
-        MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {600, 100}, 64, Palette::kAmber);
-    praise->AddComponent<PopIn>();
+    gc->_feedbackText = MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {760, 150}, 104,
+                                 Palette::kAmber);
+    gc->_feedbackText->outline = Palette::kOutline;
+    auto* pop = praise->AddComponent<PopIn>();
+    pop->from = 0.4f;
+    pop->duration = 0.28f;
+    pop->ease = Ease::OutBack;
     praise->SetActive(false);
 
-    // Bottom bar: restart, undo, extra time, extra tube; above the banner's strip.
-    constexpr float kBarY = 215;
-    IconButton(t, "RestartButton", "restart", kBottom, {-375, kBarY}, [gc] { gc->Restart(); });
+    // Bottom bar: restart, undo, extra time, extra tube; above the banner's strip and inside the safe area.
+    GameObject* bar = MakeNode(&screen->transform(), "BoosterBar", kBottom, {0, 0}, {1000, 150});
+    bar->AddComponent<BannerClearance>();
+    Transform* b = &bar->transform();
+    IconButton(b, "RestartButton", "restart", kCentre, {-375, 0}, [gc] { gc->Restart(); });
     Button* undo =
-        IconButton(t, "GetLastMoveButton", "undo", kBottom, {-125, kBarY}, [gc] { gc->GetLastMove(); });
+        IconButton(b, "GetLastMoveButton", "undo", kCentre, {-125, 0}, [gc] { gc->GetLastMove(); });
     Button* time = IconButton(
-        t, "ShowRewardedAdForExtraTimeButton", "extra_time", kBottom, {125, kBarY},
+        b, "ShowRewardedAdForExtraTimeButton", "extra_time", kCentre, {125, 0},
         [gc] { gc->ShowRewardedAdForExtraTime(); }, "circle_amber");
     Button* tube = IconButton(
-        t, "_addExtraTubeButton", "extra_tube", kBottom, {375, kBarY},
-        [gc] { gc->ShowRewardedAdForExtraTube(); }, "circle_amber");
+        b, "_addExtraTubeButton", "extra_tube", kCentre, {375, 0}, [gc] { gc->ShowRewardedAdForExtraTube(); },
+        "circle_amber");
     // The extra-tube button's first child is its advertisement badge, hidden once the booster is used.
     GameObject* badge =
-        MakeImage(&tube->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-20, -20}, {64, 64})->gameObject();
+        MakeImage(&tube->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge)->gameObject();
     badge->transform().SetAsFirstSibling();
-    MakeImage(&time->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-20, -20}, {64, 64});
+    MakeImage(&time->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge);
     gc->_addExtraTubeButton = tube;
 
     // Highlights that draw the eye to the boosters.
-    Image* timeGlow =
-        MakeImage(t, "_timeButton", "ui/glow", kBottom, {125, kBarY}, {230, 230}, Palette::kAmber);
+    Image* timeGlow = MakeImage(b, "_timeButton", "ui/glow", kCentre, {125, 0}, {230, 230}, Palette::kAmber);
     timeGlow->gameObject()->SetActive(false);
     timeGlow->transform().SetAsFirstSibling();
     timeGlow->gameObject()->AddComponent<AnimationButtonController>()->_button = time->gameObject();
     anim->_timeButton = timeGlow->gameObject();
-    Image* tubeGlow =
-        MakeImage(t, "_tubeButton", "ui/glow", kBottom, {375, kBarY}, {230, 230}, Palette::kGreen);
+    Image* tubeGlow = MakeImage(b, "_tubeButton", "ui/glow", kCentre, {375, 0}, {230, 230}, Palette::kGreen);
     tubeGlow->gameObject()->SetActive(false);
     tubeGlow->transform().SetAsFirstSibling();
     tubeGlow->gameObject()->AddComponent<AnimationButtonController>()->_button = tube->gameObject();
     anim->_tubeButton = tubeGlow->gameObject();
 
+    // The board fills the space between the two bars.
+    if (BoardCamera* framing = ctx.boardCamera) {
+        framing->topBar = {pause->gameObject()->rect(), clock->rect(), gold->rect(),
+                           gc->_levelText->gameObject()->rect()};
+        framing->bottomBar = bar->rect();
+    }
+
     // A dead end: a notice under the clock with its rewind, and the two ways out pulsing.
     auto* watch = gc->gameObject()->AddComponent<DeadEndWatch>();
-    GameObject* notice = MakeNode(t, "DeadEndNotice", kTop, {0, -272}, {1000, 124});
-    notice->AddComponent<Image>()->sprite.key = ButtonKey("glass", {1000, 124});
-    Text* why = MakeWord(&notice->transform(), "DeadEndText", 32, {0, 0.5f}, {345, 0}, {650, 104}, 38);
+    // It finds its place over the board when it shows (between the rows of rockets).
+    GameObject* notice = MakeNode(&screen->transform(), "DeadEndNotice", kCentre, {0, 0}, {1000, 110});
+    notice->AddComponent<Image>()->sprite.key = ButtonKey("glass", {1000, 110});
+    Text* why = MakeWord(&notice->transform(), "DeadEndText", 32, {0, 0.5f}, {345, 0}, {650, 96}, 36);
     why->align = TextAlign::Left;
     why->color = Palette::kAmber;
-    Button* rewind = MakeButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 96}),
-                                {1, 0.5f}, {-165, 0}, {290, 96}, [watch] { watch->Rewind(); });
-    MakeWord(&rewind->transform(), "RewindButtonText", 33, kCentre, {0, 0}, {260, 76}, 40);
+    Button* rewind = MakeButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 90}),
+                                {1, 0.5f}, {-160, 0}, {290, 90}, [watch] { watch->Rewind(); });
+    MakeWord(&rewind->transform(), "RewindButtonText", 33, kCentre, {0, 0}, {260, 72}, 40);
     notice->SetActive(false);
     watch->notice = notice;
     auto glow = [&](const char* name, Button* button, float x) {
-        Image* g = MakeImage(t, name, "ui/glow", kBottom, {x, kBarY}, {230, 230}, Palette::kWarning);
+        Image* g = MakeImage(b, name, "ui/glow", kCentre, {x, 0}, {230, 230}, Palette::kWarning);
         g->gameObject()->SetActive(false);
         g->transform().SetAsFirstSibling();
         g->gameObject()->AddComponent<AnimationButtonController>()->_button = button->gameObject();
@@ -176,19 +225,22 @@ void BuildFirstScreen(SceneContext& ctx) {
     ui->otherGamesInGameText = inGame->gameObject();
 }
 
-// The settings page: four switches, the language arrows, and the links.
+// The settings page: four switches, the language arrows, and the links. Every control is a finger's height
+// (144 canvas units) and no two touch.
 void BuildSettingsPage(SceneContext& ctx, Transform* page) {
     UIManager* ui = ctx.ui;
     SettingsController* sc = ctx.settings;
-    MakeWord(page, "SettingsTitle", 2, kTop, {20, -90}, {480, 100}, 76);
-    IconButton(page, "CloseSettingsMenuButton", "back", kTopLeft, {95, -90}, [ui] {
+    MakeWord(page, "SettingsTitle", 2, kTop, {20, -92}, {480, 100}, 76);
+    IconButton(page, "CloseSettingsMenuButton", "back", kTopLeft, {95, -92}, [ui] {
         ui->CloseSettingsMenu();
         GameObject* first = ui->firstScreen.get();
         if (first && first->activeInHierarchy())
             if (GameObject* menu = ui->mainMenuPanel.get()) menu->SetActive(false);
     });
-    sc->_openImage.key = "ui/slider_fill";
-    sc->_closeImage.key = "ui/slider_back";
+    // The switch's track is drawn at its own size, so it stays a crisp pill at any density.
+    constexpr Vec2 kTrack{150, 76};
+    sc->_openImage.key = "switch/on/150x76";
+    sc->_closeImage.key = "switch/off/150x76";
     struct Row {
         const char* key;
         int word;
@@ -199,24 +251,25 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
                         {"Vibration", 15, "vibration_on", &SettingsController::vibrationSlider},
                         {"Sounds", 16, "sound_on", &SettingsController::soundsSlider},
                         {"Music", 17, "music_on", &SettingsController::musicSlider}};
-    float y = -205;
+    float y = -234;
     for (const Row& r : rows) {
         std::string key = r.key;
-        MakeImage(page, key + "Icon", std::string("icon/") + r.icon, kTop, {-300, y}, {80, 80});
-        Text* label = MakeWord(page, key + "Label", r.word, kTop, {-40, y}, {380, 80}, 42);
+        MakeImage(page, key + "Icon", std::string("icon/") + r.icon, kTop, {-320, y}, {80, 80});
+        Text* label = MakeWord(page, key + "Label", r.word, kTop, {-60, y}, {380, 80}, 42);
         label->align = TextAlign::Left;
-        // The switch: its background shows on or off, the knob slides between (-27, 0) and (32, 0).
-        Button* sw = MakeButton(page, "ChangeSettingByValue" + key + "Button", "ui/slider_back", kTop,
-                                {270, y}, {150, 76}, [sc, key] { sc->ChangeSettingByValue(key); });
-        GameObject* knob = MakeImage(&sw->transform(), std::string(r.key) + "Knob", "ui/slider_knob", kCentre,
-                                     {-27, 0}, {70, 70})
-                               ->gameObject();
+        // The switch: its track shows on or off, the knob slides between (-27, 0) and (32, 0) on it.
+        Button* sw = PaddedButton(page, "ChangeSettingByValue" + key + "Button", sc->_closeImage.key, kTop,
+                                  {270, y}, kTrack, {190, 146}, [sc, key] { sc->ChangeSettingByValue(key); });
+        Transform* track = sw->transform().GetChild(0);
+        GameObject* knob =
+            MakeImage(track, std::string(r.key) + "Knob", "ui/slider_knob", kCentre, {-27, 0}, {70, 70})
+                ->gameObject();
         sc->*(r.knob) = knob;
-        y -= 102;
+        y -= 148;
     }
     // Language: arrows around the current language's name.
-    MakeWord(page, "LanguageLabel", 21, kTop, {0, y - 5}, {600, 64}, 40);
-    y -= 95;
+    MakeWord(page, "LanguageLabel", 21, kTop, {0, y + 46}, {600, 52}, 40);
+    y -= 60;
     IconButton(page, "ChangeLanguageLeftSideButton", "arrow_left", kTop, {-260, y},
                [sc] { sc->ChangeLanguageLeftSide(); });
     sc->_currentLanguageText =
@@ -224,7 +277,7 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
     IconButton(page, "ChangeLanguageRightSideButton", "arrow_right", kTop, {260, y},
                [sc] { sc->ChangeLanguageRightSide(); });
     // The links, one a row: the longest of them in Russian needs the whole width.
-    y -= 140;
+    y -= 154;
     struct Link {
         const char* name;
         int word;
@@ -235,31 +288,34 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
                           {"ShowPrivacyPolicyButton", 12, [ui] { ui->ShowPrivacyPolicy(); }},
                           {"ShowTermsOfUseButton", 13, [ui] { ui->ShowTermsOfUse(); }}};
     for (const Link& l : links) {
-        Button* b = MakeButton(page, l.name, ButtonKey("glass", {720, 92}), kTop, {0, y}, {720, 92}, l.click);
+        Button* b = PaddedButton(page, l.name, ButtonKey("glass", {720, 108}), kTop, {0, y}, {720, 108},
+                                 {720, 146}, l.click);
         MakeWord(&b->transform(), std::string(l.name) + "Text", l.word, kCentre, {0, 0}, {680, 80}, 40);
-        y -= 106;
+        y -= 148;
     }
 }
 
 void BuildPauseMenu(SceneContext& ctx) {
     UIManager* ui = ctx.ui;
     Transform* card = nullptr;
-    GameObject* menu = MakePanel(ctx.canvas, "mainMenuPanel", {900, 1300}, &card);
+    // Tall enough for the settings page, which shares the card.
+    GameObject* menu = MakePanel(ctx.canvas, "mainMenuPanel", {900, 1600}, &card);
     GameObject* first = MakeFill(card, "mainMenuFirstPanel");
     Transform* f = &first->transform();
-    WideButton(f, "CloseMainMenuButton", "green", 28, kTop, {0, -300}, {620, 160},
+    WideButton(f, "CloseMainMenuButton", "green", 28, kCentre, {0, 345}, {620, 160},
                [ui] { ui->CloseMainMenu(); });
-    WideButton(f, "ShowFirstScreenPanelButton", "amber", 20, kTop, {0, -510}, {620, 160},
+    WideButton(f, "ShowFirstScreenPanelButton", "amber", 20, kCentre, {0, 115}, {620, 160},
                [ui] { ui->ShowFirstScreenPanel(); });
-    WideButton(f, "ShowShopPanelFromMenuButton", "amber", 29, kTop, {0, -720}, {620, 160},
+    WideButton(f, "ShowShopPanelFromMenuButton", "amber", 29, kCentre, {0, -115}, {620, 160},
                [ui] { ui->ShowShopPanel(true); });
-    WideButton(f, "ShowSettingsMenuButton", "glass", 2, kTop, {0, -930}, {620, 160},
+    WideButton(f, "ShowSettingsMenuButton", "glass", 2, kCentre, {0, -345}, {620, 160},
                [ui] { ui->ShowSettingsMenu(); });
     ui->mainMenuFirstPanel = first;
 
     GameObject* settings = MakeFill(card, "settingsMenu");
     BuildSettingsPage(ctx, &settings->transform());
     settings->SetActive(false);
+    card->gameObject()->AddComponent<CardFitsPage>()->pages = {{settings, 1600}, {first, 1100}};
     ui->settingsMenu = settings;
     menu->SetActive(false);
     ui->mainMenuPanel = menu;
@@ -270,11 +326,11 @@ void BuildLostPanel(SceneContext& ctx) {
     GameController* gc = ctx.game;
     Transform* card = nullptr;
     GameObject* panel = MakePanel(ctx.canvas, "endGamePanel", {860, 900}, &card);
-    MakeWord(card, "LostTitle", 18, kTop, {0, -130}, {780, 110}, 84, Palette::kWarning);
+    MakeWord(card, "LostTitle", 18, kTop, {0, -130}, {780, 110}, 84, Palette::kWarningText);
     MakeImage(card, "LostClock", "icon/extra_time", kCentre, {0, 90}, {200, 200});
     Button* revive = WideButton(card, "ShowRewardedAdForExtraTimeSameGameButton", "green", 28, kCentre,
                                 {0, -140}, {620, 160}, [gc] { gc->ShowRewardedAdForExtraTimeSameGame(); });
-    MakeImage(&revive->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-24, -24}, {70, 70});
+    MakeImage(&revive->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-26, -20}, kBigBadge);
     IconButton(
         card, "PlayAgainEndGameButton", "restart", kBottom, {0, 120}, [ui] { ui->PlayAgainEndGame(); },
         "circle_amber");
@@ -303,15 +359,17 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
         MakeText(card, "rewardGoldText", "", kTop, {90, -290}, {300, 100}, 72, Palette::kAmber);
 
     // Gift bar with the chest at its end.
-    GameObject* bar = MakeNode(card, "fillImageScript", kTop, {-60, -470}, {600, 64});
+    // The bar's art is 10:1.
+    GameObject* bar = MakeNode(card, "fillImageScript", kTop, {-60, -470}, {600, 60});
     bar->AddComponent<Image>()->sprite.key = "ui/giftbar_back";
     bar->GetComponent<Image>()->raycastTarget = false;
-    Image* fill = MakeImage(&bar->transform(), "GiftBarFill", "ui/giftbar_fill", kCentre, {0, 0}, {600, 64});
+    Image* fill = MakeImage(&bar->transform(), "GiftBarFill", "ui/giftbar_fill", kCentre, {0, 0}, {600, 60});
     fill->filled = true;
     fill->fillAmount = 0;
     auto* fillScript = bar->AddComponent<FillImageScript>();
     fillScript->image = fill;
     fillScript->fillText = MakeText(&bar->transform(), "GiftBarText", "0%", kCentre, {0, 0}, {300, 60}, 40);
+    fillScript->fillText->outline = Palette::kOutline; // it reads over the amber fill as over the track
     ui->fillImageScript = fillScript;
     ui->giftImageClosed =
         MakeImage(card, "giftImageClosed", "ui/chest_closed", kTop, {320, -470}, {150, 150})->gameObject();
@@ -327,13 +385,15 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
         Button* b = MakeButton(card, name, ButtonKey("green", {640, 170}), kCentre, {0, -120}, {640, 170},
                                std::move(onClick));
         bool coin = icon == "ui/coin";
+        // The icons' white glyphs are tinted like the words; the coin and the chest keep their colours.
         MakeImage(&b->transform(), name + "Icon", icon, {0, 0.5f}, {110, 0},
-                  coin ? Vec2{100, 100} : Vec2{110, 110});
+                  coin ? Vec2{100, 100} : Vec2{110, 110},
+                  icon.rfind("icon/", 0) == 0 ? Palette::kInk : Color::White());
         if (amount.empty())
-            MakeWord(&b->transform(), name + "Text", 8, kCentre, {50, 0}, {400, 120}, 58);
+            OnLightFace(MakeWord(&b->transform(), name + "Text", 8, kCentre, {50, 0}, {400, 120}, 58));
         else
-            MakeText(&b->transform(), name + "Text", amount, kCentre, {50, 0}, {400, 120}, 64);
-        MakeImage(&b->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-24, -24}, {70, 70});
+            OnLightFace(MakeText(&b->transform(), name + "Text", amount, kCentre, {50, 0}, {400, 120}, 64));
+        MakeImage(&b->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-26, -20}, kBigBadge);
         ui->giftButtons.push_back(b->gameObject());
         return b;
     };
@@ -361,8 +421,8 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
     GameObject* noThanksHolder = MakeFill(card, "noThanksHolder");
     panel->AddComponent<ContinueButtonScript>()->continueButton = noThanksHolder;
     Button* noThanks =
-        MakeButton(&noThanksHolder->transform(), "noThanksButton", ButtonKey("glass", {480, 110}), kBottom,
-                   {0, 150}, {480, 110}, [ui] { ui->NextLevel(); });
+        PaddedButton(&noThanksHolder->transform(), "noThanksButton", ButtonKey("glass", {480, 110}), kBottom,
+                     {0, 150}, {480, 110}, {480, 144}, [ui] { ui->NextLevel(); });
     MakeWord(&noThanks->transform(), "noThanksText", 9, kCentre, {0, 0}, {440, 90}, 44);
     ui->noThanksButton = noThanks->gameObject();
     panel->SetActive(false);

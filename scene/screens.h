@@ -1,6 +1,7 @@
 #pragma once
 // The builders of each part of the scene, sharing one context of the controllers they wire buttons to.
 
+#include "core/board_camera.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "engine/sprite_renderer.h"
@@ -20,9 +21,12 @@ struct SceneContext {
     AnimationController* animations = nullptr;
     SettingsController* settings = nullptr;
     SpriteRenderer* background = nullptr; // the picture behind the board
+    BoardCamera* boardCamera = nullptr;   // frames the board between the game screen's bars
 };
 
 void BuildTemplates(SceneContext& ctx);
+// The glow under a lifted planet's rocket, the launch smoke and sparks, the confetti.
+void BuildBoardEffects(SceneContext& ctx);
 void BuildGameScreen(SceneContext& ctx);
 void BuildFirstScreen(SceneContext& ctx);
 void BuildPauseMenu(SceneContext& ctx);

@@ -18,8 +18,10 @@ constexpr const char* kPlanetNames[kItems] = {"PlanetDefault", "PlanetSugar", "P
 constexpr const char* kBackgroundNames[kItems] = {"BackgroundDefault", "BackgroundMars",
                                                   "BackgroundSugar",   "BackgroundOrbit",
                                                   "BackgroundGalaxy",  "BackgroundBaloon"};
-// The kinds that show a skin at its best: three contrasting planets.
-constexpr int kPreviewKinds[3] = {0, 4, 9};
+// The whole skin in its tile: the fourteen kinds in rows of four, five and five, the top row short on the
+// right where the lock or the tick sits.
+constexpr int kSkinRows[3] = {4, 5, 5};
+constexpr float kSkinPlanet = 44, kSkinStep = 50, kSkinRowY[3] = {64, 18, -28};
 
 struct Marks {
     GameObject* lock;
@@ -30,7 +32,7 @@ struct Marks {
 // The lock carries the price: a bought item shows neither. The tick marks the selected item.
 Marks AddMarks(Transform* tile, const std::string& name, Vec2 tileSize, int32_t price) {
     GameObject* lock = MakeFill(tile, name + "Lock");
-    MakeImage(&lock->transform(), name + "LockIcon", "ui/lock", {1, 1}, {-40, -40}, {58, 58});
+    MakeImage(&lock->transform(), name + "LockIcon", "ui/lock", {1, 1}, {-34, -34}, {56, 56});
     GameObject* pill =
         MakeNode(&lock->transform(), name + "Price", {0.5f, 0}, {0, 34}, {tileSize.x - 50, 50});
     auto* pillImage = pill->AddComponent<Image>();
@@ -39,7 +41,7 @@ Marks AddMarks(Transform* tile, const std::string& name, Vec2 tileSize, int32_t 
     MakeImage(&pill->transform(), name + "PriceCoin", "ui/coin", {0, 0.5f}, {34, 0}, {40, 40});
     Text* text = MakeText(&pill->transform(), name + "PriceText", std::to_string(price), kCentre, {22, 0},
                           {tileSize.x - 120, 44}, 36, Palette::kAmber);
-    GameObject* tick = MakeImage(tile, name + "Tick", "ui/tick", {1, 1}, {-40, -40}, {64, 64})->gameObject();
+    GameObject* tick = MakeImage(tile, name + "Tick", "ui/tick", {1, 1}, {-34, -34}, {60, 60})->gameObject();
     return {lock, tick, text};
 }
 
@@ -48,7 +50,7 @@ Marks AddMarks(Transform* tile, const std::string& name, Vec2 tileSize, int32_t 
 void BuildShopPanel(SceneContext& ctx) {
     UIManager* ui = ctx.ui;
     Transform* card = nullptr;
-    GameObject* panel = MakePanel(ctx.canvas, "shopPanel", {960, 1480}, &card);
+    GameObject* panel = MakePanel(ctx.canvas, "shopPanel", {960, 1560}, &card);
     auto* shop = panel->AddComponent<ShopController>();
     shop->_currentBackground = ctx.background;
     for (int i = 0; i < kItems; ++i) {
@@ -57,28 +59,30 @@ void BuildShopPanel(SceneContext& ctx) {
     }
 
     MakeWord(card, "ShopTitle", kThemesWord, kTop, {0, -95}, {600, 100}, 76);
-    MakeButton(card, "CloseShopPanelButton", ButtonKey("circle_glass", {130, 130}), kTopRight, {-85, -85},
-               {130, 130}, [ui] { ui->CloseShopPanel(); });
+    MakeButton(card, "CloseShopPanelButton", ButtonKey("circle_glass", {150, 150}), kTopRight, {-95, -95},
+               {150, 150}, [ui] { ui->CloseShopPanel(); });
     MakeImage(card->Find("CloseShopPanelButton"), "CloseShopPanelButtonIcon", "icon/close", kCentre, {0, 0},
               {80, 80});
-    GameObject* gold = MakeNode(card, "ShopGold", kTop, {0, -195}, {280, 80});
+    GameObject* gold = MakeNode(card, "ShopGold", kTop, {0, -205}, {280, 80});
     gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {280, 80});
     gold->GetComponent<Image>()->raycastTarget = false;
     MakeImage(&gold->transform(), "ShopGoldCoin", "ui/coin", {0, 0.5f}, {45, 0}, {60, 60});
     shop->_goldText = MakeText(&gold->transform(), "ShopGoldText", "0", kCentre, {30, 0}, {190, 64}, 46);
 
     constexpr float kColumn = 295;
-    MakeWord(card, "ShopPlanetsLabel", kBallWord, kTop, {0, -290}, {700, 64}, 44, Palette::kAmber);
-    constexpr Vec2 kPlanetTile{270, 215};
+    MakeWord(card, "ShopPlanetsLabel", kBallWord, kTop, {0, -300}, {700, 56}, 44, Palette::kAmber);
+    constexpr Vec2 kPlanetTile{270, 230};
     for (int i = 0; i < kItems; ++i) {
         std::string name = "PlanetItem" + std::to_string(i);
-        Vec2 pos{(i % 3 - 1) * kColumn, -440.0f - (i / 3) * 235.0f};
+        Vec2 pos{(i % 3 - 1) * kColumn, -445.0f - (i / 3) * 240.0f};
         Button* tile = MakeButton(card, name, ButtonKey("glass", kPlanetTile), kTop, pos, kPlanetTile,
                                   [shop, i] { shop->SelectPlanet(i); });
-        for (int k = 0; k < 3; ++k)
-            MakeImage(&tile->transform(), name + "Preview" + std::to_string(k),
-                      "planet/" + std::to_string(i) + "/" + std::to_string(kPreviewKinds[k]), kCentre,
-                      {(k - 1) * 78.0f, k == 1 ? 42.0f : 26.0f}, {76, 76});
+        int kind = 0;
+        for (int row = 0; row < 3; ++row)
+            for (int k = 0; k < kSkinRows[row]; ++k, ++kind)
+                MakeImage(&tile->transform(), name + "Preview" + std::to_string(kind),
+                          "planet/" + std::to_string(i) + "/" + std::to_string(kind), kCentre,
+                          {-2 * kSkinStep + k * kSkinStep, kSkinRowY[row]}, {kSkinPlanet, kSkinPlanet});
         Marks marks = AddMarks(&tile->transform(), name, kPlanetTile, kPlanetPrices[i]);
         auto* item = tile->gameObject()->AddComponent<ShopPlanetItem>();
         item->name = kPlanetNames[i];
@@ -91,15 +95,16 @@ void BuildShopPanel(SceneContext& ctx) {
         shop->planetItems.push_back(item);
     }
 
-    MakeWord(card, "ShopBackgroundsLabel", kBackgroundWord, kTop, {0, -835}, {700, 64}, 44, Palette::kAmber);
-    constexpr Vec2 kBackgroundTile{270, 285};
+    MakeWord(card, "ShopBackgroundsLabel", kBackgroundWord, kTop, {0, -850}, {700, 56}, 44, Palette::kAmber);
+    constexpr Vec2 kBackgroundTile{270, 300};
     for (int i = 0; i < kItems; ++i) {
         std::string name = "BackgroundItem" + std::to_string(i);
-        Vec2 pos{(i % 3 - 1) * kColumn, -1010.0f - (i / 3) * 300.0f};
+        Vec2 pos{(i % 3 - 1) * kColumn, -1045.0f - (i / 3) * 310.0f};
         Button* tile = MakeButton(card, name, ButtonKey("glass", kBackgroundTile), kTop, pos, kBackgroundTile,
                                   [shop, i] { shop->SelectBackground(i); });
-        MakeImage(&tile->transform(), name + "Preview", "bg/" + std::to_string(i) + "/phone", kCentre,
-                  {0, 18}, {128, 226});
+        // The whole picture, in the tablet's 3:4 composition that fills the tile.
+        MakeImage(&tile->transform(), name + "Preview", "bg/" + std::to_string(i) + "/tablet", kCentre,
+                  {0, 0}, {216, 288});
         Marks marks = AddMarks(&tile->transform(), name, kBackgroundTile, kBackgroundPrices[i]);
         auto* item = tile->gameObject()->AddComponent<ShopBackgroundItem>();
         item->name = kBackgroundNames[i];

@@ -1,7 +1,9 @@
 #include <string>
 
 #include "core/ball_script.h"
+#include "core/board_effects.h"
 #include "core/tube_script.h"
+#include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
 #include "scene/game_scene.h"
@@ -35,7 +37,9 @@ GameObject* BuildTube(SceneContext& ctx) {
     tube->transform().SetLocalPosition({0, 0, 1});
     AddSprite(tube, "rocket/body", {Board::kTubeWidth, Board::kTubeHeight}, 0);
     auto* collider = tube->AddComponent<BoxCollider2D>();
-    collider->size = {Board::kTubeWidth + 0.08f, Board::kTubeHeight};
+    // A little wider than the body, and no wider than the closest rockets stand (0.79 at scale 0.8 is
+    // 0.632, under the 13-tube board's 0.633), so that neighbours never share a point.
+    collider->size = {Board::kTubeWidth + 0.07f, Board::kTubeHeight};
     auto* script = tube->AddComponent<TubeScript>();
     for (int i = 0; i < 4; ++i) {
         GameObject* slot = s.CreateObject("Slot" + std::to_string(i), &tube->transform());
@@ -84,6 +88,36 @@ void BuildTemplates(SceneContext& ctx) {
     coin->GetComponent<Image>()->raycastTarget = false;
     coin->SetActive(false);
     ctx.animations->_gold = coin;
+}
+
+void BuildBoardEffects(SceneContext& ctx) {
+    Scene& s = *ctx.scene;
+    GameObject* root = s.CreateObject("BoardEffects");
+    auto* fx = root->AddComponent<BoardEffects>();
+    // Each look at a few opacities: the fade is in the art, so that every particle is drawn plain.
+    auto system = [&](const char* name, int order, std::initializer_list<const char*> kinds, int looks,
+                      int steps, float ladder) {
+        GameObject* o = s.CreateObject(name, &root->transform());
+        auto* p = o->AddComponent<ParticleSystem>();
+        p->sortingOrder = order;
+        p->fadeSteps = steps;
+        p->sizeLadder = ladder;
+        for (const char* kind : kinds)
+            for (int look = 0; look < looks; ++look)
+                for (int step = 1; step <= steps; ++step)
+                    p->sprites.push_back({std::string("fx/") + kind + "/" + std::to_string(look) + "/" +
+                                              std::to_string((100 * step + steps / 2) / steps),
+                                          nullptr});
+        return p;
+    };
+    // Smoke behind the rockets, so that the board stays readable through it; sparks and confetti before.
+    fx->smoke = system("LaunchSmoke", -2, {"smoke"}, 1, 6, 1.12f);
+    fx->sparks = system("LaunchSparks", 2, {"spark"}, BoardEffects::kSparkLooks, 4, 1.2f);
+    fx->confetti =
+        system("Confetti", 3, {"confetti", "confetti_round"}, BoardEffects::kConfettiColours, 2, 1.15f);
+    GameObject* glow = s.CreateObject("LiftGlow", &root->transform());
+    fx->glow = AddSprite(glow, "rocket/glow", {Board::kTubeWidth + 0.62f, Board::kTubeHeight + 0.62f}, -1);
+    glow->SetActive(false);
 }
 
 } // namespace vx::scene

@@ -1,5 +1,6 @@
 #include "scene/ui_kit.h"
 
+#include "progress/hud.h"
 #include "settings/language_script.h"
 
 namespace vx::scene {
@@ -39,7 +40,10 @@ Text* MakeText(Transform* parent, const std::string& name, const std::string& te
 Text* MakeWord(Transform* parent, const std::string& name, int wordNumber, Vec2 anchor, Vec2 pos, Vec2 size,
                float fontSize, Color color) {
     Text* t = MakeText(parent, name, "", anchor, pos, size, fontSize, color);
-    t->gameObject()->AddComponent<TextLocalizer>()->wordNumber = wordNumber;
+    auto* localizer = t->gameObject()->AddComponent<TextLocalizer>();
+    localizer->wordNumber = wordNumber;
+    localizer->upperCase = true; // every menu in one style: capitals
+
     return t;
 }
 
@@ -70,6 +74,8 @@ GameObject* MakePanel(Transform* parent, const std::string& name, Vec2 cardSize,
     img->sprite.key = "panel/" + std::to_string(static_cast<int>(cardSize.x)) + "x" +
                       std::to_string(static_cast<int>(cardSize.y));
     if (card) *card = &c->transform();
+    panel->AddComponent<CanvasGroup>();
+    panel->AddComponent<PanelEaseIn>()->card = c;
     return panel;
 }
 

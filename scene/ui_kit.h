@@ -15,8 +15,11 @@ struct Palette {
     static constexpr Color kAmber = Color::Hex(0xf3c151);
     static constexpr Color kGreen = Color::Hex(0x4cd964);
     static constexpr Color kWarning = Color::Hex(0xff5a34);
+    static constexpr Color kWarningText = Color::Hex(0xff7a5c); // the warning's colour light enough for words
     static constexpr Color kGlass = Color::Hex(0x1d2250, 0.9f);
-    static constexpr Color kShade = Color::Hex(0x0b0e24, 0.84f);
+    static constexpr Color kShade = Color::Hex(0x0b0e24, 0.9f);
+    static constexpr Color kOutline = Color::Hex(0x141a3a); // the edge of words over pictures
+    static constexpr Color kInk = Color::Hex(0x1a1440);     // words on amber and green
 };
 
 GameObject* MakeNode(Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size);
@@ -26,7 +29,7 @@ Image* MakeImage(Transform* parent, const std::string& name, const std::string& 
                  Vec2 pos, Vec2 size, Color color = Color::White());
 Text* MakeText(Transform* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos,
                Vec2 size, float fontSize, Color color = Palette::kText);
-// A localized label: shows word `wordNumber` of the current language.
+// A localized label: shows word `wordNumber` of the current language, in capitals.
 Text* MakeWord(Transform* parent, const std::string& name, int wordNumber, Vec2 anchor, Vec2 pos, Vec2 size,
                float fontSize, Color color = Palette::kText);
 Button* MakeButton(Transform* parent, const std::string& name, const std::string& spriteKey, Vec2 anchor,

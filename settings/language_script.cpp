@@ -133,6 +133,49 @@ int LanguagesFromName(std::string_view name) {
     return -1;
 }
 
+std::string UpperCase(std::string_view text, bool turkish) {
+    std::string out;
+    out.reserve(text.size());
+    auto put = [&out](uint32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xc0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        // Only one- and two-byte letters change; longer sequences and stray bytes pass as they are.
+        if (b < 0x80) {
+            if (b == 'i' && turkish)
+                put(0x130);
+            else
+                put(b >= 'a' && b <= 'z' ? b - 32 : b);
+            ++i;
+            continue;
+        }
+        if ((b & 0xe0) != 0xc0 || i + 1 >= text.size() ||
+            (static_cast<unsigned char>(text[i + 1]) & 0xc0) != 0x80) {
+            out += text[i];
+            ++i;
+            continue;
+        }
+        uint32_t c = ((b & 0x1fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3fu);
+        i += 2;
+        if ((c >= 0xe0 && c <= 0xfe && c != 0xf7) || (c >= 0x430 && c <= 0x44f))
+            c -= 0x20; // Latin-1 letters (ç, ö, ü) and the Cyrillic alphabet
+        else if (c >= 0x450 && c <= 0x45f)
+            c -= 0x50; // ё and the other Cyrillic letters with marks
+        else if (c == 0x11f || c == 0x15f)
+            c -= 1; // ğ, ş
+        else if (c == 0x131)
+            c = 'I'; // dotless ı
+        put(c);
+    }
+    return out;
+}
+
 // ---- broadcast ----
 
 void LanguageBroadcast::Add(Component* subscriber, std::function<void()> callback) {
@@ -226,7 +269,10 @@ void TextLocalizer::ChangeLanguage() {
     LanguageScript* ls = LanguageScript::GetInstance();
     Text* label = gameObject()->GetComponent<Text>();
     if (!ls || !label) return;
-    label->text = ls->GetWord(ls->_currentLanguageNumber, wordNumber);
+    const std::string& word = ls->GetWord(ls->_currentLanguageNumber, wordNumber);
+    label->text = upperCase
+                      ? UpperCase(word, ls->_currentLanguageNumber == static_cast<int>(Languages::TURKISH))
+                      : word;
 }
 
 } // namespace vx

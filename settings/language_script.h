@@ -16,6 +16,9 @@ namespace vx {
 enum class Languages : int32_t { ENGLISH = 0, TURKISH = 1, RUSSIAN = 2, ITALY = 3, JAPAN = 4, GERMAN = 5 };
 
 std::string_view LanguagesName(Languages language);
+// The text in capitals, for the letters of the three languages (Turkish capitals i as İ and ı as I);
+// anything else is kept as it is.
+std::string UpperCase(std::string_view text, bool turkish);
 // The language of that exact name, or -1.
 int LanguagesFromName(std::string_view name);
 
@@ -66,6 +69,7 @@ class TextLocalizer : public ComponentOf<TextLocalizer> {
 public:
     bool isDynamic = false;
     int32_t wordNumber = 0;
+    bool upperCase = false; // shown in capitals, so that a menu keeps one style whatever the word table has
 
     void Awake() override;
     void OnEnable() override { ChangeLanguage(); }

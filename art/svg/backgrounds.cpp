@@ -33,13 +33,43 @@ private:
 // sizes follow `s`, so a tablet gets a wider sky rather than stretched shapes.
 struct Canvas {
     float w, h, s;
+    bool tablet;
 };
 
 Canvas MakeCanvas(bool tablet) {
     const float w = static_cast<float>(tablet ? kTabletBackgroundWidth : kPhoneBackgroundWidth);
     const float h = static_cast<float>(tablet ? kTabletBackgroundHeight : kPhoneBackgroundHeight);
-    return {w, h, std::sqrt((w / 1080.0f) * (h / 1920.0f))};
+    return {w, h, std::sqrt((w / 1080.0f) * (h / 1920.0f)), tablet};
 }
+
+// Where each sky puts the shapes that draw the eye. The top of a screen belongs to the pause button, the
+// clock and the gold counter: on a phone's picture (and the taller phones that crop its sides) the only
+// room up there is between the pause button and the clock, about a third of the way across; the rest sits
+// lower, beside or behind the board's top row. A tablet's picture is also what a desktop window shows,
+// cropped to its middle (from 29 % to 71 % of its height): nothing there may come near 29 % to 33 %.
+struct Spot {
+    float x, y, size; // centre in pixels; the size each shape is drawn at
+};
+// Where a shape goes on each picture, in fractions of its width and height, and its size at the phone's.
+struct Placement {
+    float phoneX, phoneY, tabletX, tabletY, size;
+};
+Spot At(const Canvas& c, const Placement& p) {
+    return c.tablet ? Spot{c.w * p.tabletX, c.h * p.tabletY, p.size * c.s}
+                    : Spot{c.w * p.phoneX, c.h * p.phoneY, p.size * c.s};
+}
+
+constexpr Placement kRingedPlanet{0.318f, 0.085f, 0.3f, 0.07f, 30};
+constexpr Placement kMarsMoon{0.32f, 0.08f, 0.29f, 0.07f, 26}, kMarsSmallMoon{0.88f, 0.21f, 0.88f, 0.17f, 13};
+constexpr Placement kPeppermint{0.315f, 0.085f, 0.29f, 0.075f, 50};
+constexpr Placement kClouds[2] = {{-0.05f, 0.28f, -0.04f, 0.2f, 380}, {0.76f, 0.33f, 0.8f, 0.24f, 330}};
+constexpr Placement kComet{0.52f, 0.2f, 0.55f, 0.16f, 240}, kOrbitMoon{0.88f, 0.2f, 0.88f, 0.17f, 32};
+constexpr Placement kGalaxy{0.62f, 0.26f, 0.62f, 0.19f, 250};
+// Far and small, far and low, near, near and low.
+constexpr Placement kBalloons[4] = {{0.315f, 0.07f, 0.29f, 0.055f, 76},
+                                    {0.86f, 0.72f, 0.86f, 0.72f, 80},
+                                    {0.83f, 0.235f, 0.82f, 0.175f, 170},
+                                    {0.16f, 0.78f, 0.16f, 0.78f, 130}};
 
 void Sky(SvgBuilder& b, const Canvas& c, const std::vector<Stop>& stops) {
     b.Rect(0, 0, c.w, c.h, 0, Paint::Url(b.Linear(0, 0, 0, 1, stops)));
@@ -113,8 +143,9 @@ void DeepSpace(SvgBuilder& b, const Canvas& c) {
     Glow(b, c.w * 0.08f, c.h * 0.9f, c.w * 0.66f, c.h * 0.14f, Rgb(0x2f7fd0), 0.32f, 14);
     Glow(b, c.w * 0.7f, c.h * 0.96f, c.w * 0.4f, c.h * 0.08f, Rgb(0xd0508f), 0.2f, 0);
     Stars(b, c, rng, 260, 0, 1, Rgb(0xcfd6ff));
-    // A small ringed planet far away, top left.
-    const float px = c.w * 0.2f, py = c.h * 0.11f, pr = 38 * c.s;
+    // A small ringed planet far away, up between the pause button and the clock.
+    const Spot planet = At(c, kRingedPlanet);
+    const float px = planet.x, py = planet.y, pr = planet.size;
     b.BeginGroup(Rotate(-18, px, py));
     b.Path(PathData().M(px - pr * 2, py).A(pr * 2, pr * 0.5f, 0, false, true, px + pr * 2, py),
            Paint::Stroke(Rgb(0xf6c9a8), 5 * c.s, 0.7f));
@@ -136,9 +167,11 @@ void Mars(SvgBuilder& b, const Canvas& c) {
          {1, Rgb(0xe98a72)}});
     Stars(b, c, rng, 160, 0, 0.55f, Rgb(0xffd9e6));
     // Two small moons.
-    Sphere(b, c.w * 0.8f, c.h * 0.1f, 30 * c.s, Rgb(0xe7c9c4), Rgb(0xe7c9c4));
-    b.Circle(c.w * 0.8f - 8 * c.s, c.h * 0.1f + 6 * c.s, 6 * c.s, Paint::Fill(Rgb(0x8a5a6a), 0.4f));
-    Sphere(b, c.w * 0.16f, c.h * 0.2f, 13 * c.s, Rgb(0xd9b0aa), Rgb(0xd9b0aa));
+    const Spot moon = At(c, kMarsMoon), small = At(c, kMarsSmallMoon);
+    Sphere(b, moon.x, moon.y, moon.size, Rgb(0xe7c9c4), Rgb(0xe7c9c4));
+    b.Circle(moon.x - 0.27f * moon.size, moon.y + 0.2f * moon.size, 0.2f * moon.size,
+             Paint::Fill(Rgb(0x8a5a6a), 0.4f));
+    Sphere(b, small.x, small.y, small.size, Rgb(0xd9b0aa), Rgb(0xd9b0aa));
     // A low sun on the horizon.
     Glow(b, c.w * 0.7f, c.h * 0.8f, 320 * c.s, 200 * c.s, Rgb(0xffc9a0), 0.55f);
     b.Circle(c.w * 0.7f, c.h * 0.8f, 46 * c.s, Paint::Fill(Rgb(0xffe3cc), 0.9f));
@@ -186,16 +219,18 @@ void SugarSky(SvgBuilder& b, const Canvas& c) {
     for (int i = 0; i < 4; ++i)
         b.Path(bits[i], Paint::Stroke(colors[i], 7 * c.s, 0.4f));
     // A peppermint moon.
-    const float mx = c.w * 0.78f, my = c.h * 0.12f, mr = 66 * c.s;
-    Glow(b, mx, my, mr * 2.6f, mr * 2.6f, Rgb(0xff9ad2), 0.28f);
+    const Spot mint = At(c, kPeppermint);
+    const float mx = mint.x, my = mint.y, mr = mint.size;
+    Glow(b, mx, my, mr * 1.7f, mr * 1.7f, Rgb(0xff9ad2), 0.28f);
     b.Circle(mx, my, mr, Paint::Fill(Rgb(0xffe4f1)));
     b.Path(SpiralPath(mx, my, 4 * c.s, mr * 0.86f, 2.2f, 0), Paint::Stroke(Rgb(0xff6fae), 13 * c.s));
     b.Circle(mx, my, mr, Paint::Stroke(Rgb(0xffb8da), 5 * c.s));
     b.Ellipse(mx - mr * 0.35f, my - mr * 0.4f, mr * 0.3f, mr * 0.16f, Paint::Fill(Rgb(0xffffff), 0.6f));
     // Candy clouds: a few at the top, a soft bank along the bottom.
     const Color back = Rgb(0x7e62b8), front = Rgb(0xc985bd);
-    b.Path(CloudPath(-60 * c.s, c.h * 0.2f, 420 * c.s, 90 * c.s, rng), Paint::Fill(back, 0.55f));
-    b.Path(CloudPath(c.w - 300 * c.s, c.h * 0.26f, 360 * c.s, 70 * c.s, rng), Paint::Fill(back, 0.45f));
+    const Spot cloudA = At(c, kClouds[0]), cloudB = At(c, kClouds[1]);
+    b.Path(CloudPath(cloudA.x, cloudA.y, cloudA.size, cloudA.size * 0.22f, rng), Paint::Fill(back, 0.55f));
+    b.Path(CloudPath(cloudB.x, cloudB.y, cloudB.size, cloudB.size * 0.2f, rng), Paint::Fill(back, 0.45f));
     // Each bank is one path (puffs and the strip under them), so overlaps do not darken.
     std::string backD, frontD;
     for (float x = -120 * c.s; x < c.w; x += 300 * c.s)
@@ -212,10 +247,11 @@ void Orbit(SvgBuilder& b, const Canvas& c) {
     Rng rng(0x0b17u);
     Sky(b, c, {{0, Rgb(0x0f1434)}, {0.6f, Rgb(0x1b1a48)}, {1, Rgb(0x2b1b52)}});
     Stars(b, c, rng, 240, 0, 0.85f, Rgb(0xd6e2ff));
-    // A comet streaking across the top.
+    // A comet streaking down across the sky, its head at the spot.
+    const Spot comet = At(c, kComet);
     const std::string tail = b.Linear(0, 0, 1, 0, {{0, Rgb(0xffffff), 0.0f}, {1, Rgb(0xcfe6ff), 0.8f}});
-    b.BeginGroup(Rotate(24, c.w * 0.3f, c.h * 0.08f));
-    b.Rect(c.w * 0.1f, c.h * 0.08f - 3 * c.s, 260 * c.s, 6 * c.s, 3 * c.s, Paint::Url(tail));
+    b.BeginGroup(Rotate(24, comet.x, comet.y));
+    b.Rect(comet.x - comet.size, comet.y - 3 * c.s, comet.size, 6 * c.s, 3 * c.s, Paint::Url(tail));
     b.EndGroup();
     // The big planet rising from below, with its ring: the far half of the ring before the planet,
     // the near half after.
@@ -242,9 +278,10 @@ void Orbit(SvgBuilder& b, const Canvas& c) {
                .A(rrx - 40 * c.s, rry - 18 * c.s, 0, false, false, rcx + rrx - 40 * c.s, rcy),
            ringInner);
     b.EndGroup();
-    // A small moon up in the corner.
-    Sphere(b, c.w * 0.84f, c.h * 0.16f, 34 * c.s, Rgb(0xb8c4e8), Rgb(0xb8c4e8));
-    SphereShade(b, c.w * 0.84f, c.h * 0.16f, 34 * c.s, 0.6f);
+    // A small moon up at the side, under the gold counter.
+    const Spot moon = At(c, kOrbitMoon);
+    Sphere(b, moon.x, moon.y, moon.size, Rgb(0xb8c4e8), Rgb(0xb8c4e8));
+    SphereShade(b, moon.x, moon.y, moon.size, 0.6f);
 }
 
 void Galaxy(SvgBuilder& b, const Canvas& c) {
@@ -253,8 +290,9 @@ void Galaxy(SvgBuilder& b, const Canvas& c) {
     Glow(b, c.w * 0.15f, c.h * 0.86f, c.w * 0.8f, c.h * 0.16f, Rgb(0xc04a9a), 0.3f, -10);
     Glow(b, c.w * 0.92f, c.h * 0.76f, c.w * 0.5f, c.h * 0.14f, Rgb(0x3a6ad0), 0.26f, 20);
     Stars(b, c, rng, 240, 0, 1, Rgb(0xe0dcff));
-    // The spiral galaxy, tilted and flattened, high on the screen.
-    const float gx = c.w * 0.58f, gy = c.h * 0.17f, gr = 300 * c.s;
+    // The spiral galaxy, tilted and flattened, under the top bar.
+    const Spot galaxy = At(c, kGalaxy);
+    const float gx = galaxy.x, gy = galaxy.y, gr = galaxy.size;
     b.BeginGroup(Translate(gx, gy) + " " + Rotate(-24, 0, 0) + " " + Scale(1, 0.46f));
     Glow(b, 0, 0, gr * 1.25f, gr * 1.25f, Rgb(0x8f6fff), 0.3f);
     for (int arm = 0; arm < 2; ++arm) {
@@ -308,12 +346,14 @@ void BalloonSky(SvgBuilder& b, const Canvas& c) {
     b.Path(CloudPath(c.w * 0.05f, c.h * 0.74f, 360 * c.s, 40 * c.s, rng), Paint::Fill(Rgb(0xf0a0b0), 0.28f));
     b.Path(CloudPath(c.w * 0.55f, c.h * 0.79f, 420 * c.s, 46 * c.s, rng), Paint::Fill(Rgb(0xf0a0b0), 0.3f));
     // Balloons: far ones small and faint, near ones bright; none in the middle band.
+    const Spot spots[4] = {At(c, kBalloons[0]), At(c, kBalloons[1]), At(c, kBalloons[2]),
+                           At(c, kBalloons[3])};
     b.BeginGroup("", 0.75f);
-    Balloon(b, c.w * 0.22f, c.h * 0.09f, 90 * c.s, Rgb(0x4cc4b0), Rgb(0xfff2d6));
-    Balloon(b, c.w * 0.86f, c.h * 0.72f, 80 * c.s, Rgb(0x9a6ae8), Rgb(0xffd1ec));
+    Balloon(b, spots[0].x, spots[0].y, spots[0].size, Rgb(0x4cc4b0), Rgb(0xfff2d6));
+    Balloon(b, spots[1].x, spots[1].y, spots[1].size, Rgb(0x9a6ae8), Rgb(0xffd1ec));
     b.EndGroup();
-    Balloon(b, c.w * 0.72f, c.h * 0.14f, 190 * c.s, Rgb(0xff7a4a), Rgb(0xffd25a));
-    Balloon(b, c.w * 0.16f, c.h * 0.78f, 130 * c.s, Rgb(0xf25c9a), Rgb(0xfff0f6));
+    Balloon(b, spots[2].x, spots[2].y, spots[2].size, Rgb(0xff7a4a), Rgb(0xffd25a));
+    Balloon(b, spots[3].x, spots[3].y, spots[3].size, Rgb(0xf25c9a), Rgb(0xfff0f6));
     // Hills.
     PathData far, near;
     far.M(0, c.h * 0.88f)
@@ -362,6 +402,64 @@ std::string BackgroundSvg(int id, bool tablet) {
         break;
     }
     return b.Finish();
+}
+
+std::vector<BackgroundFeature> BackgroundFeatures(int id, bool tablet) {
+    const Canvas c = MakeCanvas(tablet);
+    // The circle that holds each shape as drawn above.
+    auto circle = [](const char* what, Spot s, float radius, float dy = 0) {
+        return BackgroundFeature{what, s.x, s.y + dy, radius};
+    };
+    switch (static_cast<BackgroundId>(id)) {
+    case BackgroundId::Mars:
+        return {circle("moon", At(c, kMarsMoon), At(c, kMarsMoon).size),
+                circle("small moon", At(c, kMarsSmallMoon), At(c, kMarsSmallMoon).size)};
+    case BackgroundId::Sugar: {
+        std::vector<BackgroundFeature> out{
+            circle("peppermint moon", At(c, kPeppermint), At(c, kPeppermint).size * 1.1f)};
+        // A cloud's puffs rise to a third of its width above its base line and its foot sits a tenth under:
+        // three circles along it.
+        for (int i = 0; i < 2; ++i) {
+            const Spot cl = At(c, kClouds[i]);
+            for (float t : {0.17f, 0.5f, 0.83f})
+                out.push_back({"cloud", cl.x + t * cl.size, cl.y - 0.1f * cl.size, 0.21f * cl.size});
+        }
+        return out;
+    }
+    case BackgroundId::Orbit: {
+        std::vector<BackgroundFeature> out{circle("moon", At(c, kOrbitMoon), At(c, kOrbitMoon).size)};
+        // The comet's thin tail runs back up-left at 24 degrees from its head.
+        const Spot comet = At(c, kComet);
+        for (float t : {0.0f, 0.25f, 0.5f, 0.75f})
+            out.push_back(
+                {"comet", comet.x - t * comet.size * 0.9135f, comet.y - t * comet.size * 0.4067f, 14 * c.s});
+        return out;
+    }
+    case BackgroundId::Galaxy: {
+        // Flattened to 0.46 and tilted up to the right by 24 degrees: circles along its long axis, widest at
+        // the bright core.
+        const Spot g = At(c, kGalaxy);
+        std::vector<BackgroundFeature> out;
+        for (float t : {-0.85f, -0.45f, 0.0f, 0.45f, 0.85f})
+            out.push_back({"galaxy", g.x + t * g.size * 0.9135f, g.y - t * g.size * 0.4067f,
+                           g.size * (t == 0                ? 0.5f
+                                     : std::fabs(t) < 0.5f ? 0.4f
+                                                           : 0.28f)});
+        return out;
+    }
+    case BackgroundId::Baloon: {
+        std::vector<BackgroundFeature> out;
+        for (int i = 0; i < 4; ++i) {
+            const Spot s = At(c, kBalloons[i]);
+            // The envelope from 0.42 of the size above the spot to the basket 0.8 below.
+            out.push_back(circle("balloon", s, s.size * 0.62f, s.size * 0.19f));
+        }
+        return out;
+    }
+    default:
+        // The ring reaches twice the planet's radius.
+        return {circle("ringed planet", At(c, kRingedPlanet), At(c, kRingedPlanet).size * 2.05f)};
+    }
 }
 
 } // namespace vx::art

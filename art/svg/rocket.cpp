@@ -2,7 +2,9 @@
 
 #include "art/svg/svg_builder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vx::art {
 
@@ -76,17 +78,25 @@ std::string RocketBodySvg() {
     for (int i = 0; i < 4; ++i)
         rims.Circle(kMid, SlotCentreY(i), rimR);
     b.Path(rims, Paint::Url(rim));
-    const std::string glass =
-        b.Radial(0.5f, 0.38f, 0.62f, {{0, Rgb(0x2c3a86)}, {0.7f, Rgb(0x17205a)}, {1, Rgb(0x0c1238)}});
-    for (int i = 0; i < 4; ++i)
-        b.Circle(kMid, SlotCentreY(i), glassR, Paint::Url(glass));
-    // Inner shadow at the top of each window and a glint, seen when the slot is empty.
-    PathData glints;
+    // Each slot is a hollow socket pressed into the hull, not a dark window: pale, lit from below, with
+    // the shadow of its upper lip inside, so that an empty slot reads as empty at a glance.
+    const std::string socket =
+        b.Radial(0.5f, 0.62f, 0.6f, {{0, Rgb(0xf2f4fa)}, {0.65f, Rgb(0xdde2ee)}, {1, Rgb(0xaeb7cc)}});
+    PathData sockets, lips, glints;
     for (int i = 0; i < 4; ++i) {
         const float cy = SlotCentreY(i);
-        glints.M(kMid - 42, cy - 16).Q(kMid - 36, cy - 40, kMid - 12, cy - 46);
+        b.Circle(kMid, cy, glassR, Paint::Url(socket));
+        sockets.Circle(kMid, cy, glassR);
+        // The upper lip's shadow: a crescent along the top inside edge.
+        lips.M(kMid - glassR * 0.96f, cy - glassR * 0.1f)
+            .A(glassR * 0.98f, glassR * 0.98f, 0, false, true, kMid + glassR * 0.96f, cy - glassR * 0.1f)
+            .A(glassR * 1.02f, glassR * 0.8f, 0, false, false, kMid - glassR * 0.96f, cy - glassR * 0.1f)
+            .Z();
+        glints.M(kMid + 14, cy + glassR * 0.82f).Q(kMid + 36, cy + glassR * 0.7f, kMid + 46, cy + 18);
     }
-    b.Path(glints, Paint::Stroke(Rgb(0xffffff), 7, 0.22f));
+    b.Path(lips, Paint::Fill(Rgb(0x5d6890), 0.38f));
+    b.Path(glints, Paint::Stroke(Rgb(0xffffff), 6, 0.8f));
+    b.Path(sockets, Paint::Stroke(Rgb(0x8d97b1), 3, 0.9f));
 
     // The front fin, in front of the engine.
     b.Path(PathData()
@@ -152,14 +162,90 @@ std::string RocketFlameSvg(int frame) {
     return b.Finish();
 }
 
-std::string SmokePuffSvg() {
-    SvgBuilder b(128, 128);
+std::string RocketGlowSvg() {
+    const float w = 134, h = 352; // the rocket's 72 x 290 with 31 of light all round, at 100 a unit
+    SvgBuilder b(w, h);
+    // Rounded rectangles one inside the other, each faint: together a soft light that is strongest at the
+    // rocket's edge and fades to nothing outward.
+    // Pale gold, near white at the rocket's edge: light, not a tint, against the night sky.
+    constexpr int kLayers = 12;
+    for (int i = 0; i < kLayers; ++i) {
+        const float inset = 4.0f + 2.3f * static_cast<float>(i);
+        const float t = static_cast<float>(i) / (kLayers - 1);
+        b.Rect(inset, inset, w - 2 * inset, h - 2 * inset, std::max(12.0f, 52.0f - inset),
+               Paint::Fill(Mix(Rgb(0xffd95e), Rgb(0xfffbe6), t), 0.13f));
+    }
+    return b.Finish();
+}
+
+namespace {
+
+// The palette's festive colours: amber, go-green, red-orange, candy pink, sky blue, violet, white.
+constexpr std::uint32_t kConfettiColours[kConfettiColourCount] = {0xf3c151, 0x4cd964, 0xff5a34, 0xff7ac8,
+                                                                  0x5ec8ff, 0xa87bff, 0xffffff};
+// A spark's core: pale, yellow, orange.
+constexpr std::uint32_t kSparkColours[kSparkColourCount] = {0xfff3c4, 0xffd44d, 0xff9d2e};
+
+void Spark(SvgBuilder& b, Color core) {
+    const std::string g = b.Radial(0.5f, 0.5f, 0.5f,
+                                   {{0, Rgb(0xffffff)},
+                                    {0.25f, core},
+                                    {0.55f, Mix(core, Rgb(0xff9d2e), 0.5f), 0.55f},
+                                    {1, Rgb(0xff9d2e), 0.0f}});
+    b.Circle(32, 32, 32, Paint::Url(g));
+}
+
+// A piece of confetti with a lighter half, so that it seems to fold as it flutters.
+void Confetti(SvgBuilder& b, bool round, Color c) {
+    const Color fold = Lighten(c, 0.35f), shade = Darken(c, 0.12f);
+    if (round) {
+        b.Circle(24, 24, 22, Paint::Fill(shade));
+        b.Path(PathData().M(4, 24).A(20, 20, 0, false, true, 44, 24).Z(), Paint::Fill(fold));
+        return;
+    }
+    b.Rect(1, 1, 30, 52, 6, Paint::Fill(shade));
+    b.Rect(1, 1, 15, 52, 6, Paint::Fill(fold));
+}
+
+void SmokePuff(SvgBuilder& b) {
     const std::string puff =
         b.Radial(0.42f, 0.38f, 0.6f,
                  {{0, Rgb(0xffffff), 0.95f}, {0.6f, Rgb(0xe4e6f2), 0.85f}, {1, Rgb(0xb9bdd6), 0.0f}});
     const float circles[5][3] = {{64, 72, 40}, {38, 78, 26}, {92, 76, 28}, {52, 48, 28}, {80, 50, 26}};
     for (const auto& c : circles)
         b.Circle(c[0], c[1], c[2], Paint::Url(puff));
+}
+
+} // namespace
+
+std::string EffectSvg(std::string_view kind, int variant, int percent) {
+    if (percent < 1 || percent > 100 || variant < 0) return {};
+    const float opacity = static_cast<float>(percent) / 100.0f;
+    auto faded = [opacity](SvgBuilder& b, auto&& draw) {
+        b.BeginGroup("", opacity);
+        draw();
+        b.EndGroup();
+        return b.Finish();
+    };
+    if (kind == "smoke" && variant == 0) {
+        SvgBuilder b(128, 128);
+        return faded(b, [&] { SmokePuff(b); });
+    }
+    if (kind == "spark" && variant < kSparkColourCount) {
+        SvgBuilder b(64, 64);
+        return faded(b, [&] { Spark(b, Rgb(kSparkColours[variant])); });
+    }
+    if ((kind == "confetti" || kind == "confetti_round") && variant < kConfettiColourCount) {
+        const bool round = kind == "confetti_round";
+        SvgBuilder b(round ? 48.0f : 32.0f, round ? 48.0f : 54.0f);
+        return faded(b, [&] { Confetti(b, round, Rgb(kConfettiColours[variant])); });
+    }
+    return {};
+}
+
+std::string SmokePuffSvg() {
+    SvgBuilder b(128, 128);
+    SmokePuff(b);
     return b.Finish();
 }
 

@@ -3,6 +3,7 @@
 // World units: the body spans x -0.36..+0.36 and y -1.45..+1.45 around its centre, y up.
 
 #include <string>
+#include <string_view>
 
 namespace vx::art {
 
@@ -24,5 +25,13 @@ std::string RocketHeadSvg();
 // frame 0..3 (wrapped), drawn in turn to make the flame flicker.
 std::string RocketFlameSvg(int frame);
 std::string SmokePuffSvg();
+// A warm light around the rocket's outline (the body with 0.31 units all round), drawn behind it.
+std::string RocketGlowSvg();
+// The launch's and the win's particles, each look at an opacity (1 to 100 percent) of its own, so that they
+// are drawn without tinting: "smoke" (variant 0), "spark" (a hot core fading through yellow, in three core
+// colours) and "confetti" or "confetti_round" (the palette's seven colours). Empty for anything else.
+constexpr int kSparkColourCount = 3;
+constexpr int kConfettiColourCount = 7;
+std::string EffectSvg(std::string_view kind, int variant, int percent);
 
 } // namespace vx::art

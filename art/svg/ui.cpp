@@ -61,9 +61,11 @@ void RaisedFace(SvgBuilder& b, float x, float y, float w, float h, float radius,
     b.Rect(x + inset, y + h * 0.06f, w - 2 * inset, gh, std::min(radius, gh / 2), Paint::Url(gloss));
 }
 
-// Dark glass: translucent night blue with a lighter rim just inside the edge.
-void GlassFace(SvgBuilder& b, float x, float y, float w, float h, float radius, float rim) {
-    b.Rect(x, y, w, h, radius, Paint::Fill(kGlass, 0.9f));
+// Dark glass: night blue, translucent (or opaque, for a panel that words sit on) with a lighter rim just
+// inside the edge.
+void GlassFace(SvgBuilder& b, float x, float y, float w, float h, float radius, float rim,
+               float opacity = 0.9f) {
+    b.Rect(x, y, w, h, radius, Paint::Fill(kGlass, opacity));
     const std::string sheen = b.Linear(0, 0, 0, 1, {{0, kWhite, 0.1f}, {1, kWhite, 0.0f}});
     b.Rect(x + rim, y + rim, w - 2 * rim, std::min(h * 0.45f, h - 2 * rim), std::max(radius - rim, 0.0f),
            Paint::Url(sheen));
@@ -98,7 +100,28 @@ std::string PanelSvg(int w, int h) {
     h = ClampSide(h, "panel");
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     SvgBuilder b(fw, fh);
-    GlassFace(b, 0, 0, fw, fh, std::min({48.0f, fw / 4, fh / 4}), 4);
+    GlassFace(b, 0, 0, fw, fh, std::min({48.0f, fw / 4, fh / 4}), 4, 1.0f);
+    return b.Finish();
+}
+
+std::string SwitchSvg(bool on, int w, int h) {
+    w = ClampSide(w, "switch");
+    h = ClampSide(h, "switch");
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h), r = fh / 2;
+    SvgBuilder b(fw, fh);
+    if (on) {
+        b.Rect(0, 0, fw, fh, r, Paint::Fill(Darken(kAmber, 0.3f)));
+        const std::string face =
+            b.Linear(0, 0, 0, 1, {{0, Darken(kAmber, 0.12f)}, {0.5f, kAmber}, {1, Lighten(kAmber, 0.2f)}});
+        b.Rect(fh * 0.06f, fh * 0.06f, fw - fh * 0.12f, fh * 0.88f, r * 0.88f, Paint::Url(face));
+    } else {
+        b.Rect(0, 0, fw, fh, r, Paint::Fill(kNight));
+        const std::string recess =
+            b.Linear(0, 0, 0, 1, {{0, Rgb(0x000000), 0.35f}, {0.45f, Rgb(0x000000), 0.0f}});
+        b.Rect(0, 0, fw, fh, r, Paint::Url(recess));
+        b.Rect(fh * 0.05f, fh * 0.05f, fw - fh * 0.1f, fh * 0.9f, r * 0.9f,
+               Paint::Stroke(kGlassRim, fh * 0.07f));
+    }
     return b.Finish();
 }
 

@@ -11,8 +11,13 @@ enum class ButtonStyle { Amber, Green, Red, Glass, CircleAmber, CircleGreen, Cir
 // A rounded button face, w x h pixels (the circle styles use the smaller side). Sizes are clamped to
 // 8..4096.
 std::string ButtonSvg(ButtonStyle style, int w, int h);
-// Translucent dark glass with a lighter 4 px rim, w x h pixels, clamped like buttons.
+// Opaque dark glass with a lighter 4 px rim, w x h pixels, clamped like buttons: nothing behind a panel
+// shows through the words on it.
 std::string PanelSvg(int w, int h);
+
+// A switch's track as a pill of exactly w x h pixels, so that it is drawn crisp at any density: on is
+// amber, off a dark recess. Clamped like buttons.
+std::string SwitchSvg(bool on, int w, int h);
 
 std::string CoinSvg();
 std::string ChestSvg(bool open);

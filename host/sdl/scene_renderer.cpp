@@ -166,32 +166,65 @@ SceneRenderer::Texture SceneRenderer::Upscale(Texture small, const SDL_Rect& sou
     return {big, width, height};
 }
 
-TTF_Font* SceneRenderer::Font(int pixelSize) {
+TTF_Font* SceneRenderer::Font(int pixelSize, int outline) {
     pixelSize = std::clamp(pixelSize, 6, 400);
-    auto it = _fonts.find(pixelSize);
+    outline = std::clamp(outline, 0, 40);
+    const int key = pixelSize * 64 + outline;
+    auto it = _fonts.find(key);
     if (it != _fonts.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(VX_FONT_FILE, pixelSize);
     if (!font && !_fontMissingLogged) {
         Log::Error(std::string("render: cannot open the font ") + VX_FONT_FILE + ": " + TTF_GetError());
         _fontMissingLogged = true;
     }
-    _fonts[pixelSize] = font;
+    if (font && outline > 0) TTF_SetFontOutline(font, outline);
+    _fonts[key] = font;
     return font;
 }
 
 const SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int pixelSize,
                                                          Color color) {
     (void)color; // tinted when drawn, so one raster serves every colour
-    std::string key = std::to_string(pixelSize) + "|" + text;
+    return CachedText(std::to_string(pixelSize) + "|" + text, [&]() -> SDL_Surface* {
+        TTF_Font* font = Font(pixelSize);
+        return font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    });
+}
+
+const SceneRenderer::Texture* SceneRenderer::OutlinedTextTexture(const std::string& text, int pixelSize,
+                                                                 Color fill, Color outline, int radius) {
+    auto rgb = [](Color c) {
+        return std::to_string((Channel(c.r) << 16) | (Channel(c.g) << 8) | Channel(c.b));
+    };
+    const std::string key = std::to_string(pixelSize) + "/" + std::to_string(radius) + "/" + rgb(fill) + "/" +
+                            rgb(outline) + "|" + text;
+    return CachedText(key, [&]() -> SDL_Surface* {
+        TTF_Font* font = Font(pixelSize);
+        TTF_Font* edge = Font(pixelSize, radius);
+        if (!font || !edge) return nullptr;
+        SDL_Surface* back = TTF_RenderUTF8_Blended(
+            edge, text.c_str(), SDL_Color{Channel(outline.r), Channel(outline.g), Channel(outline.b), 255});
+        SDL_Surface* front = TTF_RenderUTF8_Blended(
+            font, text.c_str(), SDL_Color{Channel(fill.r), Channel(fill.g), Channel(fill.b), 255});
+        if (back && front) {
+            // The outline font draws each glyph `radius` wider on every side.
+            SDL_SetSurfaceBlendMode(front, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{radius, radius, front->w, front->h};
+            SDL_BlitSurface(front, nullptr, back, &at);
+        }
+        if (front) SDL_FreeSurface(front);
+        return back;
+    });
+}
+
+const SceneRenderer::Texture* SceneRenderer::CachedText(const std::string& key,
+                                                        const std::function<SDL_Surface*()>& make) {
     auto it = _texts.find(key);
     if (it != _texts.end()) {
         _textLru.splice(_textLru.begin(), _textLru, it->second.lru);
         return &it->second.texture;
     }
-    TTF_Font* font = Font(pixelSize);
-    if (!font) return nullptr;
-    SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* s = make();
     Texture t;
     if (s) {
         t.texture = SDL_CreateTextureFromSurface(_renderer, s);
@@ -308,6 +341,7 @@ void SceneRenderer::DrawText(const DrawItem& item, int ox, int oy) {
     run.color = item.color;
     run.align = text.align;
     run.shadow = text.shadow;
+    run.outline = text.outline;
     run.autoShrink = text.autoShrink;
     run.center = item.center;
     run.size = item.size;
@@ -332,7 +366,7 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
     if (run.align == TextAlign::Left) x = ox + run.center.x - boxW / 2;
     if (run.align == TextAlign::Right) x = ox + run.center.x + boxW / 2 - w;
     float y = oy + run.center.y - h / 2;
-    if (run.shadow) {
+    if (run.shadow && run.outline.a <= 0) {
         float d = std::max(2.0f, px / 24.0f);
         SDL_SetTextureColorMod(t->texture, 10, 12, 40);
         SDL_SetTextureAlphaMod(t->texture, Channel(run.color.a * 0.45f));
@@ -341,6 +375,23 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
             SDL_RenderCopyF(_renderer, t->texture, nullptr, &shadow);
         else
             SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -run.rotation, nullptr, SDL_FLIP_NONE);
+    }
+    if (run.outline.a > 0 && std::fabs(run.rotation) < 0.01f) {
+        // The word and its outline in one untinted raster, centred where the plain word would be. Large sizes
+        // come in steps of six pixels, drawn as they are (at most 3 % off the size asked, which no one sees),
+        // so that a word popping in needs a handful of rasters, not one a frame, and none is stretched.
+        const int rasterPx = px > 48 ? (px + 3) / 6 * 6 : px;
+        const int r = std::max(2, static_cast<int>(std::lround(rasterPx / 16.0f)));
+        if (const Texture* o = OutlinedTextTexture(*run.text, rasterPx, run.color, run.outline, r);
+            o && o->texture) {
+            const float k = t->width > 0 ? w / static_cast<float>(t->width) : 1.0f; // shrunk to its box
+            SDL_SetTextureColorMod(o->texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(o->texture, Channel(run.color.a));
+            const float ow = o->width * k, oh = o->height * k;
+            SDL_FRect at{std::round(x + w / 2 - ow / 2), std::round(y + h / 2 - oh / 2), ow, oh};
+            SDL_RenderCopyF(_renderer, o->texture, nullptr, &at);
+            return;
+        }
     }
     SDL_SetTextureColorMod(t->texture, Channel(run.color.r), Channel(run.color.g), Channel(run.color.b));
     SDL_SetTextureAlphaMod(t->texture, Channel(run.color.a));

@@ -3,6 +3,7 @@
 // drawn (and cached), text through SDL2_ttf (cached per string, size and colour).
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace vx::host {
@@ -44,7 +46,12 @@ private:
     };
     const Texture* SpriteTexture(const Sprite& sprite, int width, int height);
     const Texture* TextTexture(const std::string& text, int pixelSize, Color color);
-    TTF_Font* Font(int pixelSize);
+    // The word in its colour inside an outline of another, in one raster: drawn untinted, it takes the
+    // software renderer's plain blend instead of nine tinted copies.
+    const Texture* OutlinedTextTexture(const std::string& text, int pixelSize, Color fill, Color outline,
+                                       int radius);
+    const Texture* CachedText(const std::string& key, const std::function<SDL_Surface*()>& make);
+    TTF_Font* Font(int pixelSize, int outline = 0);
     Texture Upscale(Texture small, const SDL_Rect& source, int width, int height);
     void DrawSprite(const DrawItem& item, int ox, int oy);
     void DrawText(const DrawItem& item, int ox, int oy);
@@ -54,6 +61,7 @@ private:
         Color color;
         TextAlign align = TextAlign::Center;
         bool shadow = true;
+        Color outline = Color::Clear();
         bool autoShrink = true;
         Vec2 center, size; // the box, screen pixels
         float rotation = 0;
@@ -64,7 +72,8 @@ private:
     SDL_Renderer* _renderer;
     std::map<std::tuple<std::string, int, int>, Texture> _sprites;
     std::map<const PixelImage*, std::pair<uint64_t, Texture>> _pixelSprites;
-    std::unordered_map<int, TTF_Font*> _fonts;
+    std::unordered_map<int, TTF_Font*> _fonts; // by size and outline
+
     struct TextEntry {
         Texture texture;
         std::list<std::string>::iterator lru;

@@ -73,7 +73,7 @@ bool SdlAudio::Ensure(int clip) {
         Log::Warning("audio: clip " + std::to_string(clip) + " could not be loaded: " + Mix_GetError());
         return false;
     }
-    Mix_VolumeChunk(chunk, MIX_MAX_VOLUME);
+    Mix_VolumeChunk(chunk, static_cast<int>(MIX_MAX_VOLUME * platform::kEffectsGain + 0.5f));
     _chunks[i] = chunk;
     return true;
 }
@@ -83,7 +83,7 @@ void SdlAudio::Play(int clip, bool loop) {
     const auto i = static_cast<std::size_t>(clip);
     if (_music[i]) {
         // Music sits under the effects.
-        Mix_VolumeMusic(MIX_MAX_VOLUME * 3 / 4);
+        Mix_VolumeMusic(static_cast<int>(MIX_MAX_VOLUME * platform::kMusicGain + 0.5f));
         Mix_PlayMusic(_music[i], loop ? -1 : 0);
         _playingMusic = clip;
         return;

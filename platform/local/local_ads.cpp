@@ -149,7 +149,7 @@ public:
     void Describe(OverlayFrame& f, const OverlayView& view) const override {
         const float w = view.width, h = view.height;
         if (kind == Kind::Banner) {
-            const float bh = 130, y = position == BannerPosition::Top ? 120 : h - 60 - bh;
+            const float bh = 130, y = position == BannerPosition::Top ? 120 : h - kBannerStripHeight;
             f.RoundedRect({20, y, w - 40, bh}, 24, kGlass, kAmber.WithAlpha(0.6f), 3);
             f.RoundedRect({44, y + bh / 2 - 26, 84, 52}, 14, kAmber);
             f.Text("Ad", {44, y + bh / 2 - 26, 84, 52}, 34, kNight);

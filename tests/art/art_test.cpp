@@ -93,11 +93,13 @@ TEST(ArtCatalogue, EveryKeyIsUniqueAndEverySvgReadable) {
         ExpectReadable(a.key, a.svg);
     }
     // The families the game looks up by building keys.
-    std::vector<std::string> expected = {
-        "rocket/body",    "rocket/head",     "rocket/smoke",      "ui/coin",        "ui/chest_closed",
-        "ui/chest_open",  "ui/giftbar_back", "ui/giftbar_fill",   "ui/slider_back", "ui/slider_fill",
-        "ui/slider_knob", "ui/lock",         "ui/tick",           "ui/star",        "ui/ad_badge",
-        "ui/glow",        "deco/light",      "deco/shooting_star"};
+    std::vector<std::string> expected = {"rocket/body",     "rocket/head",     "rocket/smoke",
+                                         "ui/coin",         "ui/chest_closed", "ui/chest_open",
+                                         "ui/giftbar_back", "ui/giftbar_fill", "ui/slider_back",
+                                         "ui/slider_fill",  "ui/slider_knob",  "ui/lock",
+                                         "ui/tick",         "ui/star",         "ui/ad_badge",
+                                         "ui/glow",         "deco/light",      "deco/shooting_star",
+                                         "rocket/glow"};
     for (int s = 0; s < vx::art::kPlanetSkinCount; ++s)
         for (int k = 0; k < vx::art::kPlanetKindCount; ++k)
             expected.push_back("planet/" + std::to_string(s) + "/" + std::to_string(k));
@@ -160,6 +162,18 @@ TEST(ArtCatalogue, ParametricAndUnknownKeys) {
         {"button/circle_glass/96x96", "0 0 96 96"},
         {"panel/900x1200", "0 0 900 1200"},
         {"panel/4096x8", "0 0 4096 8"},
+        {"switch/on/150x76", "0 0 150 76"},
+        {"switch/off/150x76", "0 0 150 76"},
+        {"fx/smoke/0/50", "0 0 128 128"},
+        {"fx/spark/2/100", "0 0 64 64"},
+        {"fx/confetti/6/1", "0 0 32 54"},
+        {"fx/confetti_round/0/67", "0 0 48 48"},
+        {"fx/confetti/7/100", nullptr},
+        {"fx/smoke/1/50", nullptr},
+        {"fx/spark/0/0", nullptr},
+        {"fx/spark/0/101", nullptr},
+        {"fx/glitter/0/50", nullptr},
+        {"fx/spark/0", nullptr},
         {"button/purple/100x100", nullptr},
         {"button/amber/0x100", nullptr},
         {"button/amber/100", nullptr},

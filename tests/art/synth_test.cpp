@@ -1,5 +1,6 @@
 #include "art/sound/synth.h"
 #include "art/sound/wav.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,28 @@ TEST_F(SynthTest, MusicLoopsAreQuietLongAndSeamless) {
         // ...and the music plays on through it: no fade out and back in at the loop point.
         EXPECT_GE(RmsDb(clip, 0, Ms(clip, 100.0)), rms - 12.0);
         EXPECT_GE(RmsDb(clip, n - Ms(clip, 100.0), n), rms - 12.0);
+    }
+}
+
+// What an effect sounds like: its loudest 400 ms (the whole of a shorter one), as the ear sums a short sound.
+double LoudestDb(const AudioClip& clip, double windowMs) {
+    const std::size_t n = Frames(clip), w = std::min(n, Ms(clip, windowMs));
+    double best = -200;
+    for (std::size_t i = 0; i + w <= n; i += Ms(clip, 10.0))
+        best = std::max(best, RmsDb(clip, i, i + w));
+    return best;
+}
+
+TEST_F(SynthTest, MusicPlaysAboutSixDecibelsUnderTheEffects) {
+    double effects = 0;
+    for (const EffectCase& e : kEffects)
+        effects += LoudestDb(Clip(e.type), 400.0);
+    effects = effects / std::size(kEffects) + Db(vx::platform::kEffectsGain);
+    for (const int type : {vx::art::kBackgroundMusic, vx::art::kFirstScreenMusic}) {
+        const AudioClip& music = Clip(type);
+        const double level = RmsDb(music, 0, Frames(music)) + Db(vx::platform::kMusicGain);
+        EXPECT_NEAR(effects - level, 6.0, 1.5)
+            << "music type " << type << " at " << level << " dB, effects at " << effects << " dB";
     }
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/draw_list.h"
+#include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/ui.h"
@@ -324,6 +326,57 @@ TEST(Camera, ScreenAndWorldConvertBothWays) {
     Vec2 again = cam->ScreenToWorld(back);
     EXPECT_NEAR(again.x, 1.3f, 1e-4);
     EXPECT_NEAR(again.y, 2.2f, 1e-4);
+}
+
+TEST(Particles, LiveTheirTimeFadeAndAreDrawnWithoutTouchingTheGamesRandomSource) {
+    Scene scene;
+    scene.screen() = {1080, 1920, 420, {0, 0, 1080, 1920}};
+    auto* cam = scene.CreateObject("Main Camera")->AddComponent<Camera>();
+    scene.SetMainCamera(cam);
+    auto* system = scene.CreateObject("Smoke")->AddComponent<ParticleSystem>();
+    system->sprites = {{"rocket/smoke", nullptr}};
+    system->capacity = 3;
+    Particle p;
+    p.position = {1, 0};
+    p.velocity = {0, 2};
+    p.gravity = {0, -2};
+    p.life = 0.5f;
+    p.startSize = 0.2f;
+    p.endSize = 0.6f;
+    p.fadeIn = 0.2f;
+    p.fadeOut = 0.6f;
+    Particle waiting = p;
+    waiting.age = -1; // appears in a second
+    system->Emit(p);
+    system->Emit(waiting);
+    Random::Seed(3);
+    const int next = Random::Range(0, 1000);
+    Random::Seed(3);
+    system->Range(0, 1); // the system's own source
+    StepFrames(scene, 15);
+    EXPECT_EQ(Random::Range(0, 1000), next);
+
+    ASSERT_EQ(system->count(), 2u);
+    const Particle& moving = system->particles()[0];
+    EXPECT_GT(moving.position.y, 0.2f); // rose, slowing under gravity
+    EXPECT_LT(moving.velocity.y, 2);
+    EXPECT_GT(ParticleSystem::SizeOf(moving).x, 0.4f);
+    EXPECT_EQ(ParticleSystem::AlphaOf(system->particles()[1]), 0) << "not appeared yet";
+    DrawList list;
+    BuildDrawList(scene, list);
+    ASSERT_EQ(list.items.size(), 1u) << "only the one that has appeared";
+    EXPECT_EQ(list.items[0].center, cam->WorldToScreen(moving.position));
+    EXPECT_NEAR(list.items[0].size.x, ParticleSystem::SizeOf(moving).x * cam->PixelsPerUnit(), 1e-3);
+    EXPECT_LT(list.items[0].color.a, 1) << "fading out";
+
+    StepFrames(scene, 20); // past its half second
+    EXPECT_EQ(system->count(), 1u);
+    // Past the capacity the oldest make way.
+    for (int i = 0; i < 5; ++i)
+        system->Emit(p);
+    EXPECT_EQ(system->count(), 3u);
+    StepFrames(scene, 60);
+    EXPECT_EQ(system->count(), 0u);
 }
 
 TEST(Random, RangeIsHalfOpenAndSeedsReplay) {

@@ -50,6 +50,30 @@ protected:
     std::unique_ptr<app::GameSession> _session;
 };
 
+TEST(UpperCaseWords, EachLanguageInCapitals) {
+    struct Row {
+        const char* word;
+        bool turkish;
+        const char* upper;
+    };
+    const Row rows[] = {
+        {"No, Thanks", false, "NO, THANKS"},
+        {"Continue", false, "CONTINUE"},
+        {"Dil", true, "D\u0130L"}, // a Turkish i keeps its dot
+        {"Hay\u0131r Te\u015fekk\u00fcrler", true,
+         "HAYIR TE\u015eEKK\u00dcRLER"}, // dotless i, s and u with marks
+        {"Oyunlar\u0131m\u0131z\u0131 Deneyin", true, "OYUNLARIMIZI DENEY\u0130N"},
+        {"\u00e7\u00f6\u011f", true, "\u00c7\u00d6\u011e"},
+        {"\u042f\u0437\u044b\u043a", false, "\u042f\u0417\u042b\u041a"}, // Russian
+        {"\u041d\u0435\u0442,\u0441\u043f\u0430\u0441\u0438\u0431\u043e \u0451", false,
+         "\u041d\u0415\u0422,\u0421\u041f\u0410\u0421\u0418\u0411\u041e \u0401"},
+        {"%20 +200 x2", false, "%20 +200 X2"},
+        {"\xe2\x9c\x93 \xff", false, "\xe2\x9c\x93 \xff"}, // other signs and stray bytes pass as they are
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(UpperCase(r.word, r.turkish), r.upper) << r.word;
+}
+
 TEST_F(Language, TheDeviceDecidesWhenItSpeaksOneOfOursOtherwiseThePlayersPick) {
     struct Row {
         const char* device;

@@ -1,0 +1,314 @@
+// Every screen fits every device: on six screen shapes, from a small old phone to a desktop window, each
+// control a player can press lies inside the safe area, clear of the banner and of every other control, and
+// is at least 48 dp across; the board sits between the top bar and the boosters; and no background puts a
+// planet, a balloon or a galaxy behind the pause button, the clock or the gold counter.
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "art/catalogue.h"
+#include "art/svg/backgrounds.h"
+#include "core/board_camera.h"
+#include "engine/physics.h"
+#include "engine/sprite_renderer.h"
+#include "platform/local/local_remote_config.h"
+#include "platform/overlay.h"
+#include "platform/services.h"
+#include "scene/background_view.h"
+#include "support/game_fixture.h"
+
+namespace vx {
+namespace {
+
+using testing::GameFixture;
+
+constexpr const char* kProfiles[] = {"phone",         "tablet",        "720x1280@320",
+                                     "1080x2400@420", "1440x3200@560", "1920x1080@160"};
+
+std::string Describe(const Rect& r) {
+    std::ostringstream o;
+    o << "(" << r.x << ", " << r.y << " " << r.w << " x " << r.h << ")";
+    return o.str();
+}
+
+// Overlap of more than a hair: rectangles that only touch along an edge do not overlap.
+bool Overlap(const Rect& a, const Rect& b) {
+    constexpr float kHair = 0.5f;
+    return a.x + kHair < b.x + b.w && b.x + kHair < a.x + a.w && a.y + kHair < b.y + b.h &&
+           b.y + kHair < a.y + a.h;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    constexpr float kHair = 0.5f;
+    return inner.x >= outer.x - kHair && inner.y >= outer.y - kHair &&
+           inner.x + inner.w <= outer.x + outer.w + kHair && inner.y + inner.h <= outer.y + outer.h + kHair;
+}
+
+struct Target {
+    std::string name;
+    Rect rect; // screen pixels
+};
+
+class Layout : public GameFixture {
+protected:
+    // A returning player's game at `level` on a device, the level started and a second played.
+    void StartLevel(const std::string& device, int level) {
+        {
+            app::SessionConfig config;
+            config.dataDir = dataDir_;
+            app::GameSession writer(config);
+            writer.store().SetInt("Level", level);
+            writer.store().SetInt("Gold", 100000);
+        }
+        Launch(1, device);
+        game()->GameStart();
+        Seconds(1);
+    }
+
+    Canvas& canvas() { return *scene().canvas(); }
+
+    // The banner's rectangle on screen while it is up.
+    std::vector<Rect> Banner() {
+        std::vector<Rect> out;
+        platform::OverlayStack* overlays = platform::Services::Current().overlays;
+        if (!overlays || overlays->ModalUp()) return out;
+        const ScreenInfo& s = scene().screen();
+        const platform::OverlayCanvas c = platform::OverlayCanvas::ForScreen(s.width, s.height);
+        for (const platform::OverlayFrame& f : overlays->Describe(c.view))
+            for (const platform::OverlayItem& item : f.items())
+                out.push_back({item.rect.x * c.scale, item.rect.y * c.scale, item.rect.w * c.scale,
+                               item.rect.h * c.scale});
+        return out;
+    }
+
+    // The controls a press reaches now, each with the rectangle that takes it; a control hidden under
+    // another control is a fault, one under a panel's backdrop is not reachable and not counted.
+    std::vector<Target> Controls(std::vector<std::string>& faults) {
+        // The canvas in drawing order; whatever comes before the last backdrop that covers the whole screen
+        // (a panel's shade, the first screen's picture) is out of reach.
+        std::vector<GameObject*> order;
+        std::size_t reachableFrom = 0;
+        const ScreenInfo& s = scene().screen();
+        const Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+        std::function<void(Transform*)> walk = [&](Transform* t) {
+            GameObject* o = t->gameObject();
+            if (!o->activeInHierarchy()) return;
+            if (auto* g = o->GetComponent<Image>(); g && g->raycastTarget && o->rect() &&
+                                                    !o->GetComponent<Button>() &&
+                                                    Inside(screen, canvas().ScreenRect(*o->rect())))
+                reachableFrom = order.size();
+            order.push_back(o);
+            for (Transform* c : t->children())
+                walk(c);
+        };
+        walk(&canvas().transform());
+        std::vector<Target> out;
+        for (std::size_t i = reachableFrom; i < order.size(); ++i) {
+            GameObject* o = order[i];
+            auto* button = o->GetComponent<Button>();
+            auto* graphic = o->GetComponent<Image>();
+            if (!button || !graphic || !button->IsClickable() || !o->rect()) continue;
+            if (graphic->EffectiveAlpha() <= 0.01f && !graphic->sprite.empty()) continue;
+            const Rect r = canvas().ScreenRect(*o->rect());
+            const UiHit hit = RaycastUi(scene(), r.Center());
+            if (hit.button == button)
+                out.push_back({o->name(), r});
+            else
+                faults.push_back(o->name() + " lies under " +
+                                 (hit.graphic ? hit.graphic->gameObject()->name() : std::string("nothing")));
+        }
+        return out;
+    }
+
+    Rect Named(const std::string& name) {
+        GameObject* o = scene().Find(name);
+        EXPECT_TRUE(o && o->rect()) << name;
+        return o && o->rect() ? canvas().ScreenRect(*o->rect()) : Rect{};
+    }
+
+    Rect WorldToScreen(const Rect& w) {
+        Camera* cam = scene().mainCamera();
+        const Vec2 a = cam->WorldToScreen({w.x, w.y + w.h}), b = cam->WorldToScreen({w.x + w.w, w.y});
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+
+    float Dp(float pixels) { return pixels * 160 / scene().screen().dpi; }
+
+    // Every check of one screen: the reachable controls, and the board and top bar when `board`.
+    void CheckScreen(const std::string& where, bool board, bool rocketsTouchSized = true) {
+        SCOPED_TRACE(where);
+        const ScreenInfo& s = scene().screen();
+        const Rect safe = s.safeArea;
+        const std::vector<Rect> banner = Banner();
+        std::vector<std::string> faults;
+        std::vector<Target> controls = Controls(faults);
+        if (board) {
+            for (const char* name : {"Clock", "GoldCounter", "_levelText"})
+                controls.push_back({name, Named(name)});
+            for (const auto& t : game()->_currentTubes) {
+                auto* collider = t->gameObject()->GetComponent<BoxCollider2D>();
+                const Rect body = WorldToScreen(collider->WorldBounds());
+                if (rocketsTouchSized && Dp(body.w) < 48)
+                    faults.push_back(t->gameObject()->name() + " is " + std::to_string(Dp(body.w)) +
+                                     " dp wide");
+                controls.push_back({t->gameObject()->name(), body});
+                // The room a lifted planet takes above the rocket.
+                const Rect lifted = WorldToScreen(BoardCamera::BoardBounds({t}));
+                controls.push_back({t->gameObject()->name() + " lifted planet",
+                                    {lifted.x, lifted.y, lifted.w, body.y - lifted.y}});
+            }
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const Target& c = controls[i];
+            if (!Inside(c.rect, safe))
+                faults.push_back(c.name + " " + Describe(c.rect) + " leaves the safe area");
+            for (const Rect& b : banner)
+                if (Overlap(c.rect, b))
+                    faults.push_back(c.name + " " + Describe(c.rect) + " is under the banner");
+            const bool rocketPart = c.name.rfind("Tube", 0) == 0;
+            if (!rocketPart && c.name != "Clock" && c.name != "GoldCounter" && c.name != "_levelText" &&
+                (Dp(c.rect.w) < 48 || Dp(c.rect.h) < 48))
+                faults.push_back(c.name + " is " + std::to_string(Dp(c.rect.w)) + " x " +
+                                 std::to_string(Dp(c.rect.h)) + " dp");
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const Target& d = controls[j];
+                // A rocket's own lifted planet rests on it.
+                if (d.name == c.name + " lifted planet" || c.name == d.name + " lifted planet") continue;
+                if (Overlap(c.rect, d.rect))
+                    faults.push_back(c.name + " " + Describe(c.rect) + " and " + d.name + " " +
+                                     Describe(d.rect) + " overlap");
+            }
+        }
+        // Every picture drawn in its own proportions (a switch's pill is drawn from a pill of its size, not
+        // a stretched bar); backgrounds cover the screen and are cropped instead.
+        scene().ForEachObject([&](GameObject* o) {
+            auto* img = o->GetComponent<Image>();
+            if (!img || img->sprite.key.empty() || !o->activeInHierarchy() || !o->rect()) return;
+            const std::string& key = img->sprite.key;
+            if (key.rfind("bg/", 0) == 0 || key == "ui/shade" || img->filled) return;
+            const std::string svg = art::SvgForKey(key);
+            const auto number = [&svg](const char* name) {
+                const std::size_t at = svg.find(name);
+                return at == std::string::npos ? 0.0f : std::stof(svg.substr(at + std::strlen(name)));
+            };
+            const float w = number(" width=\""), h = number(" height=\"");
+            const Vec2 size = o->rect()->size();
+            if (w <= 0 || h <= 0 || size.x <= 0 || size.y <= 0) return;
+            const float stretch = (size.x / size.y) / (w / h);
+            if (stretch < 0.97f || stretch > 1.03f)
+                faults.push_back(o->name() + " draws " + key + " stretched by " + std::to_string(stretch));
+        });
+        for (const std::string& f : faults)
+            ADD_FAILURE() << f;
+    }
+};
+
+TEST_F(Layout, EveryScreenFitsEveryDevice) {
+    for (const char* device : kProfiles) {
+        SCOPED_TRACE(device);
+        // Every size of board the levels deal: 3, 5, 7, 9, 11 and 13 rockets.
+        for (int level : {1, 2, 15, 30, 45, 60}) {
+            StartLevel(device, level);
+            ASSERT_FALSE(Banner().empty()) << "the banner is up during a level";
+            CheckScreen("level " + std::to_string(level), true);
+        }
+        // The extra rocket: fourteen rockets, rows further apart. They cannot all be 48 dp wide on the
+        // smaller phones (the rows' spacing is the layout's), but nothing may cover or leave the screen.
+        game()->AddExtraTube();
+        Seconds(0.5);
+        CheckScreen("level 60 with the extra rocket", true, false);
+
+        ui()->ShowMainMenu();
+        Seconds(0.5);
+        CheckScreen("pause menu", false);
+        ui()->ShowSettingsMenu();
+        Seconds(0.5);
+        CheckScreen("settings", false);
+        ui()->CloseSettingsMenu();
+        ui()->CloseMainMenu();
+        ui()->ShowShopPanel(false);
+        Seconds(0.5);
+        CheckScreen("shop", false);
+        ui()->CloseShopPanel();
+        ui()->ShowEndGamePanel();
+        Seconds(0.5);
+        CheckScreen("lost", false);
+        ui()->CloseEndGamePanel();
+        ui()->ShowStageCompletedPanel();
+        Seconds(2.5);
+        CheckScreen("stage completed", false);
+        ui()->CloseStageCompletedPanel();
+        ui()->ShowFirstScreenPanel();
+        Seconds(0.5);
+        CheckScreen("first screen", false);
+
+        // The first screen with the cross-promotion strip, its pictures arrived from the services folder.
+        session_.reset();
+        app::SessionConfig config;
+        config.dataDir = dataDir_;
+        config.device = *app::ParseDeviceProfile(device);
+        config.seed = 1;
+        session_ = std::make_unique<app::GameSession>(config);
+        session_->remoteConfig()->SetOverride("CanShowOtherGames", "1");
+        session_->Step();
+        // The remote document and the pictures come over the services' transport, in real time.
+        for (int i = 0; i < 5000 && !Visible("CrossMarketingButton Rocket Run"); ++i) {
+            session_->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Seconds(1);
+        ASSERT_TRUE(Visible("CrossMarketingButton Rocket Run")) << "the strip is up";
+        CheckScreen("first screen with the cross-promotion strip", false);
+    }
+}
+
+TEST_F(Layout, NoBackgroundPutsAShapeBehindTheTopBar) {
+    for (const char* device : kProfiles) {
+        SCOPED_TRACE(device);
+        StartLevel(device, 2);
+        const ScreenInfo& s = scene().screen();
+        // The picture covers the screen exactly, wherever the board's framing put the camera.
+        GameObject* background = scene().Find("Background");
+        ASSERT_NE(background, nullptr);
+        const Vec2 size = background->GetComponent<SpriteRenderer>()->size;
+        const Rect drawn = WorldToScreen({background->transform().position().x - size.x / 2,
+                                          background->transform().position().y - size.y / 2, size.x, size.y});
+        EXPECT_NEAR(drawn.x, 0, 0.5f);
+        EXPECT_NEAR(drawn.y, 0, 0.5f);
+        EXPECT_NEAR(drawn.w, s.width, 0.5f);
+        EXPECT_NEAR(drawn.h, s.height, 0.5f);
+        std::vector<Target> bar;
+        for (const char* name : {"ShowMainMenuButton", "Clock", "GoldCounter"})
+            bar.push_back({name, Named(name)});
+        for (int id = 0; id < art::kBackgroundCount; ++id) {
+            const bool tablet =
+                scene::BackgroundView::KeyFor(id, s.width, s.height).find("tablet") != std::string::npos;
+            const float pw =
+                static_cast<float>(tablet ? art::kTabletBackgroundWidth : art::kPhoneBackgroundWidth);
+            const float ph =
+                static_cast<float>(tablet ? art::kTabletBackgroundHeight : art::kPhoneBackgroundHeight);
+            // The picture covers the screen and is cropped to its middle, as the renderer draws it.
+            const float k = std::max(s.width / pw, s.height / ph);
+            const float ox = (pw * k - s.width) / 2, oy = (ph * k - s.height) / 2;
+            for (const art::BackgroundFeature& f : art::BackgroundFeatures(id, tablet)) {
+                const float x = f.x * k - ox, y = f.y * k - oy, r = f.radius * k;
+                for (const Target& t : bar) {
+                    const float nx = std::clamp(x, t.rect.x, t.rect.x + t.rect.w);
+                    const float ny = std::clamp(y, t.rect.y, t.rect.y + t.rect.h);
+                    EXPECT_GT((nx - x) * (nx - x) + (ny - y) * (ny - y), r * r)
+                        << "background " << id << ": the " << f.what << " at (" << x << ", " << y << ") r "
+                        << r << " is behind " << t.name << " " << Describe(t.rect);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace vx
