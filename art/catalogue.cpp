@@ -1,3 +1,4 @@
+#include "art/items.h"
 #include "art/catalogue.h"
 
 #include "art/svg/backgrounds.h"

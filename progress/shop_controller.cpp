@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "art/items.h"
 #include "core/game_controller.h"
 #include "core/game_manager.h"
 #include "platform/log.h"
@@ -14,11 +15,6 @@ namespace vx {
 Ref<ShopController> ShopController::_instance;
 
 namespace {
-
-constexpr const char* kPlanetNames[] = {"Default", "Sugar", "Fruit", "Animal", "Emoji", "SmileFaces"};
-constexpr const char* kBackgroundNames[] = {"DefaultBG", "MarsBG",   "SugarBG",
-                                            "OrbitBG",   "GalaxyBG", "BaloonBG"};
-constexpr int kNamed = 6;
 
 void Show(const Ref<GameObject>& o, bool visible) {
     if (GameObject* g = o.get()) g->SetActive(visible);
@@ -51,17 +47,18 @@ void ShopBackgroundItem::ChangeGoldText(int value) {
     if (Text* t = goldText.get()) t->text = std::to_string(value);
 }
 
+// Analytics names of the items; the default item (0) is never bought.
 std::string ShopController::PlanetSelectName(int id) {
-    return id >= 0 && id < kNamed ? kPlanetNames[id] : "";
+    return id >= 0 && id < art::kPlanetSkinCount ? art::kPlanetSkins[id].analytics : "";
 }
 std::string ShopController::PlanetBuyName(int id) {
-    return id >= 1 && id < kNamed ? kPlanetNames[id] : "";
+    return id >= 1 && id < art::kPlanetSkinCount ? art::kPlanetSkins[id].analytics : "";
 }
 std::string ShopController::BackgroundSelectName(int id) {
-    return id >= 0 && id < kNamed ? kBackgroundNames[id] : "";
+    return id >= 0 && id < art::kBackgroundCount ? art::kBackgrounds[id].analytics : "";
 }
 std::string ShopController::BackgroundBuyName(int id) {
-    return id >= 1 && id < kNamed ? kBackgroundNames[id] : "";
+    return id >= 1 && id < art::kBackgroundCount ? art::kBackgrounds[id].analytics : "";
 }
 
 float ShopController::DeviceDiagonalSizeInInches(const ScreenInfo& screen) {

@@ -20,7 +20,6 @@ struct Board {
     static constexpr float kTubeHeight = 2.9f;
     static constexpr float kSlotY[4] = {-0.95f, -0.35f, 0.25f, 0.85f};
     static constexpr float kBallSize = 0.56f;
-    static constexpr int kSkinCount = 6;
 };
 
 // Builds everything, then runs the creation steps. Call once per run, on an empty scene, after

@@ -1,3 +1,4 @@
+#include "art/items.h"
 #include "progress/shop_controller.h"
 #include "scene/screens.h"
 
@@ -6,18 +7,7 @@ namespace vx::scene {
 namespace {
 
 constexpr Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kTopRight{1, 1};
-constexpr int kItems = 6;
 constexpr int kBallWord = 26, kBackgroundWord = 27, kThemesWord = 29;
-
-// Prices in gold; a level pays 50 per level number, so the first skin comes after a few levels and the last
-// after a long while.
-constexpr int32_t kPlanetPrices[kItems] = {0, 1000, 2500, 5000, 8000, 12000};
-constexpr int32_t kBackgroundPrices[kItems] = {0, 800, 2000, 4000, 6500, 10000};
-constexpr const char* kPlanetNames[kItems] = {"PlanetDefault", "PlanetSugar", "PlanetFruit",
-                                              "PlanetAnimal",  "PlanetEmoji", "PlanetSmileFaces"};
-constexpr const char* kBackgroundNames[kItems] = {"BackgroundDefault", "BackgroundMars",
-                                                  "BackgroundSugar",   "BackgroundOrbit",
-                                                  "BackgroundGalaxy",  "BackgroundBaloon"};
 // The whole skin in its tile: the fourteen kinds in rows of four, five and five, the top row short on the
 // right where the lock or the tick sits.
 constexpr int kSkinRows[3] = {4, 5, 5};
@@ -50,10 +40,16 @@ Marks AddMarks(Transform* tile, const std::string& name, Vec2 tileSize, int32_t 
 void BuildShopPanel(SceneContext& ctx) {
     UIManager* ui = ctx.ui;
     Transform* card = nullptr;
-    GameObject* panel = MakePanel(ctx.canvas, "shopPanel", {960, 1560}, &card);
+    // Shelves of three: the card grows by a row of either table.
+    constexpr float kPlanetRow = 240, kBackgroundRow = 310;
+    const int planetRows = (art::kPlanetSkinCount + 2) / 3, backgroundRows = (art::kBackgroundCount + 2) / 3;
+    const float backgroundsTop = -850 - kPlanetRow * static_cast<float>(planetRows - 2);
+    const float cardHeight =
+        1560 - backgroundsTop - 850 + kBackgroundRow * static_cast<float>(backgroundRows - 2);
+    GameObject* panel = MakePanel(ctx.canvas, "shopPanel", {960, cardHeight}, &card);
     auto* shop = panel->AddComponent<ShopController>();
     shop->_currentBackground = ctx.background;
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < art::kBackgroundCount; ++i) {
         shop->_backgrounds.push_back({"bg/" + std::to_string(i) + "/phone", nullptr});
         shop->_backgroundsTablet.push_back({"bg/" + std::to_string(i) + "/tablet", nullptr});
     }
@@ -72,9 +68,10 @@ void BuildShopPanel(SceneContext& ctx) {
     constexpr float kColumn = 295;
     MakeWord(card, "ShopPlanetsLabel", kBallWord, kTop, {0, -300}, {700, 56}, 44, Palette::kAmber);
     constexpr Vec2 kPlanetTile{270, 230};
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < art::kPlanetSkinCount; ++i) {
+        const art::PlanetSkinItem& skin = art::kPlanetSkins[i];
         std::string name = "PlanetItem" + std::to_string(i);
-        Vec2 pos{(i % 3 - 1) * kColumn, -445.0f - (i / 3) * 240.0f};
+        Vec2 pos{(i % 3 - 1) * kColumn, -445.0f - static_cast<float>(i / 3) * kPlanetRow};
         Button* tile = MakeButton(card, name, ButtonKey("glass", kPlanetTile), kTop, pos, kPlanetTile,
                                   [shop, i] { shop->SelectPlanet(i); });
         int kind = 0;
@@ -83,11 +80,11 @@ void BuildShopPanel(SceneContext& ctx) {
                 MakeImage(&tile->transform(), name + "Preview" + std::to_string(kind),
                           "planet/" + std::to_string(i) + "/" + std::to_string(kind), kCentre,
                           {-2 * kSkinStep + k * kSkinStep, kSkinRowY[row]}, {kSkinPlanet, kSkinPlanet});
-        Marks marks = AddMarks(&tile->transform(), name, kPlanetTile, kPlanetPrices[i]);
+        Marks marks = AddMarks(&tile->transform(), name, kPlanetTile, skin.price);
         auto* item = tile->gameObject()->AddComponent<ShopPlanetItem>();
-        item->name = kPlanetNames[i];
+        item->name = skin.name;
         item->planetID = i;
-        item->price = kPlanetPrices[i];
+        item->price = skin.price;
         item->planetLock = marks.lock;
         item->planetTick = marks.tick;
         item->goldText = marks.price;
@@ -95,21 +92,23 @@ void BuildShopPanel(SceneContext& ctx) {
         shop->planetItems.push_back(item);
     }
 
-    MakeWord(card, "ShopBackgroundsLabel", kBackgroundWord, kTop, {0, -850}, {700, 56}, 44, Palette::kAmber);
+    MakeWord(card, "ShopBackgroundsLabel", kBackgroundWord, kTop, {0, backgroundsTop}, {700, 56}, 44,
+             Palette::kAmber);
     constexpr Vec2 kBackgroundTile{270, 300};
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = 0; i < art::kBackgroundCount; ++i) {
+        const art::BackgroundItem& background = art::kBackgrounds[i];
         std::string name = "BackgroundItem" + std::to_string(i);
-        Vec2 pos{(i % 3 - 1) * kColumn, -1045.0f - (i / 3) * 310.0f};
+        Vec2 pos{(i % 3 - 1) * kColumn, backgroundsTop - 195 - static_cast<float>(i / 3) * kBackgroundRow};
         Button* tile = MakeButton(card, name, ButtonKey("glass", kBackgroundTile), kTop, pos, kBackgroundTile,
                                   [shop, i] { shop->SelectBackground(i); });
         // The whole picture, in the tablet's 3:4 composition that fills the tile.
         MakeImage(&tile->transform(), name + "Preview", "bg/" + std::to_string(i) + "/tablet", kCentre,
                   {0, 0}, {216, 288});
-        Marks marks = AddMarks(&tile->transform(), name, kBackgroundTile, kBackgroundPrices[i]);
+        Marks marks = AddMarks(&tile->transform(), name, kBackgroundTile, background.price);
         auto* item = tile->gameObject()->AddComponent<ShopBackgroundItem>();
-        item->name = kBackgroundNames[i];
+        item->name = background.name;
         item->backgroundID = i;
-        item->price = kBackgroundPrices[i];
+        item->price = background.price;
         item->backgroundLock = marks.lock;
         item->backgroundTick = marks.tick;
         item->goldText = marks.price;

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "art/items.h"
 #include "core/ball_script.h"
 #include "core/board_effects.h"
 #include "core/tube_script.h"
@@ -74,7 +75,7 @@ BallScript* BuildBall(SceneContext& ctx, int skin, int kind) {
 void BuildTemplates(SceneContext& ctx) {
     GameController* gc = ctx.game;
     gc->_tubeTemplate = BuildTube(ctx);
-    for (int skin = 0; skin < Board::kSkinCount; ++skin) {
+    for (int skin = 0; skin < art::kPlanetSkinCount; ++skin) {
         BallTypes set;
         for (int kind = 0; kind < kBallTypeCount; ++kind)
             set._ballTemplates.push_back(BuildBall(ctx, skin, kind));

@@ -1,5 +1,7 @@
 #include "art/svg/backgrounds.h"
 
+#include "art/items.h"
+
 #include "art/svg/marks.h"
 #include "art/svg/svg_builder.h"
 
@@ -372,94 +374,116 @@ void BalloonSky(SvgBuilder& b, const Canvas& c) {
     b.Path(near, Paint::Fill(Rgb(0x2e1d48)));
 }
 
+// Each sky's picture, composed for the screen's shape.
+std::string Compose(bool tablet, void (*draw)(SvgBuilder&, const Canvas&)) {
+    const Canvas c = MakeCanvas(tablet);
+    SvgBuilder b(c.w, c.h);
+    draw(b, c);
+    return b.Finish();
+}
+
+// The circle that holds each shape as drawn above.
+BackgroundFeature Circle(const char* what, Spot s, float radius, float dy = 0) {
+    return BackgroundFeature{what, s.x, s.y + dy, radius};
+}
+
 } // namespace
 
-std::string BackgroundSvg(int id, bool tablet) {
+std::string DeepSpaceSvg(bool tablet) {
+    return Compose(tablet, DeepSpace);
+}
+std::string MarsSvg(bool tablet) {
+    return Compose(tablet, Mars);
+}
+std::string SugarSkySvg(bool tablet) {
+    return Compose(tablet, SugarSky);
+}
+std::string OrbitSvg(bool tablet) {
+    return Compose(tablet, Orbit);
+}
+std::string GalaxySvg(bool tablet) {
+    return Compose(tablet, Galaxy);
+}
+std::string BalloonSkySvg(bool tablet) {
+    return Compose(tablet, BalloonSky);
+}
+
+std::vector<BackgroundFeature> DeepSpaceFeatures(bool tablet) {
+    const Canvas c = MakeCanvas(tablet);
+    // The ring reaches twice the planet's radius.
+    return {Circle("ringed planet", At(c, kRingedPlanet), At(c, kRingedPlanet).size * 2.05f)};
+}
+
+std::vector<BackgroundFeature> MarsFeatures(bool tablet) {
+    const Canvas c = MakeCanvas(tablet);
+    return {Circle("moon", At(c, kMarsMoon), At(c, kMarsMoon).size),
+            Circle("small moon", At(c, kMarsSmallMoon), At(c, kMarsSmallMoon).size)};
+}
+
+std::vector<BackgroundFeature> SugarSkyFeatures(bool tablet) {
+    const Canvas c = MakeCanvas(tablet);
+    std::vector<BackgroundFeature> out{
+        Circle("peppermint moon", At(c, kPeppermint), At(c, kPeppermint).size * 1.1f)};
+    // A cloud's puffs rise to a third of its width above its base line and its foot sits a tenth under:
+    // three circles along it.
+    for (int i = 0; i < 2; ++i) {
+        const Spot cl = At(c, kClouds[i]);
+        for (float t : {0.17f, 0.5f, 0.83f})
+            out.push_back({"cloud", cl.x + t * cl.size, cl.y - 0.1f * cl.size, 0.21f * cl.size});
+    }
+    return out;
+}
+
+std::vector<BackgroundFeature> OrbitFeatures(bool tablet) {
+    const Canvas c = MakeCanvas(tablet);
+    std::vector<BackgroundFeature> out{Circle("moon", At(c, kOrbitMoon), At(c, kOrbitMoon).size)};
+    // The comet's thin tail runs back up-left at 24 degrees from its head.
+    const Spot comet = At(c, kComet);
+    for (float t : {0.0f, 0.25f, 0.5f, 0.75f})
+        out.push_back(
+            {"comet", comet.x - t * comet.size * 0.9135f, comet.y - t * comet.size * 0.4067f, 14 * c.s});
+    return out;
+}
+
+std::vector<BackgroundFeature> GalaxyFeatures(bool tablet) {
+    const Canvas c = MakeCanvas(tablet);
+    // Flattened to 0.46 and tilted up to the right by 24 degrees: circles along its long axis, widest at the
+    // bright core.
+    const Spot g = At(c, kGalaxy);
+    std::vector<BackgroundFeature> out;
+    for (float t : {-0.85f, -0.45f, 0.0f, 0.45f, 0.85f})
+        out.push_back({"galaxy", g.x + t * g.size * 0.9135f, g.y - t * g.size * 0.4067f,
+                       g.size * (t == 0                ? 0.5f
+                                 : std::fabs(t) < 0.5f ? 0.4f
+                                                       : 0.28f)});
+    return out;
+}
+
+std::vector<BackgroundFeature> BalloonSkyFeatures(bool tablet) {
+    const Canvas c = MakeCanvas(tablet);
+    std::vector<BackgroundFeature> out;
+    for (int i = 0; i < 4; ++i) {
+        const Spot s = At(c, kBalloons[i]);
+        // The envelope from 0.42 of the size above the spot to the basket 0.8 below.
+        out.push_back(Circle("balloon", s, s.size * 0.62f, s.size * 0.19f));
+    }
+    return out;
+}
+
+const BackgroundItem& BackgroundOf(int id) {
     if (id < 0 || id >= kBackgroundCount) {
         Warn("art: no background " + std::to_string(id) + "; drawing the default sky");
         id = 0;
     }
-    const Canvas c = MakeCanvas(tablet);
-    SvgBuilder b(c.w, c.h);
-    switch (static_cast<BackgroundId>(id)) {
-    case BackgroundId::Mars:
-        Mars(b, c);
-        break;
-    case BackgroundId::Sugar:
-        SugarSky(b, c);
-        break;
-    case BackgroundId::Orbit:
-        Orbit(b, c);
-        break;
-    case BackgroundId::Galaxy:
-        Galaxy(b, c);
-        break;
-    case BackgroundId::Baloon:
-        BalloonSky(b, c);
-        break;
-    default:
-        DeepSpace(b, c);
-        break;
-    }
-    return b.Finish();
+    return kBackgrounds[id];
+}
+
+std::string BackgroundSvg(int id, bool tablet) {
+    return BackgroundOf(id).picture(tablet);
 }
 
 std::vector<BackgroundFeature> BackgroundFeatures(int id, bool tablet) {
-    const Canvas c = MakeCanvas(tablet);
-    // The circle that holds each shape as drawn above.
-    auto circle = [](const char* what, Spot s, float radius, float dy = 0) {
-        return BackgroundFeature{what, s.x, s.y + dy, radius};
-    };
-    switch (static_cast<BackgroundId>(id)) {
-    case BackgroundId::Mars:
-        return {circle("moon", At(c, kMarsMoon), At(c, kMarsMoon).size),
-                circle("small moon", At(c, kMarsSmallMoon), At(c, kMarsSmallMoon).size)};
-    case BackgroundId::Sugar: {
-        std::vector<BackgroundFeature> out{
-            circle("peppermint moon", At(c, kPeppermint), At(c, kPeppermint).size * 1.1f)};
-        // A cloud's puffs rise to a third of its width above its base line and its foot sits a tenth under:
-        // three circles along it.
-        for (int i = 0; i < 2; ++i) {
-            const Spot cl = At(c, kClouds[i]);
-            for (float t : {0.17f, 0.5f, 0.83f})
-                out.push_back({"cloud", cl.x + t * cl.size, cl.y - 0.1f * cl.size, 0.21f * cl.size});
-        }
-        return out;
-    }
-    case BackgroundId::Orbit: {
-        std::vector<BackgroundFeature> out{circle("moon", At(c, kOrbitMoon), At(c, kOrbitMoon).size)};
-        // The comet's thin tail runs back up-left at 24 degrees from its head.
-        const Spot comet = At(c, kComet);
-        for (float t : {0.0f, 0.25f, 0.5f, 0.75f})
-            out.push_back(
-                {"comet", comet.x - t * comet.size * 0.9135f, comet.y - t * comet.size * 0.4067f, 14 * c.s});
-        return out;
-    }
-    case BackgroundId::Galaxy: {
-        // Flattened to 0.46 and tilted up to the right by 24 degrees: circles along its long axis, widest at
-        // the bright core.
-        const Spot g = At(c, kGalaxy);
-        std::vector<BackgroundFeature> out;
-        for (float t : {-0.85f, -0.45f, 0.0f, 0.45f, 0.85f})
-            out.push_back({"galaxy", g.x + t * g.size * 0.9135f, g.y - t * g.size * 0.4067f,
-                           g.size * (t == 0                ? 0.5f
-                                     : std::fabs(t) < 0.5f ? 0.4f
-                                                           : 0.28f)});
-        return out;
-    }
-    case BackgroundId::Baloon: {
-        std::vector<BackgroundFeature> out;
-        for (int i = 0; i < 4; ++i) {
-            const Spot s = At(c, kBalloons[i]);
-            // The envelope from 0.42 of the size above the spot to the basket 0.8 below.
-            out.push_back(circle("balloon", s, s.size * 0.62f, s.size * 0.19f));
-        }
-        return out;
-    }
-    default:
-        // The ring reaches twice the planet's radius.
-        return {circle("ringed planet", At(c, kRingedPlanet), At(c, kRingedPlanet).size * 2.05f)};
-    }
+    return BackgroundOf(id).features(tablet);
 }
 
 } // namespace vx::art

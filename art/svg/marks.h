@@ -7,7 +7,6 @@
 namespace vx::art {
 
 constexpr int kKindCount = 14;
-constexpr int kSkinCount = 6;
 
 enum MarkKind {
     kMarkRing,

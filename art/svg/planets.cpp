@@ -1,5 +1,6 @@
 #include "art/svg/planets.h"
 
+#include "art/items.h"
 #include "art/svg/marks.h"
 #include "art/svg/planet_skins.h"
 
@@ -87,20 +88,7 @@ std::string PlanetSvg(int skin, int kind) {
         skin = 0;
         kind = 0;
     }
-    switch (skin) {
-    case 1:
-        return SugarPlanet(kind);
-    case 2:
-        return FruitPlanet(kind);
-    case 3:
-        return AnimalPlanet(kind);
-    case 4:
-        return EmojiPlanet(kind);
-    case 5:
-        return SmileFacePlanet(kind);
-    default:
-        return DefaultPlanet(kind);
-    }
+    return kPlanetSkins[skin].planet(kind);
 }
 
 } // namespace vx::art

@@ -25,12 +25,12 @@ enum class PlanetKind {
     YellowPlanet,
 };
 
-constexpr int kPlanetSkinCount = 6;
 constexpr int kPlanetKindCount = 14;
 // The art's square side; the ball fills about 94 % of it, centred.
 constexpr int kPlanetViewBox = 256;
 
-// skin 0..5, kind 0..13; anything else is reported and drawn as the first kind of the default skin.
+// A skin of the shop's table (art/items.h) and kind 0..13; anything else is reported and drawn as the first
+// kind of the default skin.
 std::string PlanetSvg(int skin, int kind);
 
 } // namespace vx::art

@@ -1,6 +1,7 @@
 // The generated art: every sprite is there under its key, and every SVG is text that SDL2_image's
 // nanosvg reads as meant (balanced elements, gradients defined before use, finite numbers).
 
+#include "art/items.h"
 #include "art/catalogue.h"
 #include "art/svg/planets.h"
 #include "art/svg/rocket.h"

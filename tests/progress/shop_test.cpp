@@ -5,6 +5,12 @@
 #include <limits>
 #include <set>
 
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "art/items.h"
 #include "core/ball_script.h"
 #include "progress/shop_controller.h"
 #include "support/game_fixture.h"
@@ -53,6 +59,48 @@ protected:
         return skins;
     }
 };
+
+// The shelves and the analytics names come from the item tables, and the remote configuration document prices
+// only items the tables have (an item it leaves out keeps the table's price).
+static bool NamesAnItem(const std::string& key) {
+    for (const auto& s : art::kPlanetSkins)
+        if (key == s.name) return true;
+    for (const auto& b : art::kBackgrounds)
+        if (key == b.name) return true;
+    return false;
+}
+TEST_F(Shop, TheShelvesAndTheRemoteDocumentHoldEveryItemOfTheTablesAtItsPrice) {
+    Launch();
+    ShopController* shop = ShopController::GetInstance();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->planetItems.size(), std::size(art::kPlanetSkins));
+    ASSERT_EQ(shop->backgroundItems.size(), std::size(art::kBackgrounds));
+    std::ifstream in(std::filesystem::path(VX_SOURCE_DIR) / "services" / "vexilor" / "remote_config.json");
+    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(document.is_object());
+    for (int id = 0; id < art::kPlanetSkinCount; ++id) {
+        const art::PlanetSkinItem& skin = art::kPlanetSkins[id];
+        EXPECT_EQ(shop->planetItems[id]->name, skin.name);
+        EXPECT_EQ(shop->planetItems[id]->price, skin.price);
+        if (document.contains(skin.name)) {
+            EXPECT_EQ(document.value(skin.name, -1), skin.price) << skin.name;
+        }
+        EXPECT_EQ(ShopController::PlanetSelectName(id), skin.analytics);
+    }
+    for (const auto& [key, value] : document.items())
+        if (key.rfind("Planet", 0) == 0 || key.rfind("Background", 0) == 0) {
+            EXPECT_TRUE(NamesAnItem(key)) << key << " prices no item of the shop";
+        }
+    for (int id = 0; id < art::kBackgroundCount; ++id) {
+        const art::BackgroundItem& background = art::kBackgrounds[id];
+        EXPECT_EQ(shop->backgroundItems[id]->name, background.name);
+        EXPECT_EQ(shop->backgroundItems[id]->price, background.price);
+        if (document.contains(background.name)) {
+            EXPECT_EQ(document.value(background.name, -1), background.price) << background.name;
+        }
+        EXPECT_EQ(ShopController::BackgroundSelectName(id), background.analytics);
+    }
+}
 
 TEST(ShopDiagonal, PastSixAndAHalfInchesIsATablet) {
     struct Row {

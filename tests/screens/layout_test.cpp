@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "art/items.h"
 #include "art/catalogue.h"
 #include "art/svg/backgrounds.h"
 #include "core/board_camera.h"
