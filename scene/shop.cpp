@@ -13,6 +13,20 @@ constexpr int kBallWord = 26, kBackgroundWord = 27, kThemesWord = 29;
 constexpr int kSkinRows[3] = {4, 5, 5};
 constexpr float kSkinPlanet = 44, kSkinStep = 50, kSkinRowY[3] = {64, 18, -28};
 
+// Two rows a table, in as many columns as that takes (three at the least), the tiles shrinking to fit the
+// card's width.
+struct Shelf {
+    int columns;
+    float step, scale;
+    explicit Shelf(int count)
+        : columns(std::max(3, (count + 1) / 2)), step(885.0f / static_cast<float>(columns)),
+          scale(step / 295.0f) {}
+    float X(int i) const {
+        return (static_cast<float>(i % columns) - static_cast<float>(columns - 1) / 2) * step;
+    }
+    int Row(int i) const { return i / columns; }
+};
+
 struct Marks {
     GameObject* lock;
     GameObject* tick;
@@ -40,13 +54,7 @@ Marks AddMarks(Transform* tile, const std::string& name, Vec2 tileSize, int32_t 
 void BuildShopPanel(SceneContext& ctx) {
     UIManager* ui = ctx.ui;
     Transform* card = nullptr;
-    // Shelves of three: the card grows by a row of either table.
-    constexpr float kPlanetRow = 240, kBackgroundRow = 310;
-    const int planetRows = (art::kPlanetSkinCount + 2) / 3, backgroundRows = (art::kBackgroundCount + 2) / 3;
-    const float backgroundsTop = -850 - kPlanetRow * static_cast<float>(planetRows - 2);
-    const float cardHeight =
-        1560 - backgroundsTop - 850 + kBackgroundRow * static_cast<float>(backgroundRows - 2);
-    GameObject* panel = MakePanel(ctx.canvas, "shopPanel", {960, cardHeight}, &card);
+    GameObject* panel = MakePanel(ctx.canvas, "shopPanel", {960, 1560}, &card);
     auto* shop = panel->AddComponent<ShopController>();
     shop->_currentBackground = ctx.background;
     for (int i = 0; i < art::kBackgroundCount; ++i) {
@@ -65,21 +73,23 @@ void BuildShopPanel(SceneContext& ctx) {
     MakeImage(&gold->transform(), "ShopGoldCoin", "ui/coin", {0, 0.5f}, {45, 0}, {60, 60});
     shop->_goldText = MakeText(&gold->transform(), "ShopGoldText", "0", kCentre, {30, 0}, {190, 64}, 46);
 
-    constexpr float kColumn = 295;
     MakeWord(card, "ShopPlanetsLabel", kBallWord, kTop, {0, -300}, {700, 56}, 44, Palette::kAmber);
-    constexpr Vec2 kPlanetTile{270, 230};
+    const Shelf planets(art::kPlanetSkinCount);
+    const Vec2 kPlanetTile = Vec2{270, 230} * planets.scale;
     for (int i = 0; i < art::kPlanetSkinCount; ++i) {
         const art::PlanetSkinItem& skin = art::kPlanetSkins[i];
         std::string name = "PlanetItem" + std::to_string(i);
-        Vec2 pos{(i % 3 - 1) * kColumn, -445.0f - static_cast<float>(i / 3) * kPlanetRow};
+        Vec2 pos{planets.X(i), -445.0f - static_cast<float>(planets.Row(i)) * 240.0f};
         Button* tile = MakeButton(card, name, ButtonKey("glass", kPlanetTile), kTop, pos, kPlanetTile,
                                   [shop, i] { shop->SelectPlanet(i); });
         int kind = 0;
+        const float k1 = planets.scale;
         for (int row = 0; row < 3; ++row)
             for (int k = 0; k < kSkinRows[row]; ++k, ++kind)
                 MakeImage(&tile->transform(), name + "Preview" + std::to_string(kind),
                           "planet/" + std::to_string(i) + "/" + std::to_string(kind), kCentre,
-                          {-2 * kSkinStep + k * kSkinStep, kSkinRowY[row]}, {kSkinPlanet, kSkinPlanet});
+                          Vec2{-2 * kSkinStep + k * kSkinStep, kSkinRowY[row]} * k1,
+                          Vec2{kSkinPlanet, kSkinPlanet} * k1);
         Marks marks = AddMarks(&tile->transform(), name, kPlanetTile, skin.price);
         auto* item = tile->gameObject()->AddComponent<ShopPlanetItem>();
         item->name = skin.name;
@@ -92,18 +102,18 @@ void BuildShopPanel(SceneContext& ctx) {
         shop->planetItems.push_back(item);
     }
 
-    MakeWord(card, "ShopBackgroundsLabel", kBackgroundWord, kTop, {0, backgroundsTop}, {700, 56}, 44,
-             Palette::kAmber);
-    constexpr Vec2 kBackgroundTile{270, 300};
+    MakeWord(card, "ShopBackgroundsLabel", kBackgroundWord, kTop, {0, -850}, {700, 56}, 44, Palette::kAmber);
+    const Shelf backgrounds(art::kBackgroundCount);
+    const Vec2 kBackgroundTile = Vec2{270, 300} * backgrounds.scale;
     for (int i = 0; i < art::kBackgroundCount; ++i) {
         const art::BackgroundItem& background = art::kBackgrounds[i];
         std::string name = "BackgroundItem" + std::to_string(i);
-        Vec2 pos{(i % 3 - 1) * kColumn, backgroundsTop - 195 - static_cast<float>(i / 3) * kBackgroundRow};
+        Vec2 pos{backgrounds.X(i), -1045.0f - static_cast<float>(backgrounds.Row(i)) * 310.0f};
         Button* tile = MakeButton(card, name, ButtonKey("glass", kBackgroundTile), kTop, pos, kBackgroundTile,
                                   [shop, i] { shop->SelectBackground(i); });
         // The whole picture, in the tablet's 3:4 composition that fills the tile.
         MakeImage(&tile->transform(), name + "Preview", "bg/" + std::to_string(i) + "/tablet", kCentre,
-                  {0, 0}, {216, 288});
+                  {0, 0}, Vec2{216, 288} * backgrounds.scale);
         Marks marks = AddMarks(&tile->transform(), name, kBackgroundTile, background.price);
         auto* item = tile->gameObject()->AddComponent<ShopBackgroundItem>();
         item->name = background.name;

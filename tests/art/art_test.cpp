@@ -1,8 +1,8 @@
 // The generated art: every sprite is there under its key, and every SVG is text that SDL2_image's
 // nanosvg reads as meant (balanced elements, gradients defined before use, finite numbers).
 
-#include "art/items.h"
 #include "art/catalogue.h"
+#include "art/items.h"
 #include "art/svg/planets.h"
 #include "art/svg/rocket.h"
 #include "art/svg/svg_builder.h"
@@ -150,7 +150,7 @@ TEST(ArtCatalogue, SvgForKeyMatchesTheCatalogueAndIsDeterministic) {
 
 TEST(ArtCatalogue, ParametricAndUnknownKeys) {
     struct Case {
-        const char* key;
+        std::string key;
         const char* viewBox; // nullptr: the key is not understood and gives nothing
     };
     const Case cases[] = {
@@ -183,10 +183,10 @@ TEST(ArtCatalogue, ParametricAndUnknownKeys) {
         {"panel/5000x100", nullptr},
         {"panel/12x", nullptr},
         {"panel/x12", nullptr},
-        {"planet/6/0", nullptr},
+        {"planet/" + std::to_string(vx::art::kPlanetSkinCount) + "/0", nullptr},
         {"planet/0/14", nullptr},
         {"icon/unknown", nullptr},
-        {"bg/6/phone", nullptr},
+        {"bg/" + std::to_string(vx::art::kBackgroundCount) + "/phone", nullptr},
         {"", nullptr},
         {"rocket/body/", nullptr},
     };
@@ -217,7 +217,7 @@ TEST(ArtPlanets, KindsOfASkinAllDifferAndBadArgumentsFallBackWithAWarning) {
     }
     static int warnings = 0;
     vx::art::SetWarningSink([](std::string_view) { ++warnings; });
-    for (auto [skin, kind] : {std::pair{-1, 0}, {6, 0}, {0, -1}, {0, 14}}) {
+    for (auto [skin, kind] : {std::pair{-1, 0}, {vx::art::kPlanetSkinCount, 0}, {0, -1}, {0, 14}}) {
         EXPECT_EQ(vx::art::PlanetSvg(skin, kind), vx::art::PlanetSvg(0, 0)) << skin << "/" << kind;
     }
     // Sizes out of range are clamped, one warning per side.

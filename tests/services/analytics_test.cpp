@@ -2,6 +2,7 @@
 // kind (an integer or a text), to the analytics service and to the record of service calls that the scripted
 // driver reads.
 
+#include "art/items.h"
 #include "services/analytics_manager.h"
 
 #include <gtest/gtest.h>
@@ -181,8 +182,7 @@ TEST(AnalyticsNames, ShopItemsAreNamedByTheirIds) {
                         {2, "Fruit", "SugarBG", true},
                         {3, "Animal", "OrbitBG", true},
                         {4, "Emoji", "GalaxyBG", true},
-                        {5, "SmileFaces", "BaloonBG", true},
-                        {6, "", "", false}};
+                        {5, "SmileFaces", "BaloonBG", true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
         EXPECT_EQ(ShopController::PlanetSelectName(r.id), r.planet);
@@ -190,6 +190,11 @@ TEST(AnalyticsNames, ShopItemsAreNamedByTheirIds) {
         EXPECT_EQ(ShopController::PlanetBuyName(r.id), r.bought ? r.planet : "");
         EXPECT_EQ(ShopController::BackgroundBuyName(r.id), r.bought ? r.background : "");
     }
+    // Past the end of each table: no name.
+    EXPECT_EQ(ShopController::PlanetSelectName(art::kPlanetSkinCount), "");
+    EXPECT_EQ(ShopController::PlanetBuyName(art::kPlanetSkinCount), "");
+    EXPECT_EQ(ShopController::BackgroundSelectName(art::kBackgroundCount), "");
+    EXPECT_EQ(ShopController::BackgroundBuyName(art::kBackgroundCount), "");
 }
 
 class AnalyticsInGame : public testing::GameFixture {};

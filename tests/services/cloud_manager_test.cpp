@@ -2,6 +2,7 @@
 // prices, switches and listeners, values that cannot be used, every failed fetch, a throttle, the cache
 // across a restart, an unavailable platform, and push messaging.
 
+#include "art/items.h"
 #include "services/cloud_manager.h"
 
 #include <chrono>
@@ -31,9 +32,17 @@ using namespace std::chrono_literals;
 constexpr const char* kPath = "/vexilor/remote_config.json";
 constexpr int kMaxFrames = 20000; // each frame sleeps a millisecond: far past any answer here
 
+// A table's prices in shop order, the first ones replaced by `first`: what a document that prices the first
+// items leaves on the shelves.
+template <class Items> std::vector<int> PricesWith(const Items& items, const std::vector<int>& first) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < std::size(items); ++i)
+        out.push_back(i < first.size() ? first[i] : items[i].price);
+    return out;
+}
 // The scene's prices, in shop order.
-const std::vector<int> kScenePlanets = {0, 1000, 2500, 5000, 8000, 12000};
-const std::vector<int> kSceneBackgrounds = {0, 800, 2000, 4000, 6500, 10000};
+const std::vector<int> kScenePlanets = PricesWith(art::kPlanetSkins, {});
+const std::vector<int> kSceneBackgrounds = PricesWith(art::kBackgrounds, {});
 
 // Every price differs from the scene's, both switches on.
 // A listener of no consequence, on an object of its own.
@@ -150,8 +159,8 @@ TEST_F(Cloud, ASuccessfulFetchWritesPricesLabelsSwitchesAndTellsTheListenersOnAL
     const std::size_t hidden = ServiceLog::Count("ads", "BannerGizle");
 
     Frames(1);
-    EXPECT_EQ(PlanetPrices(), (std::vector<int>{0, 10, 20, 30, 40, 50}));
-    EXPECT_EQ(BackgroundPrices(), (std::vector<int>{0, 11, 21, 31, 41, 51}));
+    EXPECT_EQ(PlanetPrices(), PricesWith(art::kPlanetSkins, {0, 10, 20, 30, 40, 50}));
+    EXPECT_EQ(BackgroundPrices(), PricesWith(art::kBackgrounds, {0, 11, 21, 31, 41, 51}));
     EXPECT_EQ(PlanetLabels(), (std::vector<std::string>{"0", "10", "20", "30", "40", "50"}));
     EXPECT_EQ(ShopController::GetInstance()->backgroundItems[5]->goldText->text, "51");
     EXPECT_EQ(told, 1);
@@ -203,8 +212,8 @@ TEST_F(Cloud, ValuesThatCannotBeUsedKeepTheScenePriceWithOneLogLineEach) {
         "GiftRewardWithoutAd": "yes", "CanShowOtherGames": 4294967296})");
     LaunchAt(now_);
     ASSERT_TRUE(UntilFetchJudged());
-    EXPECT_EQ(PlanetPrices(), (std::vector<int>{0, 1000, 2500, 5000, 8000, 7000}));
-    EXPECT_EQ(BackgroundPrices(), (std::vector<int>{0, 0, 2000, 4000, 6500, 10000}));
+    EXPECT_EQ(PlanetPrices(), PricesWith(art::kPlanetSkins, {0, 1000, 2500, 5000, 8000, 7000}));
+    EXPECT_EQ(BackgroundPrices(), PricesWith(art::kBackgrounds, {0, 0}));
     EXPECT_EQ(PlanetLabels()[4], "8000");
     EXPECT_EQ(PlanetLabels()[5], "7000");
     for (const char* key : {"PlanetSugar", "PlanetFruit", "PlanetAnimal", "PlanetEmoji", "BackgroundSugar",
