@@ -2,6 +2,8 @@
 // prices, switches and listeners, values that cannot be used, every failed fetch, a throttle, the cache
 // across a restart, an unavailable platform, and push messaging.
 
+#include <nlohmann/json.hpp>
+
 #include "art/items.h"
 #include "services/cloud_manager.h"
 
@@ -44,15 +46,41 @@ template <class Items> std::vector<int> PricesWith(const Items& items, const std
 const std::vector<int> kScenePlanets = PricesWith(art::kPlanetSkins, {});
 const std::vector<int> kSceneBackgrounds = PricesWith(art::kBackgrounds, {});
 
-// Every price differs from the scene's, both switches on.
 // A listener of no consequence, on an object of its own.
 class Listener : public ComponentOf<Listener> {};
 
-const char* const kDocument = R"({
-    "PlanetDefault": 0, "PlanetSugar": 10, "PlanetFruit": 20, "PlanetAnimal": 30, "PlanetEmoji": 40,
-    "PlanetSmileFaces": 50, "BackgroundDefault": 0, "BackgroundMars": 11, "BackgroundSugar": 21,
-    "BackgroundOrbit": 31, "BackgroundGalaxy": 41, "BackgroundBaloon": 51,
-    "GiftRewardWithoutAd": 1, "CanShowOtherGames": 1, "CrossMarketing": {"Enable": true, "Ads": []}})";
+// What the document below prices each item at: skins at ten per id, backgrounds at ten per id and one.
+int RemotePlanetPrice(std::size_t id) {
+    return static_cast<int>(10 * id);
+}
+int RemoteBackgroundPrice(std::size_t id) {
+    return id == 0 ? 0 : static_cast<int>(10 * id + 1);
+}
+// A document with the given items and every other item of the tables at its table price.
+std::string WithEveryItem(nlohmann::json document) {
+    for (const auto& skin : art::kPlanetSkins)
+        if (!document.contains(skin.name)) document[skin.name] = skin.price;
+    for (const auto& background : art::kBackgrounds)
+        if (!document.contains(background.name)) document[background.name] = background.price;
+    return document.dump();
+}
+// Every price differs from the scene's, both switches on.
+const std::string kDocument = [] {
+    nlohmann::json d = {{"GiftRewardWithoutAd", 1},
+                        {"CanShowOtherGames", 1},
+                        {"CrossMarketing", {{"Enable", true}, {"Ads", nlohmann::json::array()}}}};
+    for (std::size_t id = 0; id < std::size(art::kPlanetSkins); ++id)
+        d[art::kPlanetSkins[id].name] = RemotePlanetPrice(id);
+    for (std::size_t id = 0; id < std::size(art::kBackgrounds); ++id)
+        d[art::kBackgrounds[id].name] = RemoteBackgroundPrice(id);
+    return d.dump();
+}();
+template <class F> std::vector<int> Prices(std::size_t count, F price) {
+    std::vector<int> out;
+    for (std::size_t id = 0; id < count; ++id)
+        out.push_back(price(id));
+    return out;
+}
 
 class Cloud : public testing::GameFixture {
 protected:
@@ -159,9 +187,10 @@ TEST_F(Cloud, ASuccessfulFetchWritesPricesLabelsSwitchesAndTellsTheListenersOnAL
     const std::size_t hidden = ServiceLog::Count("ads", "BannerGizle");
 
     Frames(1);
-    EXPECT_EQ(PlanetPrices(), PricesWith(art::kPlanetSkins, {0, 10, 20, 30, 40, 50}));
-    EXPECT_EQ(BackgroundPrices(), PricesWith(art::kBackgrounds, {0, 11, 21, 31, 41, 51}));
-    EXPECT_EQ(PlanetLabels(), (std::vector<std::string>{"0", "10", "20", "30", "40", "50"}));
+    EXPECT_EQ(PlanetPrices(), Prices(std::size(art::kPlanetSkins), RemotePlanetPrice));
+    EXPECT_EQ(BackgroundPrices(), Prices(std::size(art::kBackgrounds), RemoteBackgroundPrice));
+    for (std::size_t id = 0; id < PlanetLabels().size(); ++id)
+        EXPECT_EQ(PlanetLabels()[id], std::to_string(RemotePlanetPrice(id)));
     EXPECT_EQ(ShopController::GetInstance()->backgroundItems[5]->goldText->text, "51");
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(AdScript::canRewardWithoutAd);
@@ -206,10 +235,14 @@ TEST_F(Cloud, SwitchesOffHideTheOtherGamesAndLeaveTheBannerWithoutAnyListener) {
 TEST_F(Cloud, ValuesThatCannotBeUsedKeepTheScenePriceWithOneLogLineEach) {
     // A missing price, a word, a negative price, one past 32 bits that would wrap to 1000 and a price as
     // text digits; a word for a switch, and a switch whose 64-bit value would narrow to 0.
-    server_.Put(kPath, R"({"PlanetDefault": 0, "PlanetFruit": "cheap", "PlanetAnimal": -5,
-        "PlanetEmoji": 4294968296, "PlanetSmileFaces": "7000", "BackgroundDefault": 0, "BackgroundMars": 0,
-        "BackgroundSugar": 2.5, "BackgroundOrbit": 4000, "BackgroundGalaxy": 6500, "BackgroundBaloon": 10000,
-        "GiftRewardWithoutAd": "yes", "CanShowOtherGames": 4294967296})");
+    nlohmann::json document = nlohmann::json::parse(R"({"PlanetDefault": 0, "PlanetFruit": "cheap",
+        "PlanetAnimal": -5, "PlanetEmoji": 4294968296, "PlanetSmileFaces": "7000", "BackgroundDefault": 0,
+        "BackgroundMars": 0, "BackgroundSugar": 2.5, "BackgroundOrbit": 4000, "BackgroundGalaxy": 6500,
+        "BackgroundBaloon": 10000, "GiftRewardWithoutAd": "yes", "CanShowOtherGames": 4294967296})");
+    // Sugar is the missing price: every item after the first six is priced as the table has it.
+    nlohmann::json withoutSugar = nlohmann::json::parse(WithEveryItem(document));
+    withoutSugar.erase("PlanetSugar");
+    server_.Put(kPath, withoutSugar.dump());
     LaunchAt(now_);
     ASSERT_TRUE(UntilFetchJudged());
     EXPECT_EQ(PlanetPrices(), PricesWith(art::kPlanetSkins, {0, 1000, 2500, 5000, 8000, 7000}));
@@ -229,7 +262,7 @@ TEST_F(Cloud, EveryFailedFetchLeavesTheSceneValuesWithOneLogLine) {
     struct Row {
         const char* name;
         std::optional<LoopbackServer::Fault> fault;
-        const char* document;
+        std::string document;
     };
     const Row rows[] = {
         {"500", LoopbackServer::Status(500), kDocument},
