@@ -27,16 +27,6 @@ bool Up(const Ref<GameObject>& o) {
     return g && g->activeInHierarchy();
 }
 
-UIManager* Ui() {
-    GameManager* gm = GameManager::GetInstance();
-    return gm ? gm->uiManager.get() : nullptr;
-}
-
-GameController* Game() {
-    GameManager* gm = GameManager::GetInstance();
-    return gm ? gm->gameController.get() : nullptr;
-}
-
 bool Won(const GameController& gc) {
     const int k = gc.createTubeCount - gc.emptyTubeCount;
     return k > 0 && gc._stageWinCount >= k;
@@ -76,7 +66,7 @@ std::string ScreenOf(GameSession& session) {
     if (platform::OverlayStack* overlays = platform::Services::Current().overlays;
         overlays && overlays->ModalUp())
         return session.ads() && session.ads()->Showing() ? "advertisement" : "dialog";
-    UIManager* ui = Ui();
+    UIManager* ui = GameManager::Screens();
     if (!ui) return "";
     if (Up(ui->shopPanel)) return "shop";
     if (WebViewController* w = ui->webView.get(); w && w->gameObject()->activeInHierarchy()) return "page";
@@ -134,7 +124,7 @@ std::vector<Control> ControlsOf(GameSession& session) {
         c.needsAd = HasChildNamed(o->transform(), "AdBadge");
         controls.push_back(std::move(c));
     });
-    if (GameController* gc = Game())
+    if (GameController* gc = GameManager::Controller())
         for (const auto& t : gc->_currentTubes) {
             TubeScript* tube = t.get();
             if (!tube || !tube->canClickable || !tube->gameObject()->activeInHierarchy()) continue;
@@ -220,8 +210,8 @@ std::optional<Violation> Invariants::AfterFrame(GameSession& session) {
 }
 
 std::optional<Violation> Invariants::CheckClock(GameSession& session) {
-    GameController* gc = Game();
-    UIManager* ui = Ui();
+    GameController* gc = GameManager::Controller();
+    UIManager* ui = GameManager::Screens();
     if (!gc || !ui) return std::nullopt;
     if (Text* t = ui->timeText.get(); t && !WellFormedTime(t->text))
         return Broken("clock", "the clock reads \"" + t->text + "\"");
@@ -240,8 +230,8 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
 }
 
 std::optional<Violation> Invariants::CheckPanels(GameSession&) {
-    GameController* gc = Game();
-    UIManager* ui = Ui();
+    GameController* gc = GameManager::Controller();
+    UIManager* ui = GameManager::Screens();
     if (!gc || !ui) return std::nullopt;
     if (Up(ui->stageCompletePanel) && Up(ui->endGamePanel))
         return Broken("panels", "the stage-completed and lost panels are up together");
@@ -285,7 +275,7 @@ std::optional<Violation> Invariants::CheckProgress(GameSession& session) {
     _sinceGoldChanged += dt;
     if (_sinceGoldChanged < kGoldLabelSeconds) return std::nullopt;
     const std::string want = std::to_string(gold);
-    if (UIManager* ui = Ui())
+    if (UIManager* ui = GameManager::Screens())
         if (Text* t = ui->goldText.get(); t && t->text != want) {
             // A label on its way to the new value (waiting for its coins, counting up) is not wrong yet.
             const CountUpLabel* counter = t->gameObject()->GetComponent<CountUpLabel>();
@@ -324,8 +314,8 @@ std::optional<Violation> Invariants::CheckWayForward(GameSession& session) {
 
 // The first screen names the level its PLAY starts.
 std::optional<Violation> Invariants::CheckFirstScreen(GameSession& session) {
-    UIManager* ui = Ui();
-    GameController* gc = Game();
+    UIManager* ui = GameManager::Screens();
+    GameController* gc = GameManager::Controller();
     if (!ui || !gc || !Up(ui->firstScreen)) return std::nullopt;
     GameObject* label = session.scene().Find("FirstScreenLevelText");
     Text* text = label && label->activeInHierarchy() ? label->GetComponent<Text>() : nullptr;

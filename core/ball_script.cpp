@@ -12,8 +12,7 @@ namespace {
 std::vector<Rect> RocketBodies(Vec3 point, Rect& holding) {
     std::vector<Rect> bodies;
     holding = {point.x, point.y, 0, 0};
-    GameManager* gm = GameManager::GetInstance();
-    GameController* gc = gm ? gm->gameController.get() : nullptr;
+    GameController* gc = GameManager::Controller();
     if (!gc) return bodies;
     for (const auto& t : gc->_currentTubes) {
         TubeScript* tube = t.get();

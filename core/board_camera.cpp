@@ -15,11 +15,6 @@ namespace {
 // Above a rocket's top slot a lifted planet hangs 0.7 units up; the planet is 0.56 across at scale 1.
 constexpr float kTopSlotY = 0.85f, kLift = 0.7f, kBallRadius = 0.28f, kBodyHalfHeight = 1.45f;
 
-GameController* Controller() {
-    GameManager* gm = GameManager::GetInstance();
-    return gm ? gm->gameController.get() : nullptr;
-}
-
 } // namespace
 
 Rect BoardCamera::BoardBounds(const std::vector<Ref<TubeScript>>& tubes) {
@@ -70,7 +65,7 @@ Rect BoardCamera::BoardArea(float inset) const {
 
 void BoardCamera::Fit() {
     Camera* cam = gameObject()->GetComponent<Camera>();
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
     if (!cam || !gc) return;
     if (RectTransform* bar = bottomBar.get())
         if (auto* clearance = bar->gameObject()->GetComponent<BannerClearance>()) clearance->Place();
@@ -109,7 +104,7 @@ void BoardCamera::Fit() {
 }
 
 void BoardCamera::LateUpdate() {
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
     if (!gc) return;
     const ScreenInfo& s = scene().screen();
     bool changed = s.width != _width || s.height != _height;

@@ -17,11 +17,6 @@ namespace {
 
 constexpr float kTwoPi = 6.2831853f;
 
-GameController* Controller() {
-    GameManager* gm = GameManager::GetInstance();
-    return gm ? gm->gameController.get() : nullptr;
-}
-
 // Where the flame meets the engine bell, and the rocket's scale.
 bool EngineOf(GameObject* rocket, Vec2& engine, float& scale) {
     auto* tube = rocket ? rocket->GetComponent<TubeScript>() : nullptr;
@@ -71,7 +66,7 @@ void BoardEffects::RocketLaunched(TubeScript& tube) {
     Vec2 engine;
     float scale = 1;
     if (EngineOf(tube.gameObject(), engine, scale)) EmitLaunchSmoke(engine, scale, false);
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
     if (gc && gc->_stageWinCount >= gc->createTubeCount - gc->emptyTubeCount) _confettiIn = kConfettiDelay;
 }
 
@@ -142,7 +137,7 @@ void BoardEffects::EmitConfetti() {
 
 void BoardEffects::Update() {
     const float dt = scene().clock().deltaTime;
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
 
     // The glow follows the rocket of the lifted planet, breathing slowly.
     if (SpriteRenderer* g = glow.get()) {

@@ -305,7 +305,8 @@ struct BoardSearch::Impl {
     bool Run(std::size_t states);
 };
 
-void BoardSearch::Impl::Start(const std::vector<std::vector<int>>& tubes, int capacity, SolverLimits searchLimits) {
+void BoardSearch::Impl::Start(const std::vector<std::vector<int>>& tubes, int capacity,
+                              SolverLimits searchLimits) {
     result = {};
     limits = searchLimits;
     finished = true;

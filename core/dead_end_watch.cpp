@@ -10,11 +10,6 @@
 namespace vx {
 namespace {
 
-GameController* Controller() {
-    GameManager* gm = GameManager::GetInstance();
-    return gm ? gm->gameController.get() : nullptr;
-}
-
 void Show(const Ref<GameObject>& o, bool visible) {
     GameObject* g = o.get();
     if (g && g->activeSelf() != visible) g->SetActive(visible);
@@ -23,7 +18,7 @@ void Show(const Ref<GameObject>& o, bool visible) {
 } // namespace
 
 void DeadEndWatch::LateUpdate() {
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
     if (!gc || !gc->LevelInPlay()) {
         // Won, lost or no board: nothing to judge, and the next board starts afresh.
         Show(false);
@@ -56,7 +51,7 @@ void DeadEndWatch::LateUpdate() {
 // anchored at the middle of a parent that covers the screen.
 void DeadEndWatch::PlaceNotice() {
     GameObject* n = notice.get();
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
     Camera* camera = scene().mainCamera();
     Canvas* canvas = scene().canvas();
     RectTransform* rect = n ? n->rect() : nullptr;
@@ -98,13 +93,13 @@ void DeadEndWatch::Show(bool deadEnd) {
     _deadEnd = deadEnd;
     vx::Show(notice, deadEnd);
     vx::Show(undoGlow, deadEnd);
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
     Button* extra = gc ? gc->_addExtraTubeButton.get() : nullptr;
     vx::Show(tubeGlow, deadEnd && extra && extra->enabled());
 }
 
 void DeadEndWatch::Rewind() {
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
     if (!gc || !_deadEnd) return;
     const std::vector<LastMove>& moves = gc->_lastMoves;
     // A launched tube cannot come back: the rewind stops after the last move that launched one.

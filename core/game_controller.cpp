@@ -21,11 +21,6 @@
 namespace vx {
 namespace {
 
-UIManager* Ui() {
-    GameManager* gm = GameManager::GetInstance();
-    return gm ? gm->uiManager.get() : nullptr;
-}
-
 void Play(SoundType type) {
     if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(type, false);
 }
@@ -52,7 +47,7 @@ int KindOf(const Ref<BallScript>& b) {
 
 void GameController::ShowGold() {
     _currentGold = PlayerData::_gold;
-    if (UIManager* ui = Ui()) ui->ChangeGoldText(_currentGold);
+    if (UIManager* ui = GameManager::Screens()) ui->ChangeGoldText(_currentGold);
 }
 
 void GameController::Start() {
@@ -100,7 +95,7 @@ void GameController::GameStart() {
     _timedOut = false;
     if (AdScript* ads = AdScript::GetInstance()) ads->BannerGoster();
     AnalyticsManager::LevelStart(_currentLevel);
-    if (UIManager* ui = Ui()) ui->CloseFirstScreenPanel();
+    if (UIManager* ui = GameManager::Screens()) ui->CloseFirstScreenPanel();
     for (const auto& t : _currentTubes)
         if (TubeScript* tube = t.get()) scene().Destroy(tube->gameObject());
     _stageWinCount = 0;
@@ -127,7 +122,7 @@ void GameController::Restart() {
     _timeSecondForTube = 30;
     _stageWinCount = 0;
     _timeSecond = _maxTime;
-    if (UIManager* ui = Ui()) ui->ChangeTimeText(_maxTime);
+    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_maxTime);
 }
 
 void GameController::BlockTubesClick() {
@@ -150,7 +145,7 @@ void GameController::Timer() {
     _timeSecond -= 1;
     int t = _timeSecond;
     AnimationController* anim = Animations();
-    UIManager* ui = Ui();
+    UIManager* ui = GameManager::Screens();
     if (t == 0) {
         Play(SoundType::FailGame);
         _canTimerPlay = false;
@@ -208,7 +203,7 @@ void GameController::CreateTubeCountControl() {
     extraTimeCount = 0;
     _maxTime = seconds;
     _timeSecond = seconds;
-    if (UIManager* ui = Ui()) ui->ChangeTimeText(seconds);
+    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(seconds);
 }
 
 float GameController::GetPosX(int n) {
@@ -260,7 +255,7 @@ void GameController::LayOut(int tubeCount, float rowStep) {
 void GameController::CreateRandomTubesByLevel() {
     ++_boardRevision;
     ++_boardsBuilt;
-    if (UIManager* ui = Ui()) ui->ChangeTimeText(_timeSecond);
+    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_timeSecond);
     CreateTubeCountControl();
     int n = createTubeCount;
     GameObject* templ = _tubeTemplate.get();
@@ -519,7 +514,7 @@ void GameController::Win(float delay) {
     reward = std::max<int64_t>(reward, std::min<int64_t>(50 * L, 0)); // a negative level pays what it did
     PlayerData::AddGold(reward);
     ShowGold();
-    if (UIManager* ui = Ui()) ui->ChangeRewardGoldText(ClampToInt32(reward));
+    if (UIManager* ui = GameManager::Screens()) ui->ChangeRewardGoldText(ClampToInt32(reward));
     PlayerData::SetGiftValue(ClampToInt32(int64_t{PlayerData::_giftValue} + 20));
     _canTimerPlay = false;
     _panelRoutine = StartRoutine(ShowStageCompletedPanelRoutine(delay));
@@ -529,7 +524,7 @@ void GameController::AddTime() {
     if (AnimationController* a = Animations()) a->PlayTimeAnimation(10);
     _timeSecond = ClampToInt32(int64_t{_timeSecond} + 10);
     Play(SoundType::GetExtraTimeSound);
-    if (UIManager* ui = Ui()) ui->ChangeTimeText(_timeSecond);
+    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_timeSecond);
 }
 
 Routine GameController::GetFeedBack() {
@@ -554,12 +549,12 @@ Routine GameController::ShowStageCompletedPanelRoutine(float delay) {
     // Not under the pause menu, the shop or the first screen: the panel waits until the player is back on
     // the board.
     co_await Until([] {
-        UIManager* ui = Ui();
+        UIManager* ui = GameManager::Screens();
         return !ui || !ui->CoversLevel();
     });
     _panelRoutine = {};
     if (AdScript* ads = AdScript::GetInstance()) ads->BannerGizle();
-    if (UIManager* ui = Ui()) ui->ShowStageCompletedPanel();
+    if (UIManager* ui = GameManager::Screens()) ui->ShowStageCompletedPanel();
 }
 
 void GameController::NextGameForDebug() {
@@ -653,7 +648,7 @@ void GameController::AddExtraTube() {
 void GameController::Add60Second() {
     if (AnimationController* a = Animations()) a->PlayTimeAnimation(60);
     _timeSecond = ClampToInt32(int64_t{_timeSecond} + 60);
-    if (UIManager* ui = Ui()) ui->ChangeTimeText(_timeSecond);
+    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_timeSecond);
 }
 
 void GameController::AddVideoGiftTime() {
@@ -667,7 +662,7 @@ void GameController::Add60SecondSameGame() {
     _canTimerPlay = true;
     _timeSecond = ClampToInt32(int64_t{_timeSecond} + 60);
     OpenBlockTubesClick();
-    if (UIManager* ui = Ui()) {
+    if (UIManager* ui = GameManager::Screens()) {
         ui->ChangeTimeText(_timeSecond);
         ui->CloseEndGamePanel();
     }
@@ -676,7 +671,7 @@ void GameController::Add60SecondSameGame() {
 void GameController::GetGiftExtraGold() {
     Play(SoundType::WinSound);
     AnimationController* a = Animations();
-    UIManager* ui = Ui();
+    UIManager* ui = GameManager::Screens();
     if (a) a->PlayGoldAnimation();
     PlayerData::AddGold(200);
     ShowGold();
@@ -695,7 +690,7 @@ void GameController::GetGift2x() {
     Play(SoundType::WinSound);
     AnalyticsManager::CoinBonus(_currentLevel, true);
     AnimationController* a = Animations();
-    UIManager* ui = Ui();
+    UIManager* ui = GameManager::Screens();
     if (a) a->PlayGoldAnimation();
     PlayerData::AddGold(200);
     ShowGold();
@@ -712,7 +707,7 @@ void GameController::GetGift2x() {
 
 void GameController::GetGiftChest() {
     Play(SoundType::ChestOpenSound);
-    UIManager* ui = Ui();
+    UIManager* ui = GameManager::Screens();
     AnimationController* a = Animations();
     if (ui) ui->ShowGift();
     int g = 100 * Random::Range(2, 4);
@@ -728,7 +723,7 @@ void GameController::GetGiftChest() {
 
 void GameController::GetGiftExtraTubeNextGame() {
     extraTubeCount = ClampToInt32(int64_t{extraTubeCount} + 1);
-    if (UIManager* ui = Ui()) {
+    if (UIManager* ui = GameManager::Screens()) {
         ShowObject(ui->giftVideoForExtraTubeNextGame, false);
         ShowObjectOf(ui->nextGameButton, true);
         ShowObject(ui->noThanksButton, false);
@@ -740,7 +735,7 @@ void GameController::GetGiftExtraTubeNextGame() {
 
 void GameController::GetGiftExtraTimeNextGame() {
     extraTimeCount = ClampToInt32(int64_t{extraTimeCount} + 1);
-    if (UIManager* ui = Ui()) {
+    if (UIManager* ui = GameManager::Screens()) {
         ShowObject(ui->giftVideoForExtraTimeNextGame, false);
         ShowObjectOf(ui->nextGameButton, true);
         ShowObject(ui->noThanksButton, false);

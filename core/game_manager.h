@@ -14,6 +14,9 @@ public:
     Ref<UIManager> uiManager;
 
     static GameManager* GetInstance() { return _instance.get(); }
+    // The registered instance's level controller and screens controller; none before the scene has them.
+    static GameController* Controller();
+    static UIManager* Screens();
     static void ResetStatics() { _instance = nullptr; }
 
     void Awake() override;

@@ -13,11 +13,6 @@
 namespace vx {
 namespace {
 
-GameController* Controller() {
-    GameManager* gm = GameManager::GetInstance();
-    return gm ? gm->gameController.get() : nullptr;
-}
-
 void Play(SoundType type) {
     if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(type, false);
 }
@@ -71,7 +66,7 @@ void TubeScript::Update() {
     Vec2 world = cam->ScreenToWorld(s.input().downPosition);
     BoxCollider2D* hit = s.OverlapPoint(world);
     if (!hit || hit->gameObject()->name() != gameObject()->name()) return;
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
     if (!gc) return;
 
     BallScript* lifted = gc->SelectedBall();
@@ -124,7 +119,7 @@ void TubeScript::Update() {
 }
 
 void TubeScript::ControlAllIsSame() {
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
     if (!gc || _balls.empty()) return;
     const BallScript* first = _balls.front().get();
     int c = 1;
@@ -152,7 +147,7 @@ void TubeScript::ControlAllIsSame() {
 }
 
 Routine TubeScript::LaunchThisRocket() {
-    if (GameController* gc = Controller()) {
+    if (GameController* gc = GameManager::Controller()) {
         auto& balls = gc->_currentBalls;
         for (const auto& mine : _balls) {
             const BallScript* b = mine.get();

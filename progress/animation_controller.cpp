@@ -64,8 +64,7 @@ void AnimationController::ShowNextButtonAnimation() {
 
 Routine AnimationController::RevealNextButton() {
     co_await Wait(1.2);
-    GameManager* gm = GameManager::GetInstance();
-    UIManager* ui = gm ? gm->uiManager.get() : nullptr;
+    UIManager* ui = GameManager::Screens();
     if (ui)
         if (Button* b = ui->nextGameButton.get()) b->gameObject()->SetActive(true);
 }

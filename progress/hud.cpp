@@ -9,14 +9,7 @@
 #include "platform/ads.h"
 
 namespace vx {
-namespace {
-
-GameController* Controller() {
-    GameManager* gm = GameManager::GetInstance();
-    return gm ? gm->gameController.get() : nullptr;
-}
-
-} // namespace
+namespace {} // namespace
 
 // ---- BannerClearance ----
 
@@ -39,7 +32,7 @@ void BannerClearance::Place() {
 // ---- ClockAlarm ----
 
 void ClockAlarm::Update() {
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
     const bool now = gc && gc->_canTimerPlay && gc->_timeSecond >= 1 && gc->_timeSecond <= lastSeconds;
     if (now != _alarming) {
         _alarming = now;

@@ -25,11 +25,6 @@ bool Visible(const Ref<GameObject>& o) {
     return g && g->activeSelf();
 }
 
-GameController* Board() {
-    GameManager* gm = GameManager::GetInstance();
-    return gm ? gm->gameController.get() : nullptr;
-}
-
 // A price that a remote document made negative would pay the player for buying; it is free instead.
 int32_t SanePrice(int32_t price, const std::string& name) {
     if (price >= 0) return price;
@@ -139,7 +134,7 @@ void ShopController::ShowBackground() {
 void ShopController::ShowGold() {
     if (Text* t = _goldText.get()) t->text = std::to_string(PlayerData::GetGold());
     // The game screen's counter shows the same balance after a purchase.
-    if (GameController* gc = Board()) gc->ShowGold();
+    if (GameController* gc = GameManager::Controller()) gc->ShowGold();
 }
 
 void ShopController::SelectPlanet(int planetID) {
@@ -153,7 +148,7 @@ void ShopController::SelectPlanet(int planetID) {
         return;
     }
     if (planetID != _selectedPlanetID)
-        if (GameController* gc = Board()) gc->ChangeBallSprites(planetID);
+        if (GameController* gc = GameManager::Controller()) gc->ChangeBallSprites(planetID);
     if (ShopPlanetItem* old = Planet(_selectedPlanetID)) Show(old->planetTick, false);
     _selectedPlanetID = planetID;
     PlayerData::SetSelectedPlanetID(planetID);
@@ -186,7 +181,7 @@ void ShopController::BuyIt() {
             const int32_t price = SanePrice(item->price, item->name);
             if (gold >= price) {
                 if (_buyID != _selectedPlanetID)
-                    if (GameController* gc = Board()) gc->ChangeBallSprites(_buyID);
+                    if (GameController* gc = GameManager::Controller()) gc->ChangeBallSprites(_buyID);
                 AnalyticsManager::PurchasedBallType(PlanetBuyName(_buyID));
                 PlayerData::SetGoldValue(ClampToInt32(gold - price));
                 PlayerData::SetPurchasedPlanetID(_buyID);

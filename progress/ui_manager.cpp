@@ -18,11 +18,6 @@
 namespace vx {
 namespace {
 
-GameController* Controller() {
-    GameManager* gm = GameManager::GetInstance();
-    return gm ? gm->gameController.get() : nullptr;
-}
-
 void Show(const Ref<GameObject>& o, bool visible) {
     if (GameObject* g = o.get()) g->SetActive(visible);
 }
@@ -32,14 +27,14 @@ template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
 }
 
 void TapsBlocked() {
-    if (GameController* gc = Controller()) gc->BlockTubesClick();
+    if (GameController* gc = GameManager::Controller()) gc->BlockTubesClick();
 }
 void TapsUnblocked() {
-    if (GameController* gc = Controller()) gc->OpenBlockTubesClick();
+    if (GameController* gc = GameManager::Controller()) gc->OpenBlockTubesClick();
 }
 // Stopping always stops; running resumes only a level still in play (not a won or lost one).
 void Timer(bool running) {
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
     if (!gc) return;
     if (running)
         gc->ResumeClock();
@@ -60,7 +55,7 @@ AdScript* Ads() {
     return AdScript::GetInstance();
 }
 int CurrentLevel() {
-    GameController* gc = Controller();
+    GameController* gc = GameManager::Controller();
     return gc ? gc->_currentLevel : 0;
 }
 
@@ -203,7 +198,7 @@ void UIManager::NextLevel() {
     AnalyticsManager::CoinBonus(CurrentLevel(), false);
     TapsUnblocked();
     CloseStageCompletedPanel();
-    if (GameController* gc = Controller()) gc->GameStart();
+    if (GameController* gc = GameManager::Controller()) gc->GameStart();
     if (AdScript* a = Ads()) a->InsterstitialGoster(InterstitialAdTypes::LevelEnd);
     ShowObjectOf(nextGameButton, false);
 }
@@ -213,7 +208,7 @@ void UIManager::PlayAgain() {
     CloseStageCompletedPanel();
     ShowObjectOf(nextGameButton, false);
     Show(noThanksButton, true);
-    if (GameController* gc = Controller()) gc->GameStart();
+    if (GameController* gc = GameManager::Controller()) gc->GameStart();
     TapsUnblocked();
     if (AdScript* a = Ads()) a->InsterstitialGoster(InterstitialAdTypes::LevelEnd);
 }

@@ -51,8 +51,7 @@ void FirstScreenLevel::Write() {
     std::string word = ls ? ls->GetWord(ls->_currentLanguageNumber, kLevelWord) : std::string("LEVEL");
     // The level PLAY starts: the level controller's, which moves on with every win, not the one read at
     // start-up.
-    GameManager* gm = GameManager::GetInstance();
-    GameController* gc = gm ? gm->gameController.get() : nullptr;
+    GameController* gc = GameManager::Controller();
     label->text = word + " " + std::to_string(gc ? gc->LevelToPlay() : PlayerData::GetLevelLocal());
 }
 

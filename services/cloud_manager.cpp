@@ -229,8 +229,7 @@ void CloudManager::WriteValues() {
     AdScript::canRewardWithoutAd = ReadSwitch(kGiftRewardWithoutAdKey);
     crossMarketingDelegate.Invoke();
 
-    GameManager* gm = GameManager::GetInstance();
-    UIManager* ui = gm ? gm->uiManager.get() : nullptr;
+    UIManager* ui = GameManager::Screens();
     if (ReadSwitch(kCanShowOtherGamesKey)) {
         if (ui) {
             ui->ShowOtherGamesInGame();

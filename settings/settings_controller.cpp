@@ -98,8 +98,7 @@ void SettingsController::ChangeSettingByValue(const std::string& buttonName) {
         platform::Services::Store().SetInt(buttonName, on ? 1 : 2);
         if (buttonName == "Vibration") VibratorManager::_canVibrate = canVibration;
         if (buttonName == "Music") {
-            GameManager* gm = GameManager::GetInstance();
-            UIManager* ui = gm ? gm->uiManager.get() : nullptr;
+            UIManager* ui = GameManager::Screens();
             GameObject* first = ui ? ui->firstScreen.get() : nullptr;
             SoundType music = first && first->activeInHierarchy() ? SoundType::FirstScreenMusic
                                                                   : SoundType::BackgroundMusic;
