@@ -50,8 +50,6 @@ bool RoutineScheduler::Due(const Entry& e) const {
         return true;
     case WaitCondition::Kind::Time:
         return _clock.time + 1e-6 >= w.until;
-    case WaitCondition::Kind::Realtime:
-        return _clock.realtime + 1e-6 >= w.until;
     case WaitCondition::Kind::Predicate:
         return !w.predicate || w.predicate();
     }

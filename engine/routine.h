@@ -21,9 +21,9 @@ namespace vx {
 
 // When a suspended routine may go on. Every wait resumes in a later frame than the one that asked.
 struct WaitCondition {
-    enum class Kind { None, Time, Realtime, Predicate };
+    enum class Kind { None, Time, Predicate };
     Kind kind = Kind::None;
-    double until = 0;       // frame time or real time, by kind
+    double until = 0;       // frame time
     uint64_t notBefore = 0; // frame count before which nothing resumes
     std::function<bool()> predicate;
 };
@@ -72,11 +72,11 @@ private:
 };
 
 namespace detail {
-inline void SuspendUntilTime(Routine::Handle h, double seconds, bool realtime) {
+inline void SuspendUntilTime(Routine::Handle h, double seconds) {
     auto& p = h.promise();
     p.wait = {};
-    p.wait.kind = realtime ? WaitCondition::Kind::Realtime : WaitCondition::Kind::Time;
-    p.wait.until = (realtime ? p.clock->realtime : p.clock->time) + seconds;
+    p.wait.kind = WaitCondition::Kind::Time;
+    p.wait.until = p.clock->time + seconds;
     p.wait.notBefore = p.clock->NextFrame();
 }
 } // namespace detail
@@ -84,14 +84,13 @@ inline void SuspendUntilTime(Routine::Handle h, double seconds, bool realtime) {
 // Waits the given seconds of frame time.
 class WaitSeconds {
 public:
-    explicit WaitSeconds(double seconds, bool realtime = false) : _seconds(seconds), _realtime(realtime) {}
+    explicit WaitSeconds(double seconds) : _seconds(seconds) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { detail::SuspendUntilTime(h, _seconds, _realtime); }
+    void await_suspend(Routine::Handle h) const noexcept { detail::SuspendUntilTime(h, _seconds); }
     void await_resume() const noexcept {}
 
 private:
     double _seconds;
-    bool _realtime;
 };
 
 // Waits until a condition holds, checked once per frame after the frame step.
@@ -114,9 +113,6 @@ private:
 
 inline WaitSeconds Wait(double seconds) {
     return WaitSeconds(seconds);
-}
-inline WaitSeconds WaitRealtime(double seconds) {
-    return WaitSeconds(seconds, true);
 }
 inline WaitSeconds NextFrame() {
     return WaitSeconds(0);

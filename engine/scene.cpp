@@ -198,10 +198,6 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineHandle handle) {
     scene().routines().Stop(handle);
 }
-void Component::StopAllRoutines() {
-    scene().routines().StopAll(this);
-}
-
 // ---- GameObject ----
 
 GameObject::GameObject(Scene* scene, std::string name) : _scene(scene), _name(std::move(name)) {

@@ -111,7 +111,6 @@ public:
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
-    void StopAllRoutines();
 
     // Lifecycle steps; see Scene for when each runs.
     virtual void Awake() {}
@@ -197,7 +196,6 @@ public:
         return nullptr;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
     RectTransform* rect() const { return _rect; }
 
@@ -398,12 +396,6 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
     if (T* t = GetComponent<T>()) return t;
     for (Transform* child : _transform._children)
         if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
-}
-
-template <class T> T* GameObject::GetComponentInParent() const {
-    for (const Transform* t = &_transform; t; t = t->parent())
-        if (T* c = t->gameObject()->GetComponent<T>()) return c;
     return nullptr;
 }
 

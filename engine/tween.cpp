@@ -36,17 +36,6 @@ TweenRef& TweenRef::SetEase(Ease ease) {
     if (auto* t = _system->FindTween(_id)) t->ease = ease;
     return *this;
 }
-TweenRef& TweenRef::SetDelay(float seconds) {
-    if (auto* t = _system->FindTween(_id)) t->delay = seconds;
-    return *this;
-}
-TweenRef& TweenRef::SetLoops(int loops, LoopType type) {
-    if (auto* t = _system->FindTween(_id)) {
-        t->loops = loops == 0 ? 1 : loops;
-        t->loopType = type;
-    }
-    return *this;
-}
 TweenRef& TweenRef::OnComplete(std::function<void()> callback) {
     if (auto* t = _system->FindTween(_id)) t->onComplete = std::move(callback);
     return *this;
@@ -146,29 +135,15 @@ void TweenSystem::Step(float deltaTime, uint64_t frame) {
             _tweens[i].dead = true;
             continue;
         }
-        float dt = deltaTime;
-        if (_tweens[i].delay > 0) {
-            float used = std::min(_tweens[i].delay, dt);
-            _tweens[i].delay -= used;
-            dt -= used;
-            if (_tweens[i].delay > 0) continue;
-        }
-        _tweens[i].elapsed += dt;
+        _tweens[i].elapsed += deltaTime;
         bool finished = _tweens[i].duration <= 0 || _tweens[i].elapsed >= _tweens[i].duration;
         float t = finished ? 1.0f : _tweens[i].elapsed / _tweens[i].duration;
-        float progress = _tweens[i].forward ? t : 1 - t;
-        float eased = finished ? progress : Evaluate(_tweens[i].ease, progress);
+        float eased = finished ? t : Evaluate(_tweens[i].ease, t);
         // Copy the function: apply may add tweens and move the vector.
         auto apply = _tweens[i].apply;
         if (apply) apply(eased);
         if (!finished) continue;
         Tween& tw = _tweens[i];
-        if (tw.loops < 0 || tw.loops > 1) {
-            if (tw.loops > 1) --tw.loops;
-            tw.elapsed = 0;
-            if (tw.loopType == LoopType::Yoyo) tw.forward = !tw.forward;
-            continue;
-        }
         tw.dead = true;
         auto done = std::move(tw.onComplete);
         if (done) done();

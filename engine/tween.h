@@ -2,8 +2,7 @@
 // Tweens: an object's position, y or scale driven to a target over a duration, independent of components.
 //
 //   scene.tweens().Move(ball, target, 0.2f);
-//   scene.tweens().Scale(button, {1.1f, 1.1f, 1}, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1,
-//   LoopType::Yoyo);
+//   scene.tweens().Scale(button, {1.1f, 1.1f, 1}, 0.5f).SetEase(Ease::InOutSine).OnComplete(...);
 //
 // The start value is taken when the tween is made and the tween advances from the next frame on. Kill(object)
 // stops an object's tweens without completing them; a tween whose object is destroyed is dropped.
@@ -20,7 +19,6 @@ class GameObject;
 class Scene;
 
 enum class Ease { Linear, OutQuad, InQuad, InOutQuad, OutCubic, InOutSine, OutBack };
-enum class LoopType { Restart, Yoyo };
 
 float Evaluate(Ease ease, float t);
 
@@ -31,8 +29,6 @@ class TweenRef {
 public:
     TweenRef(TweenSystem* system, uint64_t id) : _system(system), _id(id) {}
     TweenRef& SetEase(Ease ease);
-    TweenRef& SetDelay(float seconds);
-    TweenRef& SetLoops(int loops, LoopType type = LoopType::Restart); // -1: forever
     TweenRef& OnComplete(std::function<void()> callback);
     uint64_t id() const { return _id; }
 
@@ -64,11 +60,8 @@ private:
     struct Tween {
         uint64_t id = 0;
         uint32_t targetIndex = 0, targetGeneration = 0;
-        float duration = 0, elapsed = 0, delay = 0;
+        float duration = 0, elapsed = 0;
         Ease ease = Ease::OutQuad;
-        int loops = 1; // remaining plays; -1 forever
-        LoopType loopType = LoopType::Restart;
-        bool forward = true;
         uint64_t createdFrame = 0;
         bool dead = false;
         std::function<void(float)> apply;

@@ -1,5 +1,5 @@
 // Writes every synthesised clip as a WAV file, to listen to and to analyse:
-//   vx_sound_export OUT_DIR
+//   sound_export OUT_DIR
 // Prints each clip's length, level and the time it took to make.
 
 #include "art/sound/synth.h"
