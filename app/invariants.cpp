@@ -103,36 +103,26 @@ std::vector<Control> ControlsOf(GameSession& session) {
         }
         if (overlays->ModalUp()) return controls; // the game under it hears nothing
     }
-    const float w = static_cast<float>(scene.screen().width), h = static_cast<float>(scene.screen().height);
-    auto onScreen = [&](Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x < w && p.y < h; };
     auto unique = [&](const std::string& name) {
         int visible = 0;
         for (GameObject* o : scene.FindAll(name))
             visible += o->activeInHierarchy() ? 1 : 0;
         return visible == 1;
     };
-    scene.ForEachObject([&](GameObject* o) {
-        if (!o->activeInHierarchy()) return;
-        Button* b = o->GetComponent<Button>();
-        if (!b || !b->IsClickable() || b->listenerCount() == 0) return;
-        std::optional<Vec2> p = GameSession::ScreenPointOf(scene, o);
-        if (!p || !onScreen(*p) || RaycastUi(scene, *p).button != b) return;
+    for (Button* b : PressableButtons(scene)) {
+        GameObject* o = b->gameObject();
         Control c;
         c.name = o->name();
-        c.screen = *p;
+        c.screen = *GameSession::ScreenPointOf(scene, o);
         c.unique = unique(c.name);
         c.needsAd = HasChildNamed(o->transform(), "AdBadge");
         controls.push_back(std::move(c));
-    });
+    }
     if (GameController* gc = GameManager::Controller())
-        for (const auto& t : gc->_currentTubes) {
-            TubeScript* tube = t.get();
-            if (!tube || !tube->canClickable || !tube->gameObject()->activeInHierarchy()) continue;
-            std::optional<Vec2> p = GameSession::ScreenPointOf(scene, tube->gameObject());
-            if (!p || !onScreen(*p) || RaycastUi(scene, *p).graphic) continue;
+        for (TubeScript* tube : gc->PressableTubes()) {
             Control c;
             c.name = tube->gameObject()->name();
-            c.screen = *p;
+            c.screen = *GameSession::ScreenPointOf(scene, tube->gameObject());
             c.unique = unique(c.name);
             c.tube = true;
             controls.push_back(std::move(c));

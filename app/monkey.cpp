@@ -275,9 +275,9 @@ Monkey::Step Monkey::NextStep() {
                  wButton = buttons.empty() ? 0
                            : tubes.empty() ? 30
                                            : 12,
-                 wTube = tubes.empty() ? 0 : 90, wEmpty = 3, wBack = 3,
+                 wTube = tubes.empty() ? 0 : 90, wEmpty = 3, wBack = 3, wKey = 4,
                  wWait = tubes.empty() ? 14 : 14 * _dawdle, wReopen = 0.4;
-    double roll = Uniform(0, wOverlay + wButton + wTube + wEmpty + wBack + wWait + wReopen);
+    double roll = Uniform(0, wOverlay + wButton + wTube + wEmpty + wBack + wKey + wWait + wReopen);
     auto pick = [&](const std::vector<const Control*>& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(_random)];
     };
@@ -293,6 +293,16 @@ Monkey::Step Monkey::NextStep() {
                     Number(Uniform(0, session.scene().screen().height)),
                 "empty space"};
     if ((roll -= wBack) < 0) return {"back", "back key"};
+    if ((roll -= wKey) < 0) {
+        // A key or a pad's button of the ones the game answers, as a player at a keyboard might press.
+        static constexpr const char* kKeys[] = {"key Escape", "key Return", "key Space", "key Backspace",
+                                                "key U",      "key Left",   "key Right", "key Up",
+                                                "key Down",   "key 1",      "key 2",     "key 3",
+                                                "key 4",      "key 5",      "key 7",     "key 0",
+                                                "key -",      "key =",      "pad a",     "pad b",
+                                                "pad x",      "pad dpup",   "pad dpdown"};
+        return {kKeys[std::uniform_int_distribution<std::size_t>(0, std::size(kKeys) - 1)(_random)], "key"};
+    }
     if ((roll -= wWait) < 0)
         return {"frames " + std::to_string(static_cast<int>(Uniform(0, 3) * 60)), "wait"};
     return {"restart", "reopen"};

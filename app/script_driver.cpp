@@ -13,6 +13,7 @@
 
 #include "app/bot.h"
 #include "core/game_controller.h"
+#include "engine/keys.h"
 #include "engine/random.h"
 #include "platform/file_read.h"
 #include "platform/local/local_ads.h"
@@ -319,6 +320,13 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
          &ScriptDriver::TapAt},
         {"tap-screen", 3, "tap-screen X Y", "a press at a screen pixel", true, &ScriptDriver::TapAt},
         {"back", 1, "back", "the system back key", true, &ScriptDriver::Back},
+        {"key", 2, "key NAME",
+         "a key, as SDL names it: Escape, Return, Space, Backspace, U, Left, Right, Up, Down, 1 to 9, 0, -, "
+         "=",
+         true, &ScriptDriver::KeyPress},
+        {"pad", 2, "pad BUTTON",
+         "a game pad's button, as SDL names it: a, b, x, dpup, dpdown, dpleft, dpright, start", true,
+         &ScriptDriver::KeyPress},
         {"scroll", 3, "scroll NAME NOTCHES",
          "the wheel turned over an object; negative notches go towards a page's end", true,
          &ScriptDriver::Scroll},
@@ -516,6 +524,16 @@ ScriptResult ScriptDriver::TapAt(const ScriptLine& line) {
 
 ScriptResult ScriptDriver::Back(const ScriptLine&) {
     _session->scene().input().backPressed = true;
+    _session->Step();
+    return {};
+}
+
+ScriptResult ScriptDriver::KeyPress(const ScriptLine& line) {
+    const bool pad = Plain(line.words[0]) == "pad";
+    const std::string name = Arg(line, 1);
+    const std::optional<KeyMeaning> meaning = pad ? PadButtonByName(name) : KeyByName(name);
+    if (!meaning) return Fail(line, std::string(pad ? "pad knows no button " : "key knows no key ") + name);
+    Press(_session->scene().input(), *meaning);
     _session->Step();
     return {};
 }

@@ -137,6 +137,7 @@ std::string SvgForKey(std::string_view key) {
     constexpr std::string_view kButton = "button/";
     constexpr std::string_view kPanel = "panel/";
     constexpr std::string_view kSwitchOn = "switch/on/", kSwitchOff = "switch/off/", kEffect = "fx/";
+    constexpr std::string_view kRing = "ring/";
     int w = 0, h = 0;
     if (key.substr(0, kButton.size()) == kButton) {
         const std::string_view rest = key.substr(kButton.size());
@@ -162,6 +163,8 @@ std::string SvgForKey(std::string_view key) {
         if (ParseSize(key.substr(kSwitchOn.size()), w, h)) return SwitchSvg(true, w, h);
     } else if (key.substr(0, kSwitchOff.size()) == kSwitchOff) {
         if (ParseSize(key.substr(kSwitchOff.size()), w, h)) return SwitchSvg(false, w, h);
+    } else if (key.substr(0, kRing.size()) == kRing) {
+        if (ParseSize(key.substr(kRing.size()), w, h)) return FocusRingSvg(w, h);
     } else {
         for (const Entry& e : Entries()) {
             if (e.key == key) return e.make();

@@ -5,6 +5,8 @@
 
 #include "core/board_solver.h"
 #include "core/game_manager.h"
+#include "engine/camera.h"
+#include "engine/physics.h"
 #include "engine/random.h"
 #include "platform/log.h"
 #include "progress/animation_controller.h"
@@ -427,6 +429,46 @@ void GameController::ChangeBallSprites(int selectedBallType) {
 void GameController::RecordMove(int32_t from, int32_t where, bool won) {
     _lastMoves.emplace_back(from, where, won);
     ++_boardRevision;
+}
+
+std::optional<Vec2> GameController::ScreenPointOf(const TubeScript& tube) const {
+    Camera* camera = scene().mainCamera();
+    if (!camera) return std::nullopt;
+    auto* collider = tube.gameObject()->GetComponent<BoxCollider2D>();
+    return camera->WorldToScreen(collider ? collider->WorldBounds().Center()
+                                          : tube.transform().position().xy());
+}
+
+std::vector<TubeScript*> GameController::PressableTubes() const {
+    struct Placed {
+        TubeScript* tube;
+        Vec2 at;
+    };
+    std::vector<Placed> placed;
+    const float w = static_cast<float>(scene().screen().width),
+                h = static_cast<float>(scene().screen().height);
+    for (const auto& t : _currentTubes) {
+        TubeScript* tube = t.get();
+        if (!tube || !tube->canClickable || !tube->gameObject()->activeInHierarchy()) continue;
+        const std::optional<Vec2> p = ScreenPointOf(*tube);
+        if (!p || p->x < 0 || p->y < 0 || p->x >= w || p->y >= h || RaycastUi(scene(), *p).graphic) continue;
+        placed.push_back({tube, *p});
+    }
+    // Top to bottom; a tube less than a twentieth of the screen below the one before is in the same row, and
+    // each row goes left to right.
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.at.y < b.at.y; });
+    for (std::size_t row = 0; row < placed.size();) {
+        std::size_t end = row + 1;
+        while (end < placed.size() && placed[end].at.y - placed[end - 1].at.y < h / 20)
+            ++end;
+        std::sort(placed.begin() + static_cast<long>(row), placed.begin() + static_cast<long>(end),
+                  [](const Placed& a, const Placed& b) { return a.at.x < b.at.x; });
+        row = end;
+    }
+    std::vector<TubeScript*> out;
+    for (const Placed& p : placed)
+        out.push_back(p.tube);
+    return out;
 }
 
 void GameController::ClearSelection() {

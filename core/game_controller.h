@@ -3,6 +3,7 @@
 // boosters.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,12 @@ public:
     uint64_t boardRevision() const { return _boardRevision; }
     // How many boards were dealt in this scene: a new one has a new number.
     uint64_t boardsBuilt() const { return _boardsBuilt; }
+
+    // The tubes a press could reach now (tappable, on the screen, under no panel), in their order on the
+    // screen: rows from the top, each row left to right.
+    std::vector<TubeScript*> PressableTubes() const;
+    // The screen point (pixels, top left origin) at a tube's centre.
+    std::optional<Vec2> ScreenPointOf(const TubeScript& tube) const;
 
     // The game screen's gold label shows the stored balance (after a reward, a bonus or a purchase).
     void ShowGold();

@@ -2,6 +2,9 @@
 // Pointer and key input of one frame, set by the host (or the scripted driver) before the frame runs.
 // Screen positions are pixels with the origin at the top left.
 
+#include <array>
+#include <cstdint>
+
 #include "engine/math.h"
 
 namespace vx::platform {
@@ -9,6 +12,30 @@ class OverlayStack;
 }
 
 namespace vx {
+
+// The keys the game answers, as every host names them: a keyboard's keys and a game pad's buttons both come
+// in as these. Pick1 to Pick12 choose a tube by its place on the screen (keys 1 to 9, 0, minus, equals).
+enum class Key : uint8_t {
+    Left,
+    Right,
+    Up,
+    Down,
+    Confirm, // Enter, Space, a pad's A: presses what has the focus
+    Undo,    // Backspace, U, a pad's X
+    Pick1,
+    Pick2,
+    Pick3,
+    Pick4,
+    Pick5,
+    Pick6,
+    Pick7,
+    Pick8,
+    Pick9,
+    Pick10,
+    Pick11,
+    Pick12,
+};
+inline constexpr int kPickKeys = 12;
 
 struct Input {
     bool pointerDown = false; // the primary pointer went down in this frame
@@ -22,6 +49,9 @@ struct Input {
     // Wheel notches turned in this frame, as the platform reports them: positive away from the player, which
     // scrolls a page back towards its start.
     float wheel = 0;
+    // Keys pressed in this frame, in order (the back key is backPressed); more than fit are dropped.
+    std::array<Key, 8> keys{};
+    uint8_t keyCount = 0;
 
     void Press(Vec2 screen) {
         pointerDown = true;
@@ -40,6 +70,9 @@ struct Input {
         position = at;
         wheel += notches;
     }
+    void PressKey(Key key) {
+        if (keyCount < keys.size()) keys[keyCount++] = key;
+    }
     // A tap: down and up at one point within the frame.
     void Tap(Vec2 screen) {
         Press(screen);
@@ -51,6 +84,7 @@ struct Input {
         downOverUi = false;
         backPressed = false;
         wheel = 0;
+        keyCount = 0;
     }
 };
 

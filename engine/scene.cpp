@@ -282,6 +282,7 @@ void Scene::Track(Component* c) {
     unsigned mask = c->StepMask();
     if (mask & Component::kStepUpdate) _updaters.push_back(c);
     if (mask & Component::kStepLateUpdate) _lateUpdaters.push_back(c);
+    if (mask & Component::kStepEarlyUpdate) _earlyUpdaters.push_back(c);
 }
 
 void Scene::Woke(Component* c) {
@@ -476,7 +477,7 @@ void Scene::DestroyNow(GameObject* o) {
 
 void Scene::Compact() {
     auto dead = [](const Component* c) { return c->_dead; };
-    for (auto* list : {&_components, &_updaters, &_lateUpdaters, &_pendingStart})
+    for (auto* list : {&_components, &_updaters, &_lateUpdaters, &_earlyUpdaters, &_pendingStart})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     _colliders.erase(
         std::remove_if(_colliders.begin(), _colliders.end(), [](const BoxCollider2D* c) { return c->_dead; }),
@@ -571,6 +572,11 @@ void Scene::Step(float deltaTime, double realDeltaTime) {
     _clock.time += deltaTime;
     _clock.realtime += realDeltaTime;
 
+    for (std::size_t i = 0, n = _earlyUpdaters.size(); i < n && i < _earlyUpdaters.size(); ++i) {
+        Component* c = _earlyUpdaters[i];
+        if (c->_started && c->_enabled && c->_owner->_activeInHierarchy && !c->_owner->_pendingDestroy)
+            c->EarlyUpdate();
+    }
     // Presses on the canvas go to the topmost button under the pointer; the raw press stays visible to every
     // component's frame step as well, marked as the UI's when it went down on the canvas, so that the world
     // under a button (or under what a button's click just hid) does not take it too.

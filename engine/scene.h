@@ -116,6 +116,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    // Before the frame's presses reach the buttons and the frame steps: a component that turns keys into
+    // presses does it here.
+    virtual void EarlyUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
@@ -123,8 +126,8 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
     // Which per-frame steps the type overrides, so that the scene only calls those.
-    enum StepBits : unsigned { kStepUpdate = 1, kStepLateUpdate = 2 };
-    virtual unsigned StepMask() const { return kStepUpdate | kStepLateUpdate; }
+    enum StepBits : unsigned { kStepUpdate = 1, kStepLateUpdate = 2, kStepEarlyUpdate = 4 };
+    virtual unsigned StepMask() const { return kStepUpdate | kStepLateUpdate | kStepEarlyUpdate; }
     // Called on a clone after its whole object tree was copied.
     virtual void RemapReferences(const CloneMap&) {}
 
@@ -158,6 +161,8 @@ public:
             mask |= Component::kStepUpdate;
         if (!std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>)
             mask |= Component::kStepLateUpdate;
+        if (!std::is_same_v<decltype(&Derived::EarlyUpdate), void (Component::*)()>)
+            mask |= Component::kStepEarlyUpdate;
         return mask;
     }
 
@@ -349,6 +354,7 @@ private:
     std::vector<Component*> _components; // creation order
     std::vector<Component*> _updaters;   // those with a frame step, creation order
     std::vector<Component*> _lateUpdaters;
+    std::vector<Component*> _earlyUpdaters;
     std::vector<Component*> _pendingStart; // awoken, not started yet
     std::vector<std::unique_ptr<GameObject>> _graveyard;
     std::vector<GameObject*> _pendingDestroy;

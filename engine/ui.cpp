@@ -248,4 +248,21 @@ UiHit RaycastUi(Scene& scene, Vec2 screen) {
     return hit;
 }
 
+std::vector<Button*> PressableButtons(Scene& scene) {
+    std::vector<Button*> out;
+    Canvas* canvas = scene.canvas();
+    if (!canvas) return out;
+    const Rect screen{0, 0, static_cast<float>(scene.screen().width),
+                      static_cast<float>(scene.screen().height)};
+    scene.ForEachObject([&](GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        Button* b = o->GetComponent<Button>();
+        if (!b || !b->IsClickable() || b->listenerCount() == 0 || !o->rect()) return;
+        const Vec2 p = canvas->UiToScreen(o->rect()->worldRect().Center());
+        if (p.x < 0 || p.y < 0 || p.x >= screen.w || p.y >= screen.h) return;
+        if (RaycastUi(scene, p).button == b) out.push_back(b);
+    });
+    return out;
+}
+
 } // namespace vx

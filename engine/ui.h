@@ -149,4 +149,8 @@ struct UiHit {
 };
 UiHit RaycastUi(Scene& scene, Vec2 screen);
 
+// The buttons a press could reach now, in scene order: shown, clickable, listened to, with their centre on
+// the screen and on top there (a button under a panel is not one).
+std::vector<Button*> PressableButtons(Scene& scene);
+
 } // namespace vx

@@ -103,6 +103,7 @@ void BuildGameScene(Scene& scene) {
     BuildPauseMenu(ctx); // the menus open over the first screen too
     BuildPagePanel(ctx);
     BuildShopPanel(ctx);
+    BuildKeyboard(ctx);
 
     scene.FinishLoading();
 }

@@ -5,6 +5,7 @@
 #include "progress/continue_button_script.h"
 #include "progress/fill_image_script.h"
 #include "progress/hud.h"
+#include "progress/keyboard_control.h"
 #include "progress/play_button_animation.h"
 #include "progress/take_gift_button_script.h"
 #include "scene/background_view.h"
@@ -427,6 +428,28 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
     ui->noThanksButton = noThanks->gameObject();
     panel->SetActive(false);
     ui->stageCompletePanel = panel;
+}
+
+void BuildKeyboard(SceneContext& ctx) {
+    UIManager* ui = ctx.ui;
+    Scene& scene = *ctx.scene;
+    auto button = [&](const char* name) {
+        GameObject* o = scene.Find(name);
+        return o ? o->GetComponent<Button>() : nullptr;
+    };
+    GameObject* ring = MakeNode(ctx.canvas, "FocusRing", kCentre, {0, 0}, {160, 160});
+    auto* image = ring->AddComponent<Image>();
+    image->sprite.key = "ring/160x160";
+    image->raycastTarget = false;
+    ring->SetActive(false);
+    auto* keys = ctx.canvas->gameObject()->AddComponent<KeyboardControl>();
+    keys->focusRing = image;
+    // The topmost panel first: the shop opens over the settings' menu, the settings over the pause menu.
+    keys->backWays = {{ui->shopPanel, button("CloseShopPanelButton")},
+                      {ui->settingsMenu, button("CloseSettingsMenuButton")},
+                      {ui->mainMenuPanel, button("CloseMainMenuButton")}};
+    keys->pause = button("ShowMainMenuButton");
+    keys->undo = button("GetLastMoveButton");
 }
 
 } // namespace vx::scene

@@ -34,5 +34,7 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page);
 void BuildLostPanel(SceneContext& ctx);
 void BuildStageCompletedPanel(SceneContext& ctx);
 void BuildShopPanel(SceneContext& ctx);
+// The keyboard's and the game pad's way through the screens, and its focus ring over everything; built last.
+void BuildKeyboard(SceneContext& ctx);
 
 } // namespace vx::scene

@@ -125,6 +125,17 @@ std::string SwitchSvg(bool on, int w, int h) {
     return b.Finish();
 }
 
+std::string FocusRingSvg(int w, int h) {
+    w = ClampSide(w, "focus ring");
+    h = ClampSide(h, "focus ring");
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h), r = std::min({36.0f, fw / 2, fh / 2});
+    SvgBuilder b(fw, fh);
+    // A soft halo outside, a bright line inside it: seen on a dark sky and on a light rocket alike.
+    b.Rect(3, 3, fw - 6, fh - 6, r, Paint::Stroke(kAmber, 6, 0.35f));
+    b.Rect(7, 7, fw - 14, fh - 14, std::max(r - 4, 0.0f), Paint::Stroke(Lighten(kAmber, 0.35f), 5));
+    return b.Finish();
+}
+
 // --- Small pieces ---------------------------------------------------------------------------------
 
 std::string CoinSvg() {

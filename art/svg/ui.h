@@ -18,6 +18,8 @@ std::string PanelSvg(int w, int h);
 // A switch's track as a pill of exactly w x h pixels, so that it is drawn crisp at any density: on is
 // amber, off a dark recess. Clamped like buttons.
 std::string SwitchSvg(bool on, int w, int h);
+// The keyboard's focus around a control of w x h.
+std::string FocusRingSvg(int w, int h);
 
 std::string CoinSvg();
 std::string ChestSvg(bool open);

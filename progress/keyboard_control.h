@@ -1,0 +1,43 @@
+#pragma once
+// The game from a keyboard or a game pad. The back key closes the top panel (the shop, the settings; the
+// pause menu resumes) or pauses a level in play, after a page or a dialog had the chance to take it; keys 1
+// to 9, 0, minus and equals pick the tubes in their order on the screen; the arrows move a focus ring over
+// the tubes and the buttons, and Confirm presses what it is on; Undo undoes. Every key becomes a press at a
+// control's centre, as a finger's would, so a key can do nothing a finger could not.
+
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/ui.h"
+
+namespace vx {
+
+class KeyboardControl : public ComponentOf<KeyboardControl> {
+public:
+    // A panel and the button that leaves it; the back key presses the first whose panel is up.
+    struct Way {
+        Ref<GameObject> panel;
+        Ref<Button> button;
+    };
+    std::vector<Way> backWays;
+    Ref<Button> pause; // the back key on a level in play with nothing over it
+    Ref<Button> undo;
+    Ref<Image> focusRing; // drawn over the focused control while the keys move the focus
+
+    void EarlyUpdate() override;
+    void LateUpdate() override;
+
+private:
+    struct Target {
+        ObjectId id;
+        Rect screen; // pixels, top left origin
+        Vec2 centre() const { return screen.Center(); }
+    };
+    std::vector<Target> Targets() const;
+    void MoveFocus(Key direction, const std::vector<Target>& targets);
+    void ShowRing(const Target* target);
+
+    ObjectId _focus;
+};
+
+} // namespace vx
