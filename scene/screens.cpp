@@ -209,6 +209,7 @@ void BuildFirstScreen(SceneContext& ctx) {
         ui->ShowSettingsMenu();
     });
     ui->firstScreen = first;
+    ctx.settings->firstScreen = first;
 
     // The cross-promotion strip's place (scene/cross_marketing.cpp fills it): round buttons of 132 with their
     // names under them, between the bottom of the safe area and the caption under the shop and settings.

@@ -3,11 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/game_manager.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "progress/ui_manager.h"
 #include "settings/sound_manager.h"
 #include "settings/vibrator_manager.h"
 
@@ -40,10 +38,10 @@ bool IsPlainAddress(const std::string& address) {
 
 } // namespace
 
-bool SettingsController::canNotification = false;
-bool SettingsController::canVibration = false;
-bool SettingsController::canSounds = false;
-bool SettingsController::canMusic = false;
+bool SettingSwitches::canNotification = false;
+bool SettingSwitches::canVibration = false;
+bool SettingSwitches::canSounds = false;
+bool SettingSwitches::canMusic = false;
 Ref<SettingsController> SettingsController::_instance;
 
 void SettingsController::ResetStatics() {
@@ -98,8 +96,7 @@ void SettingsController::ChangeSettingByValue(const std::string& buttonName) {
         platform::Services::Store().SetInt(buttonName, on ? 1 : 2);
         if (buttonName == "Vibration") VibratorManager::_canVibrate = canVibration;
         if (buttonName == "Music") {
-            UIManager* ui = GameManager::Screens();
-            GameObject* first = ui ? ui->firstScreen.get() : nullptr;
+            GameObject* first = firstScreen.get();
             SoundType music = first && first->activeInHierarchy() ? SoundType::FirstScreenMusic
                                                                   : SoundType::BackgroundMusic;
             SoundManager* sm = SoundManager::GetInstance();

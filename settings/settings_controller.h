@@ -7,17 +7,20 @@
 #include "engine/ui.h"
 #include "platform/build_settings.h"
 #include "settings/language_script.h"
+#include "settings/setting_switches.h"
 
 namespace vx {
 
-class SettingsController : public ComponentOf<SettingsController> {
+// The switches are SettingSwitches' flags, reached as SettingsController::canSounds and so on.
+class SettingsController : public ComponentOf<SettingsController>, public SettingSwitches {
 public:
     std::vector<Languages> _languages;
     int32_t _selectedLanguageIndex = 0;
     Ref<Text> _currentLanguageText;
     Ref<GameObject> notificationSlider, vibrationSlider, soundsSlider, musicSlider;
     Sprite _closeImage, _openImage;
-    static bool canNotification, canVibration, canSounds, canMusic;
+    // The first screen: while it shows, the music switch concerns the first screen's music.
+    Ref<GameObject> firstScreen;
     bool _firstLogin = false;
 
     // The feedback address: a setting of the build.

@@ -2,7 +2,7 @@
 
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "settings/settings_controller.h"
+#include "settings/setting_switches.h"
 
 namespace vx {
 
@@ -37,7 +37,7 @@ const Sound* SoundManager::Find(SoundType type) const {
 }
 
 void SoundManager::PlaySound(SoundType type, bool isLoop) {
-    bool allowed = IsMusic(type) ? SettingsController::canMusic : SettingsController::canSounds;
+    bool allowed = IsMusic(type) ? SettingSwitches::canMusic : SettingSwitches::canSounds;
     if (!allowed) return;
     const Sound* s = Find(type);
     if (!s) return;
