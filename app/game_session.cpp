@@ -25,6 +25,7 @@
 #include "platform/log.h"
 #include "platform/overlay.h"
 #include "platform/reporting_key_value_store.h"
+#include "platform/service_log.h"
 #include "platform/services.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "scene/game_scene.h"
@@ -71,6 +72,7 @@ std::filesystem::path MakeTemporaryDataDir() {
 }
 
 GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
+    ServiceLog::SetRecording(_config.recordCalls);
     _store = platform::SqliteKeyValueStore::Open(_config.dataDir / "vexilor.db");
     if (_config.onStored)
         _store = std::make_unique<platform::ReportingKeyValueStore>(std::move(_store), _config.onStored);

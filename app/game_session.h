@@ -55,6 +55,8 @@ struct SessionConfig {
     int refreshRate = 60;                             // the display's
     bool capInterstitials = true;                     // off in scripted runs, which decide every outcome
     bool adsDecided = false; // every advertisement load waits until a driver decides it (fill or fail)
+    // The calls into the services kept for asking (ServiceLog): drivers and tests; a player's run keeps none.
+    bool recordCalls = true;
     // Told about every write to the store once it is durable (a crash test's trace); none: nobody is told.
     std::function<void(std::string_view key, std::string_view value)> onStored;
 };

@@ -73,6 +73,7 @@ int RunHeadless(const Options& options) {
     config.device = *ParseDeviceProfile(options.device);
     if (!options.language.empty()) config.language = options.language;
     config.seed = options.seed;
+    config.recordCalls = false; // a plain run, or the bot, asks nothing of the calls
     GameSession session(config);
     session.Step();
 

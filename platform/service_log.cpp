@@ -10,10 +10,21 @@ std::deque<ServiceCall>& Store() {
     return calls;
 }
 uint64_t recorded = 0;
+bool recording = false;
 
 } // namespace
 
+void ServiceLog::SetRecording(bool on) {
+    recording = on;
+    if (!on) Store().clear();
+}
+
+bool ServiceLog::Recording() {
+    return recording;
+}
+
 void ServiceLog::Record(std::string_view service, std::string_view name, std::vector<std::string> args) {
+    if (!recording) return;
     auto& calls = Store();
     calls.push_back({std::string(service), std::string(name), std::move(args)});
     ++recorded;

@@ -1,6 +1,7 @@
 #pragma once
 // Every call the game makes into a platform service (sounds, haptics, analytics events, advertisement
-// requests) is recorded here, so that tests and the scripted driver can ask what the game asked for.
+// requests) is recorded here while a driver or a test asks for it, so that they can ask what the game asked
+// for. A player's run records nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,9 @@ struct ServiceCall {
 
 class ServiceLog {
 public:
+    // On for scripted runs and tests; off (the default) nothing is kept.
+    static void SetRecording(bool on);
+    static bool Recording();
     static void Record(std::string_view service, std::string_view name, std::vector<std::string> args = {});
     static std::size_t Count(std::string_view service, std::string_view name);
     static const std::deque<ServiceCall>& Calls();

@@ -111,6 +111,7 @@ int RunWindow(const app::Options& options) {
     {
         auto audio = std::make_shared<SdlAudio>();
         app::SessionConfig config;
+        config.recordCalls = false; // a player's game
         config.dataDir = options.dataDir.empty() ? UserDataDir() : std::filesystem::path(options.dataDir);
         if (config.dataDir.empty()) config.dataDir = app::MakeTemporaryDataDir();
         config.device = profile;

@@ -174,6 +174,7 @@ bool Page::Open() {
 void Page::StartGame() {
     _audio = std::make_shared<WebAudio>();
     app::SessionConfig config;
+    config.recordCalls = false; // a player's game
     config.dataDir = WebStore::Folder();
     if (config.dataDir.empty()) {
         Log::Warning("store: the browser keeps no storage for this page; progress lasts while it is open");

@@ -41,6 +41,7 @@ protected:
         dir_ = app::MakeTemporaryDataDir();
         Log::SetEcho(false);
         Log::Clear();
+        ServiceLog::SetRecording(true); // asked about below, without a session to turn it on
         ServiceLog::Clear();
         Open();
     }

@@ -43,6 +43,7 @@ public:
 class Analytics : public ::testing::Test {
 protected:
     void SetUp() override {
+        ServiceLog::SetRecording(true); // asked about below, without a session to turn it on
         ServiceLog::Clear();
         platform::Services::Current().analytics = &recorder_;
     }

@@ -32,6 +32,7 @@ protected:
     void SetUp() override {
         SoundManager::ResetStatics();
         VibratorManager::ResetStatics();
+        ServiceLog::SetRecording(true); // asked about below, without a session to turn it on
         ServiceLog::Clear();
         platform::Services::Current().audio = &audio;
         platform::Services::Current().haptics = &haptics;
