@@ -28,7 +28,7 @@ bool Visible(Scene& scene, const char* name) {
 // Closes what the services put over the game, as a player would: an advertisement once its close control
 // shows, a rating dialog with "not now".
 void DismissOverlays(GameSession& session, BotReport* report) {
-    platform::OverlayStack* overlays = platform::Services::Current().overlays;
+    platform::OverlayStack* overlays = session.services().overlays;
     for (int frames = 0; overlays && overlays->ModalUp() && frames < 60 * 30; ++frames) {
         bool pressed = false;
         for (const char* control : {"AdClose", "NotNow"})

@@ -80,7 +80,7 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _device = _config.deviceOverride;
     if (!_device)
         _device = std::make_shared<platform::HeadlessDevice>(platform::ParseSystemLanguage(_config.language));
-    platform::Services& services = platform::Services::Current();
+    platform::Services& services = _services;
     services.store = _store.get();
     services.dataFolder = _config.dataDir;
     services.device = _device.get();
@@ -94,10 +94,12 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _overlays = std::make_unique<platform::OverlayStack>();
     services.overlays = _overlays.get();
     _review = std::make_unique<platform::LocalReview>(*_overlays);
+    _review->SetServices(&_services);
     services.review = _review.get();
     services.pumped.push_back(_review.get());
     _webView = std::make_unique<platform::LocalWebView>(
         platform::LocalWebView::ServicesFolder(platform::BuildSettings::Current().ServicesBase()));
+    _webView->SetServices(&_services);
     services.webView = _webView.get();
     services.pumped.push_back(_webView.get());
     const platform::BuildSettings& build = platform::BuildSettings::Current();
@@ -119,6 +121,7 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     services.http = _http.get();
     services.pumped.push_back(_http.get());
     _analytics = std::make_unique<platform::LocalAnalytics>(_config.dataDir / "vexilor.db");
+    _analytics->SetServices(&_services);
     services.analytics = _analytics.get();
     services.pumped.push_back(_analytics.get());
     const std::string servicesBase = platform::BuildSettings::Current().ServicesBase();
@@ -136,58 +139,32 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     services.messaging = _messaging.get();
     services.pumped.push_back(_messaging.get());
 
-    scene::ResetGameStatics();
     if (_config.seed) Random::Seed(*_config.seed);
     _scene = std::make_unique<Scene>();
+    _scene->SetServices(&_services);
     _scene->screen() = _config.device.screen;
     _scene->clock().displayRefreshRate = _config.refreshRate;
     scene::BuildGameScene(*_scene);
 }
 
 GameSession::~GameSession() {
+    // The scene goes first, while every service it reaches is still there; then the services that reach
+    // others (analytics and the online services through the HTTP client, which is still there to cancel
+    // their transfers), then the rest in the members' order.
     _scene.reset();
-    scene::ResetGameStatics();
-    platform::Services& services = platform::Services::Current();
-    if (services.store == _store.get()) services.store = nullptr;
-    std::erase(services.pumped, static_cast<platform::Pumped*>(_store.get()));
-    if (services.dataFolder == _config.dataDir) services.dataFolder.clear();
-    if (services.device == _device.get()) services.device = nullptr;
-    if (services.haptics == _haptics.get()) services.haptics = nullptr;
-    if (services.audio == _audio.get()) services.audio = nullptr;
-    if (services.review == _review.get()) services.review = nullptr;
-    if (services.webView == _webView.get()) services.webView = nullptr;
-    if (services.ads == _ads.get()) services.ads = nullptr;
-    std::erase(services.pumped, static_cast<platform::Pumped*>(_ads.get()));
-    if (services.overlays == _overlays.get()) services.overlays = nullptr;
-    std::erase(services.pumped, static_cast<platform::Pumped*>(_review.get()));
-    std::erase(services.pumped, static_cast<platform::Pumped*>(_webView.get()));
-    if (services.http == _http.get()) services.http = nullptr;
-    std::erase(services.pumped, static_cast<platform::Pumped*>(_http.get()));
-    if (services.dependencies == _dependencies.get()) services.dependencies = nullptr;
-    if (services.remoteConfig == _remoteConfig.get()) services.remoteConfig = nullptr;
-    if (services.messaging == _messaging.get()) services.messaging = nullptr;
-    std::erase(services.pumped, static_cast<platform::Pumped*>(_dependencies.get()));
-    std::erase(services.pumped, static_cast<platform::Pumped*>(_remoteConfig.get()));
-    std::erase(services.pumped, static_cast<platform::Pumped*>(_messaging.get()));
     _messaging.reset();
     _remoteConfig.reset();
     _dependencies.reset();
-    if (services.analytics == _analytics.get()) services.analytics = nullptr;
-    std::erase(services.pumped, static_cast<platform::Pumped*>(_analytics.get()));
-    _analytics.reset(); // its batch in flight is cancelled on the client, which is still there
-    _http.reset();      // transfers in flight end here, without their completions
-    if (services.notifications == _notifications.get()) services.notifications = nullptr;
-    std::erase(services.pumped, static_cast<platform::Pumped*>(_notifications.get()));
+    _analytics.reset();
+    _http.reset(); // transfers in flight end here, without their completions
 }
 
 GameController* GameSession::game() const {
-    GameManager* gm = GameManager::GetInstance();
-    return gm ? gm->gameController.get() : nullptr;
+    return GameManager::Controller();
 }
 
 UIManager* GameSession::ui() const {
-    GameManager* gm = GameManager::GetInstance();
-    return gm ? gm->uiManager.get() : nullptr;
+    return GameManager::Screens();
 }
 
 void GameSession::Step() {
@@ -207,7 +184,7 @@ float GameSession::FrameTime(float frame) const {
 void GameSession::PumpServices() {
     const double now = _scene->clock().realtime;
     // A copy, since a pump may add or remove services; kept between frames so that it allocates once.
-    _pumping = platform::Services::Current().pumped;
+    _pumping = _services.pumped;
     for (platform::Pumped* p : _pumping)
         p->Pump(now);
 }
@@ -231,7 +208,7 @@ std::optional<Vec2> GameSession::ScreenPointOf(Scene& scene, GameObject* object)
 }
 
 std::optional<Vec2> GameSession::OverlayPointOf(Scene& scene, const std::string& name) {
-    platform::OverlayStack* overlays = platform::Services::Current().overlays;
+    platform::OverlayStack* overlays = scene.services() ? scene.services()->overlays : nullptr;
     if (!overlays) return std::nullopt;
     const platform::OverlayCanvas canvas = platform::OverlayCanvas::ForScreen(
         scene.screen().width, scene.screen().height, scene.clock().realtime);

@@ -17,6 +17,7 @@
 #include "platform/haptics.h"
 #include "platform/http_client.h"
 #include "platform/key_value_store.h"
+#include "platform/services.h"
 
 namespace vx {
 class GameController;
@@ -77,6 +78,8 @@ public:
     const SessionConfig& config() const { return _config; }
     platform::LocalAdNetwork* ads() const { return _ads.get(); }
     platform::LocalRemoteConfig* remoteConfig() const { return _remoteConfig.get(); }
+    // This run's services; tests put a fake in place of one of them here.
+    platform::Services& services() { return _services; }
 
     // One frame of the fixed step, services pumped after it.
     void Step();
@@ -112,6 +115,7 @@ private:
     std::unique_ptr<platform::LocalDependencyCheck> _dependencies;
     std::unique_ptr<platform::LocalRemoteConfig> _remoteConfig;
     std::unique_ptr<platform::LocalMessaging> _messaging;
+    platform::Services _services; // this run's: the scene reaches them through its services()
     std::unique_ptr<Scene> _scene;
     std::vector<platform::Pumped*> _pumping; // this frame's services, copied from the registry
     std::function<void()> _onFrame;

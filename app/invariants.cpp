@@ -63,8 +63,7 @@ Violation Broken(std::string invariant, std::string detail) {
 } // namespace
 
 std::string ScreenOf(GameSession& session) {
-    if (platform::OverlayStack* overlays = platform::Services::Current().overlays;
-        overlays && overlays->ModalUp())
+    if (platform::OverlayStack* overlays = session.services().overlays; overlays && overlays->ModalUp())
         return session.ads() && session.ads()->Showing() ? "advertisement" : "dialog";
     UIManager* ui = GameManager::Screens();
     if (!ui) return "";
@@ -81,7 +80,7 @@ std::string ScreenOf(GameSession& session) {
 std::vector<Control> ControlsOf(GameSession& session) {
     std::vector<Control> controls;
     Scene& scene = session.scene();
-    platform::OverlayStack* overlays = platform::Services::Current().overlays;
+    platform::OverlayStack* overlays = session.services().overlays;
     if (overlays && !overlays->empty()) {
         const platform::OverlayCanvas canvas = platform::OverlayCanvas::ForScreen(
             scene.screen().width, scene.screen().height, scene.clock().realtime);

@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
     if (options.quiet || options.bot || options.monkey) Log::SetEchoLevel(LogLevel::Warning);
     if (!options.settings.empty())
         platform::BuildSettings::SetCurrent(platform::BuildSettings::Load(options.settings));
-    const bool headless =
-        options.headless || options.bot || options.monkey || !options.script.empty() || !options.screenshot.empty();
+    const bool headless = options.headless || options.bot || options.monkey || !options.script.empty() ||
+                          !options.screenshot.empty();
     if (!headless && options.dataDir.empty()) options.dataDir = host::UserDataDir().string();
     platform::DataFolderLock lock;
     if (!options.dataDir.empty() && !TakeDataFolder(options.dataDir, lock)) return 3;

@@ -28,7 +28,7 @@ struct Options {
     bool traceStore = false; // scripts: report every durable store write on stdout
     bool help = false;
     bool scriptCommands = false; // print the scripted driver's commands and stop
-    bool version = false; // print the game's version and stop
+    bool version = false;        // print the game's version and stop
 };
 
 // The longest headless run a command line may ask for: about 11 days of game time.

@@ -714,7 +714,7 @@ ScriptResult ScriptDriver::ExpectOpened(const ScriptLine& line) {
 
 ScriptResult ScriptDriver::ExpectNotification(const ScriptLine& line) {
     int64_t got = 0;
-    if (platform::Notifications* n = platform::Services::Current().notifications)
+    if (platform::Notifications* n = _session->services().notifications)
         for (const platform::HeldNotification& h : n->Held())
             if (h.state == platform::NotificationState::Scheduled &&
                 h.content.text.find(Arg(line, 2)) != std::string::npos)

@@ -26,7 +26,6 @@ public:
     static constexpr float kConfettiDelay = 0.5f; // after the last launch: as the last rocket lifts off
 
     static BoardEffects* GetInstance() { return _instance.get(); }
-    static void ResetStatics() { _instance = nullptr; }
 
     void Awake() override;
     void Update() override;

@@ -23,4 +23,16 @@ UIManager* GameManager::Screens() {
     return gm ? gm->uiManager.get() : nullptr;
 }
 
+const platform::Services& GameManager::Platform() {
+    GameManager* gm = GetInstance();
+    if (gm && gm->scene().services()) return *gm->scene().services();
+    static platform::Services none; // stays empty: nobody is handed it to fill
+    return none;
+}
+
+platform::KeyValueStore& GameManager::Store() {
+    GameManager* gm = GetInstance();
+    return platform::StoreOf(gm ? gm->scene().services() : nullptr);
+}
+
 } // namespace vx

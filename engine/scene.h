@@ -262,6 +262,9 @@ struct ScreenInfo {
 class Camera;
 class Canvas;
 class BoxCollider2D;
+namespace platform {
+struct Services;
+}
 
 class Scene {
 public:
@@ -323,6 +326,10 @@ public:
     // True while the scene tears down: components should not reach other components then.
     bool tearingDown() const { return _tearingDown; }
 
+    // The platform services of the run this scene belongs to, handed in by the run; none for a scene alone.
+    platform::Services* services() const { return _services; }
+    void SetServices(platform::Services* services) { _services = services; }
+
     // Every scene of the process has a number of its own, never used again; handles name their scene by it.
     uint32_t serial() const { return _serial; }
     // The live scene with that number, or none once it is gone.
@@ -363,6 +370,7 @@ private:
     bool _loading = false;
     bool _tearingDown = false;
     uint32_t _serial = 0;
+    platform::Services* _services = nullptr;
     FrameClock _clock;
     Input _input;
     ScreenInfo _screen;

@@ -72,16 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.collectorAddress = "http://collector.example/collect";
     BuildSettings::SetCurrent(settings);
     vx::fuzz::OneAnswer http("");
-    Services::Current().http = &http;
+    Services run;
+    run.http = &http;
     {
         LocalAnalytics analytics(file);
+        analytics.SetServices(&run);
         for (int i = 0; i < 10 && analytics.Pending() > 0; ++i) {
             analytics.Pump(1000.0 * i);
             http.Answer();
         }
         if (analytics.Pending() != 0) __builtin_trap(); // every readable row went out, the rest was dropped
     }
-    Services::Current().http = nullptr;
     for (const HttpRequest& request : http.requests) {
         const nlohmann::json batch = ParseJson(request.body);
         if (!batch.is_array() || batch.empty()) __builtin_trap();

@@ -4,23 +4,30 @@
 #include <cassert>
 #include <cctype>
 
-#include "platform/testing/memory_key_value_store.h"
-
 namespace vx::platform {
 
-Services& Services::Current() {
-    static Services services;
-    return services;
-}
+namespace {
 
-KeyValueStore& Services::Store() {
-    Services& s = Current();
-    if (!s.store) {
-        // A program that forgot to hand one in still runs, from memory.
-        static MemoryKeyValueStore fallback;
-        s.store = &fallback;
+// Reads give the defaults and writes go nowhere: what a scene without a run stores.
+class NoStore final : public KeyValueStore {
+public:
+    int32_t GetInt(std::string_view, int32_t defaultValue) override { return defaultValue; }
+    void SetInt(std::string_view, int32_t) override {}
+    std::string GetString(std::string_view, std::string_view defaultValue) override {
+        return std::string(defaultValue);
     }
-    return *s.store;
+    void SetString(std::string_view, std::string_view) override {}
+    bool HasKey(std::string_view) override { return false; }
+    void DeleteKey(std::string_view) override {}
+    std::vector<std::string> Keys(std::string_view) override { return {}; }
+};
+
+} // namespace
+
+KeyValueStore& StoreOf(Services* services) {
+    if (services && services->store) return *services->store;
+    static NoStore none;
+    return none;
 }
 
 SystemLanguage ParseSystemLanguage(const std::string& name) {

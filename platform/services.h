@@ -1,6 +1,6 @@
 #pragma once
-// The platform services of one run, handed to the game by the program that hosts it. Game code reaches them
-// here, never through a host's headers.
+// The platform services of one run: the run (a game session) owns them and hands them to its scene, through
+// which the game reaches them; never through a host's headers, and never through anything of the process.
 
 #include <filesystem>
 #include <vector>
@@ -41,10 +41,9 @@ struct Services {
     std::vector<Pumped*> pumped;
     // The run's persistent data folder, for files of the game's own (cached pictures); empty: none.
     std::filesystem::path dataFolder;
-
-    static Services& Current();
-    // The store of this run; a run always has one.
-    static KeyValueStore& Store();
 };
+
+// The services' store, or one that keeps nothing where there are no services or no store (a scene alone).
+KeyValueStore& StoreOf(Services* services);
 
 } // namespace vx::platform

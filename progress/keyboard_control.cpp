@@ -108,7 +108,7 @@ void KeyboardControl::EarlyUpdate() {
     Input& in = scene().input();
     if (in.pointerDown) _focus = {}; // a finger or the mouse takes over from the keys
     // What a service draws over the game takes the keys' presses away: only the back key reaches it.
-    const platform::OverlayStack* overlays = platform::Services::Current().overlays;
+    const platform::OverlayStack* overlays = GameManager::Platform().overlays;
     const bool covered = overlays && overlays->ModalUp();
     std::vector<Target> targets;
     if (in.keyCount > 0 || _focus.valid()) targets = Targets();

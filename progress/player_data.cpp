@@ -1,4 +1,5 @@
 #include "progress/player_data.h"
+#include "core/game_manager.h"
 
 #include <limits>
 #include <string>
@@ -28,7 +29,9 @@ void PlayerData::ResetStatics() {
 }
 
 void PlayerData::GetLocalValues() {
-    platform::KeyValueStore& store = platform::Services::Store();
+    platform::KeyValueStore& store = GameManager::Store();
+    _purchasedPlanets.clear();
+    _purchasedBackgrounds.clear();
     _gold = store.GetInt("Gold");
     int32_t level = store.GetInt("Level");
     _level = level != 0 ? level : 1;
@@ -43,42 +46,42 @@ void PlayerData::GetLocalValues() {
 }
 
 void PlayerData::SetLevelLocal(int32_t level) {
-    platform::Services::Store().SetInt("Level", level);
+    GameManager::Store().SetInt("Level", level);
 }
 
 void PlayerData::AddGold(int64_t value) {
     _gold = ClampToInt32(int64_t{_gold} + value);
-    platform::Services::Store().SetInt("Gold", _gold);
+    GameManager::Store().SetInt("Gold", _gold);
 }
 
 void PlayerData::SetGoldValue(int32_t value) {
     _gold = value;
-    platform::Services::Store().SetInt("Gold", value);
+    GameManager::Store().SetInt("Gold", value);
 }
 
 void PlayerData::SetGiftValue(int32_t value) {
     _giftValue = value;
-    platform::Services::Store().SetInt("GiftValue", value);
+    GameManager::Store().SetInt("GiftValue", value);
 }
 
 void PlayerData::SetSelectedPlanetID(int32_t planetID) {
     _selectedPlanetID = planetID;
-    platform::Services::Store().SetInt("SelectedPlanetID", planetID);
+    GameManager::Store().SetInt("SelectedPlanetID", planetID);
 }
 
 void PlayerData::SetSelectedBackgroundID(int32_t backgroundID) {
-    platform::Services::Store().SetInt("SelectedBackgroundID", backgroundID);
+    GameManager::Store().SetInt("SelectedBackgroundID", backgroundID);
     _selectedBackgroundID = backgroundID;
 }
 
 void PlayerData::SetPurchasedPlanetID(int32_t planetID) {
     _purchasedPlanets.push_back(planetID);
-    platform::Services::Store().SetInt("PurchasedPlanetID" + std::to_string(planetID), 1);
+    GameManager::Store().SetInt("PurchasedPlanetID" + std::to_string(planetID), 1);
 }
 
 void PlayerData::SetPurchasedBackgroundID(int32_t backgroundID) {
     _purchasedBackgrounds.push_back(backgroundID);
-    platform::Services::Store().SetInt("PurchasedBackgroundID" + std::to_string(backgroundID), 1);
+    GameManager::Store().SetInt("PurchasedBackgroundID" + std::to_string(backgroundID), 1);
 }
 
 } // namespace vx

@@ -97,7 +97,7 @@ void ShopController::SetLocalVariables() {
     _selectedPlanetID =
         CheckedId(PlayerData::GetSelectedPlanetID(), planetItems.size(), "the stored planet skin");
     ShowBackground();
-    platform::KeyValueStore& store = platform::Services::Store();
+    platform::KeyValueStore& store = GameManager::Store();
     for (std::size_t j = 0; j < planetItems.size(); ++j)
         if (store.GetInt("PurchasedPlanetID" + std::to_string(j)) == 1)
             if (ShopPlanetItem* item = planetItems[j].get()) Show(item->planetLock, false);

@@ -41,7 +41,6 @@ public:
     static constexpr float kTabletInches = 6.5f; // a larger diagonal gets the tablet pictures
 
     static ShopController* GetInstance() { return _instance.get(); }
-    static void ResetStatics() { _instance = nullptr; }
 
     std::vector<Ref<ShopPlanetItem>> planetItems;
     std::vector<Ref<ShopBackgroundItem>> backgroundItems;

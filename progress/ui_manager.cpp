@@ -229,7 +229,7 @@ void UIManager::ShowTermsOfUse() {
 }
 
 void UIManager::RateUs() {
-    platform::Device* d = platform::Services::Current().device;
+    platform::Device* d = GameManager::Platform().device;
     std::string id = d ? d->ApplicationId() : std::string();
     std::string url = "market://details?id=" + id;
     if (!d || !d->OpenUrl(url)) Log::Info("ui: could not open the store page " + url);

@@ -20,21 +20,6 @@
 
 namespace vx::scene {
 
-void ResetGameStatics() {
-    GameManager::ResetStatics();
-    BoardEffects::ResetStatics();
-    PlayerData::ResetStatics();
-    LanguageScript::ResetStatics();
-    SettingsController::ResetStatics();
-    SoundManager::ResetStatics();
-    VibratorManager::ResetStatics();
-    AnimationController::ResetStatics();
-    ReviewController::ResetStatics();
-    AdScript::ResetStatics();
-    CloudManager::ResetStatics();
-    ShopController::ResetStatics();
-}
-
 void BuildGameScene(Scene& scene) {
     scene.BeginLoading();
 

@@ -22,11 +22,9 @@ struct Board {
     static constexpr float kBallSize = 0.56f;
 };
 
-// Builds everything, then runs the creation steps. Call once per run, on an empty scene, after
-// ResetGameStatics.
+// Builds everything, then runs the creation steps. Call once per run, on an empty scene that has its run's
+// services. Each class-level controller claims its slot anew, and starts its class-level state over, when its
+// component is created: a handle of an earlier run's scene reads empty.
 void BuildGameScene(Scene& scene);
-
-// Clears the class-level state of every game class, as a fresh process would have it.
-void ResetGameStatics();
 
 } // namespace vx::scene

@@ -1,4 +1,5 @@
 #include "services/ad_script.h"
+#include "core/game_manager.h"
 
 #include <cctype>
 
@@ -56,15 +57,8 @@ const char* RewardedAdTypesName(RewardedAdTypes t) {
     return "?";
 }
 
-void AdScript::ResetStatics() {
-    _instance = nullptr;
-    isRewardedShowed = false;
-    canRewardWithoutAd = false;
-    canShowBannerAd = true;
-}
-
 platform::AdService* AdScript::Service() const {
-    return platform::Services::Current().ads;
+    return GameManager::Platform().ads;
 }
 float AdScript::Now() const {
     return static_cast<float>(scene().clock().realtime);
@@ -81,6 +75,10 @@ void AdScript::Awake() {
         return;
     }
     _instance = this;
+    // The class-level switches start over with each run's ad manager, as in a fresh process.
+    isRewardedShowed = false;
+    canRewardWithoutAd = false;
+    canShowBannerAd = true;
     if (platform::AdService* service = Service()) {
         service->Initialize([](const std::vector<platform::AdapterStatus>& adapters) {
             for (const platform::AdapterStatus& a : adapters)

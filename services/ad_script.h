@@ -72,7 +72,6 @@ public:
     static bool canShowBannerAd;
 
     static AdScript* GetInstance() { return _instance.get(); }
-    static void ResetStatics();
 
     void Awake() override;
 

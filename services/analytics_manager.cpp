@@ -1,4 +1,5 @@
 #include "services/analytics_manager.h"
+#include "core/game_manager.h"
 
 #include "platform/service_log.h"
 #include "platform/services.h"
@@ -22,7 +23,7 @@ void AnalyticsManager::Send(const char* event, std::vector<AnalyticsParameter> p
             args.push_back(p.name + "=" + std::get<std::string>(p.value));
     }
     ServiceLog::Record("analytics", event, std::move(args));
-    if (platform::Analytics* analytics = platform::Services::Current().analytics)
+    if (platform::Analytics* analytics = GameManager::Platform().analytics)
         analytics->LogEvent(event, parameters);
 }
 

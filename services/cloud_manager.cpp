@@ -19,7 +19,7 @@ Ref<CloudManager> CloudManager::_instance;
 namespace {
 
 platform::RemoteConfig* Config() {
-    return platform::Services::Current().remoteConfig;
+    return GameManager::Platform().remoteConfig;
 }
 
 // A remote text as a log line may show it: short, on one line.
@@ -123,7 +123,7 @@ void CloudManager::Awake() {
 
 void CloudManager::OnDestroy() {
     // The messaging service outlives the scene; it must not call into a component that is gone.
-    platform::Messaging* messaging = platform::Services::Current().messaging;
+    platform::Messaging* messaging = GameManager::Platform().messaging;
     if (messaging && messaging == _messaging)
         for (platform::MessagingSubscription s : _subscriptions)
             messaging->Unsubscribe(s);
@@ -132,7 +132,7 @@ void CloudManager::OnDestroy() {
 }
 
 void CloudManager::Initialize() {
-    platform::DependencyCheck* check = platform::Services::Current().dependencies;
+    platform::DependencyCheck* check = GameManager::Platform().dependencies;
     if (!check) {
         Log::Warning("cloud: this platform has no online services; the game runs on its own values");
         return;
@@ -151,7 +151,7 @@ void CloudManager::Initialize() {
 }
 
 void CloudManager::AfterDependencies() {
-    if (platform::Messaging* messaging = platform::Services::Current().messaging) {
+    if (platform::Messaging* messaging = GameManager::Platform().messaging) {
         Ref<CloudManager> self(this);
         _messaging = messaging;
         _subscriptions.push_back(messaging->SubscribeTokenReceived(

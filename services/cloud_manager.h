@@ -45,7 +45,6 @@ public:
     CrossMarketingDelegate crossMarketingDelegate;
 
     static CloudManager* GetInstance() { return _instance.get(); }
-    static void ResetStatics() { _instance = nullptr; }
 
     void Awake() override;
     void OnDestroy() override;

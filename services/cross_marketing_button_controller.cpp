@@ -1,4 +1,5 @@
 #include "services/cross_marketing_button_controller.h"
+#include "core/game_manager.h"
 
 #include "platform/log.h"
 #include "platform/services.h"
@@ -10,7 +11,7 @@ namespace vx {
 namespace {
 
 std::string PlatformName() {
-    platform::Device* device = platform::Services::Current().device;
+    platform::Device* device = GameManager::Platform().device;
     return device ? device->PlatformName() : std::string();
 }
 
@@ -52,7 +53,7 @@ void CrossMarketingButtonController::Start() {
 }
 
 void CrossMarketingButtonController::ButtonClick() {
-    platform::Device* device = platform::Services::Current().device;
+    platform::Device* device = GameManager::Platform().device;
     if (!OpensAsStoreLink(MarketUrl))
         Log::Warning("cross-promotion: not opening " + CrossMarketingLogText(MarketUrl, 80) +
                      ": a store link is an https or market address");

@@ -1,4 +1,5 @@
 #include "services/cross_marketing_controller.h"
+#include "core/game_manager.h"
 
 #include <chrono>
 #include <limits>
@@ -73,7 +74,7 @@ private:
 };
 
 platform::RemoteConfig* Config() {
-    return platform::Services::Current().remoteConfig;
+    return GameManager::Platform().remoteConfig;
 }
 
 } // namespace
@@ -222,7 +223,7 @@ void CrossMarketingController::JsonToInvoke(const std::string& json) {
     if (!parsed.warning.empty()) Log::Warning("cross-promotion: " + parsed.warning);
     const CrossMarketingAds* ads = parsed.ads ? &*parsed.ads : nullptr;
     if (onAdsFetchedCallback.size() > 0) onAdsFetchedCallback.Invoke(ads);
-    platform::Services::Store().SetString(kStoreKey, json);
+    GameManager::Store().SetString(kStoreKey, json);
     if (!ads) return;
     for (const CrossMarketingAd& ad : ads->Ads) {
         Log::Info("Name => " + CrossMarketingLogText(ad.Name));

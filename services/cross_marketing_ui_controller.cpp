@@ -1,4 +1,5 @@
 #include "services/cross_marketing_ui_controller.h"
+#include "core/game_manager.h"
 
 #include <algorithm>
 #include <fstream>
@@ -198,8 +199,8 @@ void CrossMarketingUIController::onAdsFetchedCallback(const CrossMarketingAds* a
 
 void CrossMarketingUIController::ForgetUnlisted(const CrossMarketingAds& ads) {
     // A renamed or withdrawn entry would leave its picture and stamp behind for good.
-    platform::KeyValueStore& store = platform::Services::Store();
-    const fs::path folder = platform::Services::Current().dataFolder;
+    platform::KeyValueStore& store = GameManager::Store();
+    const fs::path folder = GameManager::Platform().dataFolder;
     const std::string_view prefix = kStoreKeyPrefix;
     std::size_t forgotten = 0;
     for (const std::string& key : store.Keys(prefix)) {
@@ -271,7 +272,7 @@ Routine CrossMarketingUIController::LoadSteps(CrossMarketingAd ad,
                      "\": its store link is not an https or market address");
         co_return;
     }
-    platform::Http* http = platform::Services::Current().http;
+    platform::Http* http = GameManager::Platform().http;
     if (!http) {
         fail(": no HTTP client for the picture of " + shown, "");
         co_return;
@@ -295,12 +296,12 @@ Routine CrossMarketingUIController::LoadSteps(CrossMarketingAd ad,
     }
 
     // 4. Current when the stamp is the one stored with the cached file.
-    platform::KeyValueStore& store = platform::Services::Store();
+    platform::KeyValueStore& store = GameManager::Store();
     const std::string stampKey = kStoreKeyPrefix + ad.Name;
     const bool current = version.updated == store.GetString(stampKey, "");
 
     // 5. The cache file.
-    const fs::path folder = platform::Services::Current().dataFolder;
+    const fs::path folder = GameManager::Platform().dataFolder;
     fs::path cachePath;
     if (!folder.empty()) {
         cachePath = folder / (ad.Name + ".png");

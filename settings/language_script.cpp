@@ -1,4 +1,5 @@
 #include "settings/language_script.h"
+#include "core/game_manager.h"
 
 #include <algorithm>
 
@@ -179,6 +180,10 @@ std::string UpperCase(std::string_view text, bool turkish) {
 // ---- broadcast ----
 
 void LanguageBroadcast::Add(Component* subscriber, std::function<void()> callback) {
+    // Subscribers of a scene that is gone (an earlier run of this process) go with it.
+    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
+                                  [](const Entry& e) { return e.hasOwner && !e.owner; }),
+                   _entries.end());
     Entry e;
     if (subscriber) {
         e.owner = subscriber->gameObject();
@@ -211,23 +216,18 @@ std::size_t LanguageBroadcast::size() const {
 
 // ---- LanguageScript ----
 
-void LanguageScript::ResetStatics() {
-    _instance = nullptr;
-    changeLanguageDelegate.Clear();
-}
-
 LanguageScript::LanguageScript() : words(static_cast<std::size_t>(kRows) * kColumns) {}
 
 void LanguageScript::Awake() {
     if (!_instance) _instance = this;
-    _currentLanguage = platform::Services::Store().GetString("Language", "eng");
+    _currentLanguage = GameManager::Store().GetString("Language", "eng");
     LanguageNumberControl();
     FillWords();
 }
 
 void LanguageScript::LanguageNumberControl() {
     platform::SystemLanguage device = platform::SystemLanguage::Other;
-    if (platform::Device* d = platform::Services::Current().device) device = d->Language();
+    if (platform::Device* d = GameManager::Platform().device) device = d->Language();
     if (device == platform::SystemLanguage::English)
         _currentLanguage = "ENGLISH";
     else if (device == platform::SystemLanguage::Turkish)
@@ -254,7 +254,7 @@ const std::string& LanguageScript::GetWord(int languageNumber, int wordNumber) c
 void LanguageScript::ChangeLanguage(Languages type) {
     _currentLanguageNumber = static_cast<int32_t>(type);
     _currentLanguage = std::string(LanguagesName(type));
-    platform::Services::Store().SetString("Language", _currentLanguage);
+    GameManager::Store().SetString("Language", _currentLanguage);
     changeLanguageDelegate.Invoke();
 }
 

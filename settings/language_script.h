@@ -45,7 +45,6 @@ public:
 
     static LanguageBroadcast changeLanguageDelegate;
     static LanguageScript* GetInstance() { return _instance.get(); }
-    static void ResetStatics();
 
     std::string _currentLanguage;
     int32_t _currentLanguageNumber = 0;

@@ -1,4 +1,5 @@
 #include "settings/review_controller.h"
+#include "core/game_manager.h"
 
 #include <string>
 
@@ -23,7 +24,7 @@ void ReviewController::Review() {
 }
 
 Routine ReviewController::RequestRoutine() {
-    platform::Review* review = platform::Services::Current().review;
+    platform::Review* review = GameManager::Platform().review;
     if (!review) {
         Log::Warning("review: no review service on this device");
         co_return;
@@ -36,7 +37,7 @@ Routine ReviewController::RequestRoutine() {
         co_return;
     }
 
-    review = platform::Services::Current().review; // the service may have gone while the request ran
+    review = GameManager::Platform().review; // the service may have gone while the request ran
     if (!review) {
         Log::Warning("review: the review service went away");
         co_return;

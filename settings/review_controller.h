@@ -8,7 +8,6 @@ namespace vx {
 class ReviewController : public ComponentOf<ReviewController> {
 public:
     static ReviewController* GetInstance() { return _instance.get(); }
-    static void ResetStatics() { _instance = nullptr; }
 
     // True once a prompt was requested in this run; never stored, so the next run may ask again.
     bool isShowedOnThisSection = false;

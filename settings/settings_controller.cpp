@@ -1,4 +1,5 @@
 #include "settings/settings_controller.h"
+#include "core/game_manager.h"
 
 #include <chrono>
 #include <cstdio>
@@ -44,13 +45,10 @@ bool SettingSwitches::canSounds = false;
 bool SettingSwitches::canMusic = false;
 Ref<SettingsController> SettingsController::_instance;
 
-void SettingsController::ResetStatics() {
-    canNotification = canVibration = canSounds = canMusic = false;
-    _instance = nullptr;
-}
-
 void SettingsController::Awake() {
     if (!_instance) _instance = this;
+    // The switches (and the haptics' countdown) start over from the store, as in a fresh process.
+    VibratorManager::Timer::_oldTimer = 0;
     CheckSettings();
 }
 
@@ -60,7 +58,7 @@ void SettingsController::Start() {
 }
 
 void SettingsController::CheckSettings() {
-    platform::KeyValueStore& store = platform::Services::Store();
+    platform::KeyValueStore& store = GameManager::Store();
     if (store.GetInt("Notification") == 0) {
         for (const char* key : {"Notification", "Vibration", "Sounds", "Music"})
             store.SetInt(key, 1);
@@ -93,7 +91,7 @@ void SettingsController::ChangeSettingByValue(const std::string& buttonName) {
                 if (auto* img = p->gameObject()->GetComponent<Image>())
                     img->sprite = on ? _openImage : _closeImage;
         }
-        platform::Services::Store().SetInt(buttonName, on ? 1 : 2);
+        GameManager::Store().SetInt(buttonName, on ? 1 : 2);
         if (buttonName == "Vibration") VibratorManager::_canVibrate = canVibration;
         if (buttonName == "Music") {
             GameObject* first = firstScreen.get();
@@ -135,7 +133,7 @@ void SettingsController::ChangeLanguageLeftSide() {
 void SettingsController::CreateNotification() {
     if (!canNotification) return;
     ServiceLog::Record("notifications", "RegisterChannel", {kReminderChannel});
-    if (platform::Notifications* n = platform::Services::Current().notifications) {
+    if (platform::Notifications* n = GameManager::Platform().notifications) {
         platform::NotificationChannel channel;
         channel.id = kReminderChannel;
         channel.name = "Vexilor";
@@ -163,7 +161,7 @@ void SettingsController::SendNotificationAndroid() {
     std::string first = ls ? ls->GetWord(ls->_currentLanguageNumber, 23) : std::string();
     std::string second = ls ? ls->GetWord(ls->_currentLanguageNumber, 24) : std::string();
     ServiceLog::Record("notifications", "Reschedule", {first, second});
-    platform::Notifications* n = platform::Services::Current().notifications;
+    platform::Notifications* n = GameManager::Platform().notifications;
     if (!n) {
         if (!_missingNotificationsLogged)
             Log::Warning("settings: no notification service; reminders are not scheduled");
@@ -210,7 +208,7 @@ std::string SettingsController::MyEscapeURL(const std::string& url) {
 }
 
 void SettingsController::onFeedbackClick() {
-    platform::Device* d = platform::Services::Current().device;
+    platform::Device* d = GameManager::Platform().device;
     std::string platformName = d ? d->PlatformName() : std::string();
     std::string id = d ? d->ApplicationId() + " = " + d->ApplicationVersion() : std::string();
     std::string body = "Feedback:\n\n\nPlatform: " + platformName + "\nIdentifier: " + id;

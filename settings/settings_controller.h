@@ -27,7 +27,6 @@ public:
     std::string feedbackAddress = platform::BuildSettings::Current().feedbackAddress;
 
     static SettingsController* GetInstance() { return _instance.get(); }
-    static void ResetStatics();
 
     void Awake() override;
     void Start() override;

@@ -1,4 +1,5 @@
 #include "settings/sound_manager.h"
+#include "core/game_manager.h"
 
 #include "platform/service_log.h"
 #include "platform/services.h"
@@ -42,14 +43,14 @@ void SoundManager::PlaySound(SoundType type, bool isLoop) {
     const Sound* s = Find(type);
     if (!s) return;
     ServiceLog::Record("sound", SoundTypeName(type), {isLoop ? "loop" : "once"});
-    if (platform::Audio* audio = platform::Services::Current().audio) audio->Play(s->sound, isLoop);
+    if (platform::Audio* audio = GameManager::Platform().audio) audio->Play(s->sound, isLoop);
 }
 
 void SoundManager::StopSound(SoundType type) {
     const Sound* s = Find(type);
     if (!s) return;
     ServiceLog::Record("sound-stop", SoundTypeName(type));
-    if (platform::Audio* audio = platform::Services::Current().audio) audio->Stop(s->sound);
+    if (platform::Audio* audio = GameManager::Platform().audio) audio->Stop(s->sound);
 }
 
 } // namespace vx

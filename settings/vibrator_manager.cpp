@@ -1,4 +1,5 @@
 #include "settings/vibrator_manager.h"
+#include "core/game_manager.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ namespace {
 void Play(const char* entryPoint, HapticPattern pattern) {
     if (!VibratorManager::_canVibrate) return;
     ServiceLog::Record("haptic", entryPoint, {std::string(platform::HapticPatternName(pattern))});
-    if (platform::Haptics* h = platform::Services::Current().haptics) h->Play(pattern);
+    if (platform::Haptics* h = GameManager::Platform().haptics) h->Play(pattern);
 }
 
 } // namespace

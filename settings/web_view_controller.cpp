@@ -1,4 +1,5 @@
 #include "settings/web_view_controller.h"
+#include "core/game_manager.h"
 
 #include <algorithm>
 #include <array>
@@ -302,7 +303,7 @@ void WebViewController::ShowPage() {
     view->AddComponent<RectTransform>()->Stretch();
     _webView = view;
 
-    platform::WebView* service = platform::Services::Current().webView;
+    platform::WebView* service = GameManager::Platform().webView;
     if (!service) {
         Failed("no web view on this device");
         return;
@@ -331,7 +332,7 @@ void WebViewController::Failed(const std::string& message) {
 
 void WebViewController::DestroyWebView() {
     if (_load != 0) {
-        if (platform::WebView* service = platform::Services::Current().webView) service->Cancel(_load);
+        if (platform::WebView* service = GameManager::Platform().webView) service->Cancel(_load);
         _load = 0;
     }
     if (GameObject* view = _webView.get()) scene().Destroy(view);

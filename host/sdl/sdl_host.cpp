@@ -197,7 +197,7 @@ int RunWindow(const app::Options& options) {
             last = now;
             if (hidden) continue;
             float dt = static_cast<float>(std::min(real, 0.1));
-            platform::OverlayStack* overlays = platform::Services::Current().overlays;
+            platform::OverlayStack* overlays = session.services().overlays;
             if (overlays)
                 RouteInputToOverlays(scene.input(), *overlays, scene.screen().width, scene.screen().height,
                                      scene.clock().realtime);
@@ -227,7 +227,6 @@ int RunWindow(const app::Options& options) {
                 if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
             }
         }
-        platform::Services::Current().audio = nullptr;
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -256,7 +255,7 @@ bool SaveScreenshot(Scene& scene, const std::string& file) {
         DrawList list;
         BuildDrawList(scene, list);
         drawer.DrawFrame(list, 0, 0, s.width, s.height);
-        if (platform::OverlayStack* overlays = platform::Services::Current().overlays)
+        if (platform::OverlayStack* overlays = scene.services() ? scene.services()->overlays : nullptr)
             drawer.DrawOverlays(*overlays, scene.clock().realtime, 0, 0, s.width, s.height);
         SDL_RenderPresent(renderer);
         ok = IMG_SavePNG(surface, file.c_str()) == 0;

@@ -323,7 +323,7 @@ void Page::StepScript() {
             if (_realtime && due-- <= 0) return;
             _driver->session()->Step();
             --_owed;
-            const platform::Http* http = platform::Services::Current().http;
+            const platform::Http* http = _driver->session()->services().http;
             if (http && http->pending() > 0) return;
             continue;
         }
@@ -362,7 +362,7 @@ void Page::Draw() {
         SDL_RenderSetLogicalSize(_renderer, scaled ? s.width : 0, scaled ? s.height : 0);
         BuildDrawList(*scene, _list);
         _drawer->DrawFrame(_list, 0, 0, s.width, s.height);
-        if (platform::OverlayStack* overlays = platform::Services::Current().overlays)
+        if (platform::OverlayStack* overlays = scene->services() ? scene->services()->overlays : nullptr)
             _drawer->DrawOverlays(*overlays, scene->clock().realtime, 0, 0, s.width, s.height);
     }
     SDL_RenderPresent(_renderer);
@@ -425,7 +425,7 @@ json Page::Query(const std::string& what, const std::string& name) {
         return list;
     }
     if (what == "store") {
-        platform::KeyValueStore* store = platform::Services::Current().store;
+        platform::KeyValueStore* store = scene->services() ? scene->services()->store : nullptr;
         if (!store || !store->HasKey(name)) return nullptr;
         const std::string text = store->GetString(name, "\x01");
         if (text != "\x01") return text;

@@ -553,7 +553,7 @@ void LocalAnalytics::Pump(double realSeconds) {
     if (_waiting || Pending() == 0 || realSeconds < _nextAttemptAt) return;
     const std::string address = BuildSettings::Current().collectorAddress;
     if (address.empty() || address == _refusedAddress) return;
-    Http* http = Services::Current().http;
+    Http* http = _run ? _run->http : nullptr;
     if (!http) return;
     if (!IsHttpAddress(address)) {
         _refusedAddress = address;

@@ -68,6 +68,9 @@ public:
     LocalAnalytics(const LocalAnalytics&) = delete;
     LocalAnalytics& operator=(const LocalAnalytics&) = delete;
 
+    // The run whose HTTP client carries the batches; none: nothing is sent.
+    void SetServices(const Services* run) { _run = run; }
+
     void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
     // Sends the next batch when one is due, through the HTTP client of the run's services, to the build's
     // collector address. `realSeconds` is the clock that the waits between attempts are counted on.
@@ -144,6 +147,7 @@ private:
     Batch _sending;
     Http* _inFlightHttp = nullptr;
     HttpRequestId _inFlight = 0;
+    const Services* _run = nullptr;
 };
 
 } // namespace vx::platform

@@ -140,8 +140,8 @@ bool LocalReview::showing() const {
     return _dialog && _overlays.Contains(_dialog.get());
 }
 
-std::string LocalReview::StorePageUrl() {
-    Device* device = Services::Current().device;
+std::string LocalReview::StorePageUrl() const {
+    Device* device = _run ? _run->device : nullptr;
     std::string id = device ? device->ApplicationId() : std::string("com.vexilor.game");
     return BuildSettings::Current().webHost + "/store/" + id;
 }
@@ -162,7 +162,7 @@ void LocalReview::LaunchReviewFlow(ReviewInfo info, std::function<void(ReviewErr
         _finished.push_back({ReviewErrorCode::NoError, std::move(done)});
         return;
     }
-    Device* device = Services::Current().device;
+    Device* device = _run ? _run->device : nullptr;
     _dialog = std::make_unique<Dialog>(*this, WordsFor(device ? device->Language() : SystemLanguage::English),
                                        _now);
     _launchDone = std::move(done);
@@ -174,7 +174,7 @@ void LocalReview::Rated(int stars) {
     ServiceLog::Record("review", "Rated", {std::to_string(stars)});
     if (stars >= 4) {
         std::string url = StorePageUrl();
-        Device* device = Services::Current().device;
+        Device* device = _run ? _run->device : nullptr;
         if (!device || !device->OpenUrl(url)) Log::Warning("review: could not open the store page " + url);
         Close();
         return;

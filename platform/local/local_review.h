@@ -37,11 +37,15 @@ public:
     void LaunchReviewFlow(ReviewInfo info, std::function<void(ReviewErrorCode)> done) override;
     void Pump(double realSeconds) override;
 
+    // The run whose device opens the store page and names the language; none: the defaults.
+    void SetServices(const Services* run) { _run = run; }
+
     bool showing() const;
     // The game's page on the studio's store site, where four and five stars lead.
-    static std::string StorePageUrl();
+    std::string StorePageUrl() const;
 
 private:
+    const Services* _run = nullptr;
     class Dialog;
     friend class Dialog;
     struct Request {

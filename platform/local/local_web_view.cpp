@@ -57,7 +57,7 @@ uint64_t LocalWebView::Load(const std::string& url, std::function<void(PageLoad)
 void LocalWebView::Cancel(uint64_t load) {
     for (auto it = _fetching.begin(); it != _fetching.end(); ++it)
         if (it->first == load) {
-            if (Http* http = Services::Current().http) http->Cancel(it->second);
+            if (Http* http = _run ? _run->http : nullptr) http->Cancel(it->second);
             _fetching.erase(it);
             break;
         }
@@ -85,7 +85,7 @@ void LocalWebView::Pump(double) {
 }
 
 void LocalWebView::Fetch(Pending p) {
-    Http* http = Services::Current().http;
+    Http* http = _run ? _run->http : nullptr;
     if (!http) {
         if (p.done)
             p.done(Failed("web view: " + p.url + " needs the HTTP client, which this run does not have"));

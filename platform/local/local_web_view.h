@@ -19,6 +19,9 @@ public:
     // `servicesFolder` is the only folder that file:// addresses may read.
     explicit LocalWebView(std::filesystem::path servicesFolder);
 
+    // The run whose HTTP client fetches pages on the network; none: only file:// pages load.
+    void SetServices(const Services* run) { _run = run; }
+
     uint64_t Load(const std::string& url, std::function<void(PageLoad)> done) override;
     void Cancel(uint64_t load) override;
     void Pump(double realSeconds) override;
@@ -49,6 +52,7 @@ private:
     std::vector<Pending> _pending;
     std::vector<std::pair<uint64_t, uint64_t>> _fetching; // load id, HTTP request id
     uint64_t _nextId = 1;
+    const Services* _run = nullptr;
 };
 
 } // namespace vx::platform

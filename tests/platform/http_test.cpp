@@ -573,7 +573,7 @@ TEST(HttpSession, TheGameHasOnePumpedClientReadingItsServicesFolder) {
         config.dataDir = dataDir;
         config.seed = 1;
         app::GameSession session(config);
-        Services& services = Services::Current();
+        Services& services = session.services();
         ASSERT_NE(services.http, nullptr);
         EXPECT_EQ(
             std::count(services.pumped.begin(), services.pumped.end(), dynamic_cast<Pumped*>(services.http)),
@@ -591,7 +591,6 @@ TEST(HttpSession, TheGameHasOnePumpedClientReadingItsServicesFolder) {
         EXPECT_EQ(inside->status, 404);
         EXPECT_EQ(outside->error, HttpError::RefusedPath);
     }
-    EXPECT_EQ(Services::Current().http, nullptr);
     std::error_code ec;
     fs::remove_all(dataDir, ec);
     Log::SetEcho(true);

@@ -64,12 +64,11 @@ public:
         Log::Clear();
         saved_ = BuildSettings::Current();
         http_ = std::make_unique<CurlHttp>();
-        Services::Current().http = http_.get();
+        services_.http = http_.get();
     }
     void TearDown() override {
         service_.reset();
         store_.reset();
-        if (Services::Current().http == http_.get()) Services::Current().http = nullptr;
         http_.reset();
         server_.reset();
         BuildSettings::SetCurrent(saved_);
@@ -86,6 +85,7 @@ public:
             return std::chrono::system_clock::time_point(std::chrono::milliseconds(nowMs_));
         };
         service_ = std::make_unique<LocalAnalytics>(File(), options_);
+        service_->SetServices(&services_);
     }
     void OpenStore() { store_ = SqliteKeyValueStore::Open(File()); }
     void Collect() {
@@ -141,6 +141,7 @@ public:
     std::unique_ptr<CurlHttp> http_;
     std::unique_ptr<LoopbackServer> server_;
     std::unique_ptr<SqliteKeyValueStore> store_;
+    Services services_; // the run's, for the HTTP client that carries the batches
     std::unique_ptr<LocalAnalytics> service_;
 };
 
@@ -447,7 +448,7 @@ TEST_F(AnalyticsService, AnUnusableTableOrFileStartsAfreshWithoutTouchingTheStor
 // The game's own session: events from the scene reach the collector, and those of a run without one are sent
 // by the next run that has it.
 TEST_F(AnalyticsService, TheGameSessionKeepsAndSendsTheGamesEvents) {
-    Services::Current().http = nullptr;
+    services_.http = nullptr;
     http_.reset();
     app::SessionConfig config;
     config.dataDir = dir_;
@@ -456,11 +457,10 @@ TEST_F(AnalyticsService, TheGameSessionKeepsAndSendsTheGamesEvents) {
     {
         app::GameSession session(config);
         session.Step();
-        ASSERT_NE(Services::Current().analytics, nullptr);
+        ASSERT_NE(session.services().analytics, nullptr);
         session.game()->GameStart();
         session.StepFrames(3);
     }
-    EXPECT_EQ(Services::Current().analytics, nullptr);
 
     server_ = std::make_unique<LoopbackServer>();
     Collect();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/game_manager.h"
 #include "engine/ui.h"
 #include "platform/services.h"
 #include "platform/testing/memory_key_value_store.h"
@@ -37,7 +38,10 @@ class GiftBar : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerData::ResetStatics();
-        platform::Services::Current().store = &store_;
+        services_.store = &store_;
+        scene_.SetServices(&services_);
+        scene_.CreateObject("GameManager")
+            ->AddComponent<GameManager>(); // the progress reaches the store by it
         panel_ = scene_.CreateObject("StageCompletedPanel");
         GameObject* bar = scene_.CreateObject("GiftBar", &panel_->transform());
         image_ = bar->AddComponent<Image>();
@@ -47,10 +51,7 @@ protected:
         bar_->image = image_;
         bar_->fillText = text_;
     }
-    void TearDown() override {
-        platform::Services::Current().store = nullptr;
-        PlayerData::ResetStatics();
-    }
+    void TearDown() override { PlayerData::ResetStatics(); }
 
     // 10 ms frames, so that each 20 ms step of the climb takes exactly two.
     void Frames(int n) {
@@ -79,6 +80,7 @@ protected:
     void Show() { panel_->SetActive(true); }
 
     platform::MemoryKeyValueStore store_;
+    platform::Services services_;
     Scene scene_;
     GameObject* panel_ = nullptr;
     Image* image_ = nullptr;

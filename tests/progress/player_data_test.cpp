@@ -5,6 +5,7 @@
 #include "platform/services.h"
 #include "platform/testing/memory_key_value_store.h"
 #include "progress/player_data.h"
+#include "support/test_support.h"
 
 namespace vx {
 namespace {
@@ -13,13 +14,11 @@ class PlayerDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerData::ResetStatics();
-        platform::Services::Current().store = &store_;
+        run_.services.store = &store_;
     }
-    void TearDown() override {
-        platform::Services::Current().store = nullptr;
-        PlayerData::ResetStatics();
-    }
+    void TearDown() override { PlayerData::ResetStatics(); }
     platform::MemoryKeyValueStore store_;
+    testing::StandaloneRun run_; // the progress reaches the store through it
 };
 
 TEST_F(PlayerDataTest, AnEmptyStoreLoadsAsAFirstRun) {

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "art/items.h"
 #include "art/catalogue.h"
+#include "art/items.h"
 #include "art/svg/backgrounds.h"
 #include "core/board_camera.h"
 #include "engine/physics.h"
@@ -77,7 +77,7 @@ protected:
     // The banner's rectangle on screen while it is up.
     std::vector<Rect> Banner() {
         std::vector<Rect> out;
-        platform::OverlayStack* overlays = platform::Services::Current().overlays;
+        platform::OverlayStack* overlays = services().overlays;
         if (!overlays || overlays->ModalUp()) return out;
         const ScreenInfo& s = scene().screen();
         const platform::OverlayCanvas c = platform::OverlayCanvas::ForScreen(s.width, s.height);

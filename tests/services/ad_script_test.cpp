@@ -211,7 +211,7 @@ TEST_F(Ads, TheInterstitialWaitRunsOutInRealTimeEvenWithTheGamePaused) {
 
 TEST_F(Ads, TheBannerShowsOnlyWhenAskedAndAllowedAndARetriedOneStaysHidden) {
     LaunchSlow(1);
-    platform::OverlayStack& overlays = *platform::Services::Current().overlays;
+    platform::OverlayStack& overlays = *services().overlays;
     ASSERT_TRUE(network().Decide(ads().bannerAd.get(), Outcome::Fail));
     Frames(1);
     Seconds(5.1); // retried with a new banner

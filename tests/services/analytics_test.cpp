@@ -4,6 +4,7 @@
 
 #include "art/items.h"
 #include "services/analytics_manager.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,10 @@ protected:
     void SetUp() override {
         ServiceLog::SetRecording(true); // asked about below, without a session to turn it on
         ServiceLog::Clear();
-        platform::Services::Current().analytics = &recorder_;
+        run_.services.analytics = &recorder_;
     }
-    void TearDown() override { platform::Services::Current().analytics = nullptr; }
     Recorder recorder_;
+    testing::StandaloneRun run_; // where the class-level operations send the events
 };
 
 std::string Text(const Value& v) {
@@ -161,7 +162,7 @@ TEST_F(Analytics, EveryOperationSendsOneEventWithItsParametersInOrder) {
 }
 
 TEST_F(Analytics, WithoutAServiceTheEventIsStillRecorded) {
-    platform::Services::Current().analytics = nullptr;
+    run_.services.analytics = nullptr;
     AnalyticsManager::LevelEnd(2, true);
     ASSERT_EQ(ServiceLog::Count("analytics", "level_end"), 1u);
     EXPECT_EQ(ServiceLog::Calls().back().args, (std::vector<std::string>{"level_name=2", "success=True"}));

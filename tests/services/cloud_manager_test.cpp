@@ -349,7 +349,7 @@ TEST_F(Cloud, UnavailableDependenciesAreOneErrorLineAndNothingElse) {
     EXPECT_EQ(Log::Count("Could not resolve all online-service dependencies: UnavailableInvalid"), 1u);
     EXPECT_FALSE(Log::Contains("Fetching data..."));
     EXPECT_FALSE(Log::Contains("registration token"));
-    auto* messaging = dynamic_cast<platform::LocalMessaging*>(platform::Services::Current().messaging);
+    auto* messaging = dynamic_cast<platform::LocalMessaging*>(services().messaging);
     ASSERT_NE(messaging, nullptr);
     EXPECT_EQ(messaging->subscriptions(), 0u);
     EXPECT_FALSE(store().HasKey(LocalRemoteConfig::kStoreKey));
@@ -371,7 +371,7 @@ TEST_F(Cloud, MessagingLogsTheSenderAndATokenWithoutItsValue) {
         EXPECT_EQ(line.find(token), std::string::npos) << line;
 
     // The scene going away takes the manager's subscriptions with it.
-    auto* messaging = dynamic_cast<platform::LocalMessaging*>(platform::Services::Current().messaging);
+    auto* messaging = dynamic_cast<platform::LocalMessaging*>(services().messaging);
     ASSERT_NE(messaging, nullptr);
     EXPECT_EQ(messaging->subscriptions(), 2u);
     scene().Destroy(scene().Find("GameManager"));

@@ -145,12 +145,12 @@ protected:
         Log::Clear();
         session_ = std::make_unique<app::GameSession>(config);
         session_->remoteConfig()->SetClock([this] { return now_; });
-        host_.inner = platform::Services::Current().http;
-        platform::Services::Current().http = &host_;
+        host_.inner = services().http;
+        services().http = &host_;
         session_->Step();
     }
     void Unhook() {
-        if (platform::Services::Current().http == &host_) platform::Services::Current().http = host_.inner;
+        if (session_ && services().http == &host_) services().http = host_.inner;
         host_.held.clear();
     }
     bool StepUntil(const std::function<bool()>& done) {

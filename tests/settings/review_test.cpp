@@ -34,12 +34,12 @@ public:
 class ReviewPrompt : public testing::GameFixture {
 protected:
     void TearDown() override {
-        if (platform::Services::Current().review == &fake_) platform::Services::Current().review = nullptr;
+        if (services().review == &fake_) services().review = nullptr;
         GameFixture::TearDown();
     }
-    void UseFakeStore() { platform::Services::Current().review = &fake_; }
+    void UseFakeStore() { services().review = &fake_; }
     ReviewController* Controller() { return ReviewController::GetInstance(); }
-    platform::OverlayStack& Overlays() { return *platform::Services::Current().overlays; }
+    platform::OverlayStack& Overlays() { return *services().overlays; }
 
     // Presses a control of the overlays by name, as a player's finger would.
     bool TapOverlay(const std::string& name) {
@@ -127,7 +127,7 @@ TEST_F(ReviewPrompt, AFailedRequestEndsTheRoutineWithOneLogLine) {
 
     // Without any review service the request ends with a line too.
     Launch();
-    platform::Services::Current().review = nullptr;
+    services().review = nullptr;
     Log::Clear();
     Controller()->Review();
     Frames(1);
@@ -149,7 +149,9 @@ TEST_F(ReviewPrompt, HighRatingsOpenTheStorePageAndLowOnesSayThanks) {
     const std::string store = "https://vexilor.example/store/com.vexilor.game";
     for (int stars = 1; stars <= 5; ++stars) {
         Launch();
-        EXPECT_EQ(platform::LocalReview::StorePageUrl(), store);
+        auto* local = dynamic_cast<platform::LocalReview*>(services().review);
+        ASSERT_NE(local, nullptr);
+        EXPECT_EQ(local->StorePageUrl(), store);
         ShowDialog();
         ASSERT_TRUE(TapOverlay("Star" + std::to_string(stars)));
         Frames(2);

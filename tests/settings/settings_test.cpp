@@ -26,13 +26,12 @@ protected:
     // Starts the game with the reminder service on a clock the test moves.
     void LaunchWithClock() {
         Launch();
-        auto* local =
-            dynamic_cast<platform::LocalNotifications*>(platform::Services::Current().notifications);
+        auto* local = dynamic_cast<platform::LocalNotifications*>(services().notifications);
         ASSERT_NE(local, nullptr);
         local->SetClock([this] { return now_; });
     }
     SettingsController& settings() { return *SettingsController::GetInstance(); }
-    platform::Notifications& reminders() { return *platform::Services::Current().notifications; }
+    platform::Notifications& reminders() { return *services().notifications; }
     std::vector<platform::HeldNotification> Pending() {
         std::vector<platform::HeldNotification> out;
         for (const auto& h : reminders().Held())

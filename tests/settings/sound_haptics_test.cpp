@@ -12,6 +12,7 @@
 #include "settings/settings_controller.h"
 #include "settings/sound_manager.h"
 #include "settings/vibrator_manager.h"
+#include "support/test_support.h"
 
 namespace vx {
 namespace {
@@ -34,19 +35,17 @@ protected:
         VibratorManager::ResetStatics();
         ServiceLog::SetRecording(true); // asked about below, without a session to turn it on
         ServiceLog::Clear();
-        platform::Services::Current().audio = &audio;
-        platform::Services::Current().haptics = &haptics;
-        sounds = scene.CreateObject("Sounds")->AddComponent<SoundManager>();
+        run.services.audio = &audio;
+        run.services.haptics = &haptics;
+        sounds = run.scene.CreateObject("Sounds")->AddComponent<SoundManager>();
         for (int t = 0; t < kSoundTypeCount; ++t)
             sounds->_sounds.push_back({static_cast<SoundType>(t), t});
     }
     void TearDown() override {
-        platform::Services::Current().audio = nullptr;
-        platform::Services::Current().haptics = nullptr;
         SettingsController::canSounds = SettingsController::canMusic = false;
         VibratorManager::ResetStatics();
     }
-    Scene scene;
+    testing::StandaloneRun run; // the sounds and the haptics reach their services through it
     HeardAudio audio;
     platform::LocalHaptics haptics;
     SoundManager* sounds = nullptr;
@@ -92,7 +91,7 @@ TEST_F(SoundAndHaptics, TheFirstClipOfAKindIsTheOneThatPlaysAndStops) {
 
 TEST_F(SoundAndHaptics, TheCountdownTurnsRedAtTenBuzzesOnTheLastSecondsAndEndsAmber) {
     VibratorManager::_canVibrate = true;
-    GameObject* o = scene.CreateObject("Clock");
+    GameObject* o = run.scene.CreateObject("Clock");
     o->AddComponent<RectTransform>();
     Image* image = o->AddComponent<Image>();
     const Color amber = VibratorManager::Timer::defaultColor, red = VibratorManager::Timer::falseColor;

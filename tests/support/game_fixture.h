@@ -60,6 +60,7 @@ protected:
     UIManager* ui() { return session_->ui(); }
     Scene& scene() { return session_->scene(); }
     platform::KeyValueStore& store() { return session_->store(); }
+    platform::Services& services() { return session_->services(); }
     void Frames(int64_t n) { session_->StepFrames(n); }
     void Seconds(double s) { session_->StepFrames(static_cast<int64_t>(s * 60 + 0.5)); }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the tests: a scene stepped at a fixed 60 frames per second.
 
+#include "core/game_manager.h"
 #include "engine/scene.h"
+#include "platform/services.h"
 
 namespace vx::testing {
 
@@ -15,5 +17,16 @@ inline void StepFrames(Scene& scene, int n) {
 inline void StepSeconds(Scene& scene, double seconds) {
     StepFrames(scene, static_cast<int>(seconds * 60 + 0.5));
 }
+
+// A scene of its own with services that a test fills in, registered as a run's scene is, so that the game's
+// class-level operations (the progress, analytics, the haptics) reach them.
+struct StandaloneRun {
+    platform::Services services;
+    Scene scene;
+    StandaloneRun() {
+        scene.SetServices(&services);
+        scene.CreateObject("GameManager")->AddComponent<GameManager>();
+    }
+};
 
 } // namespace vx::testing
