@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <unistd.h>
@@ -181,11 +182,26 @@ UIManager* GameSession::ui() const {
     return gm ? gm->uiManager.get() : nullptr;
 }
 
-void GameSession::Step() {
+void GameSession::Frame(double realSeconds) {
     RouteInputToOverlays(_scene->input(), *_overlays, _scene->screen().width, _scene->screen().height,
                          _scene->clock().realtime);
-    _scene->Step(FrameTime(kFrame), kFrame);
+    _scene->Step(FrameTime(FrameClock::DeltaFor(realSeconds)), realSeconds);
     PumpServices();
+}
+
+const FrameView& GameSession::View() {
+    DescribeFrame(*_scene, _overlays.get(), _view);
+    return _view;
+}
+
+void GameSession::Resize(const ScreenInfo& screen) {
+    _scene->screen() = screen;
+    if (Canvas* c = _scene->canvas()) c->Fit(screen.width, screen.height);
+}
+
+int GameSession::frameRate() const {
+    const FrameClock& clock = _scene->clock();
+    return clock.targetFrameRate > 0 ? clock.targetFrameRate : std::max(1, clock.displayRefreshRate);
 }
 
 float GameSession::FrameTime(float frame) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/frame.h"
 #include "engine/scene.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -58,7 +59,7 @@ struct SessionConfig {
     std::function<void(std::string_view key, std::string_view value)> onStored;
 };
 
-class GameSession {
+class GameSession final : public FrameSource {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
@@ -66,6 +67,13 @@ public:
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
+
+    // A host drives the run through these: input, one whole frame, what it shows.
+    Input& input() override { return _scene->input(); }
+    void Resize(const ScreenInfo& screen) override;
+    void Frame(double realSeconds) override;
+    const FrameView& View() override;
+    int frameRate() const override;
 
     Scene& scene() { return *_scene; }
     platform::KeyValueStore& store() { return *_store; }
@@ -76,8 +84,8 @@ public:
     platform::LocalRemoteConfig* remoteConfig() const { return _remoteConfig.get(); }
 
     // One frame of the fixed step, services pumped after it.
-    void Step();
-    // The services' own work for this frame; the window's loop calls it after each step of the scene.
+    void Step() { Frame(kFrame); }
+    // The services' own work for this frame, run by Frame after the scene's step.
     void PumpServices();
     // The game time a frame of that length advances: none while a full-screen overlay covers the game.
     float FrameTime(float frame) const;
@@ -109,6 +117,7 @@ private:
     std::unique_ptr<platform::LocalMessaging> _messaging;
     std::unique_ptr<Scene> _scene;
     std::vector<platform::Pumped*> _pumping; // this frame's services, copied from the registry
+    FrameView _view;
 };
 
 // A fresh folder under the system's temporary folder, for runs that must not touch the player's progress.

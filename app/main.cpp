@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ int RunHeadless(const Options& options) {
             std::fprintf(stderr, "vexilor: the script never started the game; nothing to picture\n");
             return 1;
         }
-        return host::SaveScreenshot(driver.session()->scene(), options.screenshot) ? 0 : 1;
+        return host::SaveScreenshot(driver.session()->View(), options.screenshot) ? 0 : 1;
     }
 
     SessionConfig config;
@@ -76,10 +77,37 @@ int RunHeadless(const Options& options) {
     else if (options.seconds)
         frames = static_cast<int64_t>(*options.seconds * 60 + 0.5);
     session.StepFrames(frames);
-    if (!options.screenshot.empty()) return host::SaveScreenshot(session.scene(), options.screenshot) ? 0 : 1;
+    if (!options.screenshot.empty()) return host::SaveScreenshot(session.View(), options.screenshot) ? 0 : 1;
     std::printf("headless: %lld frames, %.1f s of game time, %zu objects\n", static_cast<long long>(frames),
                 session.scene().clock().time, session.scene().liveObjectCount());
     return 0;
+}
+
+// The game in a window: the window hands over its device, sound and picture size; the game's data goes to
+// the desktop's folder for it unless --data-dir says otherwise.
+int RunInWindow(const Options& options) {
+    const DeviceProfile profile = *ParseDeviceProfile(options.device);
+    host::WindowOptions window;
+    window.screen = profile.screen;
+    window.language = options.language;
+    window.frames = options.frames;
+    window.seconds = options.seconds;
+    return host::RunWindow(window,
+                           [&](const host::WindowParts& parts) {
+                               SessionConfig config;
+                               config.dataDir = options.dataDir.empty()
+                                                    ? parts.dataFolder
+                                                    : std::filesystem::path(options.dataDir);
+                               if (config.dataDir.empty()) config.dataDir = MakeTemporaryDataDir();
+                               config.device = profile;
+                               config.device.screen = parts.screen;
+                               config.seed = options.seed;
+                               config.deviceOverride = parts.device;
+                               config.audio = parts.audio;
+                               config.refreshRate = parts.refreshRate;
+                               return std::make_unique<GameSession>(config);
+                           })
+        .exitCode;
 }
 
 } // namespace
@@ -105,5 +133,5 @@ int main(int argc, char** argv) {
         platform::BuildSettings::SetCurrent(platform::BuildSettings::Load(options.settings));
     if (options.headless || options.bot || !options.script.empty() || !options.screenshot.empty())
         return RunHeadless(options);
-    return host::RunWindow(options);
+    return RunInWindow(options);
 }

@@ -58,13 +58,10 @@ void BM_DrawnFrameSoftware1080x1920(benchmark::State& state) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {
         host::SceneRenderer drawer(renderer);
-        DrawList list;
-        BuildDrawList(level.session->scene(), list);
-        drawer.Draw(list); // the first frame rasterises the art
+        drawer.DrawView(level.session->View(), 0, 0, 1080, 1920); // the first frame rasterises the art
         for (auto _ : state) {
-            level.session->Step();
-            BuildDrawList(level.session->scene(), list);
-            drawer.DrawFrame(list, 0, 0, 1080, 1920);
+            level.session->Frame(app::GameSession::kFrame);
+            drawer.DrawView(level.session->View(), 0, 0, 1080, 1920);
             SDL_RenderPresent(renderer);
         }
     }

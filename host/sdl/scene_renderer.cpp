@@ -412,12 +412,15 @@ void SceneRenderer::DrawRoundedRect(const platform::OverlayItem& item, float sca
     SDL_RenderGeometry(_renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
-void SceneRenderer::DrawOverlays(const platform::OverlayStack& overlays, double realtime, int x, int y, int w,
-                                 int h) {
-    if (overlays.empty()) return;
-    const platform::OverlayCanvas canvas = platform::OverlayCanvas::ForScreen(w, h, realtime);
-    const float k = canvas.scale;
-    for (const platform::OverlayFrame& frame : overlays.Describe(canvas.view)) {
+void SceneRenderer::DrawView(const FrameView& view, int x, int y, int w, int h) {
+    DrawFrame(view.list, x, y, w, h);
+    DrawOverlays(view.overlays, view.overlayScale, x, y);
+}
+
+void SceneRenderer::DrawOverlays(const std::vector<platform::OverlayFrame>& overlays, float scale, int x,
+                                 int y) {
+    const float k = scale;
+    for (const platform::OverlayFrame& frame : overlays) {
         for (const platform::OverlayItem& item : frame.items()) {
             const Vec2 centre{item.rect.centerX() * k, item.rect.centerY() * k};
             const Color tint{item.color.r, item.color.g, item.color.b, item.color.a};

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/draw_list.h"
+#include "engine/frame.h"
 #include "platform/overlay.h"
 
 struct SDL_Renderer;
@@ -32,8 +33,10 @@ public:
     // A whole picture in the rectangle: cleared to the list's colour unless a background covers it, then
     // drawn.
     void DrawFrame(const DrawList& list, int x, int y, int w, int h);
-    // The overlays of local services above a frame of w x h pixels at (x, y), bottom first.
-    void DrawOverlays(const platform::OverlayStack& overlays, double realtime, int x, int y, int w, int h);
+    // The overlays of local services, described in their canvas, above a frame whose corner is at (x, y).
+    void DrawOverlays(const std::vector<platform::OverlayFrame>& overlays, float scale, int x, int y);
+    // A frame's whole picture: the scene, then the overlays above it.
+    void DrawView(const FrameView& view, int x, int y, int w, int h);
     std::size_t spriteCount() const { return _sprites.size(); }
     void Clear();
 

@@ -5,17 +5,15 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <memory>
+#include <thread>
 
-#include "app/game_session.h"
-#include "engine/draw_list.h"
+#include "engine/frame_pacer.h"
 #include "host/sdl/scene_renderer.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_device.h"
 #include "platform/log.h"
-#include "platform/services.h"
 
 namespace vx::host {
 namespace {
@@ -53,11 +51,6 @@ ScreenInfo ScaledScreen(const ScreenInfo& profile, const Viewport& v) {
     return s;
 }
 
-void ApplyScreen(Scene& scene, const ScreenInfo& screen) {
-    scene.screen() = screen;
-    if (Canvas* c = scene.canvas()) c->Fit(screen.width, screen.height);
-}
-
 std::filesystem::path UserDataDir() {
     char* pref = SDL_GetPrefPath("Vexilor", "Vexilor");
     std::filesystem::path p = pref ? pref : "";
@@ -65,180 +58,210 @@ std::filesystem::path UserDataDir() {
     return p;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The window, its renderer and the libraries they use, closed in order on every path.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~Window() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
+
 } // namespace
 
-int RunWindow(const app::Options& options) {
+WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
+    WindowRun run;
+    const Clock::time_point start = Clock::now();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("window: SDL cannot start: ") + SDL_GetError());
-        return 1;
+        run.exitCode = 1;
+        return run;
     }
+    Window w;
     if (IMG_Init(IMG_INIT_PNG) == 0)
         Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
     TTF_Init();
 
-    app::DeviceProfile profile = *app::ParseDeviceProfile(options.device);
+    const ScreenInfo& profile = options.screen;
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    float k =
-        std::min({1.0f, 0.9f * usable.h / profile.screen.height, 0.9f * usable.w / profile.screen.width});
-    int winW = std::max(160, static_cast<int>(profile.screen.width * k));
-    int winH = std::max(284, static_cast<int>(profile.screen.height * k));
-    SDL_Window* window = SDL_CreateWindow("Vexilor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
-                                          winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
+    float k = std::min({1.0f, 0.9f * usable.h / profile.height, 0.9f * usable.w / profile.width});
+    int winW = std::max(160, static_cast<int>(profile.width * k));
+    int winH = std::max(284, static_cast<int>(profile.height * k));
+    w.window = SDL_CreateWindow("Vexilor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w.window) {
         Log::Error(std::string("window: cannot open a window: ") + SDL_GetError());
-        SDL_Quit();
-        return 1;
+        run.exitCode = 1;
+        return run;
     }
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.renderer) {
         Log::Error(std::string("window: no renderer: ") + SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
+        run.exitCode = 1;
+        return run;
     }
-    SDL_RendererInfo info;
-    bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer = w.renderer;
     int refresh = 60;
     SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0)
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w.window), &mode) == 0 && mode.refresh_rate > 0)
         refresh = mode.refresh_rate;
 
     // The game, its drawer and its sound go before the renderer and the libraries they use.
-    {
-        auto audio = std::make_shared<SdlAudio>();
-        app::SessionConfig config;
-        config.dataDir = options.dataDir.empty() ? UserDataDir() : std::filesystem::path(options.dataDir);
-        if (config.dataDir.empty()) config.dataDir = app::MakeTemporaryDataDir();
-        config.device = profile;
-        config.seed = options.seed;
-        config.deviceOverride = std::make_shared<SdlDevice>(options.language);
-        config.audio = audio;
-        config.refreshRate = refresh;
+    auto audio = std::make_shared<SdlAudio>();
+    WindowParts parts;
+    parts.device = std::make_shared<SdlDevice>(options.language);
+    parts.audio = audio;
+    parts.refreshRate = refresh;
+    parts.dataFolder = UserDataDir();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    Viewport view = FitViewport(outW, outH, profile);
+    parts.screen = ScaledScreen(profile, view);
+    std::unique_ptr<FrameSource> game = make(parts);
+    if (!game) {
+        run.exitCode = 1;
+        return run;
+    }
+    SceneRenderer drawer(renderer);
 
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(renderer, &outW, &outH);
-        Viewport view = FitViewport(outW, outH, profile.screen);
-        config.device.screen = ScaledScreen(profile.screen, view);
-        app::GameSession session(config);
-        Scene& scene = session.scene();
-        SceneRenderer drawer(renderer);
-        DrawList list;
-
-        Uint64 freq = SDL_GetPerformanceFrequency();
-        Uint64 last = SDL_GetPerformanceCounter();
-        bool running = true, hidden = false, firstFrame = true;
-        int64_t drawn = 0; // with --frames the window closes after that many drawn frames: start-up timing
-        // Window points to the game picture's pixels.
-        auto toView = [&](int wx, int wy) {
-            int ww = 1, wh = 1;
-            SDL_GetWindowSize(window, &ww, &wh);
-            float sx = static_cast<float>(outW) / std::max(ww, 1),
-                  sy = static_cast<float>(outH) / std::max(wh, 1);
-            return Vec2{wx * sx - view.x, wy * sy - view.y};
-        };
-        while (running) {
-            SDL_Event e;
-            // A hidden window waits for events instead of spinning.
-            bool have = hidden ? SDL_WaitEventTimeout(&e, 200) != 0 : SDL_PollEvent(&e) != 0;
-            while (have) {
-                switch (e.type) {
-                case SDL_QUIT:
-                    running = false;
+    // Window points to the game picture's pixels.
+    auto toView = [&](int wx, int wy) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(w.window, &ww, &wh);
+        float sx = static_cast<float>(outW) / std::max(ww, 1),
+              sy = static_cast<float>(outH) / std::max(wh, 1);
+        return Vec2{wx * sx - view.x, wy * sy - view.y};
+    };
+    FramePacer pacer(SecondsSince(start), game->frameRate());
+    double last = SecondsSince(start);
+    bool running = true, hidden = false, dirty = true;
+    uint64_t drawnSignature = 0;
+    auto over = [&] {
+        return (options.frames && run.frames >= *options.frames) ||
+               (options.seconds && SecondsSince(start) >= *options.seconds);
+    };
+    while (running && !over()) {
+        if (hidden) {
+            // A hidden or minimised window draws nothing and steps nothing: it waits for the events that
+            // bring it back.
+            SDL_WaitEventTimeout(nullptr, 100);
+        } else {
+            const double wait = pacer.due() - SecondsSince(start);
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+        SDL_Event e;
+        Input& input = game->input();
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    hidden = true;
                     break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                        e.window.event == SDL_WINDOWEVENT_HIDDEN)
-                        hidden = true;
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                        e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED)
-                        hidden = false;
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        SDL_GetRendererOutputSize(renderer, &outW, &outH);
-                        view = FitViewport(outW, outH, profile.screen);
-                        ApplyScreen(scene, ScaledScreen(profile.screen, view));
-                    }
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    hidden = false;
                     break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP: {
-                    if (e.button.button != SDL_BUTTON_LEFT) break;
-                    Vec2 p = toView(e.button.x, e.button.y);
-                    if (e.type == SDL_MOUSEBUTTONDOWN)
-                        scene.input().Press(p);
-                    else
-                        scene.input().Release(p);
-                    break;
-                }
-                case SDL_MOUSEMOTION:
-                    scene.input().Move(toView(e.motion.x, e.motion.y));
-                    break;
-                case SDL_MOUSEWHEEL: {
-                    float notches = e.wheel.preciseY;
-                    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-                    scene.input().wheel += notches;
-                    break;
-                }
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                        scene.input().backPressed = true;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+                    view = FitViewport(outW, outH, profile);
+                    game->Resize(ScaledScreen(profile, view));
                     break;
                 default:
                     break;
                 }
-                have = SDL_PollEvent(&e) != 0;
+                dirty = true; // whatever the window went through, its picture is drawn again
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                drawer.Clear(); // the textures went with the device
+                dirty = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                Vec2 p = toView(e.button.x, e.button.y);
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    input.Press(p);
+                else
+                    input.Release(p);
+                break;
             }
-            if (!running) break;
-            Uint64 now = SDL_GetPerformanceCounter();
-            double real = static_cast<double>(now - last) / static_cast<double>(freq);
-            last = now;
-            if (hidden) continue;
-            float dt = static_cast<float>(std::min(real, 0.1));
-            platform::OverlayStack* overlays = platform::Services::Current().overlays;
-            if (overlays)
-                RouteInputToOverlays(scene.input(), *overlays, scene.screen().width, scene.screen().height,
-                                     scene.clock().realtime);
-            scene.Step(session.FrameTime(dt), real);
-            session.PumpServices();
+            case SDL_MOUSEMOTION:
+                input.Move(toView(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: {
+                float notches = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                input.wheel += notches;
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    input.backPressed = true;
+                break;
+            default:
+                break;
+            }
+        }
+        if (!running) break;
+        const double now = SecondsSince(start);
+        const double real = now - last;
+        last = now;
+        if (hidden) continue;
 
-            BuildDrawList(scene, list);
+        game->Frame(real);
+        ++run.frames;
+        const FrameView& frame = game->View();
+        const bool draw = dirty || frame.signature != drawnSignature;
+        double presentSeconds = 0;
+        if (draw) {
             SDL_SetRenderDrawColor(renderer, 8, 10, 26, 255);
             SDL_RenderClear(renderer);
             SDL_Rect clip{view.x, view.y, view.w, view.h};
             SDL_RenderSetClipRect(renderer, &clip);
-            drawer.DrawFrame(list, view.x, view.y, view.w, view.h);
-            if (overlays)
-                drawer.DrawOverlays(*overlays, scene.clock().realtime, view.x, view.y, view.w, view.h);
+            drawer.DrawView(frame, view.x, view.y, view.w, view.h);
             SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_RenderFlush(renderer); // the drawing itself, so that what follows times the present alone
+            const double before = SecondsSince(start);
             SDL_RenderPresent(renderer);
-            if (options.frames && ++drawn >= *options.frames) running = false;
-            if (firstFrame)
-                firstFrame = false;
-            else
-                audio->MakePendingClips();
-            if (!vsync) {
-                // No vertical sync: sleep out the rest of the display's frame.
-                double spent =
-                    static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-                double frame = 1.0 / refresh;
-                if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
-            }
+            presentSeconds = SecondsSince(start) - before;
+            drawnSignature = frame.signature;
+            dirty = false;
+            ++run.drawn;
         }
-        platform::Services::Current().audio = nullptr;
+        // Sound that waited for the first picture is made a piece a frame.
+        if (run.frames > 1) audio->MakePendingClips();
+        pacer.SetRate(game->frameRate());
+        pacer.FrameEnded(SecondsSince(start), draw, presentSeconds);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    TTF_Quit();
-    IMG_Quit();
-    SDL_Quit();
-    return 0;
+    game.reset();
+    run.seconds = SecondsSince(start);
+    Log::Info("window: " + std::to_string(run.frames) + " frames, " + std::to_string(run.drawn) + " drawn");
+    return run;
 }
 
-bool SaveScreenshot(Scene& scene, const std::string& file) {
-    const ScreenInfo& s = scene.screen();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_ARGB8888);
+bool SaveScreenshot(const FrameView& view, const std::string& file) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(view.width, 1), std::max(view.height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error(std::string("screenshot: no surface: ") + SDL_GetError());
         return false;
@@ -252,11 +275,7 @@ bool SaveScreenshot(Scene& scene, const std::string& file) {
     bool ok = false;
     {
         SceneRenderer drawer(renderer);
-        DrawList list;
-        BuildDrawList(scene, list);
-        drawer.DrawFrame(list, 0, 0, s.width, s.height);
-        if (platform::OverlayStack* overlays = platform::Services::Current().overlays)
-            drawer.DrawOverlays(*overlays, scene.clock().realtime, 0, 0, s.width, s.height);
+        drawer.DrawView(view, 0, 0, view.width, view.height);
         SDL_RenderPresent(renderer);
         ok = IMG_SavePNG(surface, file.c_str()) == 0;
         if (!ok) Log::Error("screenshot: cannot write " + file + ": " + IMG_GetError());

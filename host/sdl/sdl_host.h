@@ -1,17 +1,50 @@
 #pragma once
-// The window program and the offscreen renderer behind --screenshot.
+// The window program and the offscreen renderer behind --screenshot. The window runs any game that offers
+// its frames (engine/frame.h); it knows nothing of the game itself.
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "app/options.h"
-#include "engine/scene.h"
+#include "engine/frame.h"
+#include "platform/audio.h"
+#include "platform/device.h"
 
 namespace vx::host {
 
-// Opens a portrait window of the device profile's shape and runs the game until it is closed.
-int RunWindow(const app::Options& options);
+struct WindowOptions {
+    ScreenInfo screen;             // the device profile's: the window keeps its shape when resized
+    std::string language;          // wins over the desktop's locales when given
+    std::optional<int64_t> frames; // the window closes after that many frames (start-up timing)
+    std::optional<double> seconds; // ... or after that many seconds
+};
 
-// Draws the scene's current frame offscreen at its screen size and writes it as a PNG. No display needed.
-bool SaveScreenshot(Scene& scene, const std::string& file);
+// What the window hands the game it runs.
+struct WindowParts {
+    std::shared_ptr<platform::Device> device;
+    std::shared_ptr<platform::Audio> audio;
+    ScreenInfo screen;                // the profile's screen scaled to the window's picture
+    int refreshRate = 60;             // the display's
+    std::filesystem::path dataFolder; // the desktop's folder for the game's own files; empty: none
+};
+using GameMaker = std::function<std::unique_ptr<FrameSource>(const WindowParts&)>;
+
+// What a window's run did, for the logs and the tests.
+struct WindowRun {
+    int exitCode = 0;
+    int64_t frames = 0; // frames stepped
+    int64_t drawn = 0;  // ... and of them drawn; a frame that would show the same picture is not drawn again
+    double seconds = 0;
+};
+
+// Opens a portrait window of the profile's shape and runs the game `make` returns until the window is
+// closed (or the options' frames or seconds are over).
+WindowRun RunWindow(const WindowOptions& options, const GameMaker& make);
+
+// Draws a frame offscreen at its screen size and writes it as a PNG. No display needed.
+bool SaveScreenshot(const FrameView& view, const std::string& file);
 
 } // namespace vx::host
