@@ -26,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/overlay.h"
 #include "platform/reporting_key_value_store.h"
+#include "platform/sdl/ttf_text_measure.h"
 #include "platform/services.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "scene/game_scene.h"
@@ -131,7 +132,9 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
 
     scene::ResetGameStatics();
     if (_config.seed) Random::Seed(*_config.seed);
+    _textMeasure = std::make_unique<platform::TtfTextMeasure>();
     _scene = std::make_unique<Scene>();
+    _scene->SetTextMeasure(_textMeasure.get());
     _scene->screen() = _config.device.screen;
     _scene->clock().displayRefreshRate = _config.refreshRate;
     scene::BuildGameScene(*_scene);

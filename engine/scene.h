@@ -259,6 +259,7 @@ struct ScreenInfo {
 class Camera;
 class Canvas;
 class BoxCollider2D;
+class TextMeasure;
 
 class Scene {
 public:
@@ -320,6 +321,10 @@ public:
     // True while the scene tears down: components should not reach other components then.
     bool tearingDown() const { return _tearingDown; }
 
+    // How the host's font sets text, for layouts that break lines before drawing; none: no font at all.
+    TextMeasure* textMeasure() const { return _textMeasure; }
+    void SetTextMeasure(TextMeasure* measure) { _textMeasure = measure; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -360,6 +365,7 @@ private:
     TweenSystem _tweens;
     Ref<Camera> _mainCamera;
     Ref<Canvas> _canvas;
+    TextMeasure* _textMeasure = nullptr;
 };
 
 // ---- templates ----

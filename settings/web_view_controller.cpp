@@ -1,7 +1,6 @@
 #include "settings/web_view_controller.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "platform/log.h"
@@ -10,39 +9,6 @@
 
 namespace vx {
 namespace {
-
-// Advance widths of Comfortaa Bold in thousandths of the font size, for ' ' to '~' (measured from the font).
-constexpr std::array<uint16_t, 95> kAsciiAdvance = {
-    293, 288, 273, 717, 636, 859, 731, 156, 273, 273, 381, 547, 245, 391,  238, 469, 578, 393, 588,
-    599, 653, 629, 581, 547, 581, 581, 195, 195, 547, 508, 547, 547, 1094, 703, 723, 777, 783, 700,
-    625, 777, 871, 304, 626, 667, 642, 982, 830, 921, 623, 921, 632, 688,  661, 845, 737, 938, 716,
-    670, 742, 321, 469, 321, 469, 469, 273, 675, 703, 601, 703, 621, 367,  675, 683, 302, 287, 569,
-    300, 938, 682, 675, 703, 703, 486, 543, 401, 682, 548, 728, 557, 539,  540, 391, 391, 391, 469};
-
-uint16_t Advance(uint32_t cp) {
-    if (cp >= 0x20 && cp <= 0x7e) return kAsciiAdvance[cp - 0x20];
-    switch (cp) {
-    case 0xA0:
-        return 293; // no-break space
-    case 0x130:
-    case 0x131:
-        return 304; // İ ı
-    case 0x2022:
-    case 0x2013:
-        return 391; // • –
-    case 0x2018:
-    case 0x2019:
-    case 0x201C:
-    case 0x201D:
-        return 292;
-    case 0x2014:
-        return 938; // —
-    default:
-        break;
-    }
-    if (cp >= 0x400 && cp <= 0x4ff) return 740; // Cyrillic: wider than Latin on average
-    return 720;                                 // others, on the wide side so that lines never spill
-}
 
 // The code point at `i`, advancing `i`; the text is valid UTF-8 (the page viewer sanitises it).
 uint32_t NextCodePoint(const std::string& s, std::size_t& i) {
@@ -111,14 +77,9 @@ Text* AddLine(Transform* parent, const std::string& name, const std::string& tex
 
 } // namespace
 
-float PageTextWidth(const std::string& utf8, float fontSize) {
-    uint32_t total = 0;
-    for (std::size_t i = 0; i < utf8.size();)
-        total += Advance(NextCodePoint(utf8, i));
-    return static_cast<float>(total) * fontSize / 1000.0f;
-}
-
-std::vector<std::string> WrapPageText(const std::string& utf8, float fontSize, float width) {
+std::vector<std::string> WrapPageText(const std::string& utf8, float fontSize, float width,
+                                      TextMeasure& measure) {
+    auto fits = [&](const std::string& text) { return measure.Width(text, fontSize) <= width; };
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= utf8.size()) {
@@ -134,19 +95,19 @@ std::vector<std::string> WrapPageText(const std::string& utf8, float fontSize, f
             i = space + 1;
             if (word.empty()) continue;
             std::string candidate = line.empty() ? word : line + " " + word;
-            if (PageTextWidth(candidate, fontSize) <= width) {
+            if (fits(candidate)) {
                 line = std::move(candidate);
                 continue;
             }
             if (!line.empty()) lines.push_back(std::move(line));
             line.clear();
             // A word wider than a line breaks between characters.
-            while (PageTextWidth(word, fontSize) > width) {
+            while (!fits(word)) {
                 std::size_t cut = 0, k = 0;
                 while (k < word.size()) {
                     std::size_t next = k;
                     NextCodePoint(word, next);
-                    if (PageTextWidth(word.substr(0, next), fontSize) > width) break;
+                    if (!fits(word.substr(0, next))) break;
                     cut = k = next;
                 }
                 if (cut == 0) NextCodePoint(word, cut); // at least one character a line
@@ -331,6 +292,8 @@ void WebViewController::LayOut(const platform::PageText& page) {
     if (!view || !panel) return;
     const PageStyle& st = pageStyle;
     const float width = panel->size().x;
+    EvenTextMeasure even;
+    TextMeasure& measure = scene().textMeasure() ? *scene().textMeasure() : even;
 
     GameObject* column = scene().CreateObject("PageContent", &view->transform());
     auto* columnRect = column->AddComponent<RectTransform>();
@@ -356,7 +319,7 @@ void WebViewController::LayOut(const platform::PageText& page) {
         }
         const float lineWidth = std::max(size, width - x - st.padding);
         const float pitch = size * st.lineSpacing;
-        for (const std::string& line : WrapPageText(block.text, size, lineWidth)) {
+        for (const std::string& line : WrapPageText(block.text, size, lineWidth, measure)) {
             if (lines >= kMaxLines) {
                 cut = true;
                 break;

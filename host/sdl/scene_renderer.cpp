@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "art/catalogue.h"
 #include "art/svg/svg_builder.h"
 #include "platform/log.h"
+#include "platform/sdl/font_file.h"
 
 namespace vx::host {
 namespace {
@@ -170,9 +172,10 @@ TTF_Font* SceneRenderer::Font(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 6, 400);
     auto it = _fonts.find(pixelSize);
     if (it != _fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(VX_FONT_FILE, pixelSize);
-    if (!font && !_fontMissingLogged) {
-        Log::Error(std::string("render: cannot open the font ") + VX_FONT_FILE + ": " + TTF_GetError());
+    const std::filesystem::path& file = platform::FontFile(); // says once when there is none
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    if (!font && !file.empty() && !_fontMissingLogged) {
+        Log::Error("render: cannot open the font " + file.string() + ": " + TTF_GetError());
         _fontMissingLogged = true;
     }
     _fonts[pixelSize] = font;
