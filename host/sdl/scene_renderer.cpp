@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,18 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+uint32_t Packed(const platform::OverlayColor& c) {
+    return static_cast<uint32_t>(Channel(c.a)) << 24 | static_cast<uint32_t>(Channel(c.r)) << 16 |
+           static_cast<uint32_t>(Channel(c.g)) << 8 | Channel(c.b);
+}
+
+// A point turned `degrees` anticlockwise on screen (y down) about a pivot.
+Vec2 Turned(Vec2 p, Vec2 pivot, float degrees) {
+    const float t = degrees * std::numbers::pi_v<float> / 180.0f, c = std::cos(t), s = std::sin(t);
+    const float dx = p.x - pivot.x, dy = p.y - pivot.y;
+    return {pivot.x + dx * c + dy * s, pivot.y - dx * s + dy * c};
+}
+
 } // namespace
 
 int RasterSize(float pixels) {
@@ -46,28 +59,82 @@ int RasterSize(float pixels) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
     art::SetWarningSink([](std::string_view line) { Log::Warning(line); });
-    if (!TTF_WasInit() && TTF_Init() != 0)
-        Log::Error(std::string("render: fonts unavailable: ") + TTF_GetError());
+    if (TTF_Init() != 0) Log::Error(std::string("render: fonts unavailable: ") + TTF_GetError());
+}
+
+SceneRenderer::SceneRenderer(SDL_Surface* target) : SceneRenderer(static_cast<SDL_Renderer*>(nullptr)) {
+    Retarget(target);
 }
 
 SceneRenderer::~SceneRenderer() {
     Clear();
+    TTF_Quit();
+}
+
+void SceneRenderer::Retarget(SDL_Surface* target) {
+    _target = target;
+    _canvas.reset();
+    if (!target) return;
+    const Uint32 format = target->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
+        Log::Error("render: the software canvas needs 32-bit pixels, not " +
+                   std::string(SDL_GetPixelFormatName(format)));
+        return;
+    }
+    _canvas = std::make_unique<SoftwareCanvas>(static_cast<uint32_t*>(target->pixels), target->w, target->h,
+                                               target->pitch / 4);
+}
+
+void SceneRenderer::Release(Texture& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t = {};
 }
 
 void SceneRenderer::Clear() {
     for (auto& [k, t] : _sprites)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+        Release(t);
     _sprites.clear();
     for (auto& [k, t] : _pixelSprites)
-        if (t.second.texture) SDL_DestroyTexture(t.second.texture);
+        Release(t.second);
     _pixelSprites.clear();
-    for (auto& [k, t] : _texts)
-        if (t.texture.texture) SDL_DestroyTexture(t.texture.texture);
-    _texts.clear();
-    _textLru.clear();
+    auto release = [this](Texture& t) { Release(t); };
+    _texts.Clear(release);
+    _panels.Clear(release);
+    _scaled.Clear(release);
     for (auto& [size, font] : _fonts)
         if (font) TTF_CloseFont(font);
     _fonts.clear();
+}
+
+SceneRenderer::Texture SceneRenderer::Make(SDL_Surface* surface, bool smooth) {
+    Texture t;
+    if (!surface) return t;
+    t.width = surface->w;
+    t.height = surface->h;
+    if (!_renderer) {
+        SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? surface
+                                : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) {
+            SDL_LockSurface(argb);
+            t.raster = Raster::FromStraight(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h,
+                                            argb->pitch / 4);
+            SDL_UnlockSurface(argb);
+            if (argb != surface) SDL_FreeSurface(argb);
+        }
+        return t;
+    }
+    // The screen's own format: blits then take the same-format blending path.
+    SDL_Surface* converted = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                                 ? nullptr
+                                 : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    t.texture = SDL_CreateTextureFromSurface(_renderer, converted ? converted : surface);
+    if (converted) SDL_FreeSurface(converted);
+    if (t.texture) {
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        if (smooth) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    }
+    return t;
 }
 
 const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite, int width, int height) {
@@ -75,19 +142,15 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
         const PixelImage* img = sprite.pixels.get();
         auto it = _pixelSprites.find(img);
         if (it != _pixelSprites.end() && it->second.first == img->version) return &it->second.second;
-        if (it != _pixelSprites.end() && it->second.second.texture)
-            SDL_DestroyTexture(it->second.second.texture);
+        if (it != _pixelSprites.end()) Release(it->second.second);
         Texture t;
         if (img->width > 0 && img->height > 0 &&
             img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
-            t.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                          img->width, img->height);
-            if (t.texture) {
-                SDL_UpdateTexture(t.texture, nullptr, img->rgba.data(), img->width * 4);
-                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-            }
-            t.width = img->width;
-            t.height = img->height;
+            SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img->rgba.data()), img->width,
+                                                   img->height, 32, img->width * 4, SDL_PIXELFORMAT_ABGR8888);
+            t = Make(s, false);
+            if (s) SDL_FreeSurface(s);
         }
         _pixelSprites[img] = {img->version, t};
         return &_pixelSprites[img].second;
@@ -124,23 +187,9 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
         if (!surface) {
             Log::Warning("render: the picture " + sprite.key + " could not be drawn: " + IMG_GetError());
         } else {
-            // The screen's own format: blits then take the same-format blending path.
-            if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-                SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-                if (converted) {
-                    SDL_FreeSurface(surface);
-                    surface = converted;
-                }
-            }
-            t.texture = SDL_CreateTextureFromSurface(_renderer, surface);
-            t.width = surface->w;
-            t.height = surface->h;
-            if (t.texture) {
-                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-            }
+            t = Make(surface, true);
             SDL_FreeSurface(surface);
-            if (soft && t.texture) t = Upscale(t, crop, width, height);
+            if (soft && t.usable()) t = Upscale(t, crop, width, height);
         }
     }
     return &(_sprites[key] = t);
@@ -148,6 +197,13 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
 
 // Scales a half-size raster up once into a texture of the drawn size, so that each frame copies it unscaled.
 SceneRenderer::Texture SceneRenderer::Upscale(Texture small, const SDL_Rect& source, int width, int height) {
+    if (small.raster) {
+        Texture t;
+        t.raster = ScaledRaster(*small.raster, {source.x, source.y, source.w, source.h}, width, height);
+        t.width = width;
+        t.height = height;
+        return t;
+    }
     SDL_Texture* big =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!big) return small;
@@ -165,7 +221,11 @@ SceneRenderer::Texture SceneRenderer::Upscale(Texture small, const SDL_Rect& sou
     SDL_DestroyTexture(small.texture);
     // Backgrounds are opaque: copying beats blending by far in software.
     SDL_SetTextureBlendMode(big, SDL_BLENDMODE_NONE);
-    return {big, width, height};
+    Texture t;
+    t.texture = big;
+    t.width = width;
+    t.height = height;
+    return t;
 }
 
 TTF_Font* SceneRenderer::Font(int pixelSize) {
@@ -182,41 +242,93 @@ TTF_Font* SceneRenderer::Font(int pixelSize) {
     return font;
 }
 
-const SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int pixelSize,
-                                                         Color color) {
-    (void)color; // tinted when drawn, so one raster serves every colour
+// One raster per string and size, white: tinted when drawn, so it serves every colour.
+const SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int pixelSize) {
     std::string key = std::to_string(pixelSize) + "|" + text;
-    auto it = _texts.find(key);
-    if (it != _texts.end()) {
-        _textLru.splice(_textLru.begin(), _textLru, it->second.lru);
-        return &it->second.texture;
-    }
+    if (const Texture* t = _texts.Find(key)) return t;
     TTF_Font* font = Font(pixelSize);
     if (!font) return nullptr;
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    Texture t = Make(s, false);
+    if (s) SDL_FreeSurface(s);
+    return _texts.Insert(key, t, [this](Texture& old) { Release(old); });
+}
+
+void SceneRenderer::SetClip(const SDL_Rect* clip) {
+    if (_canvas) {
+        if (clip)
+            _canvas->SetClip(clip->x, clip->y, clip->w, clip->h);
+        else
+            _canvas->ResetClip();
+    } else if (_renderer) {
+        SDL_RenderSetClipRect(_renderer, clip);
+    }
+}
+
+void SceneRenderer::FillOpaque(int x, int y, int w, int h, Color color) {
+    color.a = 1;
+    if (_canvas) {
+        _canvas->Fill(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                      static_cast<float>(h), color);
+        return;
+    }
+    if (!_renderer) return;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), 255);
+    SDL_Rect r{x, y, w, h};
+    SDL_RenderFillRect(_renderer, &r);
+}
+
+const Raster* SceneRenderer::Scaled(const Raster& raster, const SDL_Rect& source, int w, int h) {
+    const auto key = std::make_tuple(raster.id, source.x, source.y, source.w, source.h, w, h);
+    if (const Texture* t = _scaled.Find(key)) return t->raster.get();
     Texture t;
-    if (s) {
-        t.texture = SDL_CreateTextureFromSurface(_renderer, s);
-        t.width = s->w;
-        t.height = s->h;
-        SDL_FreeSurface(s);
-        if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    }
-    if (_texts.size() >= kMaxTexts) {
-        const std::string& oldest = _textLru.back();
-        auto old = _texts.find(oldest);
-        if (old != _texts.end()) {
-            if (old->second.texture.texture) SDL_DestroyTexture(old->second.texture.texture);
-            _texts.erase(old);
+    t.raster = ScaledRaster(raster, {source.x, source.y, source.w, source.h}, w, h);
+    t.width = w;
+    t.height = h;
+    return _scaled.Insert(key, t, [](Texture&) {})->raster.get();
+}
+
+void SceneRenderer::DrawPart(const Texture& t, const SDL_Rect& source, float left, float top, float w,
+                             float h, float rotation, Vec2 pivot, Color tint) {
+    const bool turned = std::fabs(rotation) >= 0.01f;
+    if (_canvas) {
+        const RasterRect part{source.x, source.y, source.w, source.h};
+        const bool unscaled = std::fabs(w - source.w) < 0.01f && std::fabs(h - source.h) < 0.01f;
+        // A picture only scaled (shrunk words, downloaded pictures) is scaled once, then copied each frame.
+        const int sw = static_cast<int>(std::lround(w)), sh = static_cast<int>(std::lround(h));
+        if (!turned && !unscaled && sw > 0 && sh > 0 && static_cast<int64_t>(sw) * sh <= 1 << 20) {
+            const Raster& r = *Scaled(*t.raster, source, sw, sh);
+            _canvas->Blit(r, {0, 0, sw, sh}, static_cast<int>(std::lround(left)),
+                          static_cast<int>(std::lround(top)), tint);
+            return;
         }
-        _textLru.pop_back();
+        if (!turned && unscaled) {
+            _canvas->Blit(*t.raster, part, static_cast<int>(std::lround(left)),
+                          static_cast<int>(std::lround(top)), tint);
+            return;
+        }
+        const Vec2 centre{left + w / 2, top + h / 2};
+        // The whole picture turned about its own centre (which BlitTurned puts on a pixel corner).
+        if (turned && unscaled && t.raster->quarterSymmetric && source.w == t.width && source.h == t.height &&
+            std::fabs(centre.x - pivot.x) <= 0.5f && std::fabs(centre.y - pivot.y) <= 0.5f) {
+            _canvas->BlitTurned(*t.raster, pivot, rotation, tint);
+            return;
+        }
+        _canvas->BlitTransformed(*t.raster, part, turned ? Turned(centre, pivot, rotation) : centre, {w, h},
+                                 rotation, tint);
+        return;
     }
-    _textLru.push_front(key);
-    TextEntry& e = _texts[key];
-    e.texture = t;
-    e.lru = _textLru.begin();
-    return &e.texture;
+    SDL_SetTextureColorMod(t.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(t.texture, Channel(tint.a));
+    SDL_FRect dst{left, top, w, h};
+    if (!turned) {
+        SDL_RenderCopyF(_renderer, t.texture, &source, &dst);
+        return;
+    }
+    SDL_FPoint centre{pivot.x - left, pivot.y - top};
+    SDL_RenderCopyExF(_renderer, t.texture, &source, &dst, -rotation, &centre, SDL_FLIP_NONE);
 }
 
 void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
@@ -224,18 +336,22 @@ void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
     float w = std::fabs(item.size.x), h = std::fabs(item.size.y);
     if (w < 0.5f || h < 0.5f) return;
     if (sprite.key == "ui/shade") { // a plain colour over the whole rectangle
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        const float x = ox + item.center.x - w / 2, y = oy + item.center.y - h / 2;
+        if (_canvas) {
+            _canvas->Fill(x, y, w, h, item.color);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(_renderer, item.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                                Channel(item.color.a));
-        SDL_FRect r{ox + item.center.x - w / 2, oy + item.center.y - h / 2, w, h};
+        SDL_FRect r{x, y, w, h};
         SDL_RenderFillRectF(_renderer, &r);
         return;
     }
     const Texture* t = SpriteTexture(sprite, RasterSize(w), RasterSize(h));
-    if (!t || !t->texture) return;
-    SDL_SetTextureColorMod(t->texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
-    SDL_SetTextureAlphaMod(t->texture, Channel(item.color.a));
-    float left = ox + item.center.x - w / 2, top = oy + item.center.y - h / 2;
+    if (!t || !t->usable()) return;
+    const Vec2 pivot{ox + item.center.x, oy + item.center.y};
+    float left = pivot.x - w / 2, top = pivot.y - h / 2;
     float fill = item.filled ? std::clamp(item.fillAmount, 0.0f, 1.0f) : 1.0f;
     if (fill <= 0) return;
     if (fill >= 1 || item.fillMethod != FillMethod::Radial360) {
@@ -244,39 +360,38 @@ void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
         if (std::fabs(t->width - w) <= 4 && std::fabs(t->height - h) <= 4) {
             w = static_cast<float>(t->width);
             h = static_cast<float>(t->height);
-            left = std::round(ox + item.center.x - w / 2);
-            top = std::round(oy + item.center.y - h / 2);
+            left = std::round(pivot.x - w / 2);
+            top = std::round(pivot.y - h / 2);
         }
         SDL_Rect src{0, 0, t->width, t->height};
-        SDL_FRect dst{left, top, w, h};
+        float dx = left, dy = top, dw = w, dh = h;
         if (fill < 1 && item.fillMethod == FillMethod::Horizontal) {
             src.w = std::max(1, static_cast<int>(t->width * fill + 0.5f));
-            dst.w = w * fill;
+            dw = w * fill;
             if (item.fillOrigin == 1) {
                 src.x = t->width - src.w;
-                dst.x = left + w - dst.w;
+                dx = left + w - dw;
             }
         } else if (fill < 1 && item.fillMethod == FillMethod::Vertical) {
             src.h = std::max(1, static_cast<int>(t->height * fill + 0.5f));
-            dst.h = h * fill;
+            dh = h * fill;
             if (item.fillOrigin == 0) { // from the bottom
                 src.y = t->height - src.h;
-                dst.y = top + h - dst.h;
+                dy = top + h - dh;
             }
         }
-        if (std::fabs(item.rotation) < 0.01f) {
-            SDL_RenderCopyF(_renderer, t->texture, &src, &dst);
-            return;
-        }
-        SDL_FPoint centre{item.center.x + ox - dst.x, item.center.y + oy - dst.y};
-        SDL_RenderCopyExF(_renderer, t->texture, &src, &dst, -item.rotation, &centre, SDL_FLIP_NONE);
+        DrawPart(*t, src, dx, dy, dw, dh, item.rotation, pivot, item.color);
+        return;
+    }
+    if (_canvas) {
+        _canvas->BlitRadial(*t->raster, pivot, {w, h}, fill, item.color);
         return;
     }
     // Radial fill: a fan of triangles from the centre, clockwise from the top.
     constexpr int kSegments = 48;
     std::vector<SDL_Vertex> v;
     SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(item.color.a)};
-    float cx = ox + item.center.x, cy = oy + item.center.y;
+    float cx = pivot.x, cy = pivot.y;
     int n = std::max(1, static_cast<int>(kSegments * fill));
     auto edge = [&](float a) {
         // Point on the rectangle's border (ellipse for simplicity) at angle a from the top, clockwise.
@@ -321,8 +436,8 @@ void SceneRenderer::DrawText(const DrawItem& item, int ox, int oy) {
 void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
     int px = static_cast<int>(run.fontPixels + 0.5f);
     if (px < 4 || !run.text || run.text->empty()) return;
-    const Texture* t = TextTexture(*run.text, px, run.color);
-    if (!t || !t->texture) return;
+    const Texture* t = TextTexture(*run.text, px);
+    if (!t || !t->usable()) return;
     float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     // Long words shrink to fit their box rather than spill out of it.
     float boxW = std::fabs(run.size.x);
@@ -335,27 +450,20 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
     if (run.align == TextAlign::Left) x = ox + run.center.x - boxW / 2;
     if (run.align == TextAlign::Right) x = ox + run.center.x + boxW / 2 - w;
     float y = oy + run.center.y - h / 2;
+    const SDL_Rect all{0, 0, t->width, t->height};
     if (run.shadow) {
         float d = std::max(2.0f, px / 24.0f);
-        SDL_SetTextureColorMod(t->texture, 10, 12, 40);
-        SDL_SetTextureAlphaMod(t->texture, Channel(run.color.a * 0.45f));
-        SDL_FRect shadow{std::round(x + d * 0.5f), std::round(y + d), w, h};
-        if (std::fabs(run.rotation) < 0.01f)
-            SDL_RenderCopyF(_renderer, t->texture, nullptr, &shadow);
-        else
-            SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -run.rotation, nullptr, SDL_FLIP_NONE);
+        const float sx = std::round(x + d * 0.5f), sy = std::round(y + d);
+        DrawPart(*t, all, sx, sy, w, h, run.rotation, {sx + w / 2, sy + h / 2},
+                 Color::Hex(0x0a0c28, run.color.a * 0.45f));
     }
-    SDL_SetTextureColorMod(t->texture, Channel(run.color.r), Channel(run.color.g), Channel(run.color.b));
-    SDL_SetTextureAlphaMod(t->texture, Channel(run.color.a));
-    SDL_FRect dst{std::round(x), std::round(y), w, h};
-    if (std::fabs(run.rotation) < 0.01f)
-        SDL_RenderCopyF(_renderer, t->texture, nullptr, &dst);
-    else
-        SDL_RenderCopyExF(_renderer, t->texture, nullptr, &dst, -run.rotation, nullptr, SDL_FLIP_NONE);
+    const float dx = std::round(x), dy = std::round(y);
+    DrawPart(*t, all, dx, dy, w, h, run.rotation, {dx + w / 2, dy + h / 2}, run.color);
 }
 
-// A filled rounded rectangle with an optional rim, as triangles: the fill fans out from the centre (the shape
-// is convex) and the rim is a band between the outer edge and the fill's edge.
+// A filled rounded rectangle with an optional rim. In software it is rasterised once, anti-aliased, and
+// kept; through a renderer it is triangles: the fill fans out from the centre (the shape is convex) and the
+// rim is a band between the outer edge and the fill's edge.
 void SceneRenderer::DrawRoundedRect(const platform::OverlayItem& item, float scale, int ox, int oy) {
     const float x = ox + item.rect.x * scale, y = oy + item.rect.y * scale;
     const float w = item.rect.w * scale, h = item.rect.h * scale;
@@ -366,11 +474,32 @@ void SceneRenderer::DrawRoundedRect(const platform::OverlayItem& item, float sca
         return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
     };
     if (radius < 0.5f && rim < 0.5f) {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        const Color fill{item.color.r, item.color.g, item.color.b, item.color.a};
+        if (_canvas) {
+            _canvas->Fill(x, y, w, h, fill);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(_renderer, fill.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_Color c = colour(item.color);
         SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
         SDL_FRect r{x, y, w, h};
         SDL_RenderFillRectF(_renderer, &r);
+        return;
+    }
+    if (_canvas) {
+        const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+        const auto key = std::make_tuple(iw, ih, radius, rim, Packed(item.color), Packed(item.rim));
+        const Texture* panel = _panels.Find(key);
+        if (!panel) {
+            Texture made;
+            made.raster = RoundedRectRaster(iw, ih, radius,
+                                            Color{item.color.r, item.color.g, item.color.b, item.color.a},
+                                            Color{item.rim.r, item.rim.g, item.rim.b, item.rim.a}, rim);
+            panel = _panels.Insert(key, made, [](Texture&) {});
+        }
+        const Raster& r = *panel->raster;
+        _canvas->Blit(r, {0, 0, r.width, r.height}, static_cast<int>(std::lround(x)),
+                      static_cast<int>(std::lround(y)), Color::White());
         return;
     }
     const int segments = std::clamp(static_cast<int>(radius / 3), 3, 16);
@@ -416,8 +545,11 @@ void SceneRenderer::DrawRoundedRect(const platform::OverlayItem& item, float sca
 }
 
 void SceneRenderer::DrawView(const FrameView& view, int x, int y, int w, int h) {
+    const SDL_Rect clip{x, y, w, h};
+    SetClip(&clip);
     DrawFrame(view.list, x, y, w, h);
     DrawOverlays(view.overlays, view.overlayScale, x, y);
+    SetClip(nullptr);
 }
 
 void SceneRenderer::DrawOverlays(const std::vector<platform::OverlayFrame>& overlays, float scale, int x,
@@ -462,35 +594,58 @@ void SceneRenderer::DrawOverlays(const std::vector<platform::OverlayFrame>& over
     }
 }
 
+bool SceneRenderer::Covers(const DrawItem& item, int x, int y, int w, int h) {
+    if (item.kind != DrawItem::Kind::Sprite || !item.sprite || item.sprite->key == "ui/shade") return false;
+    if (item.filled || std::fabs(item.rotation) >= 0.01f || !(item.color == Color::White())) return false;
+    const float iw = std::fabs(item.size.x), ih = std::fabs(item.size.y);
+    const Texture* t = SpriteTexture(*item.sprite, RasterSize(iw), RasterSize(ih));
+    if (!t || !t->raster || !t->raster->opaque) return false;
+    float left = x + item.center.x - iw / 2, top = y + item.center.y - ih / 2, right = left + iw,
+          bottom = top + ih;
+    if (std::fabs(t->width - iw) <= 4 &&
+        std::fabs(t->height - ih) <= 4) { // drawn unscaled, as DrawSprite does
+        left = std::round(x + item.center.x - t->width / 2.0f);
+        top = std::round(y + item.center.y - t->height / 2.0f);
+        right = left + t->width;
+        bottom = top + t->height;
+    }
+    return left <= x && top <= y && right >= x + w && bottom >= y + h;
+}
+
 void SceneRenderer::DrawFrame(const DrawList& list, int x, int y, int w, int h) {
-    // A background that covers the whole picture makes clearing it first wasted work.
+    // In software, what an opaque picture over the whole frame hides is not drawn at all, the clearing
+    // included; through a renderer a background that covers the whole picture makes clearing it wasted work.
+    std::size_t first = 0;
     bool covered = false;
-    if (!list.items.empty()) {
-        const DrawItem& first = list.items.front();
-        covered = first.kind == DrawItem::Kind::Sprite && first.sprite &&
-                  first.sprite->key.rfind("bg/", 0) == 0 && first.color.a >= 1 &&
-                  first.center.x - first.size.x / 2 <= x + 0.5f &&
-                  first.center.y - first.size.y / 2 <= y + 0.5f &&
-                  first.center.x + first.size.x / 2 >= x + w - 0.5f &&
-                  first.center.y + first.size.y / 2 >= y + h - 0.5f;
+    if (_canvas) {
+        for (std::size_t i = list.items.size(); i-- > 0 && !covered;)
+            if (Covers(list.items[i], x, y, w, h)) {
+                first = i;
+                covered = true;
+            }
+    } else if (!list.items.empty()) {
+        const DrawItem& top = list.items.front();
+        covered = top.kind == DrawItem::Kind::Sprite && top.sprite && top.sprite->key.rfind("bg/", 0) == 0 &&
+                  top.color.a >= 1 && top.center.x - top.size.x / 2 <= x + 0.5f &&
+                  top.center.y - top.size.y / 2 <= y + 0.5f &&
+                  top.center.x + top.size.x / 2 >= x + w - 0.5f &&
+                  top.center.y + top.size.y / 2 >= y + h - 0.5f;
     }
-    if (!covered) {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, Channel(list.clearColor.r), Channel(list.clearColor.g),
-                               Channel(list.clearColor.b), 255);
-        SDL_Rect r{x, y, w, h};
-        SDL_RenderFillRect(_renderer, &r);
-    }
-    Draw(list, x, y);
+    if (!covered) FillOpaque(x, y, w, h, list.clearColor);
+    for (std::size_t i = first; i < list.items.size(); ++i)
+        DrawItemAt(list.items[i], x, y);
+}
+
+void SceneRenderer::DrawItemAt(const DrawItem& item, int ox, int oy) {
+    if (item.kind == DrawItem::Kind::Sprite && item.sprite)
+        DrawSprite(item, ox, oy);
+    else if (item.kind == DrawItem::Kind::Text && item.text)
+        DrawText(item, ox, oy);
 }
 
 void SceneRenderer::Draw(const DrawList& list, int offsetX, int offsetY) {
-    for (const DrawItem& item : list.items) {
-        if (item.kind == DrawItem::Kind::Sprite && item.sprite)
-            DrawSprite(item, offsetX, offsetY);
-        else if (item.kind == DrawItem::Kind::Text && item.text)
-            DrawText(item, offsetX, offsetY);
-    }
+    for (const DrawItem& item : list.items)
+        DrawItemAt(item, offsetX, offsetY);
 }
 
 } // namespace vx::host

@@ -60,6 +60,47 @@ std::filesystem::path UserDataDir() {
 
 using Clock = std::chrono::steady_clock;
 
+const Color kBars = Color::Hex(0x080a1a);
+
+// A window drawn through its own pixels, without a renderer: the software canvas draws into the window's
+// surface, or into a 32-bit picture copied there when the window's pixels are of another format.
+class SoftwareWindow {
+public:
+    explicit SoftwareWindow(SDL_Window* window) : _window(window) {}
+    ~SoftwareWindow() {
+        if (_staging) SDL_FreeSurface(_staging);
+    }
+    SoftwareWindow(const SoftwareWindow&) = delete;
+    SoftwareWindow& operator=(const SoftwareWindow&) = delete;
+
+    // Takes the window's surface, again after every change of size.
+    bool Begin() {
+        _surface = SDL_GetWindowSurface(_window);
+        if (!_surface) return false;
+        if (_staging) SDL_FreeSurface(_staging);
+        _staging = nullptr;
+        const Uint32 format = _surface->format->format;
+        if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)
+            _staging =
+                SDL_CreateRGBSurfaceWithFormat(0, _surface->w, _surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        return !(format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888 && !_staging);
+    }
+    SDL_Surface* target() const { return _staging ? _staging : _surface; }
+    void Size(int& w, int& h) const {
+        w = _surface ? _surface->w : 1;
+        h = _surface ? _surface->h : 1;
+    }
+    void Present() {
+        if (_staging) SDL_BlitSurface(_staging, nullptr, _surface, nullptr);
+        SDL_UpdateWindowSurface(_window);
+    }
+
+private:
+    SDL_Window* _window;
+    SDL_Surface* _surface = nullptr;
+    SDL_Surface* _staging = nullptr;
+};
+
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -106,10 +147,12 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         run.exitCode = 1;
         return run;
     }
+    // A graphics card's renderer when there is one; else the software canvas straight into the window's
+    // pixels, which SDL's own software renderer would blend far more slowly.
     w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!w.renderer) {
-        Log::Error(std::string("window: no renderer: ") + SDL_GetError());
+    SoftwareWindow software(w.window);
+    if (!w.renderer && !software.Begin()) {
+        Log::Error(std::string("window: nothing to draw with: ") + SDL_GetError());
         run.exitCode = 1;
         return run;
     }
@@ -127,7 +170,13 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     parts.refreshRate = refresh;
     parts.dataFolder = UserDataDir();
     int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    auto outputSize = [&] {
+        if (renderer)
+            SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        else
+            software.Size(outW, outH);
+    };
+    outputSize();
     Viewport view = FitViewport(outW, outH, profile);
     parts.screen = ScaledScreen(profile, view);
     std::unique_ptr<FrameSource> game = make(parts);
@@ -135,7 +184,9 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         run.exitCode = 1;
         return run;
     }
-    SceneRenderer drawer(renderer);
+    std::unique_ptr<SceneRenderer> made = renderer ? std::make_unique<SceneRenderer>(renderer)
+                                                   : std::make_unique<SceneRenderer>(software.target());
+    SceneRenderer& drawer = *made;
 
     // Window points to the game picture's pixels.
     auto toView = [&](int wx, int wy) {
@@ -181,7 +232,8 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
                     hidden = false;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+                    if (!renderer && software.Begin()) drawer.Retarget(software.target());
+                    outputSize();
                     view = FitViewport(outW, outH, profile);
                     game->Resize(ScaledScreen(profile, view));
                     break;
@@ -234,15 +286,15 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         const bool draw = dirty || frame.signature != drawnSignature;
         double presentSeconds = 0;
         if (draw) {
-            SDL_SetRenderDrawColor(renderer, 8, 10, 26, 255);
-            SDL_RenderClear(renderer);
-            SDL_Rect clip{view.x, view.y, view.w, view.h};
-            SDL_RenderSetClipRect(renderer, &clip);
+            if (dirty || renderer) drawer.FillOpaque(0, 0, outW, outH, kBars); // around the picture
             drawer.DrawView(frame, view.x, view.y, view.w, view.h);
-            SDL_RenderSetClipRect(renderer, nullptr);
-            SDL_RenderFlush(renderer); // the drawing itself, so that what follows times the present alone
+            if (renderer)
+                SDL_RenderFlush(renderer); // the drawing itself, so that what follows times the present
             const double before = SecondsSince(start);
-            SDL_RenderPresent(renderer);
+            if (renderer)
+                SDL_RenderPresent(renderer);
+            else
+                software.Present();
             presentSeconds = SecondsSince(start) - before;
             drawnSignature = frame.signature;
             dirty = false;
@@ -266,21 +318,13 @@ bool SaveScreenshot(const FrameView& view, const std::string& file) {
         Log::Error(std::string("screenshot: no surface: ") + SDL_GetError());
         return false;
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        Log::Error(std::string("screenshot: no renderer: ") + SDL_GetError());
-        SDL_FreeSurface(surface);
-        return false;
-    }
     bool ok = false;
     {
-        SceneRenderer drawer(renderer);
+        SceneRenderer drawer(surface);
         drawer.DrawView(view, 0, 0, view.width, view.height);
-        SDL_RenderPresent(renderer);
         ok = IMG_SavePNG(surface, file.c_str()) == 0;
         if (!ok) Log::Error("screenshot: cannot write " + file + ": " + IMG_GetError());
     }
-    SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     return ok;
 }

@@ -1,0 +1,119 @@
+#pragma once
+// Drawing straight into a 32-bit ARGB picture in memory, for frames made without a graphics card. SDL's own
+// software blits blend every pixel of a sprite, and rotate a big one through a fresh picture each frame;
+// here transparent runs are skipped and opaque ones copied, blending goes four pixels at a time, a white
+// picture (text, a light) is kept and blended as its alpha alone, a rotated sprite is sampled once per pixel,
+// and a picture that is the same a quarter turn on (the menu's light, whose twelve rays repeat) is turned by
+// rotating one quadrant and placing it four times.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace vx::host {
+
+// A picture in premultiplied ARGB (0xAARRGGBB words), rows top first; a white one as its alpha alone.
+struct Raster {
+    Raster();
+    uint64_t id; // tells two rasters apart even when one takes the other's memory
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // empty for a white picture
+    std::vector<uint8_t> alpha;    // a white picture's
+    bool opaque = false;           // every pixel
+    bool quarterSymmetric = false; // square, even-sided and the same a quarter turn on
+
+    // A row as runs, so that a blit skips what is transparent, copies what is opaque and fills what is one
+    // colour (a glass panel's face) without reading the picture; rows[y] indexes runs.
+    struct Run {
+        enum Kind : uint8_t { kCopy, kBlend, kFill };
+        uint16_t x = 0, n = 0;
+        Kind kind = kBlend;
+        uint32_t colour = 0; // kFill's
+    };
+    std::vector<Run> runs;
+    std::vector<uint32_t> rows; // height + 1 offsets into runs; empty: none made
+
+    // A white quarter-symmetric picture with nothing outside its inscribed circle, as alpha by radius and
+    // angle over a quarter turn, and each quadrant pixel's place in it: made on its second turned draw.
+    struct Polar {
+        int draws = 0;
+        std::vector<uint8_t> table;  // radius rows of kAngles
+        std::vector<uint32_t> place; // radius (9.7) | angle (11.5) << 16; all ones: outside
+    };
+    mutable Polar polar;
+
+    bool white() const { return !alpha.empty(); }
+    bool empty() const { return width <= 0 || height <= 0; }
+    std::size_t bytes() const { return pixels.size() * sizeof(uint32_t) + alpha.size(); }
+    // Premultiplies straight-alpha ARGB words, then classifies the picture.
+    static std::shared_ptr<Raster> FromStraight(const uint32_t* argb, int width, int height, int pitchPixels);
+    // From premultiplied pixels: opaque, white (then kept as alpha), quarter-symmetric, runs.
+    void Classify();
+
+private:
+    void MakeRuns();
+};
+
+// A rounded rectangle of w x h pixels with a rim inside its edge, anti-aliased.
+std::shared_ptr<Raster> RoundedRectRaster(int w, int h, float radius, Color fill, Color rim, float rimWidth);
+
+// The part of a raster to draw, in its pixels.
+struct RasterRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A part of a raster scaled to w x h pixels, sampled bilinearly with its edges kept.
+std::shared_ptr<Raster> ScaledRaster(const Raster& raster, RasterRect part, int w, int h);
+
+class SoftwareCanvas {
+public:
+    SoftwareCanvas(uint32_t* pixels, int width, int height, int pitchPixels);
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    // Drawing stays inside this rectangle (and the picture).
+    void SetClip(int x, int y, int w, int h);
+    void ResetClip() { SetClip(0, 0, _width, _height); }
+
+    // A rectangle of one colour over what is there, by the colour's alpha; edges at whole pixels.
+    void Fill(float x, float y, float w, float h, Color color);
+    // Part of a raster, unscaled, its top left corner at a whole pixel, tinted (colour and alpha).
+    void Blit(const Raster& raster, RasterRect part, int x, int y, Color tint);
+    // Part of a raster stretched over a rectangle of `size` centred at `centre`, turned `degrees`
+    // anticlockwise about that centre, sampled bilinearly.
+    void BlitTransformed(const Raster& raster, RasterRect part, Vec2 centre, Vec2 size, float degrees,
+                         Color tint);
+    // A quarter-symmetric raster at its own size, centred on the nearest pixel corner to `centre`, turned.
+    void BlitTurned(const Raster& raster, Vec2 centre, float degrees, Color tint);
+    // The raster over a rectangle, only where the angle clockwise from straight up at its centre is below
+    // `fraction` of a turn.
+    void BlitRadial(const Raster& raster, Vec2 centre, Vec2 size, float fraction, Color tint);
+
+private:
+    struct Clip {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    uint32_t* Row(int y) const { return _pixels + static_cast<std::ptrdiff_t>(y) * _pitch; }
+    template <class Texel>
+    void Transformed(const Raster& raster, const Texel* texels, RasterRect part, Vec2 centre, Vec2 size,
+                     float degrees, Color tint);
+    template <class Texel>
+    void Turned(const Raster& raster, const Texel* texels, Vec2 centre, float degrees, Color tint);
+
+    uint32_t* _pixels;
+    int _width, _height, _pitch;
+    Clip _clip;
+    std::vector<uint32_t> _scratch; // a row of samples
+    std::vector<uint8_t> _scratchAlpha;
+    // The last turned quadrant and the same with rows and columns swapped, kept for the frame's next band.
+    struct Quadrant {
+        uint64_t raster = 0;
+        float degrees = 0;
+        std::vector<uint32_t> pixels, transposed;
+        std::vector<uint8_t> alpha, transposedAlpha;
+    } _quadrant;
+};
+
+} // namespace vx::host
