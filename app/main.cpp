@@ -2,6 +2,7 @@
 // the bot and measurements.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -92,22 +93,24 @@ int RunInWindow(const Options& options) {
     window.language = options.language;
     window.frames = options.frames;
     window.seconds = options.seconds;
-    return host::RunWindow(window,
-                           [&](const host::WindowParts& parts) {
-                               SessionConfig config;
-                               config.dataDir = options.dataDir.empty()
-                                                    ? parts.dataFolder
-                                                    : std::filesystem::path(options.dataDir);
-                               if (config.dataDir.empty()) config.dataDir = MakeTemporaryDataDir();
-                               config.device = profile;
-                               config.device.screen = parts.screen;
-                               config.seed = options.seed;
-                               config.deviceOverride = parts.device;
-                               config.audio = parts.audio;
-                               config.refreshRate = parts.refreshRate;
-                               return std::make_unique<GameSession>(config);
-                           })
-        .exitCode;
+    const host::WindowRun run = host::RunWindow(window, [&](const host::WindowParts& parts) {
+        SessionConfig config;
+        config.dataDir = options.dataDir.empty() ? parts.dataFolder : std::filesystem::path(options.dataDir);
+        if (config.dataDir.empty()) config.dataDir = MakeTemporaryDataDir();
+        config.device = profile;
+        config.device.screen = parts.screen;
+        config.seed = options.seed;
+        config.deviceOverride = parts.device;
+        config.audio = parts.audio;
+        config.refreshRate = parts.refreshRate;
+        return std::make_unique<GameSession>(config);
+    });
+    if (run.audioLeft) {
+        // Everything of the game is closed and saved; the audio thread ends with the process.
+        std::fflush(nullptr);
+        std::_Exit(run.exitCode);
+    }
+    return run.exitCode;
 }
 
 } // namespace

@@ -105,16 +105,21 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The window, its renderer and the libraries they use, closed in order on every path.
+// The window, its renderer and the libraries they use, closed in order on every path. An audio device left
+// to end with the process keeps the audio system: quitting it would close the device and wait for it.
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    bool audioLeft = false;
     ~Window() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         TTF_Quit();
         IMG_Quit();
-        SDL_Quit();
+        if (audioLeft)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        else
+            SDL_Quit();
     }
 };
 
@@ -300,12 +305,18 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
             dirty = false;
             ++run.drawn;
         }
-        // Sound that waited for the first picture is made a piece a frame.
-        if (run.frames > 1) audio->MakePendingClips();
+        // Sound waits until the first picture is up: the device opens after the second frame, and the clips
+        // are made a piece a frame from then on.
+        if (run.frames > 1 && !audio->open()) audio->Start();
+        if (run.frames > 2) audio->MakePendingClips();
         pacer.SetRate(game->frameRate());
         pacer.FrameEnded(SecondsSince(start), draw, presentSeconds);
     }
     game.reset();
+    if (audio->open()) {
+        audio->Leave();
+        w.audioLeft = run.audioLeft = true;
+    }
     run.seconds = SecondsSince(start);
     Log::Info("window: " + std::to_string(run.frames) + " frames, " + std::to_string(run.drawn) + " drawn");
     return run;

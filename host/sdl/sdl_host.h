@@ -38,6 +38,9 @@ struct WindowRun {
     int64_t frames = 0; // frames stepped
     int64_t drawn = 0;  // ... and of them drawn; a frame that would show the same picture is not drawn again
     double seconds = 0;
+    // The audio device was left to end with the process (closing it waits for its buffer to drain): exit
+    // without the usual teardown, as std::_Exit does.
+    bool audioLeft = false;
 };
 
 // Opens a portrait window of the profile's shape and runs the game `make` returns until the window is
