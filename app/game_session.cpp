@@ -12,7 +12,7 @@
 #include "engine/random.h"
 #include "engine/ui.h"
 #include "platform/build_settings.h"
-#include "platform/curl/curl_http.h"
+#include "platform/curl/late_http.h"
 #include "platform/headless_device.h"
 #include "platform/local/local_ads.h"
 #include "platform/local/local_analytics.h"
@@ -109,7 +109,8 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _ads = std::make_unique<platform::LocalAdNetwork>(ads, _overlays.get());
     services.ads = _ads.get();
     services.pumped.push_back(_ads.get());
-    _http = std::make_unique<platform::CurlHttp>(platform::BuildSettings::Current().ServicesFolder());
+    _http = std::make_unique<platform::LateHttp>(platform::BuildSettings::Current().ServicesFolder(),
+                                                 _config.networkInBackground);
     services.http = _http.get();
     services.pumped.push_back(_http.get());
     _analytics = std::make_unique<platform::LocalAnalytics>(_config.dataDir / "vexilor.db");

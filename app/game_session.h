@@ -30,7 +30,7 @@ class Pumped;
 class LocalNotifications;
 class LocalReview;
 class LocalWebView;
-class CurlHttp;
+class LateHttp;
 class LocalAnalytics;
 class LocalDependencyCheck;
 class LocalRemoteConfig;
@@ -55,6 +55,9 @@ struct SessionConfig {
     std::shared_ptr<platform::Audio> audio;           // none: sounds are recorded, not heard
     int refreshRate = 60;                             // the display's
     bool capInterstitials = true;                     // off in scripted runs, which decide every outcome
+    // The network's library loads on a thread of its own and the first requests wait for it, so that no
+    // frame does (a window's); otherwise the first request loads it.
+    bool networkInBackground = false;
     // Told about every write to the store once it is durable (a crash test's trace); none: nobody is told.
     std::function<void(std::string_view key, std::string_view value)> onStored;
 };
@@ -108,7 +111,7 @@ private:
     std::unique_ptr<platform::LocalReview> _review;
     std::unique_ptr<platform::LocalWebView> _webView;
     std::unique_ptr<platform::LocalAdNetwork> _ads;
-    std::unique_ptr<platform::CurlHttp> _http;
+    std::unique_ptr<platform::LateHttp> _http;
     // Sends through the HTTP client and writes to the store's file: made after both, gone before both.
     std::unique_ptr<platform::LocalAnalytics> _analytics;
     // The online services reach the network through the HTTP client: made after it, gone before it.

@@ -93,9 +93,11 @@ int RunInWindow(const Options& options) {
     window.language = options.language;
     window.frames = options.frames;
     window.seconds = options.seconds;
+    window.dataFolder = options.dataDir;
+    window.exitAfter = true;
     const host::WindowRun run = host::RunWindow(window, [&](const host::WindowParts& parts) {
         SessionConfig config;
-        config.dataDir = options.dataDir.empty() ? parts.dataFolder : std::filesystem::path(options.dataDir);
+        config.dataDir = parts.dataFolder;
         if (config.dataDir.empty()) config.dataDir = MakeTemporaryDataDir();
         config.device = profile;
         config.device.screen = parts.screen;
@@ -103,14 +105,13 @@ int RunInWindow(const Options& options) {
         config.deviceOverride = parts.device;
         config.audio = parts.audio;
         config.refreshRate = parts.refreshRate;
+        config.networkInBackground = true;
         return std::make_unique<GameSession>(config);
     });
-    if (run.audioLeft) {
-        // Everything of the game is closed and saved; the audio thread ends with the process.
-        std::fflush(nullptr);
-        std::_Exit(run.exitCode);
-    }
-    return run.exitCode;
+    // Everything of the game is closed and saved: the audio thread, and libcurl's loading if it is not over,
+    // end with the process instead of being waited for.
+    std::fflush(nullptr);
+    std::_Exit(run.exitCode);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include "art/catalogue.h"
 #include "art/svg/svg_builder.h"
+#include "host/sdl/raster_cache.h"
 #include "platform/log.h"
 #include "platform/sdl/font_file.h"
 
@@ -46,6 +47,21 @@ Vec2 Turned(Vec2 p, Vec2 pivot, float degrees) {
     const float t = degrees * std::numbers::pi_v<float> / 180.0f, c = std::cos(t), s = std::sin(t);
     const float dx = p.x - pivot.x, dy = p.y - pivot.y;
     return {pivot.x + dx * c + dy * s, pivot.y - dx * s + dy * c};
+}
+
+// A surface's pixels as a raster: premultiplied and classified.
+std::shared_ptr<Raster> RasterOf(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    SDL_LockSurface(argb);
+    auto r =
+        Raster::FromStraight(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4);
+    SDL_UnlockSurface(argb);
+    if (argb != surface) SDL_FreeSurface(argb);
+    return r;
 }
 
 } // namespace
@@ -106,35 +122,43 @@ void SceneRenderer::Clear() {
     _fonts.clear();
 }
 
-SceneRenderer::Texture SceneRenderer::Make(SDL_Surface* surface, bool smooth) {
+SceneRenderer::Texture SceneRenderer::Make(std::shared_ptr<Raster> raster, bool smooth) {
     Texture t;
-    if (!surface) return t;
-    t.width = surface->w;
-    t.height = surface->h;
+    if (!raster || raster->empty()) return t;
+    t.width = raster->width;
+    t.height = raster->height;
     if (!_renderer) {
-        SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                                ? surface
-                                : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (argb) {
-            SDL_LockSurface(argb);
-            t.raster = Raster::FromStraight(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h,
-                                            argb->pitch / 4);
-            SDL_UnlockSurface(argb);
-            if (argb != surface) SDL_FreeSurface(argb);
-        }
+        t.raster = std::move(raster);
         return t;
     }
-    // The screen's own format: blits then take the same-format blending path.
-    SDL_Surface* converted = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                                 ? nullptr
-                                 : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    t.texture = SDL_CreateTextureFromSurface(_renderer, converted ? converted : surface);
-    if (converted) SDL_FreeSurface(converted);
+    // A renderer blends straight alpha: the premultiplied pixels divided back.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.width, t.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return t;
+    for (int y = 0; y < t.height; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < t.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * t.width + x;
+            if (raster->white()) {
+                out[x] = static_cast<uint32_t>(raster->alpha[at]) << 24 | 0xffffffu;
+                continue;
+            }
+            const uint32_t p = raster->pixels[at], a = p >> 24;
+            auto straight = [a](uint32_t c) { return a ? std::min(255u, (c * 255 + a / 2) / a) : 0u; };
+            out[x] =
+                a << 24 | straight(p >> 16 & 0xff) << 16 | straight(p >> 8 & 0xff) << 8 | straight(p & 0xff);
+        }
+    }
+    t.texture = SDL_CreateTextureFromSurface(_renderer, s);
+    SDL_FreeSurface(s);
     if (t.texture) {
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         if (smooth) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     }
     return t;
+}
+
+void SceneRenderer::SetCache(std::shared_ptr<RasterCache> cache) {
+    _cache = std::move(cache);
 }
 
 const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite, int width, int height) {
@@ -149,7 +173,7 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
             SDL_Surface* s =
                 SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img->rgba.data()), img->width,
                                                    img->height, 32, img->width * 4, SDL_PIXELFORMAT_ABGR8888);
-            t = Make(s, false);
+            t = Make(RasterOf(s), false);
             if (s) SDL_FreeSurface(s);
         }
         _pixelSprites[img] = {img->version, t};
@@ -158,13 +182,27 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
     auto key = std::make_tuple(sprite.key, width, height);
     auto it = _sprites.find(key);
     if (it != _sprites.end()) return &it->second;
-    Texture t;
-    std::string svg = art::SvgForKey(sprite.key);
+    const std::string svg = art::SvgForKey(sprite.key);
+    if (svg.empty()) {
+        Log::Warning("render: no picture for " + sprite.key);
+        return &(_sprites[key] = Texture{});
+    }
+    const uint64_t file = RasterCache::Key("svg", svg, width, height);
+    std::shared_ptr<Raster> raster = _cache ? _cache->Load(file) : nullptr;
+    if (!raster) {
+        raster = Rasterise(sprite.key, svg, width, height);
+        if (raster && _cache) _cache->Store(file, *raster);
+    }
+    return &(_sprites[key] = Make(std::move(raster), true));
+}
+
+std::shared_ptr<Raster> SceneRenderer::Rasterise(const std::string& key, const std::string& svg, int width,
+                                                 int height) {
     // Backgrounds are soft gradients: rasterised at half size and scaled up smoothly, they look the same and
     // cost a quarter.
-    bool soft = sprite.key.rfind("bg/", 0) == 0;
+    const bool soft = key.rfind("bg/", 0) == 0;
     int rw = soft ? std::max(1, width / 2) : width, rh = soft ? std::max(1, height / 2) : height;
-    SDL_Rect crop{0, 0, rw, rh};
+    RasterRect crop{0, 0, rw, rh};
     if (soft) {
         // The rasteriser keeps the picture's proportions: raster it to cover the drawn shape, then crop the
         // middle.
@@ -178,54 +216,30 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
             rh = ch;
         }
     }
-    if (svg.empty()) {
-        Log::Warning("render: no picture for " + sprite.key);
-    } else {
-        SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-        SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : nullptr;
-        if (rwops) SDL_RWclose(rwops);
-        if (!surface) {
-            Log::Warning("render: the picture " + sprite.key + " could not be drawn: " + IMG_GetError());
-        } else {
-            t = Make(surface, true);
-            SDL_FreeSurface(surface);
-            if (soft && t.usable()) t = Upscale(t, crop, width, height);
-        }
+    SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : nullptr;
+    if (rwops) SDL_RWclose(rwops);
+    if (!surface) {
+        Log::Warning("render: the picture " + key + " could not be drawn: " + IMG_GetError());
+        return nullptr;
     }
-    return &(_sprites[key] = t);
+    std::shared_ptr<Raster> raster = RasterOf(surface);
+    SDL_FreeSurface(surface);
+    // Scaled up once to the drawn size, so that each frame copies it unscaled.
+    if (soft && raster) raster = ScaledRaster(*raster, crop, width, height);
+    return raster;
 }
 
-// Scales a half-size raster up once into a texture of the drawn size, so that each frame copies it unscaled.
-SceneRenderer::Texture SceneRenderer::Upscale(Texture small, const SDL_Rect& source, int width, int height) {
-    if (small.raster) {
-        Texture t;
-        t.raster = ScaledRaster(*small.raster, {source.x, source.y, source.w, source.h}, width, height);
-        t.width = width;
-        t.height = height;
-        return t;
+const std::string& SceneRenderer::FontIdentity() {
+    if (_fontIdentity.empty()) {
+        // The file, its size and its time: another font, or a new version of it, sets words anew.
+        const std::filesystem::path& file = platform::FontFile();
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        const auto time = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
+        _fontIdentity = file.string() + "|" + std::to_string(size) + "|" + std::to_string(time) + "|";
     }
-    SDL_Texture* big =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!big) return small;
-    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-    SDL_Rect clip;
-    SDL_bool clipped = SDL_RenderIsClipEnabled(_renderer);
-    SDL_RenderGetClipRect(_renderer, &clip);
-    SDL_SetRenderTarget(_renderer, big);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(_renderer);
-    SDL_SetTextureBlendMode(small.texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(_renderer, small.texture, &source, nullptr);
-    SDL_SetRenderTarget(_renderer, previous);
-    if (clipped) SDL_RenderSetClipRect(_renderer, &clip);
-    SDL_DestroyTexture(small.texture);
-    // Backgrounds are opaque: copying beats blending by far in software.
-    SDL_SetTextureBlendMode(big, SDL_BLENDMODE_NONE);
-    Texture t;
-    t.texture = big;
-    t.width = width;
-    t.height = height;
-    return t;
+    return _fontIdentity;
 }
 
 TTF_Font* SceneRenderer::Font(int pixelSize) {
@@ -246,13 +260,18 @@ TTF_Font* SceneRenderer::Font(int pixelSize) {
 const SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int pixelSize) {
     std::string key = std::to_string(pixelSize) + "|" + text;
     if (const Texture* t = _texts.Find(key)) return t;
-    TTF_Font* font = Font(pixelSize);
-    if (!font) return nullptr;
-    SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
-    Texture t = Make(s, false);
-    if (s) SDL_FreeSurface(s);
-    return _texts.Insert(key, t, [this](Texture& old) { Release(old); });
+    const uint64_t file = RasterCache::Key("text", FontIdentity() + key, 0, 0);
+    std::shared_ptr<Raster> raster = _cache ? _cache->Load(file) : nullptr;
+    if (!raster) {
+        TTF_Font* font = Font(pixelSize);
+        if (!font) return nullptr;
+        SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        raster = RasterOf(s);
+        if (s) SDL_FreeSurface(s);
+        if (raster && _cache) _cache->Store(file, *raster);
+    }
+    return _texts.Insert(key, Make(std::move(raster), false), [this](Texture& old) { Release(old); });
 }
 
 void SceneRenderer::SetClip(const SDL_Rect* clip) {

@@ -24,6 +24,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace vx::host {
 
+class RasterCache;
+
 class SceneRenderer {
 public:
     // Draws with the renderer: its textures, its blending, its rotations.
@@ -36,6 +38,8 @@ public:
 
     // Another surface to draw into (a window's, after it was resized); what is cached stays.
     void Retarget(SDL_Surface* target);
+    // Rasters kept on disk between runs; none: made every run.
+    void SetCache(std::shared_ptr<RasterCache> cache);
     // Draws into the current target, offset by the viewport's corner.
     void Draw(const DrawList& list, int offsetX = 0, int offsetY = 0);
     // A whole picture in the rectangle: cleared to the list's colour unless a background covers it, then
@@ -57,12 +61,13 @@ private:
         bool usable() const { return texture || raster; }
     };
     void Release(Texture& t);
-    // A texture or raster of the surface's pixels; a smooth texture is sampled linearly when scaled.
-    Texture Make(SDL_Surface* surface, bool smooth);
+    // The raster itself in software, else a texture of its pixels (sampled linearly when scaled if smooth).
+    Texture Make(std::shared_ptr<Raster> raster, bool smooth);
+    std::shared_ptr<Raster> Rasterise(const std::string& key, const std::string& svg, int width, int height);
+    const std::string& FontIdentity();
     const Texture* SpriteTexture(const Sprite& sprite, int width, int height);
     const Texture* TextTexture(const std::string& text, int pixelSize);
     TTF_Font* Font(int pixelSize);
-    Texture Upscale(Texture small, const SDL_Rect& source, int width, int height);
     void SetClip(const SDL_Rect* clip);
     void DrawItemAt(const DrawItem& item, int ox, int oy);
     // The item is an opaque picture over the whole rectangle (x, y, w, h) of the target, drawn as it is.
@@ -90,6 +95,8 @@ private:
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _target = nullptr; // the software canvas draws into this
     std::unique_ptr<SoftwareCanvas> _canvas;
+    std::shared_ptr<RasterCache> _cache;
+    std::string _fontIdentity;
     std::map<std::tuple<std::string, int, int>, Texture> _sprites;
     std::map<const PixelImage*, std::pair<uint64_t, Texture>> _pixelSprites;
     std::unordered_map<int, TTF_Font*> _fonts;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/frame_pacer.h"
+#include "host/sdl/raster_cache.h"
 #include "host/sdl/scene_renderer.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_device.h"
@@ -105,21 +106,20 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The window, its renderer and the libraries they use, closed in order on every path. An audio device left
-// to end with the process keeps the audio system: quitting it would close the device and wait for it.
+// The window, its renderer and the libraries they use, closed in order on every path, unless the process
+// ends right after: quitting SDL closes the audio device, which waits for its buffer to drain, and unloads
+// libraries, which waits for any other thread's loading.
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    bool audioLeft = false;
+    bool exitAfter = false;
     ~Window() {
+        if (exitAfter) return;
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         TTF_Quit();
         IMG_Quit();
-        if (audioLeft)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        else
-            SDL_Quit();
+        SDL_Quit();
     }
 };
 
@@ -135,6 +135,7 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         return run;
     }
     Window w;
+    w.exitAfter = options.exitAfter;
     if (IMG_Init(IMG_INIT_PNG) == 0)
         Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
     TTF_Init();
@@ -173,7 +174,7 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     parts.device = std::make_shared<SdlDevice>(options.language);
     parts.audio = audio;
     parts.refreshRate = refresh;
-    parts.dataFolder = UserDataDir();
+    parts.dataFolder = options.dataFolder.empty() ? UserDataDir() : options.dataFolder;
     int outW = 0, outH = 0;
     auto outputSize = [&] {
         if (renderer)
@@ -192,6 +193,8 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     std::unique_ptr<SceneRenderer> made = renderer ? std::make_unique<SceneRenderer>(renderer)
                                                    : std::make_unique<SceneRenderer>(software.target());
     SceneRenderer& drawer = *made;
+    if (!parts.dataFolder.empty())
+        drawer.SetCache(std::make_shared<RasterCache>(parts.dataFolder / "rasters"));
 
     // Window points to the game picture's pixels.
     auto toView = [&](int wx, int wy) {
@@ -313,10 +316,7 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         pacer.FrameEnded(SecondsSince(start), draw, presentSeconds);
     }
     game.reset();
-    if (audio->open()) {
-        audio->Leave();
-        w.audioLeft = run.audioLeft = true;
-    }
+    if (options.exitAfter) audio->Leave(); // silenced; the device ends with the process
     run.seconds = SecondsSince(start);
     Log::Info("window: " + std::to_string(run.frames) + " frames, " + std::to_string(run.drawn) + " drawn");
     return run;

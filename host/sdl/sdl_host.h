@@ -16,19 +16,24 @@
 namespace vx::host {
 
 struct WindowOptions {
-    ScreenInfo screen;             // the device profile's: the window keeps its shape when resized
-    std::string language;          // wins over the desktop's locales when given
-    std::optional<int64_t> frames; // the window closes after that many frames (start-up timing)
-    std::optional<double> seconds; // ... or after that many seconds
+    ScreenInfo screen;                // the device profile's: the window keeps its shape when resized
+    std::string language;             // wins over the desktop's locales when given
+    std::filesystem::path dataFolder; // the game's files; empty: the desktop's per-user folder for it
+    std::optional<int64_t> frames;    // the window closes after that many frames (start-up timing)
+    std::optional<double> seconds;    // ... or after that many seconds
+    // The program exits right after (as std::_Exit does): the audio device, the window system's connection
+    // and the libraries are left for the process's end, instead of waited for one by one.
+    bool exitAfter = false;
 };
 
 // What the window hands the game it runs.
 struct WindowParts {
     std::shared_ptr<platform::Device> device;
     std::shared_ptr<platform::Audio> audio;
-    ScreenInfo screen;                // the profile's screen scaled to the window's picture
-    int refreshRate = 60;             // the display's
-    std::filesystem::path dataFolder; // the desktop's folder for the game's own files; empty: none
+    ScreenInfo screen;    // the profile's screen scaled to the window's picture
+    int refreshRate = 60; // the display's
+    std::filesystem::path
+        dataFolder; // the game's files (the window keeps its pictures there too); empty: none
 };
 using GameMaker = std::function<std::unique_ptr<FrameSource>(const WindowParts&)>;
 
@@ -38,9 +43,6 @@ struct WindowRun {
     int64_t frames = 0; // frames stepped
     int64_t drawn = 0;  // ... and of them drawn; a frame that would show the same picture is not drawn again
     double seconds = 0;
-    // The audio device was left to end with the process (closing it waits for its buffer to drain): exit
-    // without the usual teardown, as std::_Exit does.
-    bool audioLeft = false;
 };
 
 // Opens a portrait window of the profile's shape and runs the game `make` returns until the window is
