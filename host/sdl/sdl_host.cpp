@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/frame_pacer.h"
@@ -61,61 +63,102 @@ std::filesystem::path UserDataDir() {
 
 using Clock = std::chrono::steady_clock;
 
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// With VX_STARTUP_CLOCK set to the launcher's CLOCK_MONOTONIC nanoseconds (bench/figures sets it), says when
+// the first frame was up: start-up timed to the picture, beside the bare SDL2 program's.
+void ReportFirstFrame() {
+    const char* launched = std::getenv("VX_STARTUP_CLOCK");
+    if (!launched) return;
+    const auto now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "first frame %.2f ms after launch\n", (now - std::atoll(launched)) / 1e6);
+}
+
 const Color kBars = Color::Hex(0x080a1a);
 
-// A window drawn through its own pixels, without a renderer: the software canvas draws into the window's
-// surface, or into a 32-bit picture copied there when the window's pixels are of another format.
-class SoftwareWindow {
+// Where a window's frames are drawn, always by the software canvas: into the window's own pixels (or into a
+// 32-bit picture copied there when those are of another format), which needs no graphics library at all: no
+// start-up of one, none of its memory. Where a window has no pixels of its own to give, into a picture
+// streamed as one texture a frame to a renderer, the graphics card's if there is one.
+class WindowPicture {
 public:
-    explicit SoftwareWindow(SDL_Window* window) : _window(window) {}
-    ~SoftwareWindow() {
-        if (_staging) SDL_FreeSurface(_staging);
+    explicit WindowPicture(SDL_Window* window) : _window(window) {}
+    ~WindowPicture() {
+        Drop();
+        if (_renderer) SDL_DestroyRenderer(_renderer);
     }
-    SoftwareWindow(const SoftwareWindow&) = delete;
-    SoftwareWindow& operator=(const SoftwareWindow&) = delete;
+    WindowPicture(const WindowPicture&) = delete;
+    WindowPicture& operator=(const WindowPicture&) = delete;
 
-    // Takes the window's surface, again after every change of size.
+    // Takes the window's size, again after every change of it.
     bool Begin() {
-        _surface = SDL_GetWindowSurface(_window);
-        if (!_surface) return false;
-        if (_staging) SDL_FreeSurface(_staging);
-        _staging = nullptr;
-        const Uint32 format = _surface->format->format;
-        if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)
+        Drop();
+        if (!_renderer) _surface = SDL_GetWindowSurface(_window);
+        if (_surface) {
+            const Uint32 format = _surface->format->format;
+            if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) return true;
             _staging =
                 SDL_CreateRGBSurfaceWithFormat(0, _surface->w, _surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
-        return !(format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888 && !_staging);
+            return _staging != nullptr;
+        }
+        if (!_renderer) {
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+            if (!_renderer) return false;
+        }
+        int w = 1, h = 1;
+        SDL_GetRendererOutputSize(_renderer, &w, &h);
+        w = std::max(w, 1);
+        h = std::max(h, 1);
+        _staging = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (_texture) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+        return _staging && _texture;
     }
     SDL_Surface* target() const { return _staging ? _staging : _surface; }
     void Size(int& w, int& h) const {
-        w = _surface ? _surface->w : 1;
-        h = _surface ? _surface->h : 1;
+        const SDL_Surface* t = target();
+        w = t ? t->w : 1;
+        h = t ? t->h : 1;
     }
+    // Shows the picture; through a renderer that waits for the display, this waits too.
     void Present() {
+        if (_renderer) {
+            SDL_UpdateTexture(_texture, nullptr, _staging->pixels, _staging->pitch);
+            SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+            SDL_RenderPresent(_renderer);
+            return;
+        }
         if (_staging) SDL_BlitSurface(_staging, nullptr, _surface, nullptr);
         SDL_UpdateWindowSurface(_window);
     }
 
 private:
+    void Drop() {
+        if (_texture) SDL_DestroyTexture(_texture);
+        if (_staging) SDL_FreeSurface(_staging);
+        _texture = nullptr;
+        _staging = nullptr;
+        _surface = nullptr;
+    }
     SDL_Window* _window;
-    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr; // the window's own
     SDL_Surface* _staging = nullptr;
+    SDL_Texture* _texture = nullptr;
 };
 
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The window, its renderer and the libraries they use, closed in order on every path, unless the process
-// ends right after: quitting SDL closes the audio device, which waits for its buffer to drain, and unloads
-// libraries, which waits for any other thread's loading.
+// The window and the libraries it uses, closed in order on every path, unless the process ends right after:
+// quitting SDL closes the audio device, which waits for its buffer to drain, and unloads libraries, which
+// waits for any other thread's loading.
 struct Window {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     bool exitAfter = false;
     ~Window() {
         if (exitAfter) return;
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         TTF_Quit();
         IMG_Quit();
@@ -129,6 +172,9 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     WindowRun run;
     const Clock::time_point start = Clock::now();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window's own pixels as the system gives them (X11's shared memory), not a texture of a graphics
+    // library that SDL would otherwise start for them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("window: SDL cannot start: ") + SDL_GetError());
         run.exitCode = 1;
@@ -153,22 +199,18 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         run.exitCode = 1;
         return run;
     }
-    // A graphics card's renderer when there is one; else the software canvas straight into the window's
-    // pixels, which SDL's own software renderer would blend far more slowly.
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    SoftwareWindow software(w.window);
-    if (!w.renderer && !software.Begin()) {
+    auto picture = std::make_unique<WindowPicture>(w.window); // goes before the window
+    if (!picture->Begin()) {
         Log::Error(std::string("window: nothing to draw with: ") + SDL_GetError());
         run.exitCode = 1;
         return run;
     }
-    SDL_Renderer* renderer = w.renderer;
     int refresh = 60;
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w.window), &mode) == 0 && mode.refresh_rate > 0)
         refresh = mode.refresh_rate;
 
-    // The game, its drawer and its sound go before the renderer and the libraries they use.
+    // The game, its drawer and its sound go before the window and the libraries they use.
     auto audio = std::make_shared<SdlAudio>();
     WindowParts parts;
     parts.device = std::make_shared<SdlDevice>(options.language);
@@ -176,12 +218,7 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     parts.refreshRate = refresh;
     parts.dataFolder = options.dataFolder.empty() ? UserDataDir() : options.dataFolder;
     int outW = 0, outH = 0;
-    auto outputSize = [&] {
-        if (renderer)
-            SDL_GetRendererOutputSize(renderer, &outW, &outH);
-        else
-            software.Size(outW, outH);
-    };
+    auto outputSize = [&] { picture->Size(outW, outH); };
     outputSize();
     Viewport view = FitViewport(outW, outH, profile);
     parts.screen = ScaledScreen(profile, view);
@@ -190,9 +227,7 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         run.exitCode = 1;
         return run;
     }
-    std::unique_ptr<SceneRenderer> made = renderer ? std::make_unique<SceneRenderer>(renderer)
-                                                   : std::make_unique<SceneRenderer>(software.target());
-    SceneRenderer& drawer = *made;
+    SceneRenderer drawer(picture->target());
     if (!parts.dataFolder.empty())
         drawer.SetCache(std::make_shared<RasterCache>(parts.dataFolder / "rasters"));
 
@@ -240,7 +275,7 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
                     hidden = false;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    if (!renderer && software.Begin()) drawer.Retarget(software.target());
+                    if (picture->Begin()) drawer.Retarget(picture->target());
                     outputSize();
                     view = FitViewport(outW, outH, profile);
                     game->Resize(ScaledScreen(profile, view));
@@ -294,19 +329,14 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         const bool draw = dirty || frame.signature != drawnSignature;
         double presentSeconds = 0;
         if (draw) {
-            if (dirty || renderer) drawer.FillOpaque(0, 0, outW, outH, kBars); // around the picture
+            if (dirty) drawer.FillOpaque(0, 0, outW, outH, kBars); // around the picture
             drawer.DrawView(frame, view.x, view.y, view.w, view.h);
-            if (renderer)
-                SDL_RenderFlush(renderer); // the drawing itself, so that what follows times the present
             const double before = SecondsSince(start);
-            if (renderer)
-                SDL_RenderPresent(renderer);
-            else
-                software.Present();
+            picture->Present();
             presentSeconds = SecondsSince(start) - before;
             drawnSignature = frame.signature;
             dirty = false;
-            ++run.drawn;
+            if (++run.drawn == 1) ReportFirstFrame();
         }
         // Sound waits until the first picture is up: the device opens after the second frame, and the clips
         // are made a piece a frame from then on.
