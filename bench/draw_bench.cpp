@@ -101,10 +101,11 @@ void BM_DrawnFrameSoftware1080x1920(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawnFrameSoftware1080x1920)->Unit(benchmark::kMillisecond);
 
-// Two seconds of a screen from where its script leaves it: each frame stepped, described and drawn. The same
-// two seconds are drawn once before they are timed, so that every raster they need is made (a run makes
+// Two seconds of a screen from where its script leaves it: each frame stepped, described and drawn, as the
+// window draws it (again only where it changed), or whole every frame (as after the window was covered). The
+// same two seconds are drawn once before they are timed, so that every raster they need is made (a run makes
 // each once).
-void BM_DrawnScreen(benchmark::State& state, const char* name) {
+void DrawScreen(benchmark::State& state, const char* name, bool whole) {
     SoftwareTarget target;
     host::SceneRenderer drawer(target.surface);
     {
@@ -125,14 +126,22 @@ void BM_DrawnScreen(benchmark::State& state, const char* name) {
         for (auto _ : state) {
             session.Frame(app::GameSession::kFrame);
             const FrameView& view = session.View();
+            if (whole) drawer.Invalidate();
             drawer.DrawView(view, 0, 0, 1080, 1920);
             items = view.list.items.size();
         }
         state.counters["items"] = static_cast<double>(items);
     }
 }
+void BM_DrawnScreen(benchmark::State& state, const char* name) {
+    DrawScreen(state, name, false);
+}
+void BM_WholeScreen(benchmark::State& state, const char* name) {
+    DrawScreen(state, name, true);
+}
 #define VX_SCREEN(name)                                                                                      \
-    BENCHMARK_CAPTURE(BM_DrawnScreen, name, #name)->Unit(benchmark::kMillisecond)->Iterations(120)
+    BENCHMARK_CAPTURE(BM_DrawnScreen, name, #name)->Unit(benchmark::kMillisecond)->Iterations(120);          \
+    BENCHMARK_CAPTURE(BM_WholeScreen, name, #name)->Unit(benchmark::kMillisecond)->Iterations(120)
 VX_SCREEN(first_screen);
 VX_SCREEN(first_screen_promo);
 VX_SCREEN(game_5);

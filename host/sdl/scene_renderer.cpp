@@ -285,6 +285,10 @@ void SceneRenderer::SetClip(const SDL_Rect* clip) {
     }
 }
 
+void SceneRenderer::Invalidate() {
+    if (_canvas) _canvas->Invalidate();
+}
+
 void SceneRenderer::FillOpaque(int x, int y, int w, int h, Color color) {
     color.a = 1;
     if (_canvas) {
@@ -301,18 +305,23 @@ void SceneRenderer::FillOpaque(int x, int y, int w, int h, Color color) {
 
 const Raster* SceneRenderer::Scaled(const Raster& raster, const SDL_Rect& source, int w, int h) {
     const auto key = std::make_tuple(raster.id, source.x, source.y, source.w, source.h, w, h);
-    if (const Texture* t = _scaled.Find(key)) return t->raster.get();
-    Texture t;
-    t.raster = ScaledRaster(raster, {source.x, source.y, source.w, source.h}, w, h);
-    t.width = w;
-    t.height = h;
-    return _scaled.Insert(key, t, [](Texture&) {})->raster.get();
+    const Texture* t = _scaled.Find(key);
+    if (!t) {
+        Texture made;
+        made.raster = ScaledRaster(raster, {source.x, source.y, source.w, source.h}, w, h);
+        made.width = w;
+        made.height = h;
+        t = _scaled.Insert(key, made, [](Texture&) {});
+    }
+    _kept.push_back(t->raster);
+    return t->raster.get();
 }
 
 void SceneRenderer::DrawPart(const Texture& t, const SDL_Rect& source, float left, float top, float w,
                              float h, float rotation, Vec2 pivot, Color tint) {
     const bool turned = std::fabs(rotation) >= 0.01f;
     if (_canvas) {
+        _kept.push_back(t.raster); // until the frame's bands are drawn
         const RasterRect part{source.x, source.y, source.w, source.h};
         const bool unscaled = std::fabs(w - source.w) < 0.01f && std::fabs(h - source.h) < 0.01f;
         // A picture only scaled (shrunk words, downloaded pictures) is scaled once, then copied each frame.
@@ -516,6 +525,7 @@ void SceneRenderer::DrawRoundedRect(const platform::OverlayItem& item, float sca
                                             Color{item.rim.r, item.rim.g, item.rim.b, item.rim.a}, rim);
             panel = _panels.Insert(key, made, [](Texture&) {});
         }
+        _kept.push_back(panel->raster);
         const Raster& r = *panel->raster;
         _canvas->Blit(r, {0, 0, r.width, r.height}, static_cast<int>(std::lround(x)),
                       static_cast<int>(std::lround(y)), Color::White());
@@ -565,10 +575,15 @@ void SceneRenderer::DrawRoundedRect(const platform::OverlayItem& item, float sca
 
 void SceneRenderer::DrawView(const FrameView& view, int x, int y, int w, int h) {
     const SDL_Rect clip{x, y, w, h};
+    if (_canvas) _canvas->Record(); // drawn band by band at the end
     SetClip(&clip);
     DrawFrame(view.list, x, y, w, h);
     DrawOverlays(view.overlays, view.overlayScale, x, y);
     SetClip(nullptr);
+    if (_canvas) {
+        _canvas->Replay();
+        _kept.clear();
+    }
 }
 
 void SceneRenderer::DrawOverlays(const std::vector<platform::OverlayFrame>& overlays, float scale, int x,

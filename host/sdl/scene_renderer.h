@@ -51,6 +51,9 @@ public:
     void DrawView(const FrameView& view, int x, int y, int w, int h);
     // Fills a rectangle of the target with an opaque colour (the window's bars around the picture).
     void FillOpaque(int x, int y, int w, int h, Color color);
+    // The target's pixels were changed or lost since the last frame: the next one is drawn whole. (Otherwise
+    // the software canvas draws again only where a frame differs from the one before.)
+    void Invalidate();
     void Clear();
 
 private:
@@ -96,6 +99,7 @@ private:
     SDL_Surface* _target = nullptr; // the software canvas draws into this
     std::unique_ptr<SoftwareCanvas> _canvas;
     std::shared_ptr<RasterCache> _cache;
+    std::vector<std::shared_ptr<Raster>> _kept; // what the frame's recorded drawing reads
     std::string _fontIdentity;
     std::map<std::tuple<std::string, int, int>, Texture> _sprites;
     std::map<const PixelImage*, std::pair<uint64_t, Texture>> _pixelSprites;

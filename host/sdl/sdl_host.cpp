@@ -329,7 +329,10 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         const bool draw = dirty || frame.signature != drawnSignature;
         double presentSeconds = 0;
         if (draw) {
-            if (dirty) drawer.FillOpaque(0, 0, outW, outH, kBars); // around the picture
+            if (dirty) {
+                drawer.FillOpaque(0, 0, outW, outH, kBars); // around the picture
+                drawer.Invalidate();
+            }
             drawer.DrawView(frame, view.x, view.y, view.w, view.h);
             const double before = SecondsSince(start);
             picture->Present();

@@ -8,6 +8,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace vx::host {
@@ -103,7 +104,7 @@ __m128i ModLanes(const Mod& m) {
 
 // n source pixels over a row, the source read forwards or backwards. Runs of four transparent pixels are
 // skipped and, untinted, runs of four opaque ones copied.
-template <bool kBackwards> void BlendRow(uint32_t* dst, const uint32_t* src, int n, const Mod& m) {
+template <bool kBackwards> void BlendRowSse2(uint32_t* dst, const uint32_t* src, int n, const Mod& m) {
     const bool tinted = !m.identity();
     int i = 0;
 #if defined(__SSE2__)
@@ -134,7 +135,7 @@ template <bool kBackwards> void BlendRow(uint32_t* dst, const uint32_t* src, int
 }
 
 // n alpha texels of a white picture over a row in the tint's colour, read forwards or backwards.
-template <bool kBackwards> void BlendRow(uint32_t* dst, const uint8_t* src, int n, const Mod& m) {
+template <bool kBackwards> void BlendRowSse2(uint32_t* dst, const uint8_t* src, int n, const Mod& m) {
     const uint32_t tint = m.pixel();
     int i = 0;
 #if defined(__SSE2__)
@@ -175,7 +176,7 @@ template <bool kBackwards> void BlendRow(uint32_t* dst, const uint8_t* src, int 
     }
 }
 
-void FillRow(uint32_t* dst, int n, uint32_t colour) {
+void FillRowSse2(uint32_t* dst, int n, uint32_t colour) {
     if ((colour >> 24) == 0xff) {
         std::fill(dst, dst + n, colour);
         return;
@@ -195,6 +196,123 @@ void FillRow(uint32_t* dst, int n, uint32_t colour) {
 #endif
     for (; i < n; ++i)
         dst[i] = Over(colour, dst[i]);
+}
+
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#define VX_AVX2 1
+// The same kernels eight pixels at a time, on processors that have AVX2 (chosen when first drawn); each
+// leaves the last few pixels of a row to the four-at-a-time kernel.
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+__attribute__((target("avx2"))) inline __m256i AlphaLanes(__m256i s16) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+}
+__attribute__((target("avx2"))) inline __m256i Over8(__m256i s16, __m256i d16) {
+    const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), AlphaLanes(s16));
+    return _mm256_add_epi16(s16, Div255x16(_mm256_mullo_epi16(d16, inv)));
+}
+__attribute__((target("avx2"))) void FillRowAvx2(uint32_t* dst, int n, uint32_t colour) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), zero);
+    const __m256i inv = _mm256_set1_epi16(static_cast<short>(255 - (colour >> 24)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(out);
+        const __m256i lo =
+            _mm256_add_epi16(s16, Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv)));
+        const __m256i hi =
+            _mm256_add_epi16(s16, Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv)));
+        _mm256_storeu_si256(out, _mm256_packus_epi16(lo, hi));
+    }
+    FillRowSse2(dst + i, n - i, colour);
+}
+template <bool kBackwards>
+__attribute__((target("avx2"))) void BlendRowAvx2(uint32_t* dst, const uint32_t* src, int n, const Mod& m) {
+    const bool tinted = !m.identity();
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i mod = _mm256_set_epi16(
+        static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g), static_cast<short>(m.b),
+        static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g), static_cast<short>(m.b),
+        static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g), static_cast<short>(m.b),
+        static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g), static_cast<short>(m.b));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i reverse = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s;
+        if constexpr (kBackwards)
+            s = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src - i - 7)),
+                                            reverse);
+        else
+            s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i a = _mm256_and_si256(s, alpha);
+        if (_mm256_testz_si256(a, a)) continue; // all transparent
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        if (!tinted && _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alpha)) == -1) {
+            _mm256_storeu_si256(out, s);
+            continue;
+        }
+        __m256i sl = _mm256_unpacklo_epi8(s, zero), sh = _mm256_unpackhi_epi8(s, zero);
+        if (tinted) {
+            sl = Div255x16(_mm256_mullo_epi16(sl, mod));
+            sh = Div255x16(_mm256_mullo_epi16(sh, mod));
+        }
+        const __m256i d = _mm256_loadu_si256(out);
+        _mm256_storeu_si256(out, _mm256_packus_epi16(Over8(sl, _mm256_unpacklo_epi8(d, zero)),
+                                                     Over8(sh, _mm256_unpackhi_epi8(d, zero))));
+    }
+    BlendRowSse2<kBackwards>(dst + i, kBackwards ? src - i : src + i, n - i, m);
+}
+template <bool kBackwards>
+__attribute__((target("avx2"))) void BlendRowAvx2(uint32_t* dst, const uint8_t* src, int n, const Mod& m) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i t16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(m.pixel())), zero);
+    // Each alpha byte into all four channels of its pixel.
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5,
+                                            5, 5, 6, 6, 6, 6, 7, 7, 7, 7);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t eight;
+        if constexpr (kBackwards) {
+            std::memcpy(&eight, src - i - 7, 8);
+            eight = __builtin_bswap64(eight);
+        } else {
+            std::memcpy(&eight, src + i, 8);
+        }
+        if (!eight) continue;
+        const __m128i packed = _mm_cvtsi64_si128(static_cast<long long>(eight));
+        // Both halves of the register hold the eight alphas; the shuffle, within each half, picks its four.
+        const __m256i a = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(packed), spread);
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(out);
+        const __m256i sl = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), t16));
+        const __m256i sh = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), t16));
+        _mm256_storeu_si256(out, _mm256_packus_epi16(Over8(sl, _mm256_unpacklo_epi8(d, zero)),
+                                                     Over8(sh, _mm256_unpackhi_epi8(d, zero))));
+    }
+    BlendRowSse2<kBackwards>(dst + i, kBackwards ? src - i : src + i, n - i, m);
+}
+std::atomic<bool> wideAllowed{true};
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && wideAllowed.load(std::memory_order_relaxed);
+}
+#endif
+
+template <bool kBackwards, class Texel> void BlendRow(uint32_t* dst, const Texel* src, int n, const Mod& m) {
+#if defined(VX_AVX2)
+    if (HasAvx2()) return BlendRowAvx2<kBackwards>(dst, src, n, m);
+#endif
+    BlendRowSse2<kBackwards>(dst, src, n, m);
+}
+void FillRow(uint32_t* dst, int n, uint32_t colour) {
+#if defined(VX_AVX2)
+    if ((colour >> 24) != 0xff && HasAvx2()) return FillRowAvx2(dst, n, colour);
+#endif
+    FillRowSse2(dst, n, colour);
 }
 
 // One bilinear sample from a 2 x 2 block of pixels at (fx, fy) / 256.
@@ -363,7 +481,8 @@ void BuildPolar(const Raster& r) {
                 return;
         }
     Raster::Polar& p = r.polar;
-    const int rows = half + 2;
+    const int rows =
+        half + 3; // to the rim and a row beyond, which the last radii read as their outer neighbour
     p.table.assign(static_cast<std::size_t>(rows) * kAngles, 0);
     const RasterRect all{0, 0, r.width, r.height};
     for (int radius = 0; radius < rows; ++radius)
@@ -394,6 +513,12 @@ void BuildPolar(const Raster& r) {
 } // namespace
 
 Raster::Raster() : id(nextRaster++) {}
+
+void SoftwareCanvas::AllowWideKernels([[maybe_unused]] bool allow) {
+#if defined(VX_AVX2)
+    wideAllowed = allow;
+#endif
+}
 
 std::shared_ptr<Raster> Raster::FromStraight(const uint32_t* argb, int width, int height, int pitchPixels) {
     auto r = std::make_shared<Raster>();
@@ -568,7 +693,7 @@ void SoftwareCanvas::SetClip(int x, int y, int w, int h) {
     _clip.y1 = std::clamp(y + std::max(0, h), _clip.y0, _height);
 }
 
-void SoftwareCanvas::Fill(float x, float y, float w, float h, Color color) {
+void SoftwareCanvas::DoFill(float x, float y, float w, float h, Color color) {
     const uint32_t colour = Premultiplied(color);
     if (!(colour >> 24)) return;
     const int x0 = std::max(_clip.x0, static_cast<int>(std::lround(x))),
@@ -579,7 +704,7 @@ void SoftwareCanvas::Fill(float x, float y, float w, float h, Color color) {
         FillRow(Row(row) + x0, x1 - x0, colour);
 }
 
-void SoftwareCanvas::Blit(const Raster& raster, RasterRect part, int x, int y, Color tint) {
+void SoftwareCanvas::DoBlit(const Raster& raster, RasterRect part, int x, int y, Color tint) {
     part.w = std::min(part.w, raster.width - part.x);
     part.h = std::min(part.h, raster.height - part.y);
     if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0) return;
@@ -617,8 +742,8 @@ void SoftwareCanvas::Blit(const Raster& raster, RasterRect part, int x, int y, C
     }
 }
 
-void SoftwareCanvas::BlitTransformed(const Raster& raster, RasterRect part, Vec2 centre, Vec2 size,
-                                     float degrees, Color tint) {
+void SoftwareCanvas::DoTransformed(const Raster& raster, RasterRect part, Vec2 centre, Vec2 size,
+                                   float degrees, Color tint) {
     if (raster.white())
         Transformed(raster, raster.alpha.data(), part, centre, size, degrees, tint);
     else
@@ -666,10 +791,10 @@ void SoftwareCanvas::Transformed(const Raster& raster, const Texel* texels, Rast
     }
 }
 
-void SoftwareCanvas::BlitTurned(const Raster& raster, Vec2 centre, float degrees, Color tint) {
+void SoftwareCanvas::DoTurned(const Raster& raster, Vec2 centre, float degrees, Color tint) {
     if (!raster.quarterSymmetric) {
-        BlitTransformed(raster, {0, 0, raster.width, raster.height}, centre,
-                        {static_cast<float>(raster.width), static_cast<float>(raster.height)}, degrees, tint);
+        DoTransformed(raster, {0, 0, raster.width, raster.height}, centre,
+                      {static_cast<float>(raster.width), static_cast<float>(raster.height)}, degrees, tint);
         return;
     }
     if (raster.white())
@@ -699,7 +824,8 @@ void SoftwareCanvas::Turned(const Raster& raster, const Texel* texels, Vec2 cent
     // The quadrant right of and below the centre; the others are the same turned by quarter turns. Kept for
     // the next draw of the same raster at the same angle (the frame's next band).
     const std::size_t n = static_cast<std::size_t>(half) * half;
-    if (_quadrant.raster != raster.id || _quadrant.degrees != degrees || quadrant->size() != n) {
+    if (_quadrant.raster != raster.id || _quadrant.degrees != degrees || quadrant->size() != n ||
+        _quadrant.polar != !raster.polar.place.empty()) {
         quadrant->resize(n);
         Raster::Polar& polar = raster.polar;
         if constexpr (std::is_same_v<Texel, uint8_t>) {
@@ -737,6 +863,7 @@ void SoftwareCanvas::Turned(const Raster& raster, const Texel* texels, Vec2 cent
         Transpose(*quadrant, *transposed, half);
         _quadrant.raster = raster.id;
         _quadrant.degrees = degrees;
+        _quadrant.polar = !polar.place.empty();
     }
     // Screen pixel (cx + i, cy + j) is quadrant[j][i]; turning a quarter at a time, (cx - 1 - i, cy + j) is
     // transposed[j][i], (cx - 1 - i, cy - 1 - j) is quadrant[j][i] and (cx + i, cy - 1 - j) transposed[j][i].
@@ -765,7 +892,7 @@ void SoftwareCanvas::Turned(const Raster& raster, const Texel* texels, Vec2 cent
     }
 }
 
-void SoftwareCanvas::BlitRadial(const Raster& raster, Vec2 centre, Vec2 size, float fraction, Color tint) {
+void SoftwareCanvas::DoRadial(const Raster& raster, Vec2 centre, Vec2 size, float fraction, Color tint) {
     if (fraction <= 0 || raster.empty()) return;
     const Mod m = MakeMod(tint);
     const int x0 = std::max(_clip.x0, static_cast<int>(std::floor(centre.x - size.x / 2))),
@@ -789,6 +916,141 @@ void SoftwareCanvas::BlitRadial(const Raster& raster, Vec2 centre, Vec2 size, fl
             if (s >> 24) d[x] = Over(s, d[x]);
         }
     }
+}
+
+void SoftwareCanvas::Record() {
+    _recording = true;
+    _commands.clear();
+}
+
+void SoftwareCanvas::Keep(Command c, Clip box) {
+    c.clip = _clip;
+    c.box = box;
+    if (c.raster) c.rasterId = c.raster->id;
+    _commands.push_back(c);
+}
+
+bool SoftwareCanvas::Command::Same(const Command& o) const {
+    return op == o.op && rasterId == o.rasterId && part.x == o.part.x && part.y == o.part.y &&
+           part.w == o.part.w && part.h == o.part.h && x == o.x && y == o.y && w == o.w && h == o.h &&
+           ix == o.ix && iy == o.iy && centre == o.centre && size == o.size && degrees == o.degrees &&
+           fraction == o.fraction && colour == o.colour && clip == o.clip;
+}
+
+namespace {
+
+// The pixels within `reach` of a point, whole pixels outwards.
+template <class Clip> Clip Around(Vec2 centre, float reachX, float reachY) {
+    return {static_cast<int>(std::floor(centre.x - reachX)), static_cast<int>(std::floor(centre.y - reachY)),
+            static_cast<int>(std::ceil(centre.x + reachX)), static_cast<int>(std::ceil(centre.y + reachY))};
+}
+
+} // namespace
+
+void SoftwareCanvas::Fill(float x, float y, float w, float h, Color color) {
+    if (!_recording) return DoFill(x, y, w, h, color);
+    Keep({.op = Command::kFill, .x = x, .y = y, .w = w, .h = h, .colour = color},
+         {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+          static_cast<int>(std::lround(x + w)), static_cast<int>(std::lround(y + h))});
+}
+
+void SoftwareCanvas::Blit(const Raster& raster, RasterRect part, int x, int y, Color tint) {
+    if (!_recording) return DoBlit(raster, part, x, y, tint);
+    Keep({.op = Command::kBlit, .raster = &raster, .part = part, .ix = x, .iy = y, .colour = tint},
+         {x, y, x + part.w, y + part.h});
+}
+
+void SoftwareCanvas::BlitTransformed(const Raster& raster, RasterRect part, Vec2 centre, Vec2 size,
+                                     float degrees, Color tint) {
+    if (!_recording) return DoTransformed(raster, part, centre, size, degrees, tint);
+    const float reach = std::hypot(size.x, size.y) / 2 + 1; // whatever the turn
+    Keep({.op = Command::kTransformed,
+          .raster = &raster,
+          .part = part,
+          .centre = centre,
+          .size = size,
+          .degrees = degrees,
+          .colour = tint},
+         Around<Clip>(centre, reach, reach));
+}
+
+void SoftwareCanvas::BlitTurned(const Raster& raster, Vec2 centre, float degrees, Color tint) {
+    if (!_recording) return DoTurned(raster, centre, degrees, tint);
+    // Turned about the pixel corner nearest the centre.
+    const float reach = std::ceil(std::hypot(raster.width, raster.height) / 2.0f) + 2;
+    Keep({.op = Command::kTurned, .raster = &raster, .centre = centre, .degrees = degrees, .colour = tint},
+         Around<Clip>(centre, reach, reach));
+}
+
+void SoftwareCanvas::BlitRadial(const Raster& raster, Vec2 centre, Vec2 size, float fraction, Color tint) {
+    if (!_recording) return DoRadial(raster, centre, size, fraction, tint);
+    Keep({.op = Command::kRadial,
+          .raster = &raster,
+          .centre = centre,
+          .size = size,
+          .fraction = fraction,
+          .colour = tint},
+         Around<Clip>(centre, size.x / 2, size.y / 2));
+}
+
+void SoftwareCanvas::Run(const Command& c) {
+    switch (c.op) {
+    case Command::kFill:
+        return DoFill(c.x, c.y, c.w, c.h, c.colour);
+    case Command::kBlit:
+        return DoBlit(*c.raster, c.part, c.ix, c.iy, c.colour);
+    case Command::kTransformed:
+        return DoTransformed(*c.raster, c.part, c.centre, c.size, c.degrees, c.colour);
+    case Command::kTurned:
+        return DoTurned(*c.raster, c.centre, c.degrees, c.colour);
+    case Command::kRadial:
+        return DoRadial(*c.raster, c.centre, c.size, c.fraction, c.colour);
+    }
+}
+
+void SoftwareCanvas::Replay(int bandRows) {
+    _recording = false;
+    const Clip kept = _clip;
+    for (Command& c : _commands)
+        c.box = c.box.Meet(c.clip);
+    // Where this drawing differs from the last: both frames' pixels of every command that changed.
+    _dirty.clear();
+    const bool whole = _whole || _commands.size() != _previous.size();
+    if (whole) {
+        _dirty.push_back({0, 0, _width, _height});
+    } else {
+        for (std::size_t i = 0; i < _commands.size(); ++i) {
+            if (_commands[i].Same(_previous[i])) continue;
+            if (!_commands[i].box.empty()) _dirty.push_back(_commands[i].box);
+            if (!_previous[i].box.empty()) _dirty.push_back(_previous[i].box);
+        }
+    }
+    bandRows = std::max(bandRows, 1);
+    int top = _height, bottom = 0;
+    for (const Clip& d : _dirty) {
+        top = std::min(top, d.y0);
+        bottom = std::max(bottom, d.y1);
+    }
+    for (int band = std::max(top, 0); band < std::min(bottom, _height); band += bandRows) {
+        // The band's changed pixels, as one stretch of columns from the leftmost to the rightmost.
+        Clip rows{_width, band, 0, std::min(bottom, band + bandRows)};
+        for (const Clip& d : _dirty)
+            if (d.y0 < rows.y1 && d.y1 > rows.y0) {
+                rows.x0 = std::min(rows.x0, d.x0);
+                rows.x1 = std::max(rows.x1, d.x1);
+            }
+        if (rows.empty()) continue;
+        for (const Command& c : _commands) {
+            const Clip clip = c.clip.Meet(rows);
+            if (clip.empty() || c.box.Meet(rows).empty()) continue;
+            _clip = clip;
+            Run(c);
+        }
+    }
+    _clip = kept;
+    _previous.swap(_commands);
+    _commands.clear();
+    _whole = false;
 }
 
 } // namespace vx::host

@@ -6,6 +6,7 @@
 // and a picture that is the same a quarter turn on (the menu's light, whose twelve rays repeat) is turned by
 // rotating one quadrant and placing it four times.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -69,6 +70,10 @@ std::shared_ptr<Raster> ScaledRaster(const Raster& raster, RasterRect part, int 
 
 class SoftwareCanvas {
 public:
+    // Whether blending may go eight pixels at a time where the processor has AVX2 (it does by default); the
+    // narrower kernels draw the same pixels.
+    static void AllowWideKernels(bool allow);
+
     SoftwareCanvas(uint32_t* pixels, int width, int height, int pitchPixels);
 
     int width() const { return _width; }
@@ -76,6 +81,16 @@ public:
     // Drawing stays inside this rectangle (and the picture).
     void SetClip(int x, int y, int w, int h);
     void ResetClip() { SetClip(0, 0, _width, _height); }
+
+    // From now on what is drawn is kept instead; Replay draws it all, band by band of rows, so that a band
+    // stays in the processor's cache while every layer is laid over it (a frame's background, light, shade
+    // and panel each cover most of it). Only where the kept drawing differs from the last replayed one is it
+    // drawn again: the rest of the picture is already what it would draw. The rasters drawn must live until
+    // Replay.
+    void Record();
+    void Replay(int bandRows = 64);
+    // The picture's pixels were changed from outside: the next Replay draws everything.
+    void Invalidate() { _whole = true; }
 
     // A rectangle of one colour over what is there, by the colour's alpha; edges at whole pixels.
     void Fill(float x, float y, float w, float h, Color color);
@@ -94,7 +109,34 @@ public:
 private:
     struct Clip {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Clip Meet(const Clip& o) const {
+            return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+        }
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+        bool operator==(const Clip&) const = default;
     };
+    struct Command {
+        enum Op { kFill, kBlit, kTransformed, kTurned, kRadial } op = kFill;
+        const Raster* raster = nullptr;
+        uint64_t rasterId = 0; // to tell a raster from one that took its memory
+        RasterRect part{};
+        float x = 0, y = 0, w = 0, h = 0; // Fill's rectangle
+        int ix = 0, iy = 0;               // Blit's corner
+        Vec2 centre{}, size{};
+        float degrees = 0, fraction = 0;
+        Color colour{};
+        Clip clip{}, box{}; // the clip when it was drawn, and the pixels it can touch
+        // Draws the same pixels as another.
+        bool Same(const Command& o) const;
+    };
+    void Keep(Command c, Clip box);
+    void Run(const Command& c);
+    void DoFill(float x, float y, float w, float h, Color color);
+    void DoBlit(const Raster& raster, RasterRect part, int x, int y, Color tint);
+    void DoTransformed(const Raster& raster, RasterRect part, Vec2 centre, Vec2 size, float degrees,
+                       Color tint);
+    void DoTurned(const Raster& raster, Vec2 centre, float degrees, Color tint);
+    void DoRadial(const Raster& raster, Vec2 centre, Vec2 size, float fraction, Color tint);
     uint32_t* Row(int y) const { return _pixels + static_cast<std::ptrdiff_t>(y) * _pitch; }
     template <class Texel>
     void Transformed(const Raster& raster, const Texel* texels, RasterRect part, Vec2 centre, Vec2 size,
@@ -105,12 +147,17 @@ private:
     uint32_t* _pixels;
     int _width, _height, _pitch;
     Clip _clip;
+    bool _recording = false;
+    bool _whole = true;
+    std::vector<Command> _commands, _previous;
+    std::vector<Clip> _dirty;
     std::vector<uint32_t> _scratch; // a row of samples
     std::vector<uint8_t> _scratchAlpha;
     // The last turned quadrant and the same with rows and columns swapped, kept for the frame's next band.
     struct Quadrant {
         uint64_t raster = 0;
         float degrees = 0;
+        bool polar = false;
         std::vector<uint32_t> pixels, transposed;
         std::vector<uint8_t> alpha, transposedAlpha;
     } _quadrant;

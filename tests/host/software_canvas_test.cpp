@@ -114,3 +114,30 @@ TEST(SoftwareCanvas, AQuarterSymmetricPictureTurnsAsAWholeRotationTurnsIt) {
 
 } // namespace
 } // namespace vx::host
+
+namespace vx::host {
+namespace {
+
+TEST(SoftwareCanvas, EightPixelsAtATimeDrawWhatFourDo) {
+    std::vector<uint32_t> pictures[2];
+    for (int wide = 0; wide < 2; ++wide) {
+        SoftwareCanvas::AllowWideKernels(wide == 1);
+        auto panel =
+            Picture(203, 97, [](int x, int y) { return uint32_t((x * 7 + y) % 256) << 24 | 0x3060a0u; });
+        auto rays = Rays(120);
+        std::vector<uint32_t>& p = pictures[wide];
+        p.assign(301 * 211, 0xff405060u);
+        SoftwareCanvas c(p.data(), 301, 211, 301);
+        c.Fill(3, 5, 290, 190, Color::Hex(0x101428, 0.84f));
+        c.Blit(*panel, {1, 2, 201, 95}, 7, 9, Color::White());
+        c.Blit(*panel, {0, 0, 203, 97}, 50, 100, Color::Hex(0xffc080, 0.7f));
+        c.Blit(*rays, {0, 0, 120, 120}, 150, 20, Color::Hex(0xf3c151, 0.5f));
+        for (int draw = 0; draw < 3; ++draw)
+            c.BlitTurned(*rays, {90, 110}, 11.0f + draw, Color::Hex(0xf3c151, 0.9f));
+    }
+    SoftwareCanvas::AllowWideKernels(true);
+    EXPECT_EQ(pictures[0], pictures[1]);
+}
+
+} // namespace
+} // namespace vx::host
