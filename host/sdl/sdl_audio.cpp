@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 
 #include "art/sound/synth.h"
@@ -81,6 +84,11 @@ bool SdlAudio::Make(int clip) {
     auto made = std::make_unique<Clip>();
     made->music = art::IsMusic(clip);
     made->frames = Converted(art::SynthesizeClip(clip), _rate);
+#if defined(__GLIBC__)
+    // A music loop is mixed in buffers several times its size: handed back to the system once freed, not
+    // kept in the heap for the rest of the run.
+    if (made->music) malloc_trim(0);
+#endif
     if (made->frames.empty()) {
         Log::Warning("audio: clip " + std::to_string(clip) + " could not be made");
         return false;
