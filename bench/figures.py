@@ -215,44 +215,71 @@ def main():
     def ms(v):
         return f"{v:.2f} ms" if v < 10 else f"{v:.1f} ms"
 
+    fb = {k.split("/")[0]: v[0] for k, v in frames.items()}
     say("| what | measured | reference | ratio | target |")
     say("|---|---|---|---|---|")
-    fb = {k.split("/")[0]: v[0] for k, v in frames.items()}
     say(f"| idle frame step, first screen (decorations running, services pumped) | "
         f"{fb['BM_IdleFrameFirstScreen'] * 1e3:.2f} µs | 16.7 ms frame at 60 Hz | "
         f"{fb['BM_IdleFrameFirstScreen'] / 16.7 * 100:.3f} % | under 2 µs |")
     say(f"| idle frame step, level 60 board | {fb['BM_IdleFrameLevel60'] * 1e3:.2f} µs | same | "
         f"{fb['BM_IdleFrameLevel60'] / 16.7 * 100:.3f} % | under 2 µs |")
-    say(f"| a frame with a press, level 60 | {fb['BM_FrameWithPressLevel60'] * 1e3:.1f} µs | same | | |")
-    for key, (median, least) in sorted(draws.items()):
-        if not key.startswith(("BM_DrawnScreen", "BM_WholeScreen")):
-            continue
-        kind, screen = key.split("/")[0:2]
-        how = "as the window draws it" if kind == "BM_DrawnScreen" else "drawn whole"
-        say(f"| drawn frame, {screen.replace('_', ' ')}, {how}, software, 1080 × 1920 | {ms(median)} "
-            f"(best {ms(least)}) | 16.7 ms | {median / 16.7 * 100:.0f} % | under 4 ms |")
-    for name, r in results.items():
-        f, w, p, c = r["first"], r["whole"], r["peak"], r["cpu"]
-        say(f"| {name}: start-up to the first drawn frame | {ms(f['game'])} | bare SDL2 window: {ms(f['bare'])} | "
-            f"{f['game'] / f['bare']:.1f} × | under 3 × and 300 ms |")
-        say(f"| {name}: whole process of `--frames 1` | {ms(w['game'])} | bare: {ms(w['bare'])} | "
-            f"{w['game'] / w['bare']:.1f} × | under 3 × and 300 ms |")
-        say(f"| {name}: peak resident memory in a window, 600 frames (first screen, music made) | "
-            f"{p['game']:.1f} MB | bare: {p['bare']:.1f} MB | {p['game'] - p['bare']:+.1f} MB | within +40 MB |")
-        say(f"| {name}: idle CPU, a level with nothing moving | {c['level'] * 100:.2f} % of a core | "
-            f"paced bare: {c['bare'] * 100:.2f} % | {c['level'] / c['bare']:.1f} × | within 3 × |")
-        say(f"| {name}: idle CPU, first screen (decorations running) | {c['first screen'] * 100:.2f} % | "
-            f"same | {c['first screen'] / c['bare']:.1f} × | reported |")
-        s = soaks.get(name, [])
-        if s:
-            settled = [v for t, v in s if t >= 60] or [s[-1][1]]
-            say(f"| {name}: resident memory over {args.soak / 60:.0f} minutes idle (first screen) | "
-                f"{settled[0]:.1f} MB at 1 min, {s[-1][1]:.1f} MB at the end, {max(settled):.1f} MB most | | "
-                f"{s[-1][1] - settled[0]:+.1f} MB | flat |")
-    say(f"| installed size (`cmake --install`) | {installed:.1f} MB | | | under 10 MB |")
+    say(f"| a frame with a press, level 60 (13 point queries, one canvas raycast) | "
+        f"{fb['BM_FrameWithPressLevel60'] * 1e3:.1f} µs | same | "
+        f"{fb['BM_FrameWithPressLevel60'] / 16.7 * 100:.2f} % | |")
+    d13 = draws["BM_DrawnFrameSoftware1080x1920"][0]
+    say(f"| drawn 13-tube frame, software, 1080 × 1920 | {ms(d13)} | same | {d13 / 16.7 * 100:.0f} % | "
+        f"under 4 ms |")
     for key, (median, _) in boards.items():
-        say(f"| {key.replace('BM_', '').replace('_', ' ')} | {median * 1e3:.0f} µs | | | under 1 ms |")
+        say(f"| board build, deal and proof, level 60 | {median * 1e3:.0f} µs | | | under 1 ms |")
+    say(f"| installed size (`cmake --install`: program, font and services data) | {installed:.1f} MB | | | "
+        f"under 10 MB |")
+    say()
+    say("Every screen and panel, as its screenshot script leaves it, two seconds of it stepped and drawn at "
+        "1080 × 1920 in software (median of five runs, the best beside it):")
+    say()
+    say("| screen | a frame as the window draws it | a frame drawn whole | whole, share of 16.7 ms | target |")
+    say("|---|---|---|---|---|")
+    screens = sorted({k.split("/")[1] for k in draws if k.startswith("BM_DrawnScreen")})
+    for screen in screens:
+        (dm, dl), (wm, wl) = draws[f"BM_DrawnScreen/{screen}/iterations:120"], \
+            draws[f"BM_WholeScreen/{screen}/iterations:120"]
+        say(f"| {screen.replace('_', ' ')} | {ms(dm)} (best {ms(dl)}) | {ms(wm)} (best {ms(wl)}) | "
+            f"{wm / 16.7 * 100:.0f} % | under 4 ms |")
+    say()
+    names = list(results)
+    say("The window beside the bare SDL2 program (bench/bare_window: the same window, presenting paced to "
+        "60 Hz), in each video mode, on a data folder made by an earlier run:")
+    say()
+    say("| | " + " | ".join(names) + " | target |")
+    say("|---|" + "---|" * len(names) + "---|")
 
+    def row(what, cell, target):
+        say(f"| {what} | " + " | ".join(cell(results[n], n) for n in names) + f" | {target} |")
+
+    row("start-up to the first drawn frame: game / bare, ratio",
+        lambda r, n: f"{ms(r['first']['game'])} / {ms(r['first']['bare'])}, "
+                     f"{r['first']['game'] / r['first']['bare']:.1f} ×", "under 3 × and 300 ms")
+    row("whole process of `--frames 1`: game / bare, ratio",
+        lambda r, n: f"{ms(r['whole']['game'])} / {ms(r['whole']['bare'])}, "
+                     f"{r['whole']['game'] / r['whole']['bare']:.1f} ×", "under 3 × and 300 ms")
+    row("peak resident memory, 600 frames (first screen, music made): game / bare, difference",
+        lambda r, n: f"{r['peak']['game']:.1f} / {r['peak']['bare']:.1f} MB, "
+                     f"{r['peak']['game'] - r['peak']['bare']:+.1f} MB", "within +40 MB")
+    row("idle CPU, a level with nothing moving: game / paced bare, ratio",
+        lambda r, n: f"{r['cpu']['level'] * 100:.2f} / {r['cpu']['bare'] * 100:.2f} %, "
+                     f"{r['cpu']['level'] / r['cpu']['bare']:.1f} ×", "within 3 ×")
+    row("idle CPU, first screen (decorations running): game, ratio to the paced bare",
+        lambda r, n: f"{r['cpu']['first screen'] * 100:.2f} %, {r['cpu']['first screen'] / r['cpu']['bare']:.1f} ×",
+        "reported")
+
+    def soak(r, n):
+        s = soaks.get(n, [])
+        if not s:
+            return "not measured"
+        settled = [v for t, v in s if t >= 60] or [s[-1][1]]
+        return f"{settled[0]:.1f} MB at 1 min, {s[-1][1]:.1f} MB at {s[-1][0] / 60:.0f} min ({max(settled):.1f} most)"
+
+    row(f"resident memory over {args.soak / 60:.0f} minutes on the first screen", soak, "flat")
 
 if __name__ == "__main__":
     main()

@@ -7,6 +7,8 @@
 #include <memory>
 #include <set>
 
+#include <SDL.h>
+
 #include "engine/frame_pacer.h"
 #include "host/sdl/sdl_host.h"
 #include "support/game_fixture.h"
@@ -83,14 +85,17 @@ TEST_F(GameFrame, AStillLevelShowsOnePictureUntilItsClockTicks) {
     EXPECT_EQ(session_->View().signature, previous) << "describing a frame again changes nothing";
 }
 
-// A game whose picture changes every `every` frames.
+// A game whose picture changes every `every` frames; with `hideAt`, it hides its window at that frame, as a
+// player minimising it would.
 class Blinker final : public FrameSource {
 public:
-    explicit Blinker(int every) : _every(every) {}
+    explicit Blinker(int every, int hideAt = -1) : _every(every), _hideAt(hideAt) {}
     Input& input() override { return _input; }
     void Resize(const ScreenInfo&) override {}
     void Frame(double) override {
-        ++frames;
+        if (++frames != _hideAt) return _input.EndFrame();
+        for (Uint32 id = 1; id < 1024; ++id) // the window open now, whatever its number
+            if (SDL_Window* window = SDL_GetWindowFromID(id)) SDL_HideWindow(window);
         _input.EndFrame();
     }
     const FrameView& View() override {
@@ -103,7 +108,7 @@ public:
     int64_t frames = 0;
 
 private:
-    int _every;
+    int _every, _hideAt;
     Input _input;
     FrameView _view;
 };
@@ -134,6 +139,17 @@ TEST(Window, RunsAtTheDisplaysRateAndDrawsOnlyWhatChanged) {
         }
         EXPECT_EQ(run.drawn, run.frames / 10 + 1) << "a picture every tenth frame";
     }
+
+    // Hidden, the window steps and draws nothing until it is shown again; the seconds still end the run.
+    host::WindowOptions options;
+    options.screen = {1080, 1920, 420, {0, 0, 1080, 1920}};
+    options.seconds = 0.5;
+    host::WindowRun run =
+        host::RunWindow(options, [](const host::WindowParts&) { return std::make_unique<Blinker>(1, 5); });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_GE(run.seconds, 0.5);
+    EXPECT_EQ(run.frames, 5) << "none after the one that hid it";
+    EXPECT_EQ(run.drawn, 5);
     Log::SetEcho(true);
 }
 
