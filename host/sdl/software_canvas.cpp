@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <numbers>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -681,10 +684,65 @@ std::shared_ptr<Raster> ScaledRaster(const Raster& raster, RasterRect part, int 
     return scaled;
 }
 
+class SoftwareCanvas::Lane {
+public:
+    explicit Lane(const SoftwareCanvas& owner)
+        : _canvas(owner._pixels, owner._width, owner._height, owner._pitch), _thread([this] { Loop(); }) {}
+    ~Lane() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _quit = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+    }
+    void Start(const std::vector<Command>& commands, const std::vector<Clip>& bands, std::size_t first,
+               std::size_t step) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _commands = &commands;
+            _bands = &bands;
+            _first = first;
+            _step = step;
+            _busy = true;
+        }
+        _wake.notify_all();
+    }
+    void Wait() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _wake.wait(lock, [this] { return !_busy; });
+    }
+
+private:
+    void Loop() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _busy || _quit; });
+            if (_quit) return;
+            lock.unlock();
+            _canvas.RunBands(*_commands, *_bands, _first, _step);
+            lock.lock();
+            _busy = false;
+            _wake.notify_all();
+        }
+    }
+
+    SoftwareCanvas _canvas;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    const std::vector<Command>* _commands = nullptr;
+    const std::vector<Clip>* _bands = nullptr;
+    std::size_t _first = 0, _step = 1;
+    bool _busy = false, _quit = false;
+    std::thread _thread; // last: started once the rest is ready
+};
+
 SoftwareCanvas::SoftwareCanvas(uint32_t* pixels, int width, int height, int pitchPixels)
     : _pixels(pixels), _width(std::max(0, width)), _height(std::max(0, height)), _pitch(pitchPixels) {
     ResetClip();
 }
+
+SoftwareCanvas::~SoftwareCanvas() = default;
 
 void SoftwareCanvas::SetClip(int x, int y, int w, int h) {
     _clip.x0 = std::clamp(x, 0, _width);
@@ -827,10 +885,7 @@ void SoftwareCanvas::Turned(const Raster& raster, const Texel* texels, Vec2 cent
     if (_quadrant.raster != raster.id || _quadrant.degrees != degrees || quadrant->size() != n ||
         _quadrant.polar != !raster.polar.place.empty()) {
         quadrant->resize(n);
-        Raster::Polar& polar = raster.polar;
-        if constexpr (std::is_same_v<Texel, uint8_t>) {
-            if (polar.draws++ == 1) BuildPolar(raster);
-        }
+        const Raster::Polar& polar = raster.polar;
         if (!polar.place.empty()) {
             // A turn is a shift along the angle: each pixel reads two radii at its shifted angle.
             double quarter = std::fmod(degrees, 90.0);
@@ -975,6 +1030,9 @@ void SoftwareCanvas::BlitTransformed(const Raster& raster, RasterRect part, Vec2
 }
 
 void SoftwareCanvas::BlitTurned(const Raster& raster, Vec2 centre, float degrees, Color tint) {
+    // A light turned once may be drawn for a while: from its second draw on, from a table of radius and
+    // angle (made here, not while bands may be drawn side by side).
+    if (raster.white() && raster.quarterSymmetric && raster.polar.draws++ == 1) BuildPolar(raster);
     if (!_recording) return DoTurned(raster, centre, degrees, tint);
     // Turned about the pixel corner nearest the centre.
     const float reach = std::ceil(std::hypot(raster.width, raster.height) / 2.0f) + 2;
@@ -991,6 +1049,17 @@ void SoftwareCanvas::BlitRadial(const Raster& raster, Vec2 centre, Vec2 size, fl
           .fraction = fraction,
           .colour = tint},
          Around<Clip>(centre, size.x / 2, size.y / 2));
+}
+
+void SoftwareCanvas::RunBands(const std::vector<Command>& commands, const std::vector<Clip>& bands,
+                              std::size_t first, std::size_t step) {
+    for (std::size_t b = first; b < bands.size(); b += step)
+        for (const Command& c : commands) {
+            const Clip clip = c.clip.Meet(bands[b]);
+            if (clip.empty() || c.box.Meet(bands[b]).empty()) continue;
+            _clip = clip;
+            Run(c);
+        }
 }
 
 void SoftwareCanvas::Run(const Command& c) {
@@ -1031,8 +1100,10 @@ void SoftwareCanvas::Replay(int bandRows) {
         top = std::min(top, d.y0);
         bottom = std::max(bottom, d.y1);
     }
+    // Each band's changed pixels, as one stretch of columns from the leftmost to the rightmost.
+    _bands.clear();
+    long area = 0;
     for (int band = std::max(top, 0); band < std::min(bottom, _height); band += bandRows) {
-        // The band's changed pixels, as one stretch of columns from the leftmost to the rightmost.
         Clip rows{_width, band, 0, std::min(bottom, band + bandRows)};
         for (const Clip& d : _dirty)
             if (d.y0 < rows.y1 && d.y1 > rows.y0) {
@@ -1040,12 +1111,19 @@ void SoftwareCanvas::Replay(int bandRows) {
                 rows.x1 = std::max(rows.x1, d.x1);
             }
         if (rows.empty()) continue;
-        for (const Command& c : _commands) {
-            const Clip clip = c.clip.Meet(rows);
-            if (clip.empty() || c.box.Meet(rows).empty()) continue;
-            _clip = clip;
-            Run(c);
-        }
+        _bands.push_back(rows);
+        area += static_cast<long>(rows.x1 - rows.x0) * (rows.y1 - rows.y0);
+    }
+    // Much to draw, and more than one core: every other band on a second thread.
+    static const bool cores = std::thread::hardware_concurrency() >= 2;
+    constexpr long kShared = 256 * 1024;
+    if (cores && area >= kShared && _bands.size() >= 2) {
+        if (!_lane) _lane = std::make_unique<Lane>(*this);
+        _lane->Start(_commands, _bands, 1, 2);
+        RunBands(_commands, _bands, 0, 2);
+        _lane->Wait();
+    } else {
+        RunBands(_commands, _bands, 0, 1);
     }
     _clip = kept;
     _previous.swap(_commands);

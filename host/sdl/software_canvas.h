@@ -70,11 +70,14 @@ std::shared_ptr<Raster> ScaledRaster(const Raster& raster, RasterRect part, int 
 
 class SoftwareCanvas {
 public:
+    SoftwareCanvas(uint32_t* pixels, int width, int height, int pitchPixels);
+    ~SoftwareCanvas();
+    SoftwareCanvas(const SoftwareCanvas&) = delete;
+    SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
+
     // Whether blending may go eight pixels at a time where the processor has AVX2 (it does by default); the
     // narrower kernels draw the same pixels.
     static void AllowWideKernels(bool allow);
-
-    SoftwareCanvas(uint32_t* pixels, int width, int height, int pitchPixels);
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -131,6 +134,13 @@ private:
     };
     void Keep(Command c, Clip box);
     void Run(const Command& c);
+    // Every `step`-th band from `first`, each command over each.
+    void RunBands(const std::vector<Command>& commands, const std::vector<Clip>& bands, std::size_t first,
+                  std::size_t step);
+    // A second thread with a canvas of its own over the same pixels, drawing every other band of a frame
+    // that has much to draw; made when first needed.
+    class Lane;
+    std::unique_ptr<Lane> _lane;
     void DoFill(float x, float y, float w, float h, Color color);
     void DoBlit(const Raster& raster, RasterRect part, int x, int y, Color tint);
     void DoTransformed(const Raster& raster, RasterRect part, Vec2 centre, Vec2 size, float degrees,
@@ -150,7 +160,7 @@ private:
     bool _recording = false;
     bool _whole = true;
     std::vector<Command> _commands, _previous;
-    std::vector<Clip> _dirty;
+    std::vector<Clip> _dirty, _bands;
     std::vector<uint32_t> _scratch; // a row of samples
     std::vector<uint8_t> _scratchAlpha;
     // The last turned quadrant and the same with rows and columns swapped, kept for the frame's next band.
