@@ -99,6 +99,7 @@ void SceneRenderer::Retarget(SDL_Surface* target) {
     }
     _canvas = std::make_unique<SoftwareCanvas>(static_cast<uint32_t*>(target->pixels), target->w, target->h,
                                                target->pitch / 4);
+    _canvas->StartLane();
 }
 
 void SceneRenderer::Release(Texture& t) {

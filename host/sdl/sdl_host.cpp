@@ -222,14 +222,15 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     outputSize();
     Viewport view = FitViewport(outW, outH, profile);
     parts.screen = ScaledScreen(profile, view);
+    // Before the game, whose start loads libraries on another thread: the drawer starts a thread of its own.
+    SceneRenderer drawer(picture->target());
+    if (!parts.dataFolder.empty())
+        drawer.SetCache(std::make_shared<RasterCache>(parts.dataFolder / "rasters"));
     std::unique_ptr<FrameSource> game = make(parts);
     if (!game) {
         run.exitCode = 1;
         return run;
     }
-    SceneRenderer drawer(picture->target());
-    if (!parts.dataFolder.empty())
-        drawer.SetCache(std::make_shared<RasterCache>(parts.dataFolder / "rasters"));
 
     // Window points to the game picture's pixels.
     auto toView = [&](int wx, int wy) {

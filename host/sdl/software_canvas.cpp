@@ -744,6 +744,11 @@ SoftwareCanvas::SoftwareCanvas(uint32_t* pixels, int width, int height, int pitc
 
 SoftwareCanvas::~SoftwareCanvas() = default;
 
+void SoftwareCanvas::StartLane() {
+    static const bool cores = std::thread::hardware_concurrency() >= 2;
+    if (cores && !_lane) _lane = std::make_unique<Lane>(*this);
+}
+
 void SoftwareCanvas::SetClip(int x, int y, int w, int h) {
     _clip.x0 = std::clamp(x, 0, _width);
     _clip.y0 = std::clamp(y, 0, _height);
@@ -1114,11 +1119,9 @@ void SoftwareCanvas::Replay(int bandRows) {
         _bands.push_back(rows);
         area += static_cast<long>(rows.x1 - rows.x0) * (rows.y1 - rows.y0);
     }
-    // Much to draw, and more than one core: every other band on a second thread.
-    static const bool cores = std::thread::hardware_concurrency() >= 2;
+    // Much to draw, and a second thread: every other band on it.
     constexpr long kShared = 256 * 1024;
-    if (cores && area >= kShared && _bands.size() >= 2) {
-        if (!_lane) _lane = std::make_unique<Lane>(*this);
+    if (_lane && area >= kShared && _bands.size() >= 2) {
         _lane->Start(_commands, _bands, 1, 2);
         RunBands(_commands, _bands, 0, 2);
         _lane->Wait();

@@ -78,6 +78,10 @@ public:
     // Whether blending may go eight pixels at a time where the processor has AVX2 (it does by default); the
     // narrower kernels draw the same pixels.
     static void AllowWideKernels(bool allow);
+    // Starts the second thread that draws every other band of a frame with much to draw, where the processor
+    // has more than one core. Early, before any other thread may hold the loader (a thread's start waits for
+    // it), and only for the picture a window shows.
+    void StartLane();
 
     int width() const { return _width; }
     int height() const { return _height; }
