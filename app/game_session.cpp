@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -25,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/overlay.h"
 #include "platform/reporting_key_value_store.h"
+#include "platform/sdl/ttf_text_measure.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
@@ -117,7 +119,8 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _ads = std::make_unique<platform::LocalAdNetwork>(ads, _overlays.get());
     services.ads = _ads.get();
     services.pumped.push_back(_ads.get());
-    _http = std::make_unique<platform::HttpClient>(platform::BuildSettings::Current().ServicesFolder());
+    _http = platform::MakeHttpClient(platform::BuildSettings::Current().ServicesFolder(),
+                                     _config.networkInBackground);
     services.http = _http.get();
     services.pumped.push_back(_http.get());
     _analytics = std::make_unique<platform::LocalAnalytics>(_config.dataDir / "vexilor.db");
@@ -140,8 +143,10 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     services.pumped.push_back(_messaging.get());
 
     if (_config.seed) Random::Seed(*_config.seed);
+    _textMeasure = std::make_unique<platform::TtfTextMeasure>();
     _scene = std::make_unique<Scene>();
     _scene->SetServices(&_services);
+    _scene->SetTextMeasure(_textMeasure.get());
     _scene->screen() = _config.device.screen;
     _scene->clock().displayRefreshRate = _config.refreshRate;
     scene::BuildGameScene(*_scene);
@@ -167,12 +172,27 @@ UIManager* GameSession::ui() const {
     return GameManager::Screens();
 }
 
-void GameSession::Step() {
+void GameSession::Frame(double realSeconds) {
     RouteInputToOverlays(_scene->input(), *_overlays, _scene->screen().width, _scene->screen().height,
                          _scene->clock().realtime);
-    _scene->Step(FrameTime(kFrame), kFrame);
+    _scene->Step(FrameTime(FrameClock::DeltaFor(realSeconds)), realSeconds);
     PumpServices();
     if (_onFrame) _onFrame();
+}
+
+const FrameView& GameSession::View() {
+    DescribeFrame(*_scene, _overlays.get(), _view);
+    return _view;
+}
+
+void GameSession::Resize(const ScreenInfo& screen) {
+    _scene->screen() = screen;
+    if (Canvas* c = _scene->canvas()) c->Fit(screen.width, screen.height);
+}
+
+int GameSession::frameRate() const {
+    const FrameClock& clock = _scene->clock();
+    return clock.targetFrameRate > 0 ? clock.targetFrameRate : std::max(1, clock.displayRefreshRate);
 }
 
 float GameSession::FrameTime(float frame) const {

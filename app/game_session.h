@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/frame.h"
 #include "engine/scene.h"
 #include "platform/audio.h"
 #include "platform/device.h"
@@ -58,11 +59,14 @@ struct SessionConfig {
     bool adsDecided = false; // every advertisement load waits until a driver decides it (fill or fail)
     // The calls into the services kept for asking (ServiceLog): drivers and tests; a player's run keeps none.
     bool recordCalls = true;
+    // The network's library loads on a thread of its own and the first requests wait for it, so that no
+    // frame does (a window's); otherwise the first request loads it.
+    bool networkInBackground = false;
     // Told about every write to the store once it is durable (a crash test's trace); none: nobody is told.
     std::function<void(std::string_view key, std::string_view value)> onStored;
 };
 
-class GameSession {
+class GameSession final : public FrameSource {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
@@ -70,6 +74,13 @@ public:
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
+
+    // A host drives the run through these: input, one whole frame, what it shows.
+    Input& input() override { return _scene->input(); }
+    void Resize(const ScreenInfo& screen) override;
+    void Frame(double realSeconds) override;
+    const FrameView& View() override;
+    int frameRate() const override;
 
     Scene& scene() { return *_scene; }
     platform::KeyValueStore& store() { return *_store; }
@@ -82,10 +93,10 @@ public:
     platform::Services& services() { return _services; }
 
     // One frame of the fixed step, services pumped after it.
-    void Step();
-    // Called after every frame that Step runs (the monkey's and the driver's invariant checks).
+    void Step() { Frame(kFrame); }
+    // Called after every frame (the monkey's and the driver's invariant checks).
     void OnFrame(std::function<void()> observer) { _onFrame = std::move(observer); }
-    // The services' own work for this frame; the window's loop calls it after each step of the scene.
+    // The services' own work for this frame, run by Frame after the scene's step.
     void PumpServices();
     // The game time a frame of that length advances: none while a full-screen overlay covers the game.
     float FrameTime(float frame) const;
@@ -116,9 +127,11 @@ private:
     std::unique_ptr<platform::LocalRemoteConfig> _remoteConfig;
     std::unique_ptr<platform::LocalMessaging> _messaging;
     platform::Services _services; // this run's: the scene reaches them through its services()
+    std::unique_ptr<TextMeasure> _textMeasure; // the scene measures with it: gone after the scene
     std::unique_ptr<Scene> _scene;
     std::vector<platform::Pumped*> _pumping; // this frame's services, copied from the registry
     std::function<void()> _onFrame;
+    FrameView _view;
 };
 
 // A fresh folder under the system's temporary folder, for runs that must not touch the player's progress.

@@ -2,8 +2,10 @@
 // the bot and measurements.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,7 +67,7 @@ int RunHeadless(const Options& options) {
             std::fprintf(stderr, "vexilor: the script never started the game; nothing to picture\n");
             return 1;
         }
-        return host::SaveScreenshot(driver.session()->scene(), options.screenshot) ? 0 : 1;
+        return host::SaveScreenshot(driver.session()->View(), options.screenshot) ? 0 : 1;
     }
 
     SessionConfig config;
@@ -92,7 +94,7 @@ int RunHeadless(const Options& options) {
     else if (options.seconds)
         frames = static_cast<int64_t>(*options.seconds * 60 + 0.5);
     session.StepFrames(frames);
-    if (!options.screenshot.empty()) return host::SaveScreenshot(session.scene(), options.screenshot) ? 0 : 1;
+    if (!options.screenshot.empty()) return host::SaveScreenshot(session.View(), options.screenshot) ? 0 : 1;
     std::printf("headless: %lld frames, %.1f s of game time, %zu objects\n", static_cast<long long>(frames),
                 session.scene().clock().time, session.scene().liveObjectCount());
     return 0;
@@ -113,6 +115,37 @@ bool TakeDataFolder(const std::string& folder, platform::DataFolderLock& lock) {
         return true;
     }
     return true;
+}
+
+// The game in a window: the window hands over its device, sound and picture size; the game's data goes to
+// the desktop's folder for it unless --data-dir says otherwise.
+int RunInWindow(const Options& options) {
+    const DeviceProfile profile = *ParseDeviceProfile(options.device);
+    host::WindowOptions window;
+    window.screen = profile.screen;
+    window.language = options.language;
+    window.frames = options.frames;
+    window.seconds = options.seconds;
+    window.dataFolder = options.dataDir;
+    window.exitAfter = true;
+    const host::WindowRun run = host::RunWindow(window, [&](const host::WindowParts& parts) {
+        SessionConfig config;
+        config.dataDir = parts.dataFolder;
+        if (config.dataDir.empty()) config.dataDir = MakeTemporaryDataDir();
+        config.device = profile;
+        config.device.screen = parts.screen;
+        config.seed = options.seed;
+        config.recordCalls = false; // a player's game
+        config.deviceOverride = parts.device;
+        config.audio = parts.audio;
+        config.refreshRate = parts.refreshRate;
+        config.networkInBackground = true;
+        return std::make_unique<GameSession>(config);
+    });
+    // Everything of the game is closed and saved: the audio thread, and libcurl's loading if it is not over,
+    // end with the process instead of being waited for.
+    std::fflush(nullptr);
+    std::_Exit(run.exitCode);
 }
 
 } // namespace
@@ -147,7 +180,8 @@ int main(int argc, char** argv) {
     const bool headless = options.headless || options.bot || options.monkey || !options.script.empty() ||
                           !options.screenshot.empty();
     if (!headless && options.dataDir.empty()) options.dataDir = host::UserDataDir().string();
+    // Held until the process ends (the window's run ends it with std::_Exit, which lets the lock go too).
     platform::DataFolderLock lock;
     if (!options.dataDir.empty() && !TakeDataFolder(options.dataDir, lock)) return 3;
-    return headless ? RunHeadless(options) : host::RunWindow(options);
+    return headless ? RunHeadless(options) : RunInWindow(options);
 }

@@ -1,13 +1,39 @@
-// The reference for start-up time and memory: a bare SDL2 program that opens a window of the phone's size
-// with the game's renderer flags, presents one cleared frame and exits. Timed with hyperfine next to the
-// game.
+// The reference for start-up time, idle CPU and memory: a bare SDL2 program that opens a window of the
+// phone's size with the game's renderer flags and presents cleared frames, paced to 60 a second by sleeping
+// (the game's own pacing does the same), then exits. Timed and measured next to the game (bench/figures).
+//
+//   bare_window [--frames N] [--seconds S]      (one frame by default)
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
-int main(int, char**) {
+namespace {
+
+// With VX_STARTUP_CLOCK set to the launcher's CLOCK_MONOTONIC nanoseconds, says when the first frame was up.
+void ReportFirstFrame() {
+    const char* launched = std::getenv("VX_STARTUP_CLOCK");
+    if (!launched) return;
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    std::fprintf(stderr, "first frame %.2f ms after launch\n", (now - std::atoll(launched)) / 1e6);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    long frames = 1;
+    double seconds = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--frames") == 0) frames = std::atol(argv[i + 1]);
+        if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
@@ -28,11 +54,26 @@ int main(int, char**) {
         SDL_Quit();
         return 1;
     }
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {}
-    SDL_SetRenderDrawColor(renderer, 8, 10, 26, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point due = start;
+    bool running = true;
+    for (long frame = 0; running; ++frame) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) running = false;
+        SDL_SetRenderDrawColor(renderer, 8, 10, 26, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        if (frame == 0) ReportFirstFrame();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        if (seconds > 0 ? elapsed >= seconds : frame + 1 >= frames) break;
+        due += std::chrono::microseconds(16667);
+        if (due > Clock::now())
+            std::this_thread::sleep_until(due);
+        else
+            due = Clock::now();
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

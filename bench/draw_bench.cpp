@@ -1,5 +1,6 @@
-// One drawn frame of a 13-tube level at 1080 x 1920 through SDL's software renderer, the way the window draws
-// it (textures cached after the first frame), and the draw list built from the scene.
+// Drawn frames at 1080 x 1920 through SDL's software renderer, the way the window draws them (textures
+// cached after the first frame): every screen and panel as its screenshot script leaves it, stepped and
+// drawn frame after frame; and the draw list built from the scene.
 
 #include <benchmark/benchmark.h>
 
@@ -7,8 +8,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "app/game_session.h"
+#include "app/script_driver.h"
 #include "core/board_effects.h"
 #include "core/game_controller.h"
 #include "engine/draw_list.h"
@@ -42,6 +45,38 @@ struct Level60 {
     std::unique_ptr<app::GameSession> session;
 };
 
+// A screen reached by the script that makes its screenshot (docs/screens/scripts/).
+struct Screen {
+    explicit Screen(const char* name) {
+        Log::SetEcho(false);
+        dir = app::MakeTemporaryDataDir();
+        app::ScriptDriver::Setup setup;
+        setup.dataDir = dir;
+        driver = std::make_unique<app::ScriptDriver>(setup, out);
+        const std::filesystem::path script = std::filesystem::path(VX_SOURCE_DIR) / "docs" / "screens" /
+                                             "scripts" / (std::string(name) + ".vxs");
+        ok = app::RunScript(script, *driver, out) == 0 && driver->session();
+    }
+    ~Screen() {
+        driver.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+    std::ostringstream out;
+    std::unique_ptr<app::ScriptDriver> driver;
+    bool ok = false;
+};
+
+// An offscreen picture of the phone's size, drawn into as a window without a graphics card is.
+struct SoftwareTarget {
+    SoftwareTarget() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
+    ~SoftwareTarget() { SDL_FreeSurface(surface); }
+    SDL_Surface* surface;
+};
+
 void BM_BuildDrawList(benchmark::State& state) {
     Level60 level;
     DrawList list;
@@ -55,22 +90,15 @@ BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawnFrameSoftware1080x1920(benchmark::State& state) {
     Level60 level;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SoftwareTarget target;
     {
-        host::SceneRenderer drawer(renderer);
-        DrawList list;
-        BuildDrawList(level.session->scene(), list);
-        drawer.Draw(list); // the first frame rasterises the art
+        host::SceneRenderer drawer(target.surface);
+        drawer.DrawView(level.session->View(), 0, 0, 1080, 1920); // the first frame rasterises the art
         for (auto _ : state) {
-            level.session->Step();
-            BuildDrawList(level.session->scene(), list);
-            drawer.DrawFrame(list, 0, 0, 1080, 1920);
-            SDL_RenderPresent(renderer);
+            level.session->Frame(app::GameSession::kFrame);
+            drawer.DrawView(level.session->View(), 0, 0, 1080, 1920);
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DrawnFrameSoftware1080x1920)->Unit(benchmark::kMillisecond);
 
@@ -89,26 +117,80 @@ void BM_DrawnFrameWithParticlesSoftware1080x1920(benchmark::State& state) {
     fx->EmitConfetti();
     level.session->game()->StartRoutine(level.session->game()->GetFeedBack());
     level.session->StepFrames(36);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SoftwareTarget target;
     {
-        host::SceneRenderer drawer(renderer);
+        host::SceneRenderer drawer(target.surface);
         DrawList list;
         BuildDrawList(scene, list);
         drawer.Draw(list); // the first frame rasterises the art
         for (auto _ : state) {
             BuildDrawList(scene, list);
+            drawer.Invalidate(); // the same picture every time: drawn whole, as if it had changed
             drawer.DrawFrame(list, 0, 0, 1080, 1920);
-            SDL_RenderPresent(renderer);
         }
         state.counters["items"] = static_cast<double>(list.items.size());
         state.counters["particles"] =
             static_cast<double>(fx->smoke->count() + fx->sparks->count() + fx->confetti->count());
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DrawnFrameWithParticlesSoftware1080x1920)->Unit(benchmark::kMillisecond);
+
+// Two seconds of a screen from where its script leaves it: each frame stepped, described and drawn, as the
+// window draws it (again only where it changed), or whole every frame (as after the window was covered). The
+// same two seconds are drawn once before they are timed, so that every raster they need is made (a run makes
+// each once).
+void DrawScreen(benchmark::State& state, const char* name, bool whole) {
+    SoftwareTarget target;
+    host::SceneRenderer drawer(target.surface);
+    {
+        Screen rehearsal(name);
+        if (!rehearsal.ok) {
+            state.SkipWithError(("the script failed: " + rehearsal.out.str()).c_str());
+            return;
+        }
+        for (int64_t i = 0; i < state.max_iterations; ++i) {
+            rehearsal.driver->session()->Frame(app::GameSession::kFrame);
+            drawer.DrawView(rehearsal.driver->session()->View(), 0, 0, 1080, 1920);
+        }
+    }
+    Screen screen(name);
+    app::GameSession& session = *screen.driver->session();
+    {
+        std::size_t items = 0;
+        for (auto _ : state) {
+            session.Frame(app::GameSession::kFrame);
+            const FrameView& view = session.View();
+            if (whole) drawer.Invalidate();
+            drawer.DrawView(view, 0, 0, 1080, 1920);
+            items = view.list.items.size();
+        }
+        state.counters["items"] = static_cast<double>(items);
+    }
+}
+void BM_DrawnScreen(benchmark::State& state, const char* name) {
+    DrawScreen(state, name, false);
+}
+void BM_WholeScreen(benchmark::State& state, const char* name) {
+    DrawScreen(state, name, true);
+}
+#define VX_SCREEN(name)                                                                                      \
+    BENCHMARK_CAPTURE(BM_DrawnScreen, name, #name)->Unit(benchmark::kMillisecond)->Iterations(120);          \
+    BENCHMARK_CAPTURE(BM_WholeScreen, name, #name)->Unit(benchmark::kMillisecond)->Iterations(120)
+VX_SCREEN(first_screen);
+VX_SCREEN(first_screen_promo);
+VX_SCREEN(game_5);
+VX_SCREEN(game_9);
+VX_SCREEN(game_13);
+VX_SCREEN(launch);
+VX_SCREEN(pause);
+VX_SCREEN(lost);
+VX_SCREEN(stage_completed);
+VX_SCREEN(shop);
+VX_SCREEN(settings);
+VX_SCREEN(privacy);
+VX_SCREEN(review);
+VX_SCREEN(rewarded);
+VX_SCREEN(interstitial);
 
 } // namespace
 

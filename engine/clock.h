@@ -6,6 +6,14 @@
 namespace vx {
 
 struct FrameClock {
+    // A stall longer than this (a window dragged, a machine asleep) moves the game on by this much only.
+    static constexpr float kMaxDeltaTime = 0.1f;
+    static float DeltaFor(double realSeconds) {
+        return realSeconds < 0               ? 0.0f
+               : realSeconds > kMaxDeltaTime ? kMaxDeltaTime
+                                             : static_cast<float>(realSeconds);
+    }
+
     float deltaTime = 0;         // duration of the last frame, seconds
     double time = 0;             // frame time since start, seconds
     double realtime = 0;         // real seconds since start (simulated in headless runs)

@@ -37,6 +37,16 @@ constexpr std::pair<std::string_view, KeyMeaning> kKeys[] = {
     {"0", Is(Key::Pick10)},
     {"-", Is(Key::Pick11)},
     {"=", Is(Key::Pick12)},
+    {"Keypad 1", Is(Key::Pick1)},
+    {"Keypad 2", Is(Key::Pick2)},
+    {"Keypad 3", Is(Key::Pick3)},
+    {"Keypad 4", Is(Key::Pick4)},
+    {"Keypad 5", Is(Key::Pick5)},
+    {"Keypad 6", Is(Key::Pick6)},
+    {"Keypad 7", Is(Key::Pick7)},
+    {"Keypad 8", Is(Key::Pick8)},
+    {"Keypad 9", Is(Key::Pick9)},
+    {"Keypad 0", Is(Key::Pick10)},
 };
 
 constexpr std::pair<std::string_view, KeyMeaning> kPadButtons[] = {

@@ -265,6 +265,7 @@ class BoxCollider2D;
 namespace platform {
 struct Services;
 }
+class TextMeasure;
 
 class Scene {
 public:
@@ -335,6 +336,10 @@ public:
     // The live scene with that number, or none once it is gone.
     static Scene* Live(uint32_t serial);
 
+    // How the host's font sets text, for layouts that break lines before drawing; none: no font at all.
+    TextMeasure* textMeasure() const { return _textMeasure; }
+    void SetTextMeasure(TextMeasure* measure) { _textMeasure = measure; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -378,6 +383,7 @@ private:
     TweenSystem _tweens;
     Ref<Camera> _mainCamera;
     Ref<Canvas> _canvas;
+    TextMeasure* _textMeasure = nullptr;
 };
 
 // ---- templates ----

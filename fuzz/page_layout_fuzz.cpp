@@ -32,11 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const float width = 5.0f + 10.0f * static_cast<float>(data[1]);
     const std::string html(reinterpret_cast<const char*>(data + 2), size - 2);
     const vx::platform::PageText page = vx::platform::ExtractPageText(html);
+    vx::EvenTextMeasure measure; // additive, so that a line's width is exactly what the wrapping summed
     for (const vx::platform::PageBlock& block : page.blocks) {
         std::string joined;
-        for (const std::string& line : vx::WrapPageText(block.text, fontSize, width)) {
+        for (const std::string& line : vx::WrapPageText(block.text, fontSize, width, measure)) {
             if (line.empty()) __builtin_trap();
-            if (vx::PageTextWidth(line, fontSize) > width && !OneCharacter(line)) __builtin_trap();
+            if (measure.Width(line, fontSize) > width && !OneCharacter(line)) __builtin_trap();
             joined += line;
         }
         if (WithoutBlanks(joined) != WithoutBlanks(block.text)) __builtin_trap();

@@ -1,14 +1,25 @@
 #pragma once
-// The HTTP client of the platform the game is built for: libcurl, or the browser's fetch in a web page.
+// The HTTP client of the platform the game is built for: libcurl (loaded late, see late_http.h), or the
+// browser's fetch in a web page.
+
+#include <filesystem>
+#include <memory>
 
 #ifdef __EMSCRIPTEN__
 #include "platform/web/fetch_http.h"
 namespace vx::platform {
 using HttpClient = FetchHttp;
+// `background` is the desktop's: a page's fetch has no library to wait for.
+inline std::unique_ptr<HttpClient> MakeHttpClient(const std::filesystem::path& fileRoot, bool /*background*/) {
+    return std::make_unique<FetchHttp>(fileRoot);
 }
+} // namespace vx::platform
 #else
-#include "platform/curl/curl_http.h"
+#include "platform/curl/late_http.h"
 namespace vx::platform {
-using HttpClient = CurlHttp;
+using HttpClient = LateHttp;
+inline std::unique_ptr<HttpClient> MakeHttpClient(const std::filesystem::path& fileRoot, bool background) {
+    return std::make_unique<LateHttp>(fileRoot, background);
 }
+} // namespace vx::platform
 #endif

@@ -2,8 +2,9 @@
 #include "core/game_manager.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/log.h"
 #include "platform/services.h"
@@ -11,39 +12,6 @@
 
 namespace vx {
 namespace {
-
-// Advance widths of Comfortaa Bold in thousandths of the font size, for ' ' to '~' (measured from the font).
-constexpr std::array<uint16_t, 95> kAsciiAdvance = {
-    293, 288, 273, 717, 636, 859, 731, 156, 273, 273, 381, 547, 245, 391,  238, 469, 578, 393, 588,
-    599, 653, 629, 581, 547, 581, 581, 195, 195, 547, 508, 547, 547, 1094, 703, 723, 777, 783, 700,
-    625, 777, 871, 304, 626, 667, 642, 982, 830, 921, 623, 921, 632, 688,  661, 845, 737, 938, 716,
-    670, 742, 321, 469, 321, 469, 469, 273, 675, 703, 601, 703, 621, 367,  675, 683, 302, 287, 569,
-    300, 938, 682, 675, 703, 703, 486, 543, 401, 682, 548, 728, 557, 539,  540, 391, 391, 391, 469};
-
-uint16_t Advance(uint32_t cp) {
-    if (cp >= 0x20 && cp <= 0x7e) return kAsciiAdvance[cp - 0x20];
-    switch (cp) {
-    case 0xA0:
-        return 293; // no-break space
-    case 0x130:
-    case 0x131:
-        return 304; // İ ı
-    case 0x2022:
-    case 0x2013:
-        return 391; // • –
-    case 0x2018:
-    case 0x2019:
-    case 0x201C:
-    case 0x201D:
-        return 292;
-    case 0x2014:
-        return 938; // —
-    default:
-        break;
-    }
-    if (cp >= 0x400 && cp <= 0x4ff) return 740; // Cyrillic: wider than Latin on average
-    return 720;                                 // others, on the wide side so that lines never spill
-}
 
 // The code point at `i`, advancing `i`; the text is valid UTF-8 (the page viewer sanitises it).
 uint32_t NextCodePoint(const std::string& s, std::size_t& i) {
@@ -112,27 +80,25 @@ Text* AddLine(Transform* parent, const std::string& name, const std::string& tex
 
 } // namespace
 
-float PageTextWidth(const std::string& utf8, float fontSize) {
-    uint32_t total = 0;
-    for (std::size_t i = 0; i < utf8.size();)
-        total += Advance(NextCodePoint(utf8, i));
-    return static_cast<float>(total) * fontSize / 1000.0f;
-}
-
-std::vector<std::string> WrapPageText(const std::string& utf8, float fontSize, float width) {
-    // Each character's advance is taken once, as the text is walked: a word as long as a whole page (which
-    // a server can send) costs what a page of short words does, not the square of its length.
-    const auto fits = [&](uint32_t advance) {
-        return static_cast<float>(advance) * fontSize / 1000.0f <= width;
+std::vector<std::string> WrapPageText(const std::string& utf8, float fontSize, float width,
+                                      TextMeasure& measure) {
+    // Each character's advance is measured once and summed as the text is walked: a word as long as a whole
+    // page (which a server can send) costs what a page of short words does, not the square of its length.
+    std::unordered_map<uint32_t, float> advances;
+    auto advanceOf = [&](const std::string& s, std::size_t from, std::size_t to, uint32_t cp) {
+        auto [it, fresh] = advances.try_emplace(cp, 0.0f);
+        if (fresh) it->second = measure.Width(std::string_view(s).substr(from, to - from), fontSize);
+        return it->second;
     };
-    const uint32_t spaceAdvance = Advance(' ');
+    const float spaceAdvance = measure.Width(" ", fontSize);
+    const auto fits = [&](float advance) { return advance <= width; };
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= utf8.size()) {
         std::size_t stop = utf8.find('\n', start);
         if (stop == std::string::npos) stop = utf8.size();
         std::string line;
-        uint32_t lineAdvance = 0;
+        float lineAdvance = 0;
         for (std::size_t i = start; i < stop;) {
             std::size_t space = utf8.find(' ', i);
             if (space == std::string::npos || space > stop) space = stop;
@@ -141,28 +107,30 @@ std::vector<std::string> WrapPageText(const std::string& utf8, float fontSize, f
             if (word.empty()) continue;
             // The word in pieces that each fit a line; a piece takes at least one character.
             std::size_t pieceStart = 0;
-            uint32_t pieceAdvance = 0;
-            std::vector<std::pair<std::size_t, uint32_t>> cuts; // where a piece ends, and its advance
+            float pieceAdvance = 0;
+            std::vector<std::size_t> cuts; // where a piece ends
             for (std::size_t k = 0; k < word.size();) {
                 std::size_t next = k;
-                const uint32_t advance = Advance(NextCodePoint(word, next));
+                const uint32_t cp = NextCodePoint(word, next);
+                const float advance = advanceOf(word, k, next, cp);
                 if (k > pieceStart && !fits(pieceAdvance + advance)) {
-                    cuts.emplace_back(k, pieceAdvance);
+                    cuts.push_back(k);
                     pieceStart = k;
                     pieceAdvance = 0;
                 }
                 pieceAdvance += advance;
                 k = next;
             }
-            if (cuts.empty() && !line.empty() && fits(lineAdvance + spaceAdvance + pieceAdvance)) {
-                line += ' ';
+            const float joined = (line.empty() ? 0 : lineAdvance + spaceAdvance) + pieceAdvance;
+            if (cuts.empty() && fits(joined)) {
+                if (!line.empty()) line += ' ';
                 line += word;
-                lineAdvance += spaceAdvance + pieceAdvance;
+                lineAdvance = joined;
                 continue;
             }
             if (!line.empty()) lines.push_back(std::move(line));
             std::size_t from = 0;
-            for (const auto& [to, advance] : cuts) {
+            for (std::size_t to : cuts) {
                 lines.push_back(word.substr(from, to - from));
                 from = to;
             }
@@ -345,6 +313,8 @@ void WebViewController::LayOut(const platform::PageText& page) {
     if (!view || !panel) return;
     const PageStyle& st = pageStyle;
     const float width = panel->size().x;
+    EvenTextMeasure even;
+    TextMeasure& measure = scene().textMeasure() ? *scene().textMeasure() : even;
 
     GameObject* column = scene().CreateObject("PageContent", &view->transform());
     auto* columnRect = column->AddComponent<RectTransform>();
@@ -370,7 +340,7 @@ void WebViewController::LayOut(const platform::PageText& page) {
         }
         const float lineWidth = std::max(size, width - x - st.padding);
         const float pitch = size * st.lineSpacing;
-        for (const std::string& line : WrapPageText(block.text, size, lineWidth)) {
+        for (const std::string& line : WrapPageText(block.text, size, lineWidth, measure)) {
             if (lines >= kMaxLines) {
                 cut = true;
                 break;

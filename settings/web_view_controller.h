@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text_measure.h"
 #include "engine/ui.h"
 #include "platform/web_view.h"
 
@@ -93,10 +94,9 @@ private:
     uint64_t _load = 0;
 };
 
-// The width of one line of Comfortaa Bold text, in the font size's units, for wrapping before the host draws
-// it.
-float PageTextWidth(const std::string& utf8, float fontSize);
-// Breaks text into lines no wider than `width` (at spaces, or inside a word longer than a line); '\n' breaks.
-std::vector<std::string> WrapPageText(const std::string& utf8, float fontSize, float width);
+// Breaks text into lines no wider than `width` as `measure` sets them (at spaces, or inside a word longer
+// than a line); '\n' breaks.
+std::vector<std::string> WrapPageText(const std::string& utf8, float fontSize, float width,
+                                      TextMeasure& measure);
 
 } // namespace vx

@@ -8,12 +8,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "art/catalogue.h"
 #include "art/svg/svg_builder.h"
+#include "host/sdl/raster_cache.h"
 #include "platform/log.h"
+#include "platform/sdl/font_file.h"
 
 namespace vx::host {
 namespace {
@@ -33,6 +37,33 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+uint32_t Packed(const platform::OverlayColor& c) {
+    return static_cast<uint32_t>(Channel(c.a)) << 24 | static_cast<uint32_t>(Channel(c.r)) << 16 |
+           static_cast<uint32_t>(Channel(c.g)) << 8 | Channel(c.b);
+}
+
+// A point turned `degrees` anticlockwise on screen (y down) about a pivot.
+Vec2 Turned(Vec2 p, Vec2 pivot, float degrees) {
+    const float t = degrees * std::numbers::pi_v<float> / 180.0f, c = std::cos(t), s = std::sin(t);
+    const float dx = p.x - pivot.x, dy = p.y - pivot.y;
+    return {pivot.x + dx * c + dy * s, pivot.y - dx * s + dy * c};
+}
+
+// A surface's pixels as a raster: premultiplied and classified.
+std::shared_ptr<Raster> RasterOf(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    SDL_LockSurface(argb);
+    auto r =
+        Raster::FromStraight(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4);
+    SDL_UnlockSurface(argb);
+    if (argb != surface) SDL_FreeSurface(argb);
+    return r;
+}
+
 } // namespace
 
 int RasterSize(float pixels) {
@@ -44,28 +75,91 @@ int RasterSize(float pixels) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
     art::SetWarningSink([](std::string_view line) { Log::Warning(line); });
-    if (!TTF_WasInit() && TTF_Init() != 0)
-        Log::Error(std::string("render: fonts unavailable: ") + TTF_GetError());
+    if (TTF_Init() != 0) Log::Error(std::string("render: fonts unavailable: ") + TTF_GetError());
+}
+
+SceneRenderer::SceneRenderer(SDL_Surface* target) : SceneRenderer(static_cast<SDL_Renderer*>(nullptr)) {
+    Retarget(target);
 }
 
 SceneRenderer::~SceneRenderer() {
     Clear();
+    TTF_Quit();
+}
+
+void SceneRenderer::Retarget(SDL_Surface* target) {
+    _target = target;
+    _canvas.reset();
+    if (!target) return;
+    const Uint32 format = target->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) {
+        Log::Error("render: the software canvas needs 32-bit pixels, not " +
+                   std::string(SDL_GetPixelFormatName(format)));
+        return;
+    }
+    _canvas = std::make_unique<SoftwareCanvas>(static_cast<uint32_t*>(target->pixels), target->w, target->h,
+                                               target->pitch / 4);
+    _canvas->StartLane();
+}
+
+void SceneRenderer::Release(Texture& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t = {};
 }
 
 void SceneRenderer::Clear() {
     for (auto& [k, t] : _sprites)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+        Release(t);
     _sprites.clear();
     for (auto& [k, t] : _pixelSprites)
-        if (t.second.texture) SDL_DestroyTexture(t.second.texture);
+        Release(t.second);
     _pixelSprites.clear();
-    for (auto& [k, t] : _texts)
-        if (t.texture.texture) SDL_DestroyTexture(t.texture.texture);
-    _texts.clear();
-    _textLru.clear();
+    auto release = [this](Texture& t) { Release(t); };
+    _texts.Clear(release);
+    _panels.Clear(release);
+    _scaled.Clear(release);
     for (auto& [size, font] : _fonts)
         if (font) TTF_CloseFont(font);
     _fonts.clear();
+}
+
+SceneRenderer::Texture SceneRenderer::Make(std::shared_ptr<Raster> raster, bool smooth) {
+    Texture t;
+    if (!raster || raster->empty()) return t;
+    t.width = raster->width;
+    t.height = raster->height;
+    if (!_renderer) {
+        t.raster = std::move(raster);
+        return t;
+    }
+    // A renderer blends straight alpha: the premultiplied pixels divided back.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.width, t.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return t;
+    for (int y = 0; y < t.height; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < t.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * t.width + x;
+            if (raster->white()) {
+                out[x] = static_cast<uint32_t>(raster->alpha[at]) << 24 | 0xffffffu;
+                continue;
+            }
+            const uint32_t p = raster->pixels[at], a = p >> 24;
+            auto straight = [a](uint32_t c) { return a ? std::min(255u, (c * 255 + a / 2) / a) : 0u; };
+            out[x] =
+                a << 24 | straight(p >> 16 & 0xff) << 16 | straight(p >> 8 & 0xff) << 8 | straight(p & 0xff);
+        }
+    }
+    t.texture = SDL_CreateTextureFromSurface(_renderer, s);
+    SDL_FreeSurface(s);
+    if (t.texture) {
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        if (smooth) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+void SceneRenderer::SetCache(std::shared_ptr<RasterCache> cache) {
+    _cache = std::move(cache);
 }
 
 const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite, int width, int height) {
@@ -73,19 +167,15 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
         const PixelImage* img = sprite.pixels.get();
         auto it = _pixelSprites.find(img);
         if (it != _pixelSprites.end() && it->second.first == img->version) return &it->second.second;
-        if (it != _pixelSprites.end() && it->second.second.texture)
-            SDL_DestroyTexture(it->second.second.texture);
+        if (it != _pixelSprites.end()) Release(it->second.second);
         Texture t;
         if (img->width > 0 && img->height > 0 &&
             img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
-            t.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                          img->width, img->height);
-            if (t.texture) {
-                SDL_UpdateTexture(t.texture, nullptr, img->rgba.data(), img->width * 4);
-                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-            }
-            t.width = img->width;
-            t.height = img->height;
+            SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img->rgba.data()), img->width,
+                                                   img->height, 32, img->width * 4, SDL_PIXELFORMAT_ABGR8888);
+            t = Make(RasterOf(s), false);
+            if (s) SDL_FreeSurface(s);
         }
         _pixelSprites[img] = {img->version, t};
         return &_pixelSprites[img].second;
@@ -93,13 +183,27 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
     auto key = std::make_tuple(sprite.key, width, height);
     auto it = _sprites.find(key);
     if (it != _sprites.end()) return &it->second;
-    Texture t;
-    std::string svg = art::SvgForKey(sprite.key);
+    const std::string svg = art::SvgForKey(sprite.key);
+    if (svg.empty()) {
+        Log::Warning("render: no picture for " + sprite.key);
+        return &(_sprites[key] = Texture{});
+    }
+    const uint64_t file = RasterCache::Key("svg", svg, width, height);
+    std::shared_ptr<Raster> raster = _cache ? _cache->Load(file) : nullptr;
+    if (!raster) {
+        raster = Rasterise(sprite.key, svg, width, height);
+        if (raster && _cache) _cache->Store(file, *raster);
+    }
+    return &(_sprites[key] = Make(std::move(raster), true));
+}
+
+std::shared_ptr<Raster> SceneRenderer::Rasterise(const std::string& key, const std::string& svg, int width,
+                                                 int height) {
     // Backgrounds are soft gradients: rasterised at half size and scaled up smoothly, they look the same and
     // cost a quarter.
-    bool soft = sprite.key.rfind("bg/", 0) == 0;
+    const bool soft = key.rfind("bg/", 0) == 0;
     int rw = soft ? std::max(1, width / 2) : width, rh = soft ? std::max(1, height / 2) : height;
-    SDL_Rect crop{0, 0, rw, rh};
+    RasterRect crop{0, 0, rw, rh};
     if (soft) {
         // The rasteriser keeps the picture's proportions: raster it to cover the drawn shape, then crop the
         // middle.
@@ -113,82 +217,66 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
             rh = ch;
         }
     }
-    if (svg.empty()) {
-        Log::Warning("render: no picture for " + sprite.key);
-    } else {
-        SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-        SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : nullptr;
-        if (rwops) SDL_RWclose(rwops);
-        if (!surface) {
-            Log::Warning("render: the picture " + sprite.key + " could not be drawn: " + IMG_GetError());
-        } else {
-            // The screen's own format: blits then take the same-format blending path.
-            if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-                SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-                if (converted) {
-                    SDL_FreeSurface(surface);
-                    surface = converted;
-                }
-            }
-            t.texture = SDL_CreateTextureFromSurface(_renderer, surface);
-            t.width = surface->w;
-            t.height = surface->h;
-            if (t.texture) {
-                SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-            }
-            SDL_FreeSurface(surface);
-            if (soft && t.texture) t = Upscale(t, crop, width, height);
-        }
+    SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : nullptr;
+    if (rwops) SDL_RWclose(rwops);
+    if (!surface) {
+        Log::Warning("render: the picture " + key + " could not be drawn: " + IMG_GetError());
+        return nullptr;
     }
-    return &(_sprites[key] = t);
+    std::shared_ptr<Raster> raster = RasterOf(surface);
+    SDL_FreeSurface(surface);
+    // Scaled up once to the drawn size, so that each frame copies it unscaled.
+    if (soft && raster) raster = ScaledRaster(*raster, crop, width, height);
+    return raster;
 }
 
-// Scales a half-size raster up once into a texture of the drawn size, so that each frame copies it unscaled.
-SceneRenderer::Texture SceneRenderer::Upscale(Texture small, const SDL_Rect& source, int width, int height) {
-    SDL_Texture* big =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!big) return small;
-    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
-    SDL_Rect clip;
-    SDL_bool clipped = SDL_RenderIsClipEnabled(_renderer);
-    SDL_RenderGetClipRect(_renderer, &clip);
-    SDL_SetRenderTarget(_renderer, big);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(_renderer);
-    SDL_SetTextureBlendMode(small.texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(_renderer, small.texture, &source, nullptr);
-    SDL_SetRenderTarget(_renderer, previous);
-    if (clipped) SDL_RenderSetClipRect(_renderer, &clip);
-    SDL_DestroyTexture(small.texture);
-    // Backgrounds are opaque: copying beats blending by far in software.
-    SDL_SetTextureBlendMode(big, SDL_BLENDMODE_NONE);
-    return {big, width, height};
+const std::string& SceneRenderer::FontIdentity() {
+    if (_fontIdentity.empty()) {
+        // The file, its size and its time: another font, or a new version of it, sets words anew.
+        const std::filesystem::path& file = platform::FontFile();
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        const auto time = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
+        _fontIdentity = file.string() + "|" + std::to_string(static_cast<unsigned long long>(size)) +
+                        "|" + std::to_string(static_cast<long long>(time)) + "|";
+    }
+    return _fontIdentity;
 }
 
 TTF_Font* SceneRenderer::Font(int pixelSize, int outline) {
     pixelSize = std::clamp(pixelSize, 6, 400);
     outline = std::clamp(outline, 0, 40);
-    const int key = pixelSize * 64 + outline;
-    auto it = _fonts.find(key);
+    const int fontKey = pixelSize * 64 + outline;
+    auto it = _fonts.find(fontKey);
     if (it != _fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(VX_FONT_FILE, pixelSize);
-    if (!font && !_fontMissingLogged) {
-        Log::Error(std::string("render: cannot open the font ") + VX_FONT_FILE + ": " + TTF_GetError());
+    const std::filesystem::path& file = platform::FontFile(); // says once when there is none
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    if (!font && !file.empty() && !_fontMissingLogged) {
+        Log::Error("render: cannot open the font " + file.string() + ": " + TTF_GetError());
         _fontMissingLogged = true;
     }
     if (font && outline > 0) TTF_SetFontOutline(font, outline);
-    _fonts[key] = font;
+    _fonts[fontKey] = font;
     return font;
 }
 
-const SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int pixelSize,
-                                                         Color color) {
-    (void)color; // tinted when drawn, so one raster serves every colour
-    return CachedText(std::to_string(pixelSize) + "|" + text, [&]() -> SDL_Surface* {
+// One raster per string and size, white: tinted when drawn, so it serves every colour.
+const SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int pixelSize) {
+    std::string key = std::to_string(pixelSize) + "|" + text;
+    if (const Texture* t = _texts.Find(key)) return t;
+    const uint64_t file = RasterCache::Key("text", FontIdentity() + key, 0, 0);
+    std::shared_ptr<Raster> raster = _cache ? _cache->Load(file) : nullptr;
+    if (!raster) {
         TTF_Font* font = Font(pixelSize);
-        return font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-    });
+        if (!font) return nullptr;
+        SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        raster = RasterOf(s);
+        if (s) SDL_FreeSurface(s);
+        if (raster && _cache) _cache->Store(file, *raster);
+    }
+    return _texts.Insert(key, Make(std::move(raster), false), [this](Texture& old) { Release(old); });
 }
 
 const SceneRenderer::Texture* SceneRenderer::OutlinedTextTexture(const std::string& text, int pixelSize,
@@ -198,7 +286,10 @@ const SceneRenderer::Texture* SceneRenderer::OutlinedTextTexture(const std::stri
     };
     const std::string key = std::to_string(pixelSize) + "/" + std::to_string(radius) + "/" + rgb(fill) + "/" +
                             rgb(outline) + "|" + text;
-    return CachedText(key, [&]() -> SDL_Surface* {
+    if (const Texture* t = _texts.Find(key)) return t;
+    const uint64_t file = RasterCache::Key("outlined text", FontIdentity() + key, 0, 0);
+    std::shared_ptr<Raster> raster = _cache ? _cache->Load(file) : nullptr;
+    if (!raster) {
         TTF_Font* font = Font(pixelSize);
         TTF_Font* edge = Font(pixelSize, radius);
         if (!font || !edge) return nullptr;
@@ -213,40 +304,96 @@ const SceneRenderer::Texture* SceneRenderer::OutlinedTextTexture(const std::stri
             SDL_BlitSurface(front, nullptr, back, &at);
         }
         if (front) SDL_FreeSurface(front);
-        return back;
-    });
+        raster = RasterOf(back);
+        if (back) SDL_FreeSurface(back);
+        if (raster && _cache) _cache->Store(file, *raster);
+    }
+    return _texts.Insert(key, Make(std::move(raster), false), [this](Texture& old) { Release(old); });
 }
 
-const SceneRenderer::Texture* SceneRenderer::CachedText(const std::string& key,
-                                                        const std::function<SDL_Surface*()>& make) {
-    auto it = _texts.find(key);
-    if (it != _texts.end()) {
-        _textLru.splice(_textLru.begin(), _textLru, it->second.lru);
-        return &it->second.texture;
+void SceneRenderer::SetClip(const SDL_Rect* clip) {
+    if (_canvas) {
+        if (clip)
+            _canvas->SetClip(clip->x, clip->y, clip->w, clip->h);
+        else
+            _canvas->ResetClip();
+    } else if (_renderer) {
+        SDL_RenderSetClipRect(_renderer, clip);
     }
-    SDL_Surface* s = make();
-    Texture t;
-    if (s) {
-        t.texture = SDL_CreateTextureFromSurface(_renderer, s);
-        t.width = s->w;
-        t.height = s->h;
-        SDL_FreeSurface(s);
-        if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::Invalidate() {
+    if (_canvas) _canvas->Invalidate();
+}
+
+void SceneRenderer::FillOpaque(int x, int y, int w, int h, Color color) {
+    color.a = 1;
+    if (_canvas) {
+        _canvas->Fill(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                      static_cast<float>(h), color);
+        return;
     }
-    if (_texts.size() >= kMaxTexts) {
-        const std::string& oldest = _textLru.back();
-        auto old = _texts.find(oldest);
-        if (old != _texts.end()) {
-            if (old->second.texture.texture) SDL_DestroyTexture(old->second.texture.texture);
-            _texts.erase(old);
+    if (!_renderer) return;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), 255);
+    SDL_Rect r{x, y, w, h};
+    SDL_RenderFillRect(_renderer, &r);
+}
+
+const Raster* SceneRenderer::Scaled(const Raster& raster, const SDL_Rect& source, int w, int h) {
+    const auto key = std::make_tuple(raster.id, source.x, source.y, source.w, source.h, w, h);
+    const Texture* t = _scaled.Find(key);
+    if (!t) {
+        Texture made;
+        made.raster = ScaledRaster(raster, {source.x, source.y, source.w, source.h}, w, h);
+        made.width = w;
+        made.height = h;
+        t = _scaled.Insert(key, made, [](Texture&) {});
+    }
+    _kept.push_back(t->raster);
+    return t->raster.get();
+}
+
+void SceneRenderer::DrawPart(const Texture& t, const SDL_Rect& source, float left, float top, float w,
+                             float h, float rotation, Vec2 pivot, Color tint) {
+    const bool turned = std::fabs(rotation) >= 0.01f;
+    if (_canvas) {
+        _kept.push_back(t.raster); // until the frame's bands are drawn
+        const RasterRect part{source.x, source.y, source.w, source.h};
+        const bool unscaled = std::fabs(w - source.w) < 0.01f && std::fabs(h - source.h) < 0.01f;
+        // A picture only scaled (shrunk words, downloaded pictures) is scaled once, then copied each frame.
+        const int sw = static_cast<int>(std::lround(w)), sh = static_cast<int>(std::lround(h));
+        if (!turned && !unscaled && sw > 0 && sh > 0 && static_cast<int64_t>(sw) * sh <= 1 << 20) {
+            const Raster& r = *Scaled(*t.raster, source, sw, sh);
+            _canvas->Blit(r, {0, 0, sw, sh}, static_cast<int>(std::lround(left)),
+                          static_cast<int>(std::lround(top)), tint);
+            return;
         }
-        _textLru.pop_back();
+        if (!turned && unscaled) {
+            _canvas->Blit(*t.raster, part, static_cast<int>(std::lround(left)),
+                          static_cast<int>(std::lround(top)), tint);
+            return;
+        }
+        const Vec2 centre{left + w / 2, top + h / 2};
+        // The whole picture turned about its own centre (which BlitTurned puts on a pixel corner).
+        if (turned && unscaled && t.raster->quarterSymmetric && source.w == t.width && source.h == t.height &&
+            std::fabs(centre.x - pivot.x) <= 0.5f && std::fabs(centre.y - pivot.y) <= 0.5f) {
+            _canvas->BlitTurned(*t.raster, pivot, rotation, tint);
+            return;
+        }
+        _canvas->BlitTransformed(*t.raster, part, turned ? Turned(centre, pivot, rotation) : centre, {w, h},
+                                 rotation, tint);
+        return;
     }
-    _textLru.push_front(key);
-    TextEntry& e = _texts[key];
-    e.texture = t;
-    e.lru = _textLru.begin();
-    return &e.texture;
+    SDL_SetTextureColorMod(t.texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(t.texture, Channel(tint.a));
+    SDL_FRect dst{left, top, w, h};
+    if (!turned) {
+        SDL_RenderCopyF(_renderer, t.texture, &source, &dst);
+        return;
+    }
+    SDL_FPoint centre{pivot.x - left, pivot.y - top};
+    SDL_RenderCopyExF(_renderer, t.texture, &source, &dst, -rotation, &centre, SDL_FLIP_NONE);
 }
 
 void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
@@ -254,18 +401,22 @@ void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
     float w = std::fabs(item.size.x), h = std::fabs(item.size.y);
     if (w < 0.5f || h < 0.5f) return;
     if (sprite.key == "ui/shade") { // a plain colour over the whole rectangle
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        const float x = ox + item.center.x - w / 2, y = oy + item.center.y - h / 2;
+        if (_canvas) {
+            _canvas->Fill(x, y, w, h, item.color);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(_renderer, item.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                                Channel(item.color.a));
-        SDL_FRect r{ox + item.center.x - w / 2, oy + item.center.y - h / 2, w, h};
+        SDL_FRect r{x, y, w, h};
         SDL_RenderFillRectF(_renderer, &r);
         return;
     }
     const Texture* t = SpriteTexture(sprite, RasterSize(w), RasterSize(h));
-    if (!t || !t->texture) return;
-    SDL_SetTextureColorMod(t->texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
-    SDL_SetTextureAlphaMod(t->texture, Channel(item.color.a));
-    float left = ox + item.center.x - w / 2, top = oy + item.center.y - h / 2;
+    if (!t || !t->usable()) return;
+    const Vec2 pivot{ox + item.center.x, oy + item.center.y};
+    float left = pivot.x - w / 2, top = pivot.y - h / 2;
     float fill = item.filled ? std::clamp(item.fillAmount, 0.0f, 1.0f) : 1.0f;
     if (fill <= 0) return;
     if (fill >= 1 || item.fillMethod != FillMethod::Radial360) {
@@ -274,39 +425,38 @@ void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
         if (std::fabs(t->width - w) <= 4 && std::fabs(t->height - h) <= 4) {
             w = static_cast<float>(t->width);
             h = static_cast<float>(t->height);
-            left = std::round(ox + item.center.x - w / 2);
-            top = std::round(oy + item.center.y - h / 2);
+            left = std::round(pivot.x - w / 2);
+            top = std::round(pivot.y - h / 2);
         }
         SDL_Rect src{0, 0, t->width, t->height};
-        SDL_FRect dst{left, top, w, h};
+        float dx = left, dy = top, dw = w, dh = h;
         if (fill < 1 && item.fillMethod == FillMethod::Horizontal) {
             src.w = std::max(1, static_cast<int>(t->width * fill + 0.5f));
-            dst.w = w * fill;
+            dw = w * fill;
             if (item.fillOrigin == 1) {
                 src.x = t->width - src.w;
-                dst.x = left + w - dst.w;
+                dx = left + w - dw;
             }
         } else if (fill < 1 && item.fillMethod == FillMethod::Vertical) {
             src.h = std::max(1, static_cast<int>(t->height * fill + 0.5f));
-            dst.h = h * fill;
+            dh = h * fill;
             if (item.fillOrigin == 0) { // from the bottom
                 src.y = t->height - src.h;
-                dst.y = top + h - dst.h;
+                dy = top + h - dh;
             }
         }
-        if (std::fabs(item.rotation) < 0.01f) {
-            SDL_RenderCopyF(_renderer, t->texture, &src, &dst);
-            return;
-        }
-        SDL_FPoint centre{item.center.x + ox - dst.x, item.center.y + oy - dst.y};
-        SDL_RenderCopyExF(_renderer, t->texture, &src, &dst, -item.rotation, &centre, SDL_FLIP_NONE);
+        DrawPart(*t, src, dx, dy, dw, dh, item.rotation, pivot, item.color);
+        return;
+    }
+    if (_canvas) {
+        _canvas->BlitRadial(*t->raster, pivot, {w, h}, fill, item.color);
         return;
     }
     // Radial fill: a fan of triangles from the centre, clockwise from the top.
     constexpr int kSegments = 48;
     std::vector<SDL_Vertex> v;
     SDL_Color c{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(item.color.a)};
-    float cx = ox + item.center.x, cy = oy + item.center.y;
+    float cx = pivot.x, cy = pivot.y;
     int n = std::max(1, static_cast<int>(kSegments * fill));
     auto edge = [&](float a) {
         // Point on the rectangle's border (ellipse for simplicity) at angle a from the top, clockwise.
@@ -352,8 +502,8 @@ void SceneRenderer::DrawText(const DrawItem& item, int ox, int oy) {
 void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
     int px = static_cast<int>(run.fontPixels + 0.5f);
     if (px < 4 || !run.text || run.text->empty()) return;
-    const Texture* t = TextTexture(*run.text, px, run.color);
-    if (!t || !t->texture) return;
+    const Texture* t = TextTexture(*run.text, px);
+    if (!t || !t->usable()) return;
     float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     // Long words shrink to fit their box rather than spill out of it.
     float boxW = std::fabs(run.size.x);
@@ -366,16 +516,7 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
     if (run.align == TextAlign::Left) x = ox + run.center.x - boxW / 2;
     if (run.align == TextAlign::Right) x = ox + run.center.x + boxW / 2 - w;
     float y = oy + run.center.y - h / 2;
-    if (run.shadow && run.outline.a <= 0) {
-        float d = std::max(2.0f, px / 24.0f);
-        SDL_SetTextureColorMod(t->texture, 10, 12, 40);
-        SDL_SetTextureAlphaMod(t->texture, Channel(run.color.a * 0.45f));
-        SDL_FRect shadow{std::round(x + d * 0.5f), std::round(y + d), w, h};
-        if (std::fabs(run.rotation) < 0.01f)
-            SDL_RenderCopyF(_renderer, t->texture, nullptr, &shadow);
-        else
-            SDL_RenderCopyExF(_renderer, t->texture, nullptr, &shadow, -run.rotation, nullptr, SDL_FLIP_NONE);
-    }
+    const SDL_Rect all{0, 0, t->width, t->height};
     if (run.outline.a > 0 && std::fabs(run.rotation) < 0.01f) {
         // The word and its outline in one untinted raster, centred where the plain word would be. Large sizes
         // come in steps of six pixels, drawn as they are (at most 3 % off the size asked, which no one sees),
@@ -383,27 +524,28 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
         const int rasterPx = px > 48 ? (px + 3) / 6 * 6 : px;
         const int r = std::max(2, static_cast<int>(std::lround(rasterPx / 16.0f)));
         if (const Texture* o = OutlinedTextTexture(*run.text, rasterPx, run.color, run.outline, r);
-            o && o->texture) {
+            o && o->usable()) {
             const float k = t->width > 0 ? w / static_cast<float>(t->width) : 1.0f; // shrunk to its box
-            SDL_SetTextureColorMod(o->texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(o->texture, Channel(run.color.a));
             const float ow = o->width * k, oh = o->height * k;
-            SDL_FRect at{std::round(x + w / 2 - ow / 2), std::round(y + h / 2 - oh / 2), ow, oh};
-            SDL_RenderCopyF(_renderer, o->texture, nullptr, &at);
+            const float ax = std::round(x + w / 2 - ow / 2), ay = std::round(y + h / 2 - oh / 2);
+            DrawPart(*o, SDL_Rect{0, 0, o->width, o->height}, ax, ay, ow, oh, 0, {ax + ow / 2, ay + oh / 2},
+                     Color{1, 1, 1, run.color.a});
             return;
         }
     }
-    SDL_SetTextureColorMod(t->texture, Channel(run.color.r), Channel(run.color.g), Channel(run.color.b));
-    SDL_SetTextureAlphaMod(t->texture, Channel(run.color.a));
-    SDL_FRect dst{std::round(x), std::round(y), w, h};
-    if (std::fabs(run.rotation) < 0.01f)
-        SDL_RenderCopyF(_renderer, t->texture, nullptr, &dst);
-    else
-        SDL_RenderCopyExF(_renderer, t->texture, nullptr, &dst, -run.rotation, nullptr, SDL_FLIP_NONE);
+    if (run.shadow && run.outline.a <= 0) {
+        float d = std::max(2.0f, px / 24.0f);
+        const float sx = std::round(x + d * 0.5f), sy = std::round(y + d);
+        DrawPart(*t, all, sx, sy, w, h, run.rotation, {sx + w / 2, sy + h / 2},
+                 Color::Hex(0x0a0c28, run.color.a * 0.45f));
+    }
+    const float dx = std::round(x), dy = std::round(y);
+    DrawPart(*t, all, dx, dy, w, h, run.rotation, {dx + w / 2, dy + h / 2}, run.color);
 }
 
-// A filled rounded rectangle with an optional rim, as triangles: the fill fans out from the centre (the shape
-// is convex) and the rim is a band between the outer edge and the fill's edge.
+// A filled rounded rectangle with an optional rim. In software it is rasterised once, anti-aliased, and
+// kept; through a renderer it is triangles: the fill fans out from the centre (the shape is convex) and the
+// rim is a band between the outer edge and the fill's edge.
 void SceneRenderer::DrawRoundedRect(const platform::OverlayItem& item, float scale, int ox, int oy) {
     const float x = ox + item.rect.x * scale, y = oy + item.rect.y * scale;
     const float w = item.rect.w * scale, h = item.rect.h * scale;
@@ -414,11 +556,33 @@ void SceneRenderer::DrawRoundedRect(const platform::OverlayItem& item, float sca
         return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
     };
     if (radius < 0.5f && rim < 0.5f) {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        const Color fill{item.color.r, item.color.g, item.color.b, item.color.a};
+        if (_canvas) {
+            _canvas->Fill(x, y, w, h, fill);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(_renderer, fill.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_Color c = colour(item.color);
         SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
         SDL_FRect r{x, y, w, h};
         SDL_RenderFillRectF(_renderer, &r);
+        return;
+    }
+    if (_canvas) {
+        const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+        const auto key = std::make_tuple(iw, ih, radius, rim, Packed(item.color), Packed(item.rim));
+        const Texture* panel = _panels.Find(key);
+        if (!panel) {
+            Texture made;
+            made.raster = RoundedRectRaster(iw, ih, radius,
+                                            Color{item.color.r, item.color.g, item.color.b, item.color.a},
+                                            Color{item.rim.r, item.rim.g, item.rim.b, item.rim.a}, rim);
+            panel = _panels.Insert(key, made, [](Texture&) {});
+        }
+        _kept.push_back(panel->raster);
+        const Raster& r = *panel->raster;
+        _canvas->Blit(r, {0, 0, r.width, r.height}, static_cast<int>(std::lround(x)),
+                      static_cast<int>(std::lround(y)), Color::White());
         return;
     }
     const int segments = std::clamp(static_cast<int>(radius / 3), 3, 16);
@@ -463,12 +627,23 @@ void SceneRenderer::DrawRoundedRect(const platform::OverlayItem& item, float sca
     SDL_RenderGeometry(_renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
-void SceneRenderer::DrawOverlays(const platform::OverlayStack& overlays, double realtime, int x, int y, int w,
-                                 int h) {
-    if (overlays.empty()) return;
-    const platform::OverlayCanvas canvas = platform::OverlayCanvas::ForScreen(w, h, realtime);
-    const float k = canvas.scale;
-    for (const platform::OverlayFrame& frame : overlays.Describe(canvas.view)) {
+void SceneRenderer::DrawView(const FrameView& view, int x, int y, int w, int h) {
+    const SDL_Rect clip{x, y, w, h};
+    if (_canvas) _canvas->Record(); // drawn band by band at the end
+    SetClip(&clip);
+    DrawFrame(view.list, x, y, w, h);
+    DrawOverlays(view.overlays, view.overlayScale, x, y);
+    SetClip(nullptr);
+    if (_canvas) {
+        _canvas->Replay();
+        _kept.clear();
+    }
+}
+
+void SceneRenderer::DrawOverlays(const std::vector<platform::OverlayFrame>& overlays, float scale, int x,
+                                 int y) {
+    const float k = scale;
+    for (const platform::OverlayFrame& frame : overlays) {
         for (const platform::OverlayItem& item : frame.items()) {
             const Vec2 centre{item.rect.centerX() * k, item.rect.centerY() * k};
             const Color tint{item.color.r, item.color.g, item.color.b, item.color.a};
@@ -507,35 +682,58 @@ void SceneRenderer::DrawOverlays(const platform::OverlayStack& overlays, double 
     }
 }
 
+bool SceneRenderer::Covers(const DrawItem& item, int x, int y, int w, int h) {
+    if (item.kind != DrawItem::Kind::Sprite || !item.sprite || item.sprite->key == "ui/shade") return false;
+    if (item.filled || std::fabs(item.rotation) >= 0.01f || !(item.color == Color::White())) return false;
+    const float iw = std::fabs(item.size.x), ih = std::fabs(item.size.y);
+    const Texture* t = SpriteTexture(*item.sprite, RasterSize(iw), RasterSize(ih));
+    if (!t || !t->raster || !t->raster->opaque) return false;
+    float left = x + item.center.x - iw / 2, top = y + item.center.y - ih / 2, right = left + iw,
+          bottom = top + ih;
+    if (std::fabs(t->width - iw) <= 4 &&
+        std::fabs(t->height - ih) <= 4) { // drawn unscaled, as DrawSprite does
+        left = std::round(x + item.center.x - t->width / 2.0f);
+        top = std::round(y + item.center.y - t->height / 2.0f);
+        right = left + t->width;
+        bottom = top + t->height;
+    }
+    return left <= x && top <= y && right >= x + w && bottom >= y + h;
+}
+
 void SceneRenderer::DrawFrame(const DrawList& list, int x, int y, int w, int h) {
-    // A background that covers the whole picture makes clearing it first wasted work.
+    // In software, what an opaque picture over the whole frame hides is not drawn at all, the clearing
+    // included; through a renderer a background that covers the whole picture makes clearing it wasted work.
+    std::size_t first = 0;
     bool covered = false;
-    if (!list.items.empty()) {
-        const DrawItem& first = list.items.front();
-        covered = first.kind == DrawItem::Kind::Sprite && first.sprite &&
-                  first.sprite->key.rfind("bg/", 0) == 0 && first.color.a >= 1 &&
-                  first.center.x - first.size.x / 2 <= x + 0.5f &&
-                  first.center.y - first.size.y / 2 <= y + 0.5f &&
-                  first.center.x + first.size.x / 2 >= x + w - 0.5f &&
-                  first.center.y + first.size.y / 2 >= y + h - 0.5f;
+    if (_canvas) {
+        for (std::size_t i = list.items.size(); i-- > 0 && !covered;)
+            if (Covers(list.items[i], x, y, w, h)) {
+                first = i;
+                covered = true;
+            }
+    } else if (!list.items.empty()) {
+        const DrawItem& top = list.items.front();
+        covered = top.kind == DrawItem::Kind::Sprite && top.sprite && top.sprite->key.rfind("bg/", 0) == 0 &&
+                  top.color.a >= 1 && top.center.x - top.size.x / 2 <= x + 0.5f &&
+                  top.center.y - top.size.y / 2 <= y + 0.5f &&
+                  top.center.x + top.size.x / 2 >= x + w - 0.5f &&
+                  top.center.y + top.size.y / 2 >= y + h - 0.5f;
     }
-    if (!covered) {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(_renderer, Channel(list.clearColor.r), Channel(list.clearColor.g),
-                               Channel(list.clearColor.b), 255);
-        SDL_Rect r{x, y, w, h};
-        SDL_RenderFillRect(_renderer, &r);
-    }
-    Draw(list, x, y);
+    if (!covered) FillOpaque(x, y, w, h, list.clearColor);
+    for (std::size_t i = first; i < list.items.size(); ++i)
+        DrawItemAt(list.items[i], x, y);
+}
+
+void SceneRenderer::DrawItemAt(const DrawItem& item, int ox, int oy) {
+    if (item.kind == DrawItem::Kind::Sprite && item.sprite)
+        DrawSprite(item, ox, oy);
+    else if (item.kind == DrawItem::Kind::Text && item.text)
+        DrawText(item, ox, oy);
 }
 
 void SceneRenderer::Draw(const DrawList& list, int offsetX, int offsetY) {
-    for (const DrawItem& item : list.items) {
-        if (item.kind == DrawItem::Kind::Sprite && item.sprite)
-            DrawSprite(item, offsetX, offsetY);
-        else if (item.kind == DrawItem::Kind::Text && item.text)
-            DrawText(item, offsetX, offsetY);
-    }
+    for (const DrawItem& item : list.items)
+        DrawItemAt(item, offsetX, offsetY);
 }
 
 } // namespace vx::host

@@ -1,9 +1,9 @@
 #pragma once
-// Draws a frame's draw list with an SDL renderer: sprites rasterised from the art's SVG at the size they are
-// drawn (and cached), text through SDL2_ttf (cached per string, size and colour).
+// Draws a frame's draw list: sprites rasterised from the art's SVG at the size they are drawn (and cached),
+// text through SDL2_ttf (cached per string and size; tinted when drawn). Either through an SDL renderer (a
+// graphics card), or straight into a 32-bit surface through the software canvas when there is none.
 
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -12,48 +12,79 @@
 #include <unordered_map>
 
 #include "engine/draw_list.h"
+#include "engine/frame.h"
+#include "host/sdl/software_canvas.h"
 #include "platform/overlay.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Rect;
 struct SDL_Surface;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace vx::host {
 
+class RasterCache;
+
 class SceneRenderer {
 public:
+    // Draws with the renderer: its textures, its blending, its rotations.
     explicit SceneRenderer(SDL_Renderer* renderer);
+    // Draws into the surface's pixels (32-bit ARGB or XRGB) with the software canvas.
+    explicit SceneRenderer(SDL_Surface* target);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Draws into the renderer's current target, offset by the viewport's corner.
+    // Another surface to draw into (a window's, after it was resized); what is cached stays.
+    void Retarget(SDL_Surface* target);
+    // Rasters kept on disk between runs; none: made every run.
+    void SetCache(std::shared_ptr<RasterCache> cache);
+    // Draws into the current target, offset by the viewport's corner.
     void Draw(const DrawList& list, int offsetX = 0, int offsetY = 0);
     // A whole picture in the rectangle: cleared to the list's colour unless a background covers it, then
     // drawn.
     void DrawFrame(const DrawList& list, int x, int y, int w, int h);
-    // The overlays of local services above a frame of w x h pixels at (x, y), bottom first.
-    void DrawOverlays(const platform::OverlayStack& overlays, double realtime, int x, int y, int w, int h);
-    std::size_t spriteCount() const { return _sprites.size(); }
+    // The overlays of local services, described in their canvas, above a frame whose corner is at (x, y).
+    void DrawOverlays(const std::vector<platform::OverlayFrame>& overlays, float scale, int x, int y);
+    // A frame's whole picture, clipped to its rectangle: the scene, then the overlays above it.
+    void DrawView(const FrameView& view, int x, int y, int w, int h);
+    // Fills a rectangle of the target with an opaque colour (the window's bars around the picture).
+    void FillOpaque(int x, int y, int w, int h, Color color);
+    // The target's pixels were changed or lost since the last frame: the next one is drawn whole. (Otherwise
+    // the software canvas draws again only where a frame differs from the one before.)
+    void Invalidate();
     void Clear();
 
 private:
     struct Texture {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr; // drawing through a renderer
+        std::shared_ptr<Raster> raster; // drawing into a surface
         int width = 0, height = 0;
+        bool usable() const { return texture || raster; }
     };
+    void Release(Texture& t);
+    // The raster itself in software, else a texture of its pixels (sampled linearly when scaled if smooth).
+    Texture Make(std::shared_ptr<Raster> raster, bool smooth);
+    std::shared_ptr<Raster> Rasterise(const std::string& key, const std::string& svg, int width, int height);
+    const std::string& FontIdentity();
     const Texture* SpriteTexture(const Sprite& sprite, int width, int height);
-    const Texture* TextTexture(const std::string& text, int pixelSize, Color color);
-    // The word in its colour inside an outline of another, in one raster: drawn untinted, it takes the
-    // software renderer's plain blend instead of nine tinted copies.
+    const Texture* TextTexture(const std::string& text, int pixelSize);
+    // The word in its colour inside an outline of another, in one raster: drawn untinted, one blend instead
+    // of nine tinted copies.
     const Texture* OutlinedTextTexture(const std::string& text, int pixelSize, Color fill, Color outline,
                                        int radius);
-    const Texture* CachedText(const std::string& key, const std::function<SDL_Surface*()>& make);
     TTF_Font* Font(int pixelSize, int outline = 0);
-    Texture Upscale(Texture small, const SDL_Rect& source, int width, int height);
+    void SetClip(const SDL_Rect* clip);
+    void DrawItemAt(const DrawItem& item, int ox, int oy);
+    // The item is an opaque picture over the whole rectangle (x, y, w, h) of the target, drawn as it is.
+    bool Covers(const DrawItem& item, int x, int y, int w, int h);
     void DrawSprite(const DrawItem& item, int ox, int oy);
+    // The part of a raster at another size, scaled once and kept (software).
+    const Raster* Scaled(const Raster& raster, const SDL_Rect& source, int w, int h);
+    // A texture over the rectangle (left, top, w, h) of the picture, `source` its part, turned about `pivot`.
+    void DrawPart(const Texture& t, const SDL_Rect& source, float left, float top, float w, float h,
+                  float rotation, Vec2 pivot, Color tint);
     void DrawText(const DrawItem& item, int ox, int oy);
     struct TextRun {
         const std::string* text = nullptr;
@@ -69,19 +100,66 @@ private:
     void DrawTextRun(const TextRun& run, int ox, int oy);
     void DrawRoundedRect(const platform::OverlayItem& item, float scale, int ox, int oy);
 
-    SDL_Renderer* _renderer;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _target = nullptr; // the software canvas draws into this
+    std::unique_ptr<SoftwareCanvas> _canvas;
+    std::shared_ptr<RasterCache> _cache;
+    std::vector<std::shared_ptr<Raster>> _kept; // what the frame's recorded drawing reads
+    std::string _fontIdentity;
     std::map<std::tuple<std::string, int, int>, Texture> _sprites;
     std::map<const PixelImage*, std::pair<uint64_t, Texture>> _pixelSprites;
     std::unordered_map<int, TTF_Font*> _fonts; // by size and outline
+    // Textures kept up to a count (and, in software, a size), the least recently used going first.
+    template <class Key> class Lru {
+    public:
+        explicit Lru(std::size_t capacity, std::size_t maxBytes = SIZE_MAX)
+            : _capacity(capacity), _maxBytes(maxBytes) {}
+        const Texture* Find(const Key& key) {
+            auto it = _entries.find(key);
+            if (it == _entries.end()) return nullptr;
+            _order.splice(_order.begin(), _order, it->second.position);
+            return &it->second.texture;
+        }
+        // Keeps the texture; `release` is handed the one that makes room.
+        template <class Release> const Texture* Insert(const Key& key, Texture texture, Release release) {
+            const std::size_t bytes = texture.raster ? texture.raster->bytes() : 0;
+            while (!_order.empty() && (_entries.size() >= _capacity || _bytes + bytes > _maxBytes)) {
+                auto old = _entries.find(_order.back());
+                _bytes -= old->second.texture.raster ? old->second.texture.raster->bytes() : 0;
+                release(old->second.texture);
+                _entries.erase(old);
+                _order.pop_back();
+            }
+            _bytes += bytes;
+            _order.push_front(key);
+            Entry& e = _entries[key];
+            e.texture = texture;
+            e.position = _order.begin();
+            return &e.texture;
+        }
+        template <class Release> void Clear(Release release) {
+            for (auto& [k, e] : _entries)
+                release(e.texture);
+            _entries.clear();
+            _order.clear();
+            _bytes = 0;
+        }
 
-    struct TextEntry {
-        Texture texture;
-        std::list<std::string>::iterator lru;
+    private:
+        struct Entry {
+            Texture texture;
+            typename std::list<Key>::iterator position;
+        };
+        std::size_t _capacity, _maxBytes, _bytes = 0;
+        std::map<Key, Entry> _entries;
+        std::list<Key> _order; // most recent first
     };
-    std::unordered_map<std::string, TextEntry> _texts;
-    std::list<std::string> _textLru;
+    Lru<std::string> _texts{400};
+    Lru<std::tuple<int, int, float, float, uint32_t, uint32_t>> _panels{
+        48}; // the overlays' rounded rectangles
+    Lru<std::tuple<uint64_t, int, int, int, int, int, int>> _scaled{
+        96, 16u << 20}; // rasters drawn at another size
     bool _fontMissingLogged = false;
-    static constexpr std::size_t kMaxTexts = 400;
 };
 
 // Rounds a drawn size up so that small changes (tweens) reuse one raster.

@@ -1,127 +1,204 @@
 #include "host/sdl/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 
 #include "art/sound/synth.h"
-#include "art/sound/wav.h"
 #include "platform/log.h"
 
 namespace vx::host {
 namespace {
-constexpr int kClipCount = 12;
+
+constexpr int kClipCount = art::kSoundTypeCount;
+// Of 128: the music sits under the effects.
+constexpr int kEffectsVolume = static_cast<int>(128 * platform::kEffectsGain + 0.5f);
+constexpr int kMusicVolume = static_cast<int>(128 * platform::kMusicGain + 0.5f);
+
+// A synthesised clip as interleaved stereo 16-bit samples at `rate`.
+std::vector<int16_t> Converted(const art::AudioClip& pcm, int rate) {
+    std::vector<int16_t> out;
+    if (pcm.samples.empty() || pcm.channels <= 0 || pcm.sampleRate <= 0) return out;
+    if (pcm.channels == 2 && pcm.sampleRate == rate) return pcm.samples;
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(pcm.channels),
+                                                 pcm.sampleRate, AUDIO_S16SYS, 2, rate);
+    if (!stream) return out;
+    if (SDL_AudioStreamPut(stream, pcm.samples.data(),
+                           static_cast<int>(pcm.samples.size() * sizeof(int16_t))) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
+        out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(int16_t));
+        const int got =
+            SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(int16_t)));
+        out.resize(got > 0 ? static_cast<std::size_t>(got) / sizeof(int16_t) & ~std::size_t{1} : 0);
+    }
+    SDL_FreeAudioStream(stream);
+    return out;
 }
 
+} // namespace
+
 SdlAudio::SdlAudio()
-    : _chunks(kClipCount, nullptr), _music(kClipCount, nullptr), _musicWav(kClipCount),
-      _pendingLoop(kClipCount, -1) {
+    : _clips(kClipCount), _failed(kClipCount, false), _voices(kClipCount), _pending(kClipCount, -1) {}
+
+SdlAudio::~SdlAudio() {
+    if (_device && !_left) SDL_CloseAudioDevice(_device);
+}
+
+void SdlAudio::Start() {
+    if (_device) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); the game runs silent");
         return;
     }
-    // The music loops are made at this rate in 16-bit stereo: opened the same, they need no conversion, whose
-    // buffers would cost tens of megabytes at start-up; the short effects are converted instead.
-    if (Mix_OpenAudio(art::kMusicSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("audio: cannot open the mixer (") + Mix_GetError() +
+    // The music loops are made at this rate in stereo: opened the same, the device needs no conversion of
+    // theirs; the short effects are converted once when made.
+    SDL_AudioSpec want{};
+    want.freq = art::kMusicSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlAudio::Mix;
+    want.userdata = this;
+    SDL_AudioSpec got{};
+    _device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (!_device) {
+        Log::Warning(std::string("audio: cannot open the audio device (") + SDL_GetError() +
                      "); the game runs silent");
         return;
     }
-    Mix_AllocateChannels(kClipCount + 4);
-    _open = true;
-    // Effects are short and cheap to make; the music loops wait until the first frame is on screen.
-    for (int clip = 0; clip < kClipCount; ++clip)
-        if (!art::IsMusic(clip)) Ensure(clip);
+    _rate = got.freq;
+    _mix.resize(static_cast<std::size_t>(got.samples) * 2);
+    SDL_PauseAudioDevice(_device, 0);
 }
 
-SdlAudio::~SdlAudio() {
-    if (!_open) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (Mix_Chunk* c : _chunks)
-        if (c) Mix_FreeChunk(c);
-    for (Mix_Music* m : _music)
-        if (m) Mix_FreeMusic(m);
-    Mix_CloseAudio();
+void SdlAudio::Leave() {
+    if (!_device || _left) return;
+    SDL_PauseAudioDevice(_device, 1); // once it returns no mixing runs, nor will again
+    _left = true;
 }
 
-bool SdlAudio::Ensure(int clip) {
-    if (!_open || clip < 0 || clip >= kClipCount) return false;
+bool SdlAudio::Make(int clip) {
     const auto i = static_cast<std::size_t>(clip);
-    if (_chunks[i] || _music[i]) return true;
-    std::string wav;
-    {
-        // The samples go as soon as they are WAV bytes: at start-up every copy counts.
-        art::AudioClip pcm = art::SynthesizeClip(clip);
-        wav = art::EncodeWav(pcm);
-    }
-    if (art::IsMusic(clip)) {
-        _musicWav[i] = std::move(wav); // the stream reads these bytes as it plays
-        SDL_RWops* rw = SDL_RWFromConstMem(_musicWav[i].data(), static_cast<int>(_musicWav[i].size()));
-        _music[i] = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-        if (!_music[i]) {
-            Log::Warning("audio: music " + std::to_string(clip) + " could not be loaded: " + Mix_GetError());
-            _musicWav[i].clear();
-            return false;
-        }
-        return true;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) {
-        Log::Warning("audio: clip " + std::to_string(clip) + " could not be loaded: " + Mix_GetError());
+    if (_clips[i]) return true;
+    auto made = std::make_unique<Clip>();
+    made->music = art::IsMusic(clip);
+    made->frames = Converted(art::SynthesizeClip(clip), _rate);
+#if defined(__GLIBC__)
+    // A music loop is mixed in buffers several times its size: handed back to the system once freed, not
+    // kept in the heap for the rest of the run.
+    if (made->music) malloc_trim(0);
+#endif
+    if (made->frames.empty()) {
+        Log::Warning("audio: clip " + std::to_string(clip) + " could not be made");
         return false;
     }
-    Mix_VolumeChunk(chunk, static_cast<int>(MIX_MAX_VOLUME * platform::kEffectsGain + 0.5f));
-    _chunks[i] = chunk;
+    SDL_LockAudioDevice(_device);
+    _clips[i] = std::move(made);
+    SDL_UnlockAudioDevice(_device);
     return true;
 }
 
 void SdlAudio::Play(int clip, bool loop) {
-    if (!_open || clip < 0 || clip >= kClipCount) return;
+    if (clip < 0 || clip >= kClipCount) return;
     const auto i = static_cast<std::size_t>(clip);
-    if (_music[i]) {
-        // Music sits under the effects.
-        Mix_VolumeMusic(static_cast<int>(MIX_MAX_VOLUME * platform::kMusicGain + 0.5f));
-        Mix_PlayMusic(_music[i], loop ? -1 : 0);
+    const Clip* c = _clips[i].get();
+    if (!_device || !c) {
+        _pending[i] = loop ? 1 : 0; // played once it is made
+        return;
+    }
+    SDL_LockAudioDevice(_device);
+    if (c->music) {
+        _music = {c, 0, loop};
         _playingMusic = clip;
-        return;
+    } else {
+        _voices[i] = {c, 0, loop};
     }
-    if (!_chunks[i]) {
-        _pendingLoop[i] = loop ? 1 : 0;
-        return;
-    }
-    Mix_PlayChannel(clip, _chunks[i], loop ? -1 : 0);
+    SDL_UnlockAudioDevice(_device);
 }
 
 void SdlAudio::Stop(int clip) {
-    if (!_open || clip < 0 || clip >= kClipCount) return;
-    _pendingLoop[static_cast<std::size_t>(clip)] = -1;
-    if (_music[static_cast<std::size_t>(clip)]) {
-        if (_playingMusic == clip) Mix_HaltMusic();
-        if (_playingMusic == clip) _playingMusic = -1;
-        return;
+    if (clip < 0 || clip >= kClipCount) return;
+    const auto i = static_cast<std::size_t>(clip);
+    _pending[i] = -1;
+    if (!_device) return;
+    SDL_LockAudioDevice(_device);
+    if (_playingMusic == clip) {
+        _music = {};
+        _playingMusic = -1;
     }
-    Mix_HaltChannel(clip);
+    _voices[i] = {};
+    SDL_UnlockAudioDevice(_device);
 }
 
 bool SdlAudio::IsPlaying(int clip) {
-    if (!_open || clip < 0 || clip >= kClipCount) return false;
-    if (_music[static_cast<std::size_t>(clip)]) return _playingMusic == clip && Mix_PlayingMusic() != 0;
-    return Mix_Playing(clip) != 0 || _pendingLoop[static_cast<std::size_t>(clip)] >= 0;
+    if (clip < 0 || clip >= kClipCount) return false;
+    const auto i = static_cast<std::size_t>(clip);
+    if (_pending[i] >= 0) return true;
+    if (!_device) return false;
+    SDL_LockAudioDevice(_device);
+    const bool playing = _playingMusic == clip ? _music.clip != nullptr : _voices[i].clip != nullptr;
+    SDL_UnlockAudioDevice(_device);
+    return playing;
 }
 
 void SdlAudio::MakePendingClips() {
-    if (!_open) return;
-    for (int clip = 0; clip < kClipCount; ++clip) {
-        if (_chunks[static_cast<std::size_t>(clip)] || _music[static_cast<std::size_t>(clip)]) continue;
-        if (!Ensure(clip)) continue;
-        int pending = _pendingLoop[static_cast<std::size_t>(clip)];
-        _pendingLoop[static_cast<std::size_t>(clip)] = -1;
-        if (pending >= 0) Play(clip, pending == 1);
-        return; // one clip per call, so no single frame stalls long
-    }
+    if (!_device || _left) return;
+    // Effects first (short, and what a first tap plays), then the music loops.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int clip = 0; clip < kClipCount; ++clip) {
+            const auto i = static_cast<std::size_t>(clip);
+            if (_clips[i] || _failed[i] || art::IsMusic(clip) != (pass == 1)) continue;
+            const bool made = Make(clip);
+            if (!made) _failed[i] = true;
+            const int pending = _pending[i];
+            _pending[i] = -1;
+            if (made && pending >= 0) Play(clip, pending == 1);
+            return; // one clip a call, so that no single frame stalls long
+        }
+}
+
+bool SdlAudio::complete() const {
+    if (!_device || _left) return true;
+    for (std::size_t i = 0; i < _clips.size(); ++i)
+        if (!_clips[i] && !_failed[i]) return false;
+    return true;
+}
+
+void SdlAudio::Mix(void* self, uint8_t* stream, int bytes) {
+    static_cast<SdlAudio*>(self)->MixInto(reinterpret_cast<int16_t*>(stream),
+                                          static_cast<std::size_t>(bytes) / sizeof(int16_t));
+}
+
+void SdlAudio::MixInto(int16_t* out, std::size_t samples) {
+    if (_mix.size() < samples) _mix.resize(samples); // only if the device changed its buffer
+    std::fill(_mix.begin(), _mix.begin() + static_cast<std::ptrdiff_t>(samples), 0);
+    auto add = [&](Voice& v, int volume) {
+        std::size_t n = 0;
+        while (v.clip && n < samples) {
+            const std::vector<int16_t>& f = v.clip->frames;
+            const std::size_t take = std::min(samples - n, f.size() - v.at);
+            for (std::size_t k = 0; k < take; ++k)
+                _mix[n + k] += f[v.at + k] * volume / 128;
+            n += take;
+            v.at += take;
+            if (v.at >= f.size()) {
+                if (v.loop)
+                    v.at = 0;
+                else
+                    v = {};
+            }
+        }
+    };
+    for (Voice& v : _voices)
+        add(v, kEffectsVolume);
+    add(_music, kMusicVolume);
+    if (!_music.clip) _playingMusic = -1;
+    for (std::size_t k = 0; k < samples; ++k)
+        out[k] = static_cast<int16_t>(std::clamp<int32_t>(_mix[k], -32768, 32767));
 }
 
 } // namespace vx::host

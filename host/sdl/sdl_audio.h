@@ -1,41 +1,63 @@
 #pragma once
-// SDL2_mixer behind the game's audio seam: every clip synthesised in code. Effects get one mixer channel
-// each, so that a clip restarts when played again; the two music loops stream from their WAV bytes through
-// the mixer's one music stream (one of them plays at a time). Music is made after the first frame is shown.
+// SDL's audio device behind the game's audio seam, mixed here: every clip synthesised in code. Effects have
+// a voice each, so that a clip restarts when played again; one music loop plays at a time, under them. The
+// device opens and the clips are made after the first frame is shown, one a frame, so that neither the
+// audio system nor the synthesis delays the first picture.
 
-#include <string>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include "platform/audio.h"
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
 
 namespace vx::host {
 
 class SdlAudio final : public platform::Audio {
 public:
-    // Opens the audio device; with none, the game runs silent after one log line.
     SdlAudio();
+    // Closes the device, which waits for its last buffer, unless Leave() came first.
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool open() const { return _open; }
+    // Opens the audio device; with none, the game runs silent after one log line.
+    void Start();
+    bool open() const { return _device != 0; }
     void Play(int clip, bool loop) override;
     void Stop(int clip) override;
     bool IsPlaying(int clip) override;
-    // Makes the clips still missing (the music loops) and starts those asked for meanwhile.
+    // Makes one clip still missing and starts it if it was asked for meanwhile.
     void MakePendingClips();
+    // Every clip is made (or could not be), or there is no device to make them for.
+    bool complete() const;
+    // For a program about to exit: silences the device and leaves it to end with the process, since
+    // closing it waits for the audio thread to drain its buffer.
+    void Leave();
 
 private:
-    bool Ensure(int clip);
-    bool _open = false;
-    std::vector<Mix_Chunk*> _chunks;
-    std::vector<Mix_Music*> _music;
-    std::vector<std::string> _musicWav; // the bytes each music stream reads from, kept while it lives
+    struct Clip {
+        std::vector<int16_t> frames; // interleaved stereo at the device's rate
+        bool music = false;
+    };
+    struct Voice {
+        const Clip* clip = nullptr;
+        std::size_t at = 0; // the next sample
+        bool loop = false;
+    };
+    static void Mix(void* self, uint8_t* stream, int bytes);
+    void MixInto(int16_t* out, std::size_t samples);
+    bool Make(int clip);
+
+    uint32_t _device = 0;
+    int _rate = 0;
+    bool _left = false;
+    std::vector<std::unique_ptr<const Clip>> _clips;
+    std::vector<bool> _failed; // clips that could not be made, not tried again
+    std::vector<Voice> _voices; // one an effect; the music's is its own
+    Voice _music;
     int _playingMusic = -1;
-    std::vector<int> _pendingLoop; // -1 none, 0 once, 1 looped: asked for before the clip existed
+    std::vector<int> _pending; // -1 none, 0 once, 1 looped: asked for before the clip existed
+    std::vector<int32_t> _mix; // the callback's sums
 };
 
 } // namespace vx::host

@@ -5,17 +5,20 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <memory>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
-#include "app/game_session.h"
-#include "engine/draw_list.h"
+#include "engine/frame_pacer.h"
+#include "host/sdl/raster_cache.h"
 #include "host/sdl/scene_renderer.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_device.h"
+#include "host/sdl/sdl_input.h"
+#include "host/sdl/window_place.h"
 #include "platform/log.h"
-#include "platform/services.h"
 
 namespace vx::host {
 namespace {
@@ -53,10 +56,110 @@ ScreenInfo ScaledScreen(const ScreenInfo& profile, const Viewport& v) {
     return s;
 }
 
-void ApplyScreen(Scene& scene, const ScreenInfo& screen) {
-    scene.screen() = screen;
-    if (Canvas* c = scene.canvas()) c->Fit(screen.width, screen.height);
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// With VX_STARTUP_CLOCK set to the launcher's CLOCK_MONOTONIC nanoseconds (bench/figures sets it), says when
+// the first frame was up: start-up timed to the picture, beside the bare SDL2 program's.
+void ReportFirstFrame() {
+    const char* launched = std::getenv("VX_STARTUP_CLOCK");
+    if (!launched) return;
+    const auto now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "first frame %.2f ms after launch\n", (now - std::atoll(launched)) / 1e6);
+}
+
+const Color kBars = Color::Hex(0x080a1a);
+
+// Where a window's frames are drawn, always by the software canvas: into the window's own pixels (or into a
+// 32-bit picture copied there when those are of another format), which needs no graphics library at all: no
+// start-up of one, none of its memory. Where a window has no pixels of its own to give, into a picture
+// streamed as one texture a frame to a renderer, the graphics card's if there is one.
+class WindowPicture {
+public:
+    explicit WindowPicture(SDL_Window* window) : _window(window) {}
+    ~WindowPicture() {
+        Drop();
+        if (_renderer) SDL_DestroyRenderer(_renderer);
+    }
+    WindowPicture(const WindowPicture&) = delete;
+    WindowPicture& operator=(const WindowPicture&) = delete;
+
+    // Takes the window's size, again after every change of it.
+    bool Begin() {
+        Drop();
+        if (!_renderer) _surface = SDL_GetWindowSurface(_window);
+        if (_surface) {
+            const Uint32 format = _surface->format->format;
+            if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) return true;
+            _staging =
+                SDL_CreateRGBSurfaceWithFormat(0, _surface->w, _surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            return _staging != nullptr;
+        }
+        if (!_renderer) {
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+            if (!_renderer) return false;
+        }
+        int w = 1, h = 1;
+        SDL_GetRendererOutputSize(_renderer, &w, &h);
+        w = std::max(w, 1);
+        h = std::max(h, 1);
+        _staging = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (_texture) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+        return _staging && _texture;
+    }
+    SDL_Surface* target() const { return _staging ? _staging : _surface; }
+    void Size(int& w, int& h) const {
+        const SDL_Surface* t = target();
+        w = t ? t->w : 1;
+        h = t ? t->h : 1;
+    }
+    // Shows the picture; through a renderer that waits for the display, this waits too.
+    void Present() {
+        if (_renderer) {
+            SDL_UpdateTexture(_texture, nullptr, _staging->pixels, _staging->pitch);
+            SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+            SDL_RenderPresent(_renderer);
+            return;
+        }
+        if (_staging) SDL_BlitSurface(_staging, nullptr, _surface, nullptr);
+        SDL_UpdateWindowSurface(_window);
+    }
+
+private:
+    void Drop() {
+        if (_texture) SDL_DestroyTexture(_texture);
+        if (_staging) SDL_FreeSurface(_staging);
+        _texture = nullptr;
+        _staging = nullptr;
+        _surface = nullptr;
+    }
+    SDL_Window* _window;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr; // the window's own
+    SDL_Surface* _staging = nullptr;
+    SDL_Texture* _texture = nullptr;
+};
+
+// The window and the libraries it uses, closed in order on every path, unless the process ends right after:
+// quitting SDL closes the audio device, which waits for its buffer to drain, and unloads libraries, which
+// waits for any other thread's loading.
+struct Window {
+    SDL_Window* window = nullptr;
+    bool exitAfter = false;
+    ~Window() {
+        if (exitAfter) return;
+        if (window) SDL_DestroyWindow(window);
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
 
 } // namespace
 
@@ -67,201 +170,252 @@ std::filesystem::path UserDataDir() {
     return p;
 }
 
-int RunWindow(const app::Options& options) {
+WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
+    WindowRun run;
+    const Clock::time_point start = Clock::now();
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The window's own pixels as the system gives them (X11's shared memory), not a texture of a graphics
+    // library that SDL would otherwise start for them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("window: SDL cannot start: ") + SDL_GetError());
-        return 1;
+        run.exitCode = 1;
+        return run;
     }
+    Window w;
+    w.exitAfter = options.exitAfter;
     if (IMG_Init(IMG_INIT_PNG) == 0)
         Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
     TTF_Init();
 
-    app::DeviceProfile profile = *app::ParseDeviceProfile(options.device);
+    const ScreenInfo& profile = options.screen;
+    const std::filesystem::path dataFolder = options.dataFolder.empty() ? UserDataDir() : options.dataFolder;
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    float k =
-        std::min({1.0f, 0.9f * usable.h / profile.screen.height, 0.9f * usable.w / profile.screen.width});
-    int winW = std::max(160, static_cast<int>(profile.screen.width * k));
-    int winH = std::max(284, static_cast<int>(profile.screen.height * k));
-    SDL_Window* window = SDL_CreateWindow("Vexilor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
-                                          winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
+    float k = std::min({1.0f, 0.9f * usable.h / profile.height, 0.9f * usable.w / profile.width});
+    constexpr int kMinW = 160, kMinH = 284;
+    WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                      std::max(kMinW, static_cast<int>(profile.width * k)),
+                      std::max(kMinH, static_cast<int>(profile.height * k)), false};
+    // Where the player left it, if that is still on a display.
+    const std::filesystem::path placeFile = dataFolder.empty() ? std::filesystem::path() : dataFolder / "window.json";
+    if (std::optional<WindowPlace> kept = placeFile.empty() ? std::nullopt : LoadWindowPlace(placeFile)) {
+        std::vector<DisplayArea> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+            if (SDL_Rect r; SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+        if (std::optional<WindowPlace> fitted = PlaceOnDisplays(*kept, displays, kMinW, kMinH)) place = *fitted;
+    }
+    w.window = SDL_CreateWindow("Vexilor", place.x, place.y, place.w, place.h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                    (place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (!w.window) {
         Log::Error(std::string("window: cannot open a window: ") + SDL_GetError());
-        SDL_Quit();
-        return 1;
+        run.exitCode = 1;
+        return run;
     }
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        Log::Error(std::string("window: no renderer: ") + SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
+    auto picture = std::make_unique<WindowPicture>(w.window); // goes before the window
+    if (!picture->Begin()) {
+        Log::Error(std::string("window: nothing to draw with: ") + SDL_GetError());
+        run.exitCode = 1;
+        return run;
     }
-    SDL_RendererInfo info;
-    bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     int refresh = 60;
     SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0)
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w.window), &mode) == 0 && mode.refresh_rate > 0)
         refresh = mode.refresh_rate;
 
-    // The game, its drawer and its sound go before the renderer and the libraries they use.
-    {
-        auto audio = std::make_shared<SdlAudio>();
-        app::SessionConfig config;
-        config.recordCalls = false; // a player's game
-        config.dataDir = options.dataDir.empty() ? UserDataDir() : std::filesystem::path(options.dataDir);
-        if (config.dataDir.empty()) config.dataDir = app::MakeTemporaryDataDir();
-        config.device = profile;
-        config.seed = options.seed;
-        config.deviceOverride = std::make_shared<SdlDevice>(options.language);
-        config.audio = audio;
-        config.refreshRate = refresh;
+    // The game, its drawer and its sound go before the window and the libraries they use.
+    auto audio = std::make_shared<SdlAudio>();
+    WindowParts parts;
+    parts.device = std::make_shared<SdlDevice>(options.language);
+    parts.audio = audio;
+    parts.refreshRate = refresh;
+    parts.dataFolder = dataFolder;
+    int outW = 0, outH = 0;
+    auto outputSize = [&] { picture->Size(outW, outH); };
+    outputSize();
+    Viewport view = FitViewport(outW, outH, profile);
+    parts.screen = ScaledScreen(profile, view);
+    // Before the game, whose start loads libraries on another thread: the drawer starts a thread of its own.
+    SceneRenderer drawer(picture->target());
+    if (!parts.dataFolder.empty())
+        drawer.SetCache(std::make_shared<RasterCache>(parts.dataFolder / "rasters"));
+    std::unique_ptr<FrameSource> game = make(parts);
+    if (!game) {
+        run.exitCode = 1;
+        return run;
+    }
 
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(renderer, &outW, &outH);
-        Viewport view = FitViewport(outW, outH, profile.screen);
-        config.device.screen = ScaledScreen(profile.screen, view);
-        app::GameSession session(config);
-        Scene& scene = session.scene();
-        SceneRenderer drawer(renderer);
-        DrawList list;
-
-        Uint64 freq = SDL_GetPerformanceFrequency();
-        Uint64 last = SDL_GetPerformanceCounter();
-        bool running = true, hidden = false, firstFrame = true;
-        int64_t drawn = 0; // with --frames the window closes after that many drawn frames: start-up timing
-        // Window points to the game picture's pixels.
-        auto toView = [&](int wx, int wy) {
-            int ww = 1, wh = 1;
-            SDL_GetWindowSize(window, &ww, &wh);
-            float sx = static_cast<float>(outW) / std::max(ww, 1),
-                  sy = static_cast<float>(outH) / std::max(wh, 1);
-            return Vec2{wx * sx - view.x, wy * sy - view.y};
-        };
-        while (running) {
-            SDL_Event e;
-            // A hidden window waits for events instead of spinning.
-            bool have = hidden ? SDL_WaitEventTimeout(&e, 200) != 0 : SDL_PollEvent(&e) != 0;
-            while (have) {
-                switch (e.type) {
-                case SDL_QUIT:
-                    running = false;
+    // Window points to the game picture's pixels.
+    auto toView = [&](int wx, int wy) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(w.window, &ww, &wh);
+        float sx = static_cast<float>(outW) / std::max(ww, 1),
+              sy = static_cast<float>(outH) / std::max(wh, 1);
+        return Vec2{wx * sx - view.x, wy * sy - view.y};
+    };
+    // The window's place out of full screen, as it is moved and sized.
+    auto fullscreen = [&] { return (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+    auto noteWindowed = [&] {
+        if (fullscreen()) return;
+        SDL_GetWindowPosition(w.window, &place.x, &place.y);
+        SDL_GetWindowSize(w.window, &place.w, &place.h);
+    };
+    if (!place.fullscreen) noteWindowed();
+    GamePads pads;
+    FramePacer pacer(SecondsSince(start), game->frameRate());
+    double last = SecondsSince(start);
+    bool running = true, hidden = false, dirty = true;
+    uint64_t drawnSignature = 0;
+    auto over = [&] {
+        return (options.frames && run.frames >= *options.frames) ||
+               (options.seconds && SecondsSince(start) >= *options.seconds);
+    };
+    while (running && !over()) {
+        if (hidden) {
+            // A hidden or minimised window draws nothing and steps nothing: it waits for the events that
+            // bring it back.
+            SDL_WaitEventTimeout(nullptr, 100);
+        } else {
+            const double wait = pacer.due() - SecondsSince(start);
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+        SDL_Event e;
+        Input& input = game->input();
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    hidden = true;
                     break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                        e.window.event == SDL_WINDOWEVENT_HIDDEN)
-                        hidden = true;
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                        e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED)
-                        hidden = false;
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        SDL_GetRendererOutputSize(renderer, &outW, &outH);
-                        view = FitViewport(outW, outH, profile.screen);
-                        ApplyScreen(scene, ScaledScreen(profile.screen, view));
-                    }
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    hidden = false;
                     break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP: {
-                    if (e.button.button != SDL_BUTTON_LEFT) break;
-                    Vec2 p = toView(e.button.x, e.button.y);
-                    if (e.type == SDL_MOUSEBUTTONDOWN)
-                        scene.input().Press(p);
-                    else
-                        scene.input().Release(p);
+                case SDL_WINDOWEVENT_MOVED:
+                    noteWindowed();
                     break;
-                }
-                case SDL_MOUSEMOTION:
-                    scene.input().Move(toView(e.motion.x, e.motion.y));
-                    break;
-                case SDL_MOUSEWHEEL: {
-                    float notches = e.wheel.preciseY;
-                    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-                    scene.input().wheel += notches;
-                    break;
-                }
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                        scene.input().backPressed = true;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    noteWindowed();
+                    if (picture->Begin()) drawer.Retarget(picture->target());
+                    outputSize();
+                    view = FitViewport(outW, outH, profile);
+                    game->Resize(ScaledScreen(profile, view));
                     break;
                 default:
                     break;
                 }
-                have = SDL_PollEvent(&e) != 0;
+                dirty = true; // whatever the window went through, its picture is drawn again
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                drawer.Clear(); // the textures went with the device
+                dirty = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                Vec2 p = toView(e.button.x, e.button.y);
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    input.Press(p);
+                else
+                    input.Release(p);
+                break;
             }
-            if (!running) break;
-            Uint64 now = SDL_GetPerformanceCounter();
-            double real = static_cast<double>(now - last) / static_cast<double>(freq);
-            last = now;
-            if (hidden) continue;
-            float dt = static_cast<float>(std::min(real, 0.1));
-            platform::OverlayStack* overlays = session.services().overlays;
-            if (overlays)
-                RouteInputToOverlays(scene.input(), *overlays, scene.screen().width, scene.screen().height,
-                                     scene.clock().realtime);
-            scene.Step(session.FrameTime(dt), real);
-            session.PumpServices();
-
-            BuildDrawList(scene, list);
-            SDL_SetRenderDrawColor(renderer, 8, 10, 26, 255);
-            SDL_RenderClear(renderer);
-            SDL_Rect clip{view.x, view.y, view.w, view.h};
-            SDL_RenderSetClipRect(renderer, &clip);
-            drawer.DrawFrame(list, view.x, view.y, view.w, view.h);
-            if (overlays)
-                drawer.DrawOverlays(*overlays, scene.clock().realtime, view.x, view.y, view.w, view.h);
-            SDL_RenderSetClipRect(renderer, nullptr);
-            SDL_RenderPresent(renderer);
-            if (options.frames && ++drawn >= *options.frames) running = false;
-            if (firstFrame)
-                firstFrame = false;
-            else
-                audio->MakePendingClips();
-            if (!vsync) {
-                // No vertical sync: sleep out the rest of the display's frame.
-                double spent =
-                    static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-                double frame = 1.0 / refresh;
-                if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000));
+            case SDL_MOUSEMOTION:
+                input.Move(toView(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: {
+                float notches = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                input.wheel += notches;
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (!e.key.repeat) {
+                        noteWindowed();
+                        SDL_SetWindowFullscreen(w.window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        dirty = true;
+                    }
+                    break;
+                }
+                PressFromEvent(input, e);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                PressFromEvent(input, e);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                pads.Handle(e);
+                break;
+            default:
+                break;
             }
         }
+        if (!running) break;
+        const double now = SecondsSince(start);
+        const double real = now - last;
+        last = now;
+        if (hidden) continue;
+
+        game->Frame(real);
+        ++run.frames;
+        const FrameView& frame = game->View();
+        const bool draw = dirty || frame.signature != drawnSignature;
+        double presentSeconds = 0;
+        if (draw) {
+            if (dirty) {
+                drawer.FillOpaque(0, 0, outW, outH, kBars); // around the picture
+                drawer.Invalidate();
+            }
+            drawer.DrawView(frame, view.x, view.y, view.w, view.h);
+            const double before = SecondsSince(start);
+            picture->Present();
+            presentSeconds = SecondsSince(start) - before;
+            drawnSignature = frame.signature;
+            dirty = false;
+            if (++run.drawn == 1) ReportFirstFrame();
+        }
+        // Sound waits until the first picture is up: the device opens after the second frame, and the clips
+        // are made a piece a frame from then on.
+        if (run.frames > 1 && !audio->open()) audio->Start();
+        if (run.frames > 2) audio->MakePendingClips();
+        if (run.frames == 3) pads.Start(); // the game pads' system, once the picture is up
+        pacer.SetRate(game->frameRate());
+        pacer.FrameEnded(SecondsSince(start), draw, presentSeconds);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    TTF_Quit();
-    IMG_Quit();
-    SDL_Quit();
-    return 0;
+    game.reset();
+    if (options.exitAfter) audio->Leave(); // silenced; the device ends with the process
+    noteWindowed();
+    place.fullscreen = fullscreen();
+    run.place = place;
+    if (!placeFile.empty()) SaveWindowPlace(placeFile, place);
+    run.seconds = SecondsSince(start);
+    Log::Info("window: " + std::to_string(run.frames) + " frames, " + std::to_string(run.drawn) + " drawn");
+    return run;
 }
 
-bool SaveScreenshot(Scene& scene, const std::string& file) {
-    const ScreenInfo& s = scene.screen();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_ARGB8888);
+bool SaveScreenshot(const FrameView& view, const std::string& file) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(view.width, 1), std::max(view.height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error(std::string("screenshot: no surface: ") + SDL_GetError());
         return false;
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        Log::Error(std::string("screenshot: no renderer: ") + SDL_GetError());
-        SDL_FreeSurface(surface);
-        return false;
-    }
     bool ok = false;
     {
-        SceneRenderer drawer(renderer);
-        DrawList list;
-        BuildDrawList(scene, list);
-        drawer.DrawFrame(list, 0, 0, s.width, s.height);
-        if (platform::OverlayStack* overlays = scene.services() ? scene.services()->overlays : nullptr)
-            drawer.DrawOverlays(*overlays, scene.clock().realtime, 0, 0, s.width, s.height);
-        SDL_RenderPresent(renderer);
+        SceneRenderer drawer(surface);
+        drawer.DrawView(view, 0, 0, view.width, view.height);
         ok = IMG_SavePNG(surface, file.c_str()) == 0;
         if (!ok) Log::Error("screenshot: cannot write " + file + ": " + IMG_GetError());
     }
-    SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     return ok;
 }

@@ -24,6 +24,7 @@ bool WebAudio::IsPlaying(int clip) {
 void WebAudio::Open() {
     if (_mixer) return;
     _mixer = std::make_unique<SdlAudio>();
+    _mixer->Start();
     for (int clip : _loops)
         _mixer->Play(clip, true);
     _loops.clear();

@@ -22,6 +22,7 @@ public:
     void Open();
     void MakePendingClips();
     bool open() const { return _mixer != nullptr; }
+    bool complete() const { return _mixer && _mixer->complete(); }
 
 private:
     std::unique_ptr<SdlAudio> _mixer;

@@ -26,6 +26,7 @@
 #include "engine/draw_list.h"
 #include "engine/ui.h"
 #include "host/sdl/scene_renderer.h"
+#include "host/sdl/sdl_input.h"
 #include "host/web/web_audio.h"
 #include "host/web/web_device.h"
 #include "host/web/web_store.h"
@@ -86,9 +87,10 @@ public:
     json Query(const std::string& what, const std::string& name);
 
 private:
+    app::GameSession* CurrentSession() { return _driver ? _driver->session() : _session.get(); }
     Scene* CurrentScene() {
-        if (_driver) return _driver->session() ? &_driver->session()->scene() : nullptr;
-        return _session ? &_session->scene() : nullptr;
+        app::GameSession* session = CurrentSession();
+        return session ? &session->scene() : nullptr;
     }
     void StartGame();
     bool StartScript();
@@ -269,8 +271,7 @@ void Page::HandleEvents() {
             break;
         }
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                scene->input().backPressed = true;
+            PressFromEvent(scene->input(), e);
             break;
         default:
             break;
@@ -352,18 +353,14 @@ void Page::FinishScript(const app::ScriptResult& result) {
 }
 
 void Page::Draw() {
-    Scene* scene = CurrentScene();
     SDL_SetRenderDrawColor(_renderer, 8, 10, 26, 255);
     SDL_RenderClear(_renderer);
-    if (scene) {
-        const ScreenInfo& s = scene->screen();
+    if (app::GameSession* session = CurrentSession()) {
+        const FrameView& view = session->View();
         // A script's scene keeps its own profile's size and is scaled to the canvas.
-        const bool scaled = s.width != _outW || s.height != _outH;
-        SDL_RenderSetLogicalSize(_renderer, scaled ? s.width : 0, scaled ? s.height : 0);
-        BuildDrawList(*scene, _list);
-        _drawer->DrawFrame(_list, 0, 0, s.width, s.height);
-        if (platform::OverlayStack* overlays = scene->services() ? scene->services()->overlays : nullptr)
-            _drawer->DrawOverlays(*overlays, scene->clock().realtime, 0, 0, s.width, s.height);
+        const bool scaled = view.width != _outW || view.height != _outH;
+        SDL_RenderSetLogicalSize(_renderer, scaled ? view.width : 0, scaled ? view.height : 0);
+        _drawer->DrawView(view, 0, 0, view.width, view.height);
     }
     SDL_RenderPresent(_renderer);
 }
@@ -380,10 +377,11 @@ void Page::Frame() {
     if (!_drawn) {
         _drawn = true;
         vx_page_first_frame();
-    } else if (_audio && _audioFrames < 60) {
-        // Once the game is on screen: the mixer and its effects, then the music loops, a few frames apart.
+    } else if (_audio && !_audio->complete()) {
+        // Once the game is on screen: the audio device, then the clips, one every few frames (the effects
+        // first, then the music loops).
         if (_audioFrames == 1) _audio->Open();
-        if (_audioFrames % 15 == 14) _audio->MakePendingClips();
+        if (_audioFrames > 1 && _audioFrames % 4 == 0) _audio->MakePendingClips();
         ++_audioFrames;
     }
     _store.Pump();

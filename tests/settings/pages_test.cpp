@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/build_settings.h"
+#include "platform/sdl/ttf_text_measure.h"
 #include "platform/services.h"
 #include "settings/web_view_controller.h"
 #include "support/game_fixture.h"
@@ -289,6 +290,11 @@ TEST_F(Pages, TheShippedPagesRead) {
 }
 
 TEST(PageText, WrapsAtSpacesAndInsideLongWords) {
+    platform::TtfTextMeasure font; // the game's own font, as the page viewer measures with it
+    auto WrapPageText = [&font](const std::string& text, float size, float width) {
+        return vx::WrapPageText(text, size, width, font);
+    };
+    auto PageTextWidth = [&font](const std::string& text, float size) { return font.Width(text, size); };
     EXPECT_EQ(WrapPageText("", 36, 500), std::vector<std::string>{});
     EXPECT_EQ(WrapPageText("one two", 36, 1000), std::vector<std::string>{"one two"});
     EXPECT_EQ(WrapPageText("one\ntwo", 36, 1000), (std::vector<std::string>{"one", "two"}));

@@ -1,0 +1,19 @@
+#pragma once
+// The game's font file, found at run time: beside the program first (fonts/, or share/vexilor/fonts/ of an
+// installed game), then through fontconfig. The window, the headless runs and the tests all draw and
+// measure with the file this returns.
+
+#include <filesystem>
+
+namespace vx::platform {
+
+inline constexpr const char* kFontFileName = "Comfortaa-Bold.ttf";
+inline constexpr const char* kFontPattern = "Comfortaa:bold";
+
+// The font to use, looked up once a process; empty after one clear log line when there is none.
+const std::filesystem::path& FontFile();
+
+// The lookup itself, beside `programFolder` and then through fontconfig.
+std::filesystem::path FindFontFile(const std::filesystem::path& programFolder);
+
+} // namespace vx::platform

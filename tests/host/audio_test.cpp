@@ -1,0 +1,68 @@
+// The window's sound through a real SDL audio device (the disk driver, which writes what it plays to a
+// file): a sound asked for before the device opens is heard once its clip is made; stopping silences it.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "app/game_session.h"
+#include "art/sound/synth.h"
+#include "host/sdl/sdl_audio.h"
+#include "platform/log.h"
+
+namespace vx::host {
+namespace {
+
+// The peak of the samples the device wrote, and how many it wrote.
+std::pair<int, std::size_t> Written(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int peak = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        int16_t s;
+        std::memcpy(&s, bytes.data() + i, 2);
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    return {peak, bytes.size() / 2};
+}
+
+TEST(SdlAudio, ASoundAskedBeforeTheDeviceOpensIsHeardOnceMade) {
+    Log::SetEcho(false);
+    const std::filesystem::path dir = app::MakeTemporaryDataDir();
+    const std::filesystem::path file = dir / "played.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    constexpr int kCoin = 11;
+    {
+        SdlAudio audio;
+        audio.Play(kCoin, false);
+        EXPECT_TRUE(audio.IsPlaying(kCoin)) << "waiting for its clip counts as playing";
+        audio.Start();
+        ASSERT_TRUE(audio.open());
+        for (int frame = 0; frame < 2 * art::kSoundTypeCount; ++frame)
+            audio.MakePendingClips();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        audio.Stop(kCoin);
+        EXPECT_FALSE(audio.IsPlaying(kCoin));
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const auto [peak, samples] = Written(file);
+    EXPECT_GT(samples, 0u);
+    EXPECT_GT(peak, 1000) << "the coin was heard";
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    Log::SetEcho(true);
+}
+
+} // namespace
+} // namespace vx::host
