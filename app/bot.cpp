@@ -11,11 +11,11 @@
 
 #include <unistd.h>
 
-#include "core/board_solver.h"
-#include "core/game_controller.h"
+#include "puzzle/board_solver.h"
+#include "game/game_controller.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
-#include "progress/ui_manager.h"
+#include "game/ui_manager.h"
 
 namespace vx::app {
 namespace {

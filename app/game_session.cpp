@@ -6,8 +6,8 @@
 #include <limits>
 #include <unistd.h>
 
-#include "core/game_controller.h"
-#include "core/game_manager.h"
+#include "game/game_controller.h"
+#include "registry/game_manager.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/random.h"

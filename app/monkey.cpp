@@ -13,8 +13,8 @@
 
 #include "app/invariants.h"
 #include "app/script_driver.h"
-#include "core/board_solver.h"
-#include "core/game_controller.h"
+#include "puzzle/board_solver.h"
+#include "game/game_controller.h"
 #include "platform/service_log.h"
 
 namespace vx::app {

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/bot.h"
-#include "core/game_controller.h"
+#include "game/game_controller.h"
 #include "engine/keys.h"
 #include "engine/random.h"
 #include "platform/file_read.h"
@@ -22,9 +22,9 @@
 #include "platform/service_log.h"
 #include "platform/services.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
-#include "services/ad_script.h"
-#include "settings/language_script.h"
-#include "settings/sound_manager.h"
+#include "ads/ad_script.h"
+#include "languages/language_script.h"
+#include "sound/sound_manager.h"
 
 namespace vx::app {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/game_session.h"
-#include "core/board_solver.h"
-#include "core/game_controller.h"
+#include "puzzle/board_solver.h"
+#include "game/game_controller.h"
 #include "engine/random.h"
 #include "platform/log.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/game_session.h"
-#include "core/game_controller.h"
+#include "game/game_controller.h"
 #include "platform/log.h"
 
 namespace {

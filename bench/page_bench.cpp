@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/sdl/ttf_text_measure.h"
-#include "settings/web_view_controller.h"
+#include "pages/web_view_controller.h"
 
 namespace {
 

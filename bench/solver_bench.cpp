@@ -2,7 +2,7 @@
 // filled tubes plus two empty ones. Every iteration is a new deal from one seeded sequence, so repetitions
 // see the same boards.
 
-#include "core/board_solver.h"
+#include "puzzle/board_solver.h"
 
 #include <benchmark/benchmark.h>
 

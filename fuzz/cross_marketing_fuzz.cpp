@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/log.h"
-#include "services/cross_marketing_controller.h"
-#include "services/cross_marketing_ui_controller.h"
+#include "remote/cross_marketing_controller.h"
+#include "remote/cross_marketing_ui_controller.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vx::Log::SetEcho(false);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/local/html_text.h"
-#include "settings/web_view_controller.h"
+#include "pages/web_view_controller.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "scene/cross_marketing.h"
 
-#include "services/cross_marketing_button_controller.h"
-#include "services/cross_marketing_controller.h"
-#include "services/cross_marketing_ui_controller.h"
+#include "remote/cross_marketing_button_controller.h"
+#include "remote/cross_marketing_controller.h"
+#include "remote/cross_marketing_ui_controller.h"
 
 namespace vx::scene {
 namespace {

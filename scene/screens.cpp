@@ -1,16 +1,16 @@
 #include "scene/screens.h"
 
-#include "core/dead_end_watch.h"
-#include "progress/animation_button_controller.h"
-#include "progress/continue_button_script.h"
-#include "progress/fill_image_script.h"
-#include "progress/hud.h"
-#include "progress/keyboard_control.h"
-#include "progress/play_button_animation.h"
-#include "progress/take_gift_button_script.h"
+#include "game/dead_end_watch.h"
+#include "widgets/animation_button_controller.h"
+#include "widgets/continue_button_script.h"
+#include "widgets/fill_image_script.h"
+#include "game/hud.h"
+#include "game/keyboard_control.h"
+#include "widgets/play_button_animation.h"
+#include "widgets/take_gift_button_script.h"
 #include "scene/background_view.h"
 #include "scene/decorations.h"
-#include "settings/screen_safe_area_scaler.h"
+#include "widgets/screen_safe_area_scaler.h"
 
 namespace vx::scene {
 namespace {

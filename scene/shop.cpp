@@ -1,5 +1,5 @@
 #include "art/items.h"
-#include "progress/shop_controller.h"
+#include "shop/shop_controller.h"
 #include "scene/screens.h"
 
 namespace vx::scene {

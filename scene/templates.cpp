@@ -1,9 +1,9 @@
 #include <string>
 
 #include "art/items.h"
-#include "core/ball_script.h"
-#include "core/board_effects.h"
-#include "core/tube_script.h"
+#include "game/ball_script.h"
+#include "game/board_effects.h"
+#include "game/tube_script.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"

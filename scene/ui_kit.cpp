@@ -1,7 +1,7 @@
 #include "scene/ui_kit.h"
 
-#include "progress/hud.h"
-#include "settings/language_script.h"
+#include "game/hud.h"
+#include "languages/language_script.h"
 
 namespace vx::scene {
 

@@ -1,5 +1,5 @@
 #include "settings/settings_controller.h"
-#include "core/game_manager.h"
+#include "registry/game_manager.h"
 
 #include <chrono>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "settings/sound_manager.h"
-#include "settings/vibrator_manager.h"
+#include "sound/sound_manager.h"
+#include "sound/vibrator_manager.h"
 
 namespace vx {
 

@@ -6,8 +6,8 @@
 
 #include "engine/ui.h"
 #include "platform/build_settings.h"
-#include "settings/language_script.h"
-#include "settings/setting_switches.h"
+#include "languages/language_script.h"
+#include "sound/setting_switches.h"
 
 namespace vx {
 

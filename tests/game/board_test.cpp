@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "core/board_solver.h"
+#include "puzzle/board_solver.h"
 #include "engine/random.h"
 #include "support/game_fixture.h"
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/board_effects.h"
-#include "core/drop_path.h"
+#include "game/board_effects.h"
+#include "game/drop_path.h"
 #include "engine/physics.h"
-#include "progress/hud.h"
+#include "game/hud.h"
 #include "support/game_fixture.h"
 
 namespace vx {

@@ -1,7 +1,7 @@
 // Taps, moves, undo, the clock and the end of a level, played through real taps on level 1's fixed board:
 // Tube0 holds A A A B, Tube1 A B B B, Tube2 is empty.
 
-#include "progress/animation_controller.h"
+#include "game/animation_controller.h"
 #include "support/game_fixture.h"
 
 namespace vx {

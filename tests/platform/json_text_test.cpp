@@ -15,7 +15,7 @@
 #include "platform/local/local_notifications.h"
 #include "platform/log.h"
 #include "platform/testing/memory_key_value_store.h"
-#include "services/cross_marketing_controller.h"
+#include "remote/cross_marketing_controller.h"
 
 namespace vx::platform {
 namespace {

@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_session.h"
-#include "core/game_controller.h"
+#include "game/game_controller.h"
 #include "platform/build_settings.h"
 #include "platform/curl/curl_http.h"
 #include "platform/log.h"

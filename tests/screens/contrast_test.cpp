@@ -13,8 +13,8 @@
 
 #include "engine/draw_list.h"
 #include "host/sdl/scene_renderer.h"
-#include "progress/animation_controller.h"
-#include "progress/fill_image_script.h"
+#include "game/animation_controller.h"
+#include "widgets/fill_image_script.h"
 #include "support/game_fixture.h"
 
 namespace vx {

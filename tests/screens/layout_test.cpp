@@ -15,7 +15,7 @@
 #include "art/catalogue.h"
 #include "art/items.h"
 #include "art/svg/backgrounds.h"
-#include "core/board_camera.h"
+#include "game/board_camera.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
 #include "platform/local/local_remote_config.h"

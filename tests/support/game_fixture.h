@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/game_session.h"
-#include "core/game_controller.h"
+#include "game/game_controller.h"
 #include "platform/local/local_ads.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
-#include "progress/player_data.h"
-#include "progress/ui_manager.h"
+#include "player/player_data.h"
+#include "game/ui_manager.h"
 
 namespace vx::testing {
 

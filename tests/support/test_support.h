@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the tests: a scene stepped at a fixed 60 frames per second.
 
-#include "core/game_manager.h"
+#include "registry/game_manager.h"
 #include "engine/scene.h"
 #include "platform/services.h"
 

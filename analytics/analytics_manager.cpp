@@ -1,0 +1,78 @@
+#include "analytics/analytics_manager.h"
+#include "registry/game_manager.h"
+
+#include "platform/service_log.h"
+#include "platform/services.h"
+
+namespace vx {
+namespace {
+
+const char* YesNo(bool b) {
+    return b ? "True" : "False";
+}
+
+} // namespace
+
+void AnalyticsManager::Send(const char* event, std::vector<AnalyticsParameter> parameters) {
+    std::vector<std::string> args;
+    args.reserve(parameters.size());
+    for (const AnalyticsParameter& p : parameters) {
+        if (const auto* i = std::get_if<int64_t>(&p.value))
+            args.push_back(p.name + "=" + std::to_string(*i));
+        else
+            args.push_back(p.name + "=" + std::get<std::string>(p.value));
+    }
+    ServiceLog::Record("analytics", event, std::move(args));
+    if (platform::Analytics* analytics = GameManager::Platform().analytics)
+        analytics->LogEvent(event, parameters);
+}
+
+void AnalyticsManager::LevelStart(int level) {
+    Send(kLevelStart, {{"level_name", int64_t{level}}});
+}
+void AnalyticsManager::LevelEnd(int level, bool success) {
+    Send(kLevelEnd, {{"level_name", int64_t{level}}, {"success", std::string(YesNo(success))}});
+}
+void AnalyticsManager::ExtraTube(int level) {
+    Send(kSpendVirtualCurrency, {{"item_name_extra_tube", int64_t{level}}});
+}
+void AnalyticsManager::ExtraTime(int level) {
+    Send(kSpendVirtualCurrency, {{"item_name_extra_time", int64_t{level}}});
+}
+void AnalyticsManager::NoTimeRevive(int level, bool isTaked) {
+    Send(kSpendVirtualCurrency,
+         {{"item_name_noTimeRevive", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
+}
+void AnalyticsManager::CoinBonus(int level, bool isTaked) {
+    Send(kSpendVirtualCurrency,
+         {{"item_name_coin_bonus", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
+}
+void AnalyticsManager::CaseOpen(int level, bool isTaked) {
+    Send(kSpendVirtualCurrency,
+         {{"item_name_case_open", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
+}
+void AnalyticsManager::Refresh(int /*level*/) {
+    Send(kSelectContent, {{"content_type", std::string("restart")}});
+}
+void AnalyticsManager::PurchasedBallType(const std::string& type) {
+    Send(kSpendVirtualCurrency, {{"item_name_purchased_ball_type", type}});
+}
+void AnalyticsManager::PurchasedThemeType(const std::string& type) {
+    Send(kSpendVirtualCurrency, {{"item_name_purchased_theme_type", type}});
+}
+void AnalyticsManager::SelectedBallType(const std::string& type) {
+    Send(kSpendVirtualCurrency, {{"item_name_selected_ball_type", type}});
+}
+void AnalyticsManager::SelectedThemeType(const std::string& type) {
+    Send(kSpendVirtualCurrency, {{"item_name_selected_theme_type", type}});
+}
+void AnalyticsManager::CrossMarketingShow(const std::string& platform, const std::string& appName) {
+    Send(kAdImpression,
+         {{kAdSource, std::string("CrossMarketingShow")}, {kAdPlatform, platform}, {kAdUnitName, appName}});
+}
+void AnalyticsManager::CrossMarketingClick(const std::string& platform, const std::string& appName) {
+    Send(kAdImpression,
+         {{kAdSource, std::string("CrossMarketingClick")}, {kAdPlatform, platform}, {kAdUnitName, appName}});
+}
+
+} // namespace vx

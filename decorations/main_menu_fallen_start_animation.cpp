@@ -1,0 +1,19 @@
+#include "decorations/main_menu_fallen_start_animation.h"
+
+namespace vx {
+
+void MainMenuFallenStartAnimation::OnEnable() {
+    transform().SetLocalPosition(startPos);
+    StartRoutine(Sweep());
+}
+
+// Ends when the star is hidden; a sweep already under way is left to its tween.
+Routine MainMenuFallenStartAnimation::Sweep() {
+    for (;;) {
+        scene().tweens().LocalMove(gameObject(), targetPos, animationSpeed);
+        co_await Wait(delayTime);
+        transform().SetLocalPosition(startPos);
+    }
+}
+
+} // namespace vx

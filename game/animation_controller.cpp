@@ -1,0 +1,109 @@
+#include "game/animation_controller.h"
+
+#include "registry/game_manager.h"
+#include "platform/service_log.h"
+#include "game/hud.h"
+#include "game/ui_manager.h"
+#include "sound/sound_manager.h"
+
+namespace vx {
+
+Ref<AnimationController> AnimationController::_instance;
+
+namespace {
+// (-0.37, -0.89) in the world of the camera at y -0.14 showing 10.48 units over 1920 canvas units.
+constexpr Vec2 kCoinStart{-0.37f * 1920 / 10.48f, (-0.89f + 0.14f) * 1920 / 10.48f};
+} // namespace
+
+void AnimationController::Awake() {
+    if (!_instance) _instance = this;
+}
+
+void AnimationController::PlayGoldAnimation() {
+    ServiceLog::Record("animation", "PlayGoldAnimation");
+    StartRoutine(GoldFly());
+}
+
+Routine AnimationController::GoldFly() {
+    if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(SoundType::ChestOpenSound, false);
+    for (int coin = 1; coin <= 6; ++coin) {
+        GameObject* templ = _gold.get();
+        if (!templ) co_return;
+        // The coins set out from the world point (-0.37, -0.89) of the camera the canvas was laid out for,
+        // which is this point of the canvas whatever the camera frames now.
+        Vec3 from{-0.37f, -0.89f, 0};
+        if (Canvas* canvas = scene().canvas()) {
+            Vec2 p = canvas->transform().worldMatrix().Apply(kCoinStart);
+            from = {p.x, p.y, 0};
+        }
+        GameObject* c = scene().Instantiate(templ, from, templ->transform().parent());
+        c->transform().SetPosition(from);
+        StartRoutine(RemoveCoin(c));
+        c->SetActive(true);
+        if (GameObject* target = _goldImage.get())
+            scene().tweens().Move(c, target->transform().position(), 0.25f);
+        co_await Wait(0.1);
+    }
+}
+
+Routine AnimationController::RemoveCoin(Ref<GameObject> coin) {
+    co_await Wait(0.25);
+    if (GameObject* c = coin.get()) scene().tweens().Kill(c);
+    // The coin has reached the counter: the gold label counts up as the coins come in.
+    if (GameManager* gm = GameManager::GetInstance())
+        if (UIManager* ui = gm->uiManager.get())
+            if (Text* label = ui->goldText.get())
+                if (auto* counter = label->gameObject()->GetComponent<CountUpLabel>()) counter->CoinArrived();
+    co_await NextFrame();
+    if (GameObject* c = coin.get()) scene().Destroy(c);
+}
+
+void AnimationController::ShowNextButtonAnimation() {
+    StartRoutine(RevealNextButton());
+}
+
+Routine AnimationController::RevealNextButton() {
+    co_await Wait(1.2);
+    UIManager* ui = GameManager::Screens();
+    if (ui)
+        if (Button* b = ui->nextGameButton.get()) b->gameObject()->SetActive(true);
+}
+
+void AnimationController::PlayTimeAnimation(int increaseTime) {
+    if (_timeIncreaseRoutine) StopRoutine(_timeIncreaseRoutine);
+    _timeIncreaseRoutine = StartRoutine(TimeIncrease(increaseTime));
+}
+
+Routine AnimationController::TimeIncrease(int increaseTime) {
+    if (Text* t = _timeIncreaseText.get()) {
+        t->text = "+" + std::to_string(increaseTime);
+        t->gameObject()->SetActive(true);
+    }
+    co_await Wait(1.0);
+    if (Text* t = _timeIncreaseText.get()) {
+        t->text.clear();
+        t->gameObject()->SetActive(false);
+    }
+}
+
+void AnimationController::PlayTubeButtonAnimation() {
+    tubeButtonAnimationPlaying = true;
+    if (GameObject* o = _tubeButton.get()) o->SetActive(true);
+}
+
+void AnimationController::StopTubeButtonAnimation() {
+    tubeButtonAnimationPlaying = false;
+    if (GameObject* o = _tubeButton.get()) o->SetActive(false);
+}
+
+void AnimationController::PlayTimeButtonAnimation() {
+    timeButtonAnimationPlaying = true;
+    if (GameObject* o = _timeButton.get()) o->SetActive(true);
+}
+
+void AnimationController::StopTimeButtonAnimation() {
+    timeButtonAnimationPlaying = false;
+    if (GameObject* o = _timeButton.get()) o->SetActive(false);
+}
+
+} // namespace vx

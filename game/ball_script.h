@@ -1,0 +1,27 @@
+#pragma once
+// A ball on the board: its kind and its look; it glides to a point when moved.
+
+#include "puzzle/ball_type.h"
+#include "engine/scene.h"
+#include "engine/sprite_renderer.h"
+
+namespace vx {
+
+class BallScript : public ComponentOf<BallScript> {
+public:
+    BallType _myType = BallType::BluePlanet;
+
+    // Stops the ball's tweens and travels to the world point in 0.2 seconds: up over the rockets in the way
+    // and down into the rocket whose slot that is.
+    void Move(Vec3 targetPos);
+    // The same in 0.1 seconds: lifting the ball and putting it back.
+    void MoveToUp(Vec3 targetPos);
+
+    const Sprite& GetSprite() const;
+    void SetSprite(const Sprite& sprite);
+
+private:
+    void Glide(Vec3 target, float seconds);
+};
+
+} // namespace vx

@@ -1,0 +1,14 @@
+#pragma once
+// One skin set: a ball template per kind, in the look of that skin.
+
+#include <vector>
+
+#include "game/ball_script.h"
+
+namespace vx {
+
+struct BallTypes {
+    std::vector<Ref<BallScript>> _ballTemplates;
+};
+
+} // namespace vx

@@ -1,0 +1,58 @@
+#pragma once
+// Watches the board of a level in play: after every move it asks the solver whether the board can still be
+// won with the tubes on it. When it cannot, a notice says so, the undo and extra-tube buttons pulse, and the
+// notice's rewind takes back the moves since the last position that could still be won.
+
+#include <cstdint>
+#include <vector>
+
+#include "puzzle/board_solver.h"
+#include "engine/ui.h"
+
+namespace vx {
+
+class DeadEndWatch : public ComponentOf<DeadEndWatch> {
+public:
+    Ref<GameObject> notice;   // shown while the board is a dead end; holds the rewind button
+    Ref<GameObject> undoGlow; // pulses the undo button while the notice is up
+    Ref<GameObject> tubeGlow; // pulses the extra-tube button, while it can still be used
+
+    // A search gets this many states a frame (about half a microsecond each at 13 tubes): nearly every
+    // position is judged within the frame of its move, and a hard one takes a few frames without holding any
+    // of them up by more than about a millisecond.
+    static constexpr std::size_t kStatesPerFrame = 2000;
+    // A position the search cannot settle within this many states counts as winnable: no false alarm.
+    static constexpr std::size_t kMaxStates = 2000000;
+
+    void LateUpdate() override;
+    // Takes back the moves since the last position that could still be won, as repeated undo does; never a
+    // launched tube's move.
+    void Rewind();
+    // The board as it stands cannot be won with the tubes on it.
+    bool DeadEnd() const { return _deadEnd; }
+    // Dead ends shown since the scene began (the bot's report).
+    int deadEndsShown() const { return _shown; }
+
+private:
+    enum class Verdict : std::uint8_t { Unknown, Winnable, Dead };
+    void Show(bool deadEnd);
+    void PlaceNotice();
+
+    // A copy of the component (a template's clone) starts a search of its own.
+    struct Search : core::BoardSearch {
+        Search() = default;
+        Search(const Search&) : core::BoardSearch() {}
+        Search& operator=(const Search&) = delete;
+    };
+    Search _search;
+    bool _searching = false;
+    uint64_t _judgedRevision = ~uint64_t{0};
+    uint64_t _board = 0; // which board the verdicts are of
+    std::size_t _judgedMoves = 0;
+    // The verdict on the position after n recorded moves of this board.
+    std::vector<Verdict> _verdicts;
+    bool _deadEnd = false;
+    int _shown = 0;
+};
+
+} // namespace vx

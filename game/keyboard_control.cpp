@@ -1,0 +1,171 @@
+#include "game/keyboard_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/game_controller.h"
+#include "registry/game_manager.h"
+#include "engine/camera.h"
+#include "engine/physics.h"
+#include "platform/overlay.h"
+#include "platform/services.h"
+#include "game/ui_manager.h"
+
+namespace vx {
+namespace {
+
+bool Up(const Ref<GameObject>& o) {
+    const GameObject* g = o.get();
+    return g && g->activeInHierarchy();
+}
+
+bool Pressable(Scene& scene, const Button* button) {
+    if (!button) return false;
+    const std::vector<Button*> buttons = PressableButtons(scene);
+    return std::find(buttons.begin(), buttons.end(), button) != buttons.end();
+}
+
+} // namespace
+
+std::vector<KeyboardControl::Target> KeyboardControl::Targets() const {
+    std::vector<Target> targets;
+    Scene& s = scene();
+    if (Canvas* canvas = s.canvas())
+        for (Button* b : PressableButtons(s))
+            targets.push_back({b->gameObject()->id(), canvas->ScreenRect(*b->gameObject()->rect())});
+    GameController* gc = GameManager::Controller();
+    Camera* camera = s.mainCamera();
+    if (!gc || !camera) return targets;
+    for (TubeScript* tube : gc->PressableTubes()) {
+        auto* collider = tube->gameObject()->GetComponent<BoxCollider2D>();
+        if (!collider) continue;
+        const Rect w = collider->WorldBounds();
+        const Vec2 a = camera->WorldToScreen({w.x, w.y + w.h}), b = camera->WorldToScreen({w.x + w.w, w.y});
+        targets.push_back({tube->gameObject()->id(), {a.x, a.y, b.x - a.x, b.y - a.y}});
+    }
+    return targets;
+}
+
+// The nearest target that way: distance along the arrow, with what lies off its line counting double. With
+// nothing focused, the arrows start at the top left (down, right) or the bottom right (up, left).
+void KeyboardControl::MoveFocus(Key direction, const std::vector<Target>& targets) {
+    if (targets.empty()) return;
+    const auto focused =
+        std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.id == _focus; });
+    if (focused == targets.end()) {
+        const bool forward = direction == Key::Down || direction == Key::Right;
+        auto reading = [](const Target& a, const Target& b) {
+            return a.centre().y != b.centre().y ? a.centre().y < b.centre().y : a.centre().x < b.centre().x;
+        };
+        _focus = forward ? std::min_element(targets.begin(), targets.end(), reading)->id
+                         : std::max_element(targets.begin(), targets.end(), reading)->id;
+        return;
+    }
+    const Vec2 from = focused->centre();
+    const Vec2 way = direction == Key::Left    ? Vec2{-1, 0}
+                     : direction == Key::Right ? Vec2{1, 0}
+                     : direction == Key::Up    ? Vec2{0, -1}
+                                               : Vec2{0, 1};
+    float best = std::numeric_limits<float>::max();
+    for (const Target& t : targets) {
+        const Vec2 d{t.centre().x - from.x, t.centre().y - from.y};
+        const float along = d.x * way.x + d.y * way.y;
+        if (t.id == _focus || along <= 1) continue;
+        const float across = std::fabs(d.x * way.y - d.y * way.x);
+        if (const float score = along + 2 * across; score < best) {
+            best = score;
+            _focus = t.id;
+        }
+    }
+}
+
+void KeyboardControl::ShowRing(const Target* target) {
+    Image* ring = focusRing.get();
+    Canvas* canvas = scene().canvas();
+    if (!ring || !canvas) return;
+    GameObject* o = ring->gameObject();
+    if (!target) {
+        if (o->activeSelf()) o->SetActive(false);
+        return;
+    }
+    // Canvas units, anchored at the screen's middle; sizes in steps of 8 so that few rasters are made.
+    const float k = canvas->scale();
+    const ScreenInfo& screen = scene().screen();
+    const Vec2 c = target->centre();
+    auto step = [](float v) { return std::ceil(v / 8) * 8; };
+    const Vec2 size{step(target->screen.w / k + 28), step(target->screen.h / k + 28)};
+    RectTransform* rect = o->rect();
+    rect->SetAnchoredPosition({(c.x - static_cast<float>(screen.width) / 2) / k,
+                               (static_cast<float>(screen.height) / 2 - c.y) / k});
+    rect->sizeDelta = size;
+    ring->sprite.key =
+        "ring/" + std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+    if (!o->activeSelf()) o->SetActive(true);
+}
+
+void KeyboardControl::EarlyUpdate() {
+    Input& in = scene().input();
+    if (in.pointerDown) _focus = {}; // a finger or the mouse takes over from the keys
+    // What a service draws over the game takes the keys' presses away: only the back key reaches it.
+    const platform::OverlayStack* overlays = GameManager::Platform().overlays;
+    const bool covered = overlays && overlays->ModalUp();
+    std::vector<Target> targets;
+    if (in.keyCount > 0 || _focus.valid()) targets = Targets();
+    // A focus whose control went (its panel closed) is let go: the next arrow starts afresh.
+    if (std::none_of(targets.begin(), targets.end(), [&](const Target& t) { return t.id == _focus; }))
+        _focus = {};
+    bool pressed = false;
+    for (std::size_t i = 0; i < in.keyCount && !covered; ++i) {
+        const Key key = in.keys[i];
+        Vec2 press{-1, -1};
+        if (key >= Key::Pick1 && key <= Key::Pick12) {
+            GameController* gc = GameManager::Controller();
+            const std::vector<TubeScript*> tubes = gc ? gc->PressableTubes() : std::vector<TubeScript*>{};
+            const auto pick = static_cast<std::size_t>(static_cast<int>(key) - static_cast<int>(Key::Pick1));
+            if (pick < tubes.size())
+                if (auto p = gc->ScreenPointOf(*tubes[pick])) press = *p;
+        } else if (key == Key::Confirm) {
+            for (const Target& t : targets)
+                if (t.id == _focus) press = t.centre();
+        } else if (key == Key::Undo) {
+            if (Button* b = undo.get(); b && Pressable(scene(), b))
+                if (Canvas* canvas = scene().canvas())
+                    press = canvas->ScreenRect(*b->gameObject()->rect()).Center();
+        } else {
+            MoveFocus(key, targets);
+        }
+        // One press a frame, as one finger: the keys after it wait for no one.
+        if (press.x >= 0 && !in.pointerDown) {
+            in.Tap(press);
+            pressed = true;
+            break;
+        }
+    }
+    // The ring waits for the press to land (the screen under it may change) and shows again next frame.
+    const auto focused =
+        std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.id == _focus; });
+    ShowRing(!covered && !pressed && focused != targets.end() ? &*focused : nullptr);
+}
+
+void KeyboardControl::LateUpdate() {
+    Input& in = scene().input();
+    if (!in.backPressed) return; // a dialog or a page took it already
+    for (const Way& way : backWays)
+        if (Up(way.panel))
+            if (Button* b = way.button.get(); b && b->IsClickable()) {
+                in.backPressed = false;
+                b->Click();
+                return;
+            }
+    GameController* gc = GameManager::Controller();
+    UIManager* ui = GameManager::Screens();
+    if (gc && ui && gc->LevelInPlay() && !ui->CoversLevel() && !Up(ui->endGamePanel) &&
+        !Up(ui->stageCompletePanel))
+        if (Button* b = pause.get(); b && b->IsClickable()) {
+            in.backPressed = false;
+            b->Click();
+        }
+}
+
+} // namespace vx

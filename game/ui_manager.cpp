@@ -1,0 +1,254 @@
+#include "game/ui_manager.h"
+
+#include "game/game_controller.h"
+#include "registry/game_manager.h"
+#include "engine/random.h"
+#include "platform/log.h"
+#include "platform/service_log.h"
+#include "platform/services.h"
+#include "game/animation_controller.h"
+#include "widgets/fill_image_script.h"
+#include "player/player_data.h"
+#include "ads/ad_script.h"
+#include "analytics/analytics_manager.h"
+#include "sound/sound_manager.h"
+#include "sound/vibrator_manager.h"
+#include "pages/web_view_controller.h"
+
+namespace vx {
+
+// The registry's way to the screens, defined here for the same reason as GameManager::Controller().
+UIManager* GameManager::Screens() {
+    GameManager* gm = GetInstance();
+    return gm ? gm->uiManager.get() : nullptr;
+}
+namespace {
+
+void Show(const Ref<GameObject>& o, bool visible) {
+    if (GameObject* g = o.get()) g->SetActive(visible);
+}
+
+template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
+    if (T* t = c.get()) t->gameObject()->SetActive(visible);
+}
+
+void TapsBlocked() {
+    if (GameController* gc = GameManager::Controller()) gc->BlockTubesClick();
+}
+void TapsUnblocked() {
+    if (GameController* gc = GameManager::Controller()) gc->OpenBlockTubesClick();
+}
+// Stopping always stops; running resumes only a level still in play (not a won or lost one).
+void Timer(bool running) {
+    GameController* gc = GameManager::Controller();
+    if (!gc) return;
+    if (running)
+        gc->ResumeClock();
+    else
+        gc->_canTimerPlay = false;
+}
+bool Up(const Ref<GameObject>& o) {
+    GameObject* g = o.get();
+    return g && g->activeInHierarchy();
+}
+void PlayMusicOrSound(SoundType t, bool loop) {
+    if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(t, loop);
+}
+void StopSound(SoundType t) {
+    if (SoundManager* s = SoundManager::GetInstance()) s->StopSound(t);
+}
+AdScript* Ads() {
+    return AdScript::GetInstance();
+}
+int CurrentLevel() {
+    GameController* gc = GameManager::Controller();
+    return gc ? gc->_currentLevel : 0;
+}
+
+} // namespace
+
+std::string UIManager::FormatTime(int value) {
+    int minutes = value / 60, seconds = value % 60;
+    return "0" + std::to_string(minutes) + (seconds <= 9 ? ":0" : ":") + std::to_string(seconds);
+}
+
+void UIManager::ChangeTimeText(int value) {
+    if (Text* t = timeText.get()) t->text = FormatTime(value);
+}
+
+void UIManager::ChangeGoldText(int value) {
+    if (Text* t = goldText.get()) t->text = std::to_string(value);
+}
+
+void UIManager::ChangeRewardGoldText(int value) {
+    if (Text* t = rewardGoldText.get()) t->text = "+ " + std::to_string(value);
+}
+
+void UIManager::ShowFirstScreenPanel() {
+    PlayMusicOrSound(SoundType::FirstScreenMusic, true);
+    StopSound(SoundType::BackgroundMusic);
+    if (AdScript* a = Ads()) a->BannerGizle();
+    Show(firstScreen, true);
+    Timer(false);
+    Show(mainMenuPanel, false);
+}
+
+void UIManager::CloseFirstScreenPanel() {
+    StopSound(SoundType::FirstScreenMusic);
+    PlayMusicOrSound(SoundType::BackgroundMusic, true);
+    Show(firstScreen, false);
+    Timer(true);
+}
+
+void UIManager::ShowMainMenu() {
+    VibratorManager::InGameUI::PauseButtonVibration();
+    TapsBlocked();
+    Show(mainMenuPanel, true);
+    Timer(false);
+}
+
+void UIManager::CloseMainMenu() {
+    VibratorManager::InGameUI::PauseButtonVibration();
+    Show(mainMenuPanel, false);
+    TapsUnblocked();
+    StartTimer();
+}
+
+void UIManager::StartTimer() {
+    Timer(true);
+}
+
+void UIManager::ShowSettingsMenu() {
+    Show(mainMenuFirstPanel, false);
+    Show(settingsMenu, true);
+    if (AdScript* a = Ads()) a->BannerGizle();
+}
+
+void UIManager::CloseSettingsMenu() {
+    Show(mainMenuFirstPanel, true);
+    Show(settingsMenu, false);
+    if (AdScript* a = Ads()) a->BannerGoster();
+}
+
+void UIManager::ShowShopPanel(bool fromMenu) {
+    if (fromMenu) shopPanelShowedFromMenu = true;
+    if (AdScript* a = Ads()) a->BannerGizle();
+    Show(shopPanel, true);
+    TapsBlocked();
+    Timer(false);
+}
+
+void UIManager::CloseShopPanel() {
+    if (AdScript* a = Ads()) a->BannerGoster();
+    Show(shopPanel, false);
+    if (!shopPanelShowedFromMenu) {
+        TapsUnblocked();
+        Timer(true);
+    }
+    shopPanelShowedFromMenu = false;
+}
+
+void UIManager::ShowEndGamePanel() {
+    TapsBlocked();
+    Show(endGamePanel, true);
+}
+
+void UIManager::CloseEndGamePanel() {
+    Show(endGamePanel, false);
+}
+
+void UIManager::ShowStageCompletedPanel() {
+    PlayMusicOrSound(SoundType::BackgroundMusic, true);
+    TapsBlocked();
+    if (AnimationController* a = AnimationController::GetInstance()) a->PlayGoldAnimation();
+    std::size_t chosen;
+    if (PlayerData::_giftValue >= 100)
+        chosen = giftButtons.empty() ? 0 : giftButtons.size() - 1;
+    else
+        chosen = static_cast<std::size_t>(Random::Range(0, 4));
+    for (std::size_t i = 0; i < giftButtons.size(); ++i)
+        Show(giftButtons[i], false);
+    if (chosen < giftButtons.size()) Show(giftButtons[chosen], true);
+    Show(goldImage, true);
+    Show(timeImage, false);
+    Show(tubeImage, false);
+    // Each panel starts with its own way out: the decline (its holder shows it 2 seconds in) and no
+    // next-level button, whatever offer the last panel's player took.
+    Show(noThanksButton, true);
+    ShowObjectOf(nextGameButton, false);
+    Show(stageCompletePanel, true);
+    if (FillImageScript* f = fillImageScript.get()) f->FillImage(static_cast<float>(PlayerData::_giftValue));
+}
+
+void UIManager::CloseStageCompletedPanel() {
+    PlayMusicOrSound(SoundType::BackgroundMusic, true);
+    Show(stageCompletePanel, false);
+    Show(giftImageClosed, true);
+    Show(giftImageOpened, false);
+}
+
+bool UIManager::CoversLevel() const {
+    const WebViewController* page = webView.get();
+    return Up(firstScreen) || Up(mainMenuPanel) || Up(shopPanel) ||
+           (page && page->gameObject()->activeInHierarchy());
+}
+
+void UIManager::ShowGift() {
+    Show(giftImageClosed, false);
+    Show(giftImageOpened, true);
+    ShowObjectOf(giftVideoForGiftButton, false);
+    Show(noThanksButton, false);
+}
+
+void UIManager::NextLevel() {
+    AnalyticsManager::CoinBonus(CurrentLevel(), false);
+    TapsUnblocked();
+    CloseStageCompletedPanel();
+    if (GameController* gc = GameManager::Controller()) gc->GameStart();
+    if (AdScript* a = Ads()) a->InsterstitialGoster(InterstitialAdTypes::LevelEnd);
+    ShowObjectOf(nextGameButton, false);
+}
+
+void UIManager::PlayAgain() {
+    CloseEndGamePanel();
+    CloseStageCompletedPanel();
+    ShowObjectOf(nextGameButton, false);
+    Show(noThanksButton, true);
+    if (GameController* gc = GameManager::Controller()) gc->GameStart();
+    TapsUnblocked();
+    if (AdScript* a = Ads()) a->InsterstitialGoster(InterstitialAdTypes::LevelEnd);
+}
+
+void UIManager::PlayAgainEndGame() {
+    AnalyticsManager::NoTimeRevive(CurrentLevel(), false);
+    PlayAgain();
+}
+
+void UIManager::ShowPrivacyPolicy() {
+    if (AdScript* a = Ads()) a->BannerGizle();
+    if (WebViewController* w = webView.get()) w->OpenPage(webHost + "/vexilor/Privacy.html", "PrivacyPolicy");
+}
+
+void UIManager::ShowTermsOfUse() {
+    if (AdScript* a = Ads()) a->BannerGizle();
+    if (WebViewController* w = webView.get()) w->OpenPage(webHost + "/vexilor/TOS.html", "TermsOfUse");
+}
+
+void UIManager::RateUs() {
+    platform::Device* d = GameManager::Platform().device;
+    std::string id = d ? d->ApplicationId() : std::string();
+    std::string url = "market://details?id=" + id;
+    if (!d || !d->OpenUrl(url)) Log::Info("ui: could not open the store page " + url);
+}
+
+void UIManager::CloseOtherGames() {
+    Show(otherGames, false);
+    Show(otherGamesMain, false);
+}
+
+void UIManager::ShowOtherGamesInGame() {
+    Show(otherGames, true);
+    Show(otherGamesInGameText, true);
+}
+
+} // namespace vx

@@ -1,0 +1,278 @@
+#include "languages/language_script.h"
+#include "registry/game_manager.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/services.h"
+
+namespace vx {
+
+LanguageBroadcast LanguageScript::changeLanguageDelegate;
+Ref<LanguageScript> LanguageScript::_instance;
+
+namespace {
+
+constexpr std::string_view kLanguageNames[] = {"ENGLISH", "TURKISH", "RUSSIAN", "ITALY", "JAPAN", "GERMAN"};
+
+// Rows ENGLISH, TURKISH, RUSSIAN; words 0 to 33.
+constexpr std::array<std::array<std::string_view, 34>, 3> kWords = {{
+    {"ENGLISH",
+     "LEVELS",
+     "SETTINGS",
+     "GOOD JOB",
+     "EXCELLENT",
+     "NICE",
+     "SUPER",
+     "AWESOME",
+     "OPEN",
+     "No, Thanks",
+     "RATE US",
+     "CONTACT US",
+     "PRIVACY",
+     "TERMS OF USE",
+     "NOTIFICATION",
+     "VIBRATION",
+     "SOUND",
+     "MUSIC",
+     "YOU LOSE",
+     "PLAY",
+     "HOME",
+     "Language",
+     "LEVEL",
+     "Launch more rockets with us and get the prize!!",
+     "Keep playing in Vexilor and winning prizes",
+     "NEW ROCKETS AND PLANETS ARE WAITING FOR YOU!",
+     "BALL",
+     "BACKGROUND",
+     "Continue",
+     "THEMES",
+     "COMPLETED",
+     "Try Our Games",
+     "No way out: undo or add a rocket",
+     "REWIND"},
+    {"TÜRKÇE",
+     "SEVİYELER",
+     "AYARLAR",
+     "İYİ İŞ",
+     "MÜKEMMEL",
+     "İYİ",
+     "SÜPER",
+     "HARİKA",
+     "AÇ",
+     "Hayır Teşekkürler",
+     "BİZE OY VERİN",
+     "BİZE ULAŞIN",
+     "GİZLİLİK",
+     "KULLANIM ŞARTLARI",
+     "BİLDİRİM",
+     "TİTREŞİM",
+     "SES",
+     "MÜZİK",
+     "KAYBETTİN",
+     "OYNA",
+     "Anasayfa",
+     "Dil",
+     "SEVİYE",
+     "Bizimle daha fazla roket fırlatın ve ödül kazanın!",
+     "Vexilor oynamaya ve ödüller kazanmaya devam edin",
+     "YENİ ROKET VE GEZEGENLER SENİ BEKLİYOR!",
+     "TOP",
+     "ARKAPLAN",
+     "Devam Et",
+     "TEMALAR",
+     "TAMAMLANDI!",
+     "Oyunlarımızı Deneyin",
+     "Çıkış yok: geri al ya da roket ekle",
+     "GERİ SAR"},
+    {"РУССКИЙ",
+     "УРОВНИ",
+     "НАСТРОЙКИ",
+     "ХОРОШАЯ РАБОТА",
+     "ВЕЛИКОЛЕПНО",
+     "КЛАСС",
+     "СУПЕР",
+     "ПРЕКРАСНО",
+     "ОТКРЫТЬ",
+     "Нет,спасибо",
+     "ОЦЕНИТЕ НАС",
+     "СВЯЖИТЕСЬ С НАМИ",
+     "ПОЛИТИКА КОНФИДЕНЦИАЛЬНОСТИ",
+     "УСЛОВИЯ ИСПОЛЬЗОВАНИЯ",
+     "УВЕДОМЛЕНИЯ",
+     "ВИБРАЦИЯ",
+     "ЗВУК",
+     "МУЗЫКА",
+     "ТЫ ПРОИГРАЛ",
+     "ИГРАТЬ",
+     "ГЛАВНОЕ МЕНЮ",
+     "Язык",
+     "УРОВЕНЬ",
+     "Запусти ещё больше ракет с нами и получи подарок!",
+     "Продолжи играть в Vexilor и получать призы!",
+     "NEW ROCKETS AND PLANETS ARE WAITING FOR YOU!",
+     "МЯЧИ",
+     "ФОНЫ",
+     "Продолжать",
+     "ТЕМЫ",
+     "ЗАВЕРШЕННЫЙ",
+     "Попробуйте Наши Игры",
+     "Выхода нет: отмени ход или добавь ракету",
+     "ОТМОТАТЬ"},
+}};
+
+} // namespace
+
+std::string_view LanguagesName(Languages language) {
+    auto i = static_cast<int>(language);
+    return i >= 0 && i < 6 ? kLanguageNames[i] : std::string_view();
+}
+
+int LanguagesFromName(std::string_view name) {
+    for (int i = 0; i < 6; ++i)
+        if (kLanguageNames[i] == name) return i;
+    return -1;
+}
+
+std::string UpperCase(std::string_view text, bool turkish) {
+    std::string out;
+    out.reserve(text.size());
+    auto put = [&out](uint32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xc0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        // Only one- and two-byte letters change; longer sequences and stray bytes pass as they are.
+        if (b < 0x80) {
+            if (b == 'i' && turkish)
+                put(0x130);
+            else
+                put(b >= 'a' && b <= 'z' ? b - 32 : b);
+            ++i;
+            continue;
+        }
+        if ((b & 0xe0) != 0xc0 || i + 1 >= text.size() ||
+            (static_cast<unsigned char>(text[i + 1]) & 0xc0) != 0x80) {
+            out += text[i];
+            ++i;
+            continue;
+        }
+        uint32_t c = ((b & 0x1fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3fu);
+        i += 2;
+        if ((c >= 0xe0 && c <= 0xfe && c != 0xf7) || (c >= 0x430 && c <= 0x44f))
+            c -= 0x20; // Latin-1 letters (ç, ö, ü) and the Cyrillic alphabet
+        else if (c >= 0x450 && c <= 0x45f)
+            c -= 0x50; // ё and the other Cyrillic letters with marks
+        else if (c == 0x11f || c == 0x15f)
+            c -= 1; // ğ, ş
+        else if (c == 0x131)
+            c = 'I'; // dotless ı
+        put(c);
+    }
+    return out;
+}
+
+// ---- broadcast ----
+
+void LanguageBroadcast::Add(Component* subscriber, std::function<void()> callback) {
+    // Subscribers of a scene that is gone (an earlier run of this process) go with it.
+    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
+                                  [](const Entry& e) { return e.hasOwner && !e.owner; }),
+                   _entries.end());
+    Entry e;
+    if (subscriber) {
+        e.owner = subscriber->gameObject();
+        e.hasOwner = true;
+    }
+    e.callback = std::move(callback);
+    _entries.push_back(std::move(e));
+}
+
+void LanguageBroadcast::Invoke() {
+    // Drop the callbacks of destroyed subscribers; a callback may subscribe more, which run from the next
+    // change.
+    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
+                                  [](const Entry& e) { return e.hasOwner && !e.owner; }),
+                   _entries.end());
+    std::size_t n = _entries.size();
+    for (std::size_t i = 0; i < n && i < _entries.size(); ++i) {
+        if (_entries[i].hasOwner && !_entries[i].owner) continue;
+        auto cb = _entries[i].callback;
+        if (cb) cb();
+    }
+}
+
+std::size_t LanguageBroadcast::size() const {
+    std::size_t n = 0;
+    for (const Entry& e : _entries)
+        if (!e.hasOwner || e.owner) ++n;
+    return n;
+}
+
+// ---- LanguageScript ----
+
+LanguageScript::LanguageScript() : words(static_cast<std::size_t>(kRows) * kColumns) {}
+
+void LanguageScript::Awake() {
+    if (!_instance) _instance = this;
+    _currentLanguage = GameManager::Store().GetString("Language", "eng");
+    LanguageNumberControl();
+    FillWords();
+}
+
+void LanguageScript::LanguageNumberControl() {
+    platform::SystemLanguage device = platform::SystemLanguage::Other;
+    if (platform::Device* d = GameManager::Platform().device) device = d->Language();
+    if (device == platform::SystemLanguage::English)
+        _currentLanguage = "ENGLISH";
+    else if (device == platform::SystemLanguage::Turkish)
+        _currentLanguage = "TURKISH";
+    else if (device == platform::SystemLanguage::Russian)
+        _currentLanguage = "RUSSIAN";
+    int n = LanguagesFromName(_currentLanguage);
+    _currentLanguageNumber = n < 0 ? 0 : n;
+}
+
+void LanguageScript::FillWords() {
+    for (std::size_t row = 0; row < kWords.size(); ++row)
+        for (std::size_t col = 0; col < kWords[row].size(); ++col)
+            words[row * kColumns + col] = std::string(kWords[row][col]);
+}
+
+const std::string& LanguageScript::GetWord(int languageNumber, int wordNumber) const {
+    static const std::string kEmpty;
+    if (languageNumber < 0 || languageNumber >= kRows || wordNumber < 0 || wordNumber >= kColumns)
+        return kEmpty;
+    return words[static_cast<std::size_t>(languageNumber) * kColumns + static_cast<std::size_t>(wordNumber)];
+}
+
+void LanguageScript::ChangeLanguage(Languages type) {
+    _currentLanguageNumber = static_cast<int32_t>(type);
+    _currentLanguage = std::string(LanguagesName(type));
+    GameManager::Store().SetString("Language", _currentLanguage);
+    changeLanguageDelegate.Invoke();
+}
+
+// ---- TextLocalizer ----
+
+void TextLocalizer::Awake() {
+    LanguageScript::changeLanguageDelegate.Add(this, [this] { ChangeLanguage(); });
+}
+
+void TextLocalizer::ChangeLanguage() {
+    if (isDynamic) return;
+    LanguageScript* ls = LanguageScript::GetInstance();
+    Text* label = gameObject()->GetComponent<Text>();
+    if (!ls || !label) return;
+    const std::string& word = ls->GetWord(ls->_currentLanguageNumber, wordNumber);
+    label->text = upperCase
+                      ? UpperCase(word, ls->_currentLanguageNumber == static_cast<int>(Languages::TURKISH))
+                      : word;
+}
+
+} // namespace vx

@@ -1,0 +1,256 @@
+#include "remote/cloud_manager.h"
+
+#include <chrono>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "registry/game_manager.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "shop/shop_controller.h"
+#include "game/ui_manager.h"
+#include "ads/ad_script.h"
+
+namespace vx {
+
+Ref<CloudManager> CloudManager::_instance;
+
+namespace {
+
+platform::RemoteConfig* Config() {
+    return GameManager::Platform().remoteConfig;
+}
+
+// A remote text as a log line may show it: short, on one line.
+std::string OneLine(const std::string& text, std::size_t max) {
+    std::string out;
+    for (char c : text.substr(0, max))
+        out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
+    return text.size() > max ? out + "..." : out;
+}
+
+std::string Shown(const std::string& text) {
+    return "\"" + OneLine(text, 40) + "\"";
+}
+
+// A key's integer; none, with a log line that ends in `fallback`, when the key is missing or holds no
+// integer.
+std::optional<int64_t> ReadInteger(const std::string& key, const std::string& fallback) {
+    platform::RemoteConfig* config = Config();
+    const platform::ConfigValue value = config ? config->GetValue(key) : platform::ConfigValue{};
+    if (!value.remote) {
+        Log::Warning("remote config: no value for " + key + "; " + fallback);
+        return std::nullopt;
+    }
+    if (!value.whole) {
+        Log::Warning("remote config: " + key + " is not a whole number (" + Shown(value.text) + "); " +
+                     fallback);
+        return std::nullopt;
+    }
+    return value.whole;
+}
+
+// The remote price of an item; none when the document cannot give one. A price is read as a 64-bit integer:
+// one that does not fit 32 bits, or a negative one, would wrap or pay the player, so the scene's price stays.
+std::optional<int32_t> ReadPrice(const std::string& name, int32_t current) {
+    const std::string keeping = "keeping the price " + std::to_string(current);
+    std::optional<int64_t> price = ReadInteger(name, keeping);
+    if (!price) return std::nullopt;
+    if (*price < 0 || *price > std::numeric_limits<int32_t>::max()) {
+        Log::Warning("remote config: the price " + std::to_string(*price) + " of " + name +
+                     " is out of range; " + keeping);
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(*price);
+}
+
+// A switch is on when its value is not 0; the 64-bit value is tested, so that no large value reads as 0.
+bool ReadSwitch(const std::string& key) {
+    std::optional<int64_t> value = ReadInteger(key, "taking it as 0");
+    return value && *value != 0;
+}
+
+template <class Item> void WritePrices(const std::vector<Ref<Item>>& items) {
+    for (const Ref<Item>& ref : items) {
+        Item* item = ref.get();
+        if (!item) continue;
+        if (std::optional<int32_t> price = ReadPrice(item->name, item->price)) {
+            item->price = *price;
+            item->ChangeGoldText(*price);
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- listeners
+
+void CrossMarketingDelegate::Add(Component* listener, std::function<void()> callback) {
+    if (!callback) return;
+    Entry e;
+    e.listener = listener;
+    if (listener) e.owner = listener->gameObject();
+    e.callback = std::move(callback);
+    _entries.push_back(std::move(e));
+}
+
+void CrossMarketingDelegate::Remove(Component* listener) {
+    std::erase_if(_entries, [listener](const Entry& e) { return e.listener == listener; });
+}
+
+void CrossMarketingDelegate::Invoke() {
+    std::erase_if(_entries, [](const Entry& e) { return e.listener && !e.owner; });
+    // A copy: a listener may add or remove listeners while it runs.
+    const std::vector<Entry> entries = _entries;
+    for (const Entry& e : entries)
+        if (!e.listener || e.owner) e.callback();
+}
+
+std::size_t CrossMarketingDelegate::size() const {
+    std::size_t n = 0;
+    for (const Entry& e : _entries)
+        if (!e.listener || e.owner) ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void CloudManager::Awake() {
+    if (!_instance) _instance = this;
+    Initialize();
+}
+
+void CloudManager::OnDestroy() {
+    // The messaging service outlives the scene; it must not call into a component that is gone.
+    platform::Messaging* messaging = GameManager::Platform().messaging;
+    if (messaging && messaging == _messaging)
+        for (platform::MessagingSubscription s : _subscriptions)
+            messaging->Unsubscribe(s);
+    _subscriptions.clear();
+    _messaging = nullptr;
+}
+
+void CloudManager::Initialize() {
+    platform::DependencyCheck* check = GameManager::Platform().dependencies;
+    if (!check) {
+        Log::Warning("cloud: this platform has no online services; the game runs on its own values");
+        return;
+    }
+    Ref<CloudManager> self(this);
+    check->CheckAndFixDependencies([self](platform::DependencyStatus status) {
+        CloudManager* cloud = self.get();
+        if (!cloud) return;
+        if (status == platform::DependencyStatus::Available) {
+            cloud->AfterDependencies();
+            return;
+        }
+        Log::Error(std::string("Could not resolve all online-service dependencies: ") +
+                   platform::DependencyStatusName(status));
+    });
+}
+
+void CloudManager::AfterDependencies() {
+    if (platform::Messaging* messaging = GameManager::Platform().messaging) {
+        Ref<CloudManager> self(this);
+        _messaging = messaging;
+        _subscriptions.push_back(messaging->SubscribeTokenReceived(
+            [self](platform::Messaging& sender, const platform::TokenReceivedEventArgs& token) {
+                if (CloudManager* cloud = self.get()) cloud->OnTokenReceived(sender, token);
+            }));
+        _subscriptions.push_back(messaging->SubscribeMessageReceived(
+            [self](platform::Messaging& sender, const platform::MessageReceivedEventArgs& e) {
+                if (CloudManager* cloud = self.get()) cloud->OnMessageReceived(sender, e);
+            }));
+    }
+    GetRemoteConfig();
+}
+
+// ---------------------------------------------------------------- remote configuration
+
+platform::FetchTask CloudManager::GetRemoteConfig() {
+    Log::Info("Fetching data...");
+    platform::RemoteConfig* config = Config();
+    if (!config) {
+        Log::Warning("cloud: no remote configuration service; the game runs on its own values");
+        return {};
+    }
+    platform::FetchTask task = config->FetchAsync(std::chrono::seconds(kCacheExpirationSeconds));
+    Ref<CloudManager> self(this);
+    task.ContinueWith([self](const platform::FetchTask& t) {
+        if (CloudManager* cloud = self.get()) cloud->FetchComplete(t);
+    });
+    return task;
+}
+
+bool ReportFetchAndActivate(const platform::FetchTask& fetchTask, platform::RemoteConfig* config) {
+    if (fetchTask.IsCanceled())
+        Log::Warning("Fetch canceled.");
+    else if (fetchTask.IsFaulted())
+        Log::Warning("Fetch encountered an error.");
+    else if (fetchTask.IsCompleted())
+        Log::Info("Fetch completed successfully!");
+
+    if (!config) return false;
+    const platform::ConfigInfo info = config->Info();
+    switch (info.lastFetchStatus) {
+    case platform::LastFetchStatus::Pending:
+        Log::Info("Latest Fetch call still pending.");
+        return false;
+    case platform::LastFetchStatus::Failure:
+        if (info.lastFetchFailureReason == platform::FetchFailureReason::Throttled)
+            Log::Warning("Fetch throttled until " + platform::FormatUtc(info.throttledEndTime));
+        else if (info.lastFetchFailureReason == platform::FetchFailureReason::Error)
+            Log::Warning("Fetch failed for unknown reason");
+        return false;
+    case platform::LastFetchStatus::Success:
+        config->Activate();
+        Log::Info("Remote data loaded and ready (last fetch time " + platform::FormatUtc(info.fetchTime) +
+                  ").");
+        return true;
+    }
+    return false;
+}
+
+void CloudManager::FetchComplete(const platform::FetchTask& fetchTask) {
+    if (ReportFetchAndActivate(fetchTask, Config())) StartRoutine(WriteValuesLater());
+}
+
+Routine CloudManager::WriteValuesLater() {
+    co_await Wait(0);
+    WriteValues();
+}
+
+void CloudManager::WriteValues() {
+    if (ShopController* shop = ShopController::GetInstance()) {
+        WritePrices(shop->planetItems);
+        WritePrices(shop->backgroundItems);
+    }
+    AdScript::canRewardWithoutAd = ReadSwitch(kGiftRewardWithoutAdKey);
+    crossMarketingDelegate.Invoke();
+
+    UIManager* ui = GameManager::Screens();
+    if (ReadSwitch(kCanShowOtherGamesKey)) {
+        if (ui) {
+            ui->ShowOtherGamesInGame();
+            if (GameObject* caption = ui->otherGamesMainText.get()) caption->SetActive(true);
+        }
+        AdScript::canShowBannerAd = false;
+        AdScript::BannerGizle();
+    } else if (ui) {
+        ui->CloseOtherGames();
+    }
+}
+
+// ---------------------------------------------------------------- messaging
+
+void CloudManager::OnTokenReceived(platform::Messaging&, const platform::TokenReceivedEventArgs&) {
+    // The token names this device to the publisher: it stays out of the log.
+    Log::Info("Received a registration token for push messages.");
+}
+
+void CloudManager::OnMessageReceived(platform::Messaging&, const platform::MessageReceivedEventArgs& e) {
+    Log::Info("Received a new message from: " + OneLine(e.message.from, 200));
+}
+
+} // namespace vx

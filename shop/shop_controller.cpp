@@ -1,0 +1,263 @@
+#include "shop/shop_controller.h"
+
+#include <cmath>
+
+#include "art/items.h"
+#include "game/game_controller.h"
+#include "registry/game_manager.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "player/player_data.h"
+#include "analytics/analytics_manager.h"
+
+namespace vx {
+
+Ref<ShopController> ShopController::_instance;
+
+namespace {
+
+void Show(const Ref<GameObject>& o, bool visible) {
+    if (GameObject* g = o.get()) g->SetActive(visible);
+}
+
+bool Visible(const Ref<GameObject>& o) {
+    GameObject* g = o.get();
+    return g && g->activeSelf();
+}
+
+// A price that a remote document made negative would pay the player for buying; it is free instead.
+int32_t SanePrice(int32_t price, const std::string& name) {
+    if (price >= 0) return price;
+    Log::Warning("shop: " + name + " has the price " + std::to_string(price) + "; treating it as free");
+    return 0;
+}
+
+} // namespace
+
+void ShopPlanetItem::ChangeGoldText(int value) {
+    if (Text* t = goldText.get()) t->text = std::to_string(value);
+}
+
+void ShopBackgroundItem::ChangeGoldText(int value) {
+    if (Text* t = goldText.get()) t->text = std::to_string(value);
+}
+
+// Analytics names of the items; the default item (0) is never bought.
+std::string ShopController::PlanetSelectName(int id) {
+    return id >= 0 && id < art::kPlanetSkinCount ? art::kPlanetSkins[id].analytics : "";
+}
+std::string ShopController::PlanetBuyName(int id) {
+    return id >= 1 && id < art::kPlanetSkinCount ? art::kPlanetSkins[id].analytics : "";
+}
+std::string ShopController::BackgroundSelectName(int id) {
+    return id >= 0 && id < art::kBackgroundCount ? art::kBackgrounds[id].analytics : "";
+}
+std::string ShopController::BackgroundBuyName(int id) {
+    return id >= 1 && id < art::kBackgroundCount ? art::kBackgrounds[id].analytics : "";
+}
+
+float ShopController::DeviceDiagonalSizeInInches(const ScreenInfo& screen) {
+    // A density of 0 gives an infinite diagonal, and so the tablet pictures.
+    float w = static_cast<float>(screen.width) / screen.dpi;
+    float h = static_cast<float>(screen.height) / screen.dpi;
+    float inches = std::sqrt(w * w + h * h);
+    Log::Info("Getting device inches: " + std::to_string(inches));
+    return inches;
+}
+
+void ShopController::Awake() {
+    if (!_instance) _instance = this;
+    SetLocalVariables();
+    gameObject()->SetActive(false); // the shop starts hidden
+}
+
+void ShopController::OnEnable() {
+    SetLocalVariables();
+}
+
+int ShopController::CheckedId(int id, std::size_t count, const char* what) const {
+    if (id >= 0 && static_cast<std::size_t>(id) < count) return id;
+    Log::Warning(std::string("shop: ") + what + " " + std::to_string(id) +
+                 " is not in the shop; using item 0");
+    return 0;
+}
+
+ShopPlanetItem* ShopController::Planet(int id) const {
+    return id >= 0 && static_cast<std::size_t>(id) < planetItems.size() ? planetItems[id].get() : nullptr;
+}
+
+ShopBackgroundItem* ShopController::Background(int id) const {
+    return id >= 0 && static_cast<std::size_t>(id) < backgroundItems.size() ? backgroundItems[id].get()
+                                                                            : nullptr;
+}
+
+void ShopController::SetLocalVariables() {
+    _selectedBackgroundID =
+        CheckedId(PlayerData::GetSelectedBackgroundID(), backgroundItems.size(), "the stored background");
+    _selectedPlanetID =
+        CheckedId(PlayerData::GetSelectedPlanetID(), planetItems.size(), "the stored planet skin");
+    ShowBackground();
+    platform::KeyValueStore& store = GameManager::Store();
+    for (std::size_t j = 0; j < planetItems.size(); ++j)
+        if (store.GetInt("PurchasedPlanetID" + std::to_string(j)) == 1)
+            if (ShopPlanetItem* item = planetItems[j].get()) Show(item->planetLock, false);
+    for (std::size_t i = 0; i < backgroundItems.size(); ++i)
+        if (store.GetInt("PurchasedBackgroundID" + std::to_string(i)) == 1)
+            if (ShopBackgroundItem* item = backgroundItems[i].get()) Show(item->backgroundLock, false);
+    for (std::size_t j = 0; j < planetItems.size(); ++j)
+        if (ShopPlanetItem* item = planetItems[j].get()) {
+            Show(item->planetTick, false);
+            if (static_cast<int>(j) == _selectedPlanetID) Show(item->planetTick, true);
+        }
+    for (std::size_t i = 0; i < backgroundItems.size(); ++i)
+        if (ShopBackgroundItem* item = backgroundItems[i].get()) {
+            Show(item->backgroundTick, false);
+            if (static_cast<int>(i) == _selectedBackgroundID) Show(item->backgroundTick, true);
+        }
+    ShowGold();
+}
+
+// The selected background in the proportions of this screen: tablet pictures past the diagonal, and the same
+// choice after a selection or a purchase as when the shop opened.
+void ShopController::ShowBackground() {
+    bool tablet = DeviceDiagonalSizeInInches(scene().screen()) > kTabletInches;
+    const std::vector<Sprite>& pictures = tablet ? _backgroundsTablet : _backgrounds;
+    SpriteRenderer* r = _currentBackground.get();
+    if (!r) return;
+    if (_selectedBackgroundID < 0 || static_cast<std::size_t>(_selectedBackgroundID) >= pictures.size()) {
+        Log::Warning("shop: no picture for background " + std::to_string(_selectedBackgroundID));
+        return;
+    }
+    r->sprite = pictures[static_cast<std::size_t>(_selectedBackgroundID)];
+}
+
+void ShopController::ShowGold() {
+    if (Text* t = _goldText.get()) t->text = std::to_string(PlayerData::GetGold());
+    // The game screen's counter shows the same balance after a purchase.
+    if (GameController* gc = GameManager::Controller()) gc->ShowGold();
+}
+
+void ShopController::SelectPlanet(int planetID) {
+    planetID = CheckedId(planetID, planetItems.size(), "planet skin");
+    ShopPlanetItem* item = Planet(planetID);
+    if (!item) return;
+    if (Visible(item->planetLock)) {
+        _buyID = planetID;
+        _buyItemName = "Planet";
+        BuyIt();
+        return;
+    }
+    if (planetID != _selectedPlanetID)
+        if (GameController* gc = GameManager::Controller()) gc->ChangeBallSprites(planetID);
+    if (ShopPlanetItem* old = Planet(_selectedPlanetID)) Show(old->planetTick, false);
+    _selectedPlanetID = planetID;
+    PlayerData::SetSelectedPlanetID(planetID);
+    Show(item->planetTick, true);
+    AnalyticsManager::SelectedBallType(PlanetSelectName(planetID));
+}
+
+void ShopController::SelectBackground(int backgroundID) {
+    backgroundID = CheckedId(backgroundID, backgroundItems.size(), "background");
+    ShopBackgroundItem* item = Background(backgroundID);
+    if (!item) return;
+    if (Visible(item->backgroundLock)) {
+        _buyID = backgroundID;
+        _buyItemName = "Background";
+        BuyIt();
+        return;
+    }
+    if (ShopBackgroundItem* old = Background(_selectedBackgroundID)) Show(old->backgroundTick, false);
+    _selectedBackgroundID = backgroundID;
+    PlayerData::SetSelectedBackgroundID(backgroundID);
+    Show(item->backgroundTick, true);
+    ShowBackground();
+    AnalyticsManager::SelectedThemeType(BackgroundSelectName(backgroundID));
+}
+
+void ShopController::BuyIt() {
+    const int64_t gold = PlayerData::GetGold();
+    if (_buyItemName == "Planet") {
+        if (ShopPlanetItem* item = Planet(_buyID)) {
+            const int32_t price = SanePrice(item->price, item->name);
+            if (gold >= price) {
+                if (_buyID != _selectedPlanetID)
+                    if (GameController* gc = GameManager::Controller()) gc->ChangeBallSprites(_buyID);
+                AnalyticsManager::PurchasedBallType(PlanetBuyName(_buyID));
+                PlayerData::SetGoldValue(ClampToInt32(gold - price));
+                PlayerData::SetPurchasedPlanetID(_buyID);
+                if (ShopPlanetItem* old = Planet(_selectedPlanetID)) Show(old->planetTick, false);
+                _selectedPlanetID = _buyID;
+                PlayerData::SetSelectedPlanetID(_buyID);
+                Show(item->planetTick, true);
+                Show(item->planetLock, false);
+            } else {
+                RefuseAt(item->gameObject());
+            }
+        }
+    } else if (_buyItemName == "Background") {
+        if (ShopBackgroundItem* item = Background(_buyID)) {
+            const int32_t price = SanePrice(item->price, item->name);
+            if (gold >= price) {
+                AnalyticsManager::PurchasedThemeType(BackgroundBuyName(_buyID));
+                PlayerData::SetGoldValue(ClampToInt32(gold - price));
+                PlayerData::SetPurchasedBackgroundID(_buyID);
+                if (ShopBackgroundItem* old = Background(_selectedBackgroundID))
+                    Show(old->backgroundTick, false);
+                _selectedBackgroundID = _buyID;
+                PlayerData::SetSelectedBackgroundID(_buyID);
+                Show(item->backgroundTick, true);
+                Show(item->backgroundLock, false);
+            } else {
+                RefuseAt(item->gameObject());
+            }
+        }
+    }
+    ShowBackground();
+    ShowGold();
+    Show(_areYouSurePanel, false);
+}
+
+void ShopController::CancelPurchase() {
+    Show(_areYouSurePanel, false);
+}
+
+void ShopController::RefuseAt(GameObject* item) {
+    if (!item || _refusing) return;
+    _refusing = true;
+    _shaken = item;
+    _shakenRest = item->transform().localPosition();
+    if (Text* t = _goldText.get()) _goldColor = t->color;
+    StartRoutine(Shake());
+    StartRoutine(FlashGold());
+}
+
+Routine ShopController::Shake() {
+    constexpr float kOffsets[] = {-14, 12, -9, 6, -3};
+    for (float dx : kOffsets) {
+        if (GameObject* g = _shaken.get())
+            g->transform().SetLocalPosition({_shakenRest.x + dx, _shakenRest.y, _shakenRest.z});
+        co_await Wait(0.045);
+    }
+    if (GameObject* g = _shaken.get()) g->transform().SetLocalPosition(_shakenRest);
+}
+
+Routine ShopController::FlashGold() {
+    if (Text* t = _goldText.get()) t->color = Color::Hex(0xff5a34);
+    co_await Wait(0.6);
+    EndRefusal();
+}
+
+// Puts the shaken item and the balance's colour back, also when the shop closes mid-shake.
+void ShopController::EndRefusal() {
+    if (!_refusing) return;
+    _refusing = false;
+    if (GameObject* g = _shaken.get()) g->transform().SetLocalPosition(_shakenRest);
+    if (Text* t = _goldText.get()) t->color = _goldColor;
+    _shaken = nullptr;
+}
+
+void ShopController::OnDisable() {
+    EndRefusal();
+}
+
+} // namespace vx

@@ -1,0 +1,231 @@
+// The ad manager on the local advertising network: start-up loads, retries, readiness, the banner,
+// interstitials within their wait, and the rewarded protocol in the orders a real service produces.
+
+#include "engine/routine.h"
+#include "platform/build_settings.h"
+#include "ads/ad_script.h"
+#include "support/game_fixture.h"
+
+namespace vx {
+namespace {
+
+using platform::LocalAdNetwork;
+using Outcome = LocalAdNetwork::Outcome;
+
+constexpr RewardedAdTypes kAllRewarded[] = {RewardedAdTypes::ExtraTime, RewardedAdTypes::ExtraTube,
+                                            RewardedAdTypes::OpenCase, RewardedAdTypes::TimeRevive,
+                                            RewardedAdTypes::x2Gold};
+
+class Ads : public testing::GameFixture {
+protected:
+    void TearDown() override {
+        platform::BuildSettings::SetCurrent({});
+        GameFixture::TearDown();
+    }
+    // Outside test mode, loads take `latency` seconds unless a test decides them first.
+    void LaunchSlow(double latency = 1) {
+        platform::BuildSettings slow;
+        slow.adTestMode = false;
+        slow.adLatencySeconds = latency;
+        platform::BuildSettings::SetCurrent(slow);
+        Launch();
+    }
+    AdScript& ads() { return *AdScript::GetInstance(); }
+    LocalAdNetwork& network() { return *session_->ads(); }
+    RewardedAdItem& Rewarded(RewardedAdTypes t) { return ads().rewardedAds[t]; }
+    InterstitialAdItem& Interstitial(InterstitialAdTypes t) { return ads().interstitialAds[t]; }
+    bool Running(RoutineHandle h) { return h && scene().routines().IsRunning(h); }
+    // A rewarded request whose grant counts itself.
+    void Ask(RewardedAdTypes t) {
+        AdScript::ShowRewardedAdWithClosedParamater([] { AdScript::RewardedVideoIsCompleted(); },
+                                                    [this] { ++grants; }, t);
+    }
+    std::vector<std::string> Created(const char* kind) {
+        std::vector<std::string> units;
+        for (const ServiceCall& c : ServiceLog::Calls())
+            if (c.service == "ads-created" && c.name == kind) units.push_back(c.args.at(0));
+        return units;
+    }
+    int grants = 0;
+};
+
+TEST_F(Ads, StartUpGivesEveryPlacementARecordAndALoadingHandle) {
+    LaunchSlow();
+    for (RewardedAdTypes t : kAllRewarded) {
+        ASSERT_TRUE(Rewarded(t).rewardedAd) << RewardedAdTypesName(t);
+        EXPECT_FALSE(Rewarded(t).rewardedAd->IsLoaded());
+        EXPECT_FALSE(Rewarded(t).failedToLoad);
+    }
+    for (InterstitialAdTypes t : {InterstitialAdTypes::LevelEnd, InterstitialAdTypes::Refresh})
+        ASSERT_TRUE(Interstitial(t).interstitialAd) << InterstitialAdTypesName(t);
+    ASSERT_TRUE(ads().bannerAd);
+    Seconds(1.1);
+    EXPECT_TRUE(AdScript::RewardedReklamHazirMi(RewardedAdTypes::TimeRevive));
+    EXPECT_TRUE(Log::Contains("Adapter: LocalNetwork is initialized."));
+    // Outside test mode every placement asks for its own unit.
+    EXPECT_EQ(Created("banner"), std::vector<std::string>{ads().bannerKimligi});
+    EXPECT_EQ(Created("interstitial"),
+              (std::vector<std::string>{ads().interstitialRefreshID, ads().interstitialLevelEndID}));
+}
+
+TEST_F(Ads, TestModeWithoutADeviceAsksForThePublishedTestUnitsExceptRewarded) {
+    Launch();
+    EXPECT_EQ(Created("banner"), std::vector<std::string>{platform::kPublishedTestBannerId});
+    EXPECT_EQ(Created("interstitial"), std::vector<std::string>(2, platform::kPublishedTestInterstitialId));
+    EXPECT_EQ(Created("rewarded"),
+              (std::vector<std::string>{ads().rewardedExtraTimeID, ads().rewardedExtraTubeID,
+                                        ads().rewardedOpenCaseID, ads().rewardedTimeReviveID,
+                                        ads().rewardedX2GoldID}));
+}
+
+TEST_F(Ads, ARewardThenACloseGrantsOnceOneFrameAfterTheClose) {
+    Launch();
+    Frames(1);
+    Ask(RewardedAdTypes::ExtraTime);
+    ASSERT_TRUE(network().Showing());
+    const void* shown = Rewarded(RewardedAdTypes::ExtraTime).rewardedAd.get();
+    ASSERT_TRUE(network().Decide(shown, Outcome::Earn));
+    Frames(1);
+    EXPECT_TRUE(AdScript::isRewardedShowed);
+    EXPECT_EQ(grants, 0);
+    ASSERT_TRUE(network().Decide(shown, Outcome::Close));
+    Frames(1); // the close arrives
+    EXPECT_EQ(grants, 0);
+    Frames(1); // one frame later, the grant
+    EXPECT_EQ(grants, 1);
+    EXPECT_FALSE(AdScript::isRewardedShowed);
+    Frames(10);
+    EXPECT_EQ(grants, 1);
+    // The placement was loaded again at once, with a fresh handle.
+    EXPECT_NE(Rewarded(RewardedAdTypes::ExtraTime).rewardedAd.get(), shown);
+    EXPECT_TRUE(AdScript::RewardedReklamHazirMi(RewardedAdTypes::ExtraTime));
+}
+
+TEST_F(Ads, ARewardInTheFrameAfterTheCloseStillCounts) {
+    Launch();
+    Frames(1);
+    Ask(RewardedAdTypes::OpenCase);
+    ASSERT_TRUE(network().Decide(Rewarded(RewardedAdTypes::OpenCase).rewardedAd.get(), Outcome::Close));
+    Frames(1);
+    ads().RewardedVideoOdullendir(); // the service's reward notification, late
+    Frames(1);
+    EXPECT_EQ(grants, 1);
+}
+
+TEST_F(Ads, ACloseWithoutARewardGrantsNothingAndATwiceDeliveredNotificationNothingTwice) {
+    Launch();
+    Frames(1);
+    Ask(RewardedAdTypes::ExtraTube);
+    ASSERT_TRUE(WatchAd(false)); // closed at once
+    Frames(3);
+    EXPECT_EQ(grants, 0);
+
+    Frames(1);
+    Ask(RewardedAdTypes::ExtraTube);
+    std::shared_ptr<platform::RewardedAd> handle = Rewarded(RewardedAdTypes::ExtraTube).rewardedAd;
+    ASSERT_TRUE(network().Showing());
+    handle->onUserEarnedReward("reward", 1);
+    handle->onUserEarnedReward("reward", 1);
+    handle->onClosed();
+    handle->onClosed(); // the reload replaced the handle: it no longer speaks for the placement
+    Frames(3);
+    EXPECT_EQ(grants, 1);
+}
+
+TEST_F(Ads, NotReadyGrantsAtOnceOnlyWhenRewardsWithoutAdsAreOn) {
+    LaunchSlow();
+    const void* loading = Rewarded(RewardedAdTypes::x2Gold).rewardedAd.get();
+    Ask(RewardedAdTypes::x2Gold);
+    EXPECT_EQ(grants, 0);
+    EXPECT_EQ(Rewarded(RewardedAdTypes::x2Gold).rewardedAd.get(),
+              loading); // a load in progress is left alone
+    AdScript::canRewardWithoutAd = true;
+    Ask(RewardedAdTypes::x2Gold);
+    EXPECT_EQ(grants, 1);
+    EXPECT_FALSE(network().Showing());
+    EXPECT_FALSE(AdScript::isRewardedShowed);
+    // A failed placement that is asked for is loaded again at once, with a new handle.
+    ASSERT_TRUE(network().Decide(loading, Outcome::Fail));
+    Frames(1);
+    ASSERT_TRUE(Rewarded(RewardedAdTypes::x2Gold).failedToLoad);
+    Ask(RewardedAdTypes::x2Gold);
+    EXPECT_NE(Rewarded(RewardedAdTypes::x2Gold).rewardedAd.get(), loading);
+    EXPECT_FALSE(Rewarded(RewardedAdTypes::x2Gold).failedToLoad);
+}
+
+TEST_F(Ads, FailedLoadsAreRetriedEveryFiveSecondsWithOneRetryPerKind) {
+    LaunchSlow(30);
+    const void* first = Rewarded(RewardedAdTypes::ExtraTime).rewardedAd.get();
+    const void* second = Rewarded(RewardedAdTypes::ExtraTube).rewardedAd.get();
+    const void* interstitial = Interstitial(InterstitialAdTypes::LevelEnd).interstitialAd.get();
+    ASSERT_TRUE(network().Decide(first, Outcome::Fail));
+    ASSERT_TRUE(network().Decide(second, Outcome::Fail));
+    ASSERT_TRUE(network().Decide(interstitial, Outcome::Fail));
+    Frames(1);
+    Seconds(4.9);
+    EXPECT_EQ(Rewarded(RewardedAdTypes::ExtraTime).rewardedAd.get(), first);
+    Seconds(0.2);
+    EXPECT_NE(Rewarded(RewardedAdTypes::ExtraTime).rewardedAd.get(), first);  // retried
+    EXPECT_EQ(Rewarded(RewardedAdTypes::ExtraTube).rewardedAd.get(), second); // no retry of its own
+    EXPECT_TRUE(Rewarded(RewardedAdTypes::ExtraTube).failedToLoad);
+    EXPECT_NE(Interstitial(InterstitialAdTypes::LevelEnd).interstitialAd.get(), interstitial);
+}
+
+TEST_F(Ads, AnInterstitialShowsIfItLoadsWithinTwoAndAHalfRealSeconds) {
+    capInterstitials = false;
+    LaunchSlow(1);
+    ads().InsterstitialGoster(InterstitialAdTypes::LevelEnd);
+    EXPECT_TRUE(Running(ads().interstitialGosterRoutine));
+    Seconds(1.1);
+    EXPECT_TRUE(network().Showing());
+    EXPECT_FALSE(Running(ads().interstitialGosterRoutine));
+    // Its close control comes after a few seconds; then the placement loads again.
+    EXPECT_FALSE(PressOverlay("AdClose"));
+    Seconds(3);
+    ASSERT_TRUE(PressOverlay("AdClose"));
+    EXPECT_FALSE(network().Showing());
+    EXPECT_TRUE(Interstitial(InterstitialAdTypes::LevelEnd).shown ||
+                Interstitial(InterstitialAdTypes::LevelEnd).interstitialAd);
+}
+
+TEST_F(Ads, TheInterstitialWaitRunsOutInRealTimeEvenWithTheGamePaused) {
+    capInterstitials = false;
+    LaunchSlow(4);
+    ads().InsterstitialGoster(InterstitialAdTypes::Refresh);
+    RoutineHandle first = ads().interstitialGosterRoutine;
+    Seconds(0.5);
+    // Asked again: the waiting request gives way to a new one.
+    ads().InsterstitialGoster(InterstitialAdTypes::Refresh);
+    EXPECT_FALSE(Running(first));
+    EXPECT_TRUE(Running(ads().interstitialGosterRoutine));
+    // The game's clock stands still; real time goes on.
+    for (int i = 0; i < 160; ++i) {
+        scene().Step(0, 1.0f / 60);
+        session_->PumpServices();
+    }
+    EXPECT_FALSE(Running(ads().interstitialGosterRoutine));
+    Seconds(2);
+    EXPECT_TRUE(AdScript::InterstitialHazirMi(InterstitialAdTypes::Refresh)); // loaded, too late to be shown
+    EXPECT_FALSE(network().Showing());
+}
+
+TEST_F(Ads, TheBannerShowsOnlyWhenAskedAndAllowedAndARetriedOneStaysHidden) {
+    LaunchSlow(1);
+    platform::OverlayStack& overlays = *services().overlays;
+    ASSERT_TRUE(network().Decide(ads().bannerAd.get(), Outcome::Fail));
+    Frames(1);
+    Seconds(5.1); // retried with a new banner
+    Seconds(1.1); // and loaded
+    EXPECT_TRUE(overlays.empty());
+    AdScript::BannerGoster();
+    EXPECT_EQ(overlays.size(), 1u);
+    EXPECT_FALSE(overlays.ModalUp()); // the game plays on beside it
+    AdScript::BannerGizle();
+    EXPECT_TRUE(overlays.empty());
+    AdScript::canShowBannerAd = false;
+    AdScript::BannerGoster();
+    EXPECT_TRUE(overlays.empty());
+}
+
+} // namespace
+} // namespace vx

@@ -1,0 +1,83 @@
+// The house's layers: every folder of sources includes only folders below it, so that the imports point one
+// way. The game's folders stand in the order CMakeLists.txt lists them in (VX_GAME_FOLDERS); the engine and
+// the platform below them, the hosts and the programs above.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Bottom first.
+std::vector<std::string> Layers() {
+    std::vector<std::string> layers{"platform", "engine", "platform/sdl", "art"};
+    std::smatch m;
+    const std::string cmake = Read(fs::path(VX_SOURCE_DIR) / "CMakeLists.txt");
+    if (std::regex_search(cmake, m, std::regex(R"(set\(VX_GAME_FOLDERS([^)]*)\))"))) {
+        std::istringstream words(m[1].str());
+        for (std::string w; words >> w;)
+            layers.push_back(w);
+    }
+    layers.insert(layers.end(), {"host", "app"});
+    return layers;
+}
+
+// The layer a file or an include belongs to: its folder, or platform/sdl for that part of the platform.
+std::string LayerOf(const std::string& path) {
+    if (path.rfind("platform/sdl/", 0) == 0) return "platform/sdl";
+    return path.substr(0, path.find('/'));
+}
+
+TEST(Layers, EveryFolderIncludesOnlyTheFoldersBelowIt) {
+    const std::vector<std::string> layers = Layers();
+    ASSERT_GT(layers.size(), 10u) << "VX_GAME_FOLDERS not found in CMakeLists.txt";
+    std::map<std::string, std::size_t> rank;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        rank[layers[i]] = i;
+    // Not sources of the game: its data, its tests and tools, and the build.
+    const std::set<std::string> outside{"build", "tests", "bench", "fuzz", "docs", "services", "scripts",
+                                        "package", ".git", ".ci"};
+    const std::regex include(R"re(#include\s+"([A-Za-z0-9_]+/[^"]+)")re");
+    const fs::path root(VX_SOURCE_DIR);
+    int files = 0;
+    for (const fs::directory_entry& top : fs::directory_iterator(root)) {
+        const std::string folder = top.path().filename().string();
+        if (!top.is_directory() || outside.count(folder) || folder.rfind("build", 0) == 0) continue;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(top.path())) {
+            const std::string ext = e.path().extension().string();
+            if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".c")) continue;
+            const std::string path = fs::relative(e.path(), root).generic_string();
+            const std::string own = LayerOf(path);
+            ASSERT_TRUE(rank.count(own)) << path << ": the folder " << own
+                                         << " has no place among the layers; add it to VX_GAME_FOLDERS";
+            ++files;
+            const std::string text = Read(e.path());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), include); it != std::sregex_iterator();
+                 ++it) {
+                const std::string target = LayerOf((*it)[1].str());
+                if (target == own || !rank.count(target)) continue; // its own folder, or a library's header
+                EXPECT_LT(rank[target], rank[own]) << path << " includes " << (*it)[1].str() << ", from "
+                                                   << target << ", which stands above " << own;
+            }
+        }
+    }
+    EXPECT_GT(files, 100);
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+// The interface language: chosen from the device and the stored pick at start, and refreshed everywhere on a
+// change.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/game_session.h"
+#include "engine/ui.h"
+#include "platform/log.h"
+#include "languages/language_script.h"
+#include "support/test_support.h"
+
+namespace vx {
+namespace {
+
+class Language : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = app::MakeTemporaryDataDir();
+        Log::SetEcho(false);
+    }
+    void TearDown() override {
+        _session.reset();
+        std::filesystem::remove_all(_dir);
+        Log::SetEcho(true);
+    }
+    // Starts the game on a device set to `device`, with `stored` under "Language" unless it is empty.
+    void Launch(const std::string& device, const std::string& stored = "") {
+        if (!stored.empty()) {
+            app::SessionConfig config;
+            config.dataDir = _dir;
+            app::GameSession writer(config);
+            writer.store().SetString("Language", stored);
+        }
+        _session.reset();
+        app::SessionConfig config;
+        config.dataDir = _dir;
+        config.language = device;
+        _session = std::make_unique<app::GameSession>(config);
+        _session->Step();
+    }
+    LanguageScript& ls() { return *LanguageScript::GetInstance(); }
+    Text* Label(const std::string& name) {
+        GameObject* o = _session->scene().Find(name);
+        return o ? o->GetComponent<Text>() : nullptr;
+    }
+
+    std::filesystem::path _dir;
+    std::unique_ptr<app::GameSession> _session;
+};
+
+TEST(UpperCaseWords, EachLanguageInCapitals) {
+    struct Row {
+        const char* word;
+        bool turkish;
+        const char* upper;
+    };
+    const Row rows[] = {
+        {"No, Thanks", false, "NO, THANKS"},
+        {"Continue", false, "CONTINUE"},
+        {"Dil", true, "D\u0130L"}, // a Turkish i keeps its dot
+        {"Hay\u0131r Te\u015fekk\u00fcrler", true,
+         "HAYIR TE\u015eEKK\u00dcRLER"}, // dotless i, s and u with marks
+        {"Oyunlar\u0131m\u0131z\u0131 Deneyin", true, "OYUNLARIMIZI DENEY\u0130N"},
+        {"\u00e7\u00f6\u011f", true, "\u00c7\u00d6\u011e"},
+        {"\u042f\u0437\u044b\u043a", false, "\u042f\u0417\u042b\u041a"}, // Russian
+        {"\u041d\u0435\u0442,\u0441\u043f\u0430\u0441\u0438\u0431\u043e \u0451", false,
+         "\u041d\u0415\u0422,\u0421\u041f\u0410\u0421\u0418\u0411\u041e \u0401"},
+        {"%20 +200 x2", false, "%20 +200 X2"},
+        {"\xe2\x9c\x93 \xff", false, "\xe2\x9c\x93 \xff"}, // other signs and stray bytes pass as they are
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(UpperCase(r.word, r.turkish), r.upper) << r.word;
+}
+
+TEST_F(Language, TheDeviceDecidesWhenItSpeaksOneOfOursOtherwiseThePlayersPick) {
+    struct Row {
+        const char* device;
+        const char* stored;
+        int number;
+        const char* storedAfter; // "" for absent
+    };
+    const Row rows[] = {
+        {"German", "", 0, ""}, // nothing stored, default "eng" is English; start stores nothing
+        {"ENGLISH", "TURKISH", 0, "TURKISH"}, // the device wins; the pick stays stored
+        {"tr_TR", "RUSSIAN", 1, "RUSSIAN"},
+        {"French", "RUSSIAN", 2, "RUSSIAN"}, // a device language we do not speak: the pick decides
+        {"French", "ITALY", 3, "ITALY"},     // a row with no words
+        {"French", "russian", 0, "russian"}, // names are exact
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.device) + " / " + r.stored);
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+        Launch(r.device, r.stored);
+        EXPECT_EQ(ls()._currentLanguageNumber, r.number);
+        EXPECT_EQ(_session->store().GetString("Language", ""), r.storedAfter);
+    }
+}
+
+TEST_F(Language, AWordlessLanguageLeavesLabelsEmptyAndTheTaglineIsEnglishInRussian) {
+    Launch("French", "ITALY");
+    EXPECT_EQ(Label("TitleTagline")->text, "");
+    EXPECT_EQ(ls().GetWord(2, 25), "NEW ROCKETS AND PLANETS ARE WAITING FOR YOU!");
+    EXPECT_EQ(ls().GetWord(0, 99), "");
+}
+
+TEST_F(Language, AChangeReachesVisibleHiddenAndComposedLabelsButNotDynamicOnes) {
+    Launch("ENGLISH");
+    Text* playText = Label("GameStartButtonText");
+    ASSERT_NE(playText, nullptr);
+    Text* shopTitle = Label("ShopTitle"); // on the hidden shop panel
+    ASSERT_NE(shopTitle, nullptr);
+    GameObject* shop = _session->scene().Find("shopPanel");
+    ASSERT_FALSE(shop->activeInHierarchy());
+
+    // A dynamic label that some other code writes.
+    GameObject* own =
+        _session->scene().CreateObject("Own", &_session->scene().Find("firstScreen")->transform());
+    own->AddComponent<RectTransform>();
+    Text* dynamicText = own->AddComponent<Text>();
+    auto* localizer = own->AddComponent<TextLocalizer>();
+    localizer->isDynamic = true;
+    localizer->wordNumber = 19;
+    dynamicText->text = "12:34";
+    // A subscriber that goes away before the change: the broadcast must not reach it.
+    GameObject* gone = _session->scene().CreateObject("Gone", &own->transform());
+    gone->AddComponent<RectTransform>();
+    gone->AddComponent<Text>();
+    gone->AddComponent<TextLocalizer>()->wordNumber = 19;
+    _session->Step();
+    const std::size_t subscribers = LanguageScript::changeLanguageDelegate.size();
+    _session->scene().Destroy(gone);
+    _session->Step();
+
+    ls().ChangeLanguage(Languages::TURKISH);
+    EXPECT_EQ(_session->store().GetString("Language", ""), "TURKISH");
+    EXPECT_EQ(playText->text, ls().GetWord(1, 19));
+    EXPECT_NE(playText->text, ls().GetWord(0, 19));
+    EXPECT_EQ(dynamicText->text, "12:34");
+    EXPECT_EQ(Label("FirstScreenLevelText")->text, "SEVİYE 1");
+    EXPECT_LT(LanguageScript::changeLanguageDelegate.size(), subscribers);
+
+    shop->SetActive(true);
+    EXPECT_EQ(shopTitle->text, ls().GetWord(1, 29));
+}
+
+} // namespace
+} // namespace vx
