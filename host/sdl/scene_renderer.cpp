@@ -76,6 +76,9 @@ int RasterSize(float pixels) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
     art::SetWarningSink([](std::string_view line) { Log::Warning(line); });
     if (TTF_Init() != 0) Log::Error(std::string("render: fonts unavailable: ") + TTF_GetError());
+    SDL_RendererInfo info;
+    _graphicsCard = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
 SceneRenderer::SceneRenderer(SDL_Surface* target) : SceneRenderer(static_cast<SDL_Renderer*>(nullptr)) {
@@ -188,6 +191,7 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
         Log::Warning("render: no picture for " + sprite.key);
         return &(_sprites[key] = Texture{});
     }
+    if (_graphicsCard && !_cache) return &(_sprites[key] = CardTexture(sprite.key, svg, width, height));
     const uint64_t file = RasterCache::Key("svg", svg, width, height);
     std::shared_ptr<Raster> raster = _cache ? _cache->Load(file) : nullptr;
     if (!raster) {
@@ -195,6 +199,54 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
         if (raster && _cache) _cache->Store(file, *raster);
     }
     return &(_sprites[key] = Make(std::move(raster), true));
+}
+
+SceneRenderer::Texture SceneRenderer::CardTextureOf(SDL_Surface* surface, bool smooth) {
+    Texture t;
+    if (!surface || surface->w <= 0 || surface->h <= 0) return t;
+    t.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (!t.texture) return t;
+    t.width = surface->w;
+    t.height = surface->h;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    if (smooth) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    return t;
+}
+
+SceneRenderer::Texture SceneRenderer::CardTexture(const std::string& key, const std::string& svg, int width,
+                                                  int height) {
+    // The rasteriser's straight alpha is what a renderer blends: its picture goes to the card as it is, and a
+    // background (a soft gradient) at half size, scaled smoothly by the card as it is drawn.
+    const bool soft = key.rfind("bg/", 0) == 0;
+    const int rw = soft ? std::max(1, width / 2) : width, rh = soft ? std::max(1, height / 2) : height;
+    int sw = rw, sh = rh;
+    float w = 0, h = 0;
+    if (soft && SvgSize(svg, w, h)) { // the rasteriser keeps the proportions: cover, then crop the middle
+        const float k = std::max(static_cast<float>(rw) / w, static_cast<float>(rh) / h);
+        sw = std::max(rw, static_cast<int>(std::ceil(w * k)));
+        sh = std::max(rh, static_cast<int>(std::ceil(h * k)));
+    }
+    Texture t;
+    SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, sw, sh) : nullptr;
+    if (rwops) SDL_RWclose(rwops);
+    if (!surface) {
+        Log::Warning("render: the picture " + key + " could not be drawn: " + IMG_GetError());
+        return t;
+    }
+    SDL_Surface* part = surface;
+    if (surface->w != rw || surface->h != rh) {
+        part = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, surface->format->format);
+        SDL_Rect from{(surface->w - rw) / 2, (surface->h - rh) / 2, rw, rh};
+        if (part) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(surface, &from, part, nullptr);
+        }
+    }
+    if (part) t = CardTextureOf(part, true);
+    if (part && part != surface) SDL_FreeSurface(part);
+    SDL_FreeSurface(surface);
+    return t;
 }
 
 std::shared_ptr<Raster> SceneRenderer::Rasterise(const std::string& key, const std::string& svg, int width,
@@ -265,6 +317,14 @@ TTF_Font* SceneRenderer::Font(int pixelSize, int outline) {
 const SceneRenderer::Texture* SceneRenderer::TextTexture(const std::string& text, int pixelSize) {
     std::string key = std::to_string(pixelSize) + "|" + text;
     if (const Texture* t = _texts.Find(key)) return t;
+    if (_graphicsCard && !_cache) {
+        TTF_Font* font = Font(pixelSize);
+        if (!font) return nullptr;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        Texture t = CardTextureOf(s, false);
+        if (s) SDL_FreeSurface(s);
+        return _texts.Insert(key, t, [this](Texture& old) { Release(old); });
+    }
     const uint64_t file = RasterCache::Key("text", FontIdentity() + key, 0, 0);
     std::shared_ptr<Raster> raster = _cache ? _cache->Load(file) : nullptr;
     if (!raster) {

@@ -67,6 +67,9 @@ private:
     // The raster itself in software, else a texture of its pixels (sampled linearly when scaled if smooth).
     Texture Make(std::shared_ptr<Raster> raster, bool smooth);
     std::shared_ptr<Raster> Rasterise(const std::string& key, const std::string& svg, int width, int height);
+    // A picture straight to a graphics card's texture, without a raster of our own in between.
+    Texture CardTexture(const std::string& key, const std::string& svg, int width, int height);
+    Texture CardTextureOf(SDL_Surface* surface, bool smooth);
     const std::string& FontIdentity();
     const Texture* SpriteTexture(const Sprite& sprite, int width, int height);
     const Texture* TextTexture(const std::string& text, int pixelSize);
@@ -101,6 +104,7 @@ private:
     void DrawRoundedRect(const platform::OverlayItem& item, float scale, int ox, int oy);
 
     SDL_Renderer* _renderer = nullptr;
+    bool _graphicsCard = false; // the renderer is a graphics card's (it scales and blends for us)
     SDL_Surface* _target = nullptr; // the software canvas draws into this
     std::unique_ptr<SoftwareCanvas> _canvas;
     std::shared_ptr<RasterCache> _cache;

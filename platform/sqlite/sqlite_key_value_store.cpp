@@ -366,13 +366,16 @@ SqliteKeyValueStore::Trouble SqliteKeyValueStore::Connect(std::chrono::milliseco
 
     const int timeout =
         static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(busyTimeout.count(), 0, INT_MAX));
-    std::string journalMode, check;
+    std::string journalMode, check = "ok";
     std::size_t skipped = 0;
+    // A file that is not there yet, or empty, has nothing to check (the check of nothing costs a web page
+    // 20 ms of its first visit).
+    const bool fresh = !fs::exists(status) || fs::file_size(_path, ec) == 0;
     int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(_db, timeout);
     // The full check, not quick_check: a damaged index order passes the quick one, and then an upsert misses
     // the row it should replace and adds a second one. At this size it costs about a millisecond.
-    if (rc == SQLITE_OK) rc = Query(_db, "PRAGMA integrity_check", &check);
+    if (rc == SQLITE_OK && !fresh) rc = Query(_db, "PRAGMA integrity_check", &check);
     if (rc == SQLITE_OK && check != "ok") {
         why = "integrity_check: " + check;
         rc = SQLITE_CORRUPT;
