@@ -104,7 +104,7 @@ void BuildGameScreen(SceneContext& ctx) {
     gold->GetComponent<Image>()->raycastTarget = false;
     Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {50, 0}, {72, 72});
     anim->_goldImage = coin->gameObject();
-    ui->goldText = MakeText(&gold->transform(), "goldText", "0", {0, 0.5f}, {160, 0}, {160, 80}, 52);
+    ui->goldText = MakeText(&gold->transform(), "goldText", "0", {0, 0.5f}, {176, 0}, {152, 80}, 52); // clear of the coin
     ui->goldText->align = TextAlign::Left;
     ui->goldText->gameObject()->AddComponent<CountUpLabel>();
 
