@@ -6,12 +6,11 @@
 #include <limits>
 #include <unistd.h>
 
-#include "game/game_controller.h"
-#include "registry/game_manager.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/ui.h"
+#include "game/game_controller.h"
 #include "platform/build_settings.h"
 #include "platform/headless_device.h"
 #include "platform/local/local_ads.h"
@@ -30,6 +29,7 @@
 #include "platform/service_log.h"
 #include "platform/services.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
+#include "registry/game_manager.h"
 #include "scene/game_scene.h"
 
 namespace vx::app {

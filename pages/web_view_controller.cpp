@@ -6,9 +6,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "ads/ad_script.h"
 #include "platform/log.h"
 #include "platform/services.h"
-#include "ads/ad_script.h"
 
 namespace vx {
 namespace {

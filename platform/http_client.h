@@ -10,7 +10,8 @@
 namespace vx::platform {
 using HttpClient = FetchHttp;
 // `background` is the desktop's: a page's fetch has no library to wait for.
-inline std::unique_ptr<HttpClient> MakeHttpClient(const std::filesystem::path& fileRoot, bool /*background*/) {
+inline std::unique_ptr<HttpClient> MakeHttpClient(const std::filesystem::path& fileRoot,
+                                                  bool /*background*/) {
     return std::make_unique<FetchHttp>(fileRoot);
 }
 } // namespace vx::platform

@@ -77,8 +77,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
     art::SetWarningSink([](std::string_view line) { Log::Warning(line); });
     if (TTF_Init() != 0) Log::Error(std::string("render: fonts unavailable: ") + TTF_GetError());
     SDL_RendererInfo info;
-    _graphicsCard = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
-                    (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    _graphicsCard =
+        renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
 SceneRenderer::SceneRenderer(SDL_Surface* target) : SceneRenderer(static_cast<SDL_Renderer*>(nullptr)) {
@@ -290,8 +290,8 @@ const std::string& SceneRenderer::FontIdentity() {
         std::error_code ec;
         const auto size = std::filesystem::file_size(file, ec);
         const auto time = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
-        _fontIdentity = file.string() + "|" + std::to_string(static_cast<unsigned long long>(size)) +
-                        "|" + std::to_string(static_cast<long long>(time)) + "|";
+        _fontIdentity = file.string() + "|" + std::to_string(static_cast<unsigned long long>(size)) + "|" +
+                        std::to_string(static_cast<long long>(time)) + "|";
     }
     return _fontIdentity;
 }

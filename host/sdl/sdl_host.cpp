@@ -198,12 +198,14 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
                       std::max(kMinW, static_cast<int>(profile.width * k)),
                       std::max(kMinH, static_cast<int>(profile.height * k)), false};
     // Where the player left it, if that is still on a display.
-    const std::filesystem::path placeFile = dataFolder.empty() ? std::filesystem::path() : dataFolder / "window.json";
+    const std::filesystem::path placeFile =
+        dataFolder.empty() ? std::filesystem::path() : dataFolder / "window.json";
     if (std::optional<WindowPlace> kept = placeFile.empty() ? std::nullopt : LoadWindowPlace(placeFile)) {
         std::vector<DisplayArea> displays;
         for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
             if (SDL_Rect r; SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
-        if (std::optional<WindowPlace> fitted = PlaceOnDisplays(*kept, displays, kMinW, kMinH)) place = *fitted;
+        if (std::optional<WindowPlace> fitted = PlaceOnDisplays(*kept, displays, kMinW, kMinH))
+            place = *fitted;
     }
     w.window = SDL_CreateWindow("Vexilor", place.x, place.y, place.w, place.h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |

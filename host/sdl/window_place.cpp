@@ -63,8 +63,8 @@ void SaveWindowPlace(const std::filesystem::path& file, const WindowPlace& place
     if (ec) Log::Warning("window: cannot keep the window's place in " + file.string() + ": " + ec.message());
 }
 
-std::optional<WindowPlace> PlaceOnDisplays(WindowPlace place, const std::vector<DisplayArea>& displays, int minW,
-                                           int minH) {
+std::optional<WindowPlace> PlaceOnDisplays(WindowPlace place, const std::vector<DisplayArea>& displays,
+                                           int minW, int minH) {
     if (displays.empty()) return std::nullopt;
     int maxW = 0, maxH = 0;
     for (const DisplayArea& d : displays) {
@@ -92,8 +92,9 @@ std::optional<WindowPlace> PlaceOnDisplays(WindowPlace place, const std::vector<
         }
     }
     if (gripShown * 2 < static_cast<int64_t>(grip.w) * grip.h) {
-        place.x = std::clamp(place.x, best->x, best->x + best->w - place.w);
-        place.y = std::clamp(place.y, best->y, best->y + best->h - place.h);
+        // A window larger than that display (it fits a larger one) keeps its corner on it.
+        place.x = std::clamp(place.x, best->x, std::max(best->x, best->x + best->w - place.w));
+        place.y = std::clamp(place.y, best->y, std::max(best->y, best->y + best->h - place.h));
     }
     return place;
 }

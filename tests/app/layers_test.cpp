@@ -51,8 +51,8 @@ TEST(Layers, EveryFolderIncludesOnlyTheFoldersBelowIt) {
     for (std::size_t i = 0; i < layers.size(); ++i)
         rank[layers[i]] = i;
     // Not sources of the game: its data, its tests and tools, and the build.
-    const std::set<std::string> outside{"build", "tests", "bench", "fuzz", "docs", "services", "scripts",
-                                        "package", ".git", ".ci"};
+    const std::set<std::string> outside{"build",    "tests",   "bench",   "fuzz", "docs",
+                                        "services", "scripts", "package", ".git", ".ci"};
     const std::regex include(R"re(#include\s+"([A-Za-z0-9_]+/[^"]+)")re");
     const fs::path root(VX_SOURCE_DIR);
     int files = 0;
@@ -68,8 +68,8 @@ TEST(Layers, EveryFolderIncludesOnlyTheFoldersBelowIt) {
                                          << " has no place among the layers; add it to VX_GAME_FOLDERS";
             ++files;
             const std::string text = Read(e.path());
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), include); it != std::sregex_iterator();
-                 ++it) {
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), include);
+                 it != std::sregex_iterator(); ++it) {
                 const std::string target = LayerOf((*it)[1].str());
                 if (target == own || !rank.count(target)) continue; // its own folder, or a library's header
                 EXPECT_LT(rank[target], rank[own]) << path << " includes " << (*it)[1].str() << ", from "

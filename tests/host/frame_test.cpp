@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
-#include <memory>
-#include <set>
 
 #include <SDL.h>
 
@@ -318,6 +318,9 @@ TEST(WindowPlace, IsMovedBackOntoADisplayOnlyWhenItsTitleBarIsOffThemAll) {
         {"above every display", {100, -600, 400, 700}, {100, 0, 400, 700}},
         {"taller than any display", {100, 0, 400, 3000}, {100, 0, 400, 1080}},
         {"smaller than a window may be", {100, 100, 10, 10}, {100, 100, 160, 284}},
+        {"its title bar off every display, wider than the one it overlaps most",
+         {2200, -690, 1500, 700},
+         {1920, 0, 1500, 700}},
     };
     for (const Row& r : rows) {
         const std::optional<host::WindowPlace> got = host::PlaceOnDisplays(r.place, two, 160, 284);
