@@ -11,11 +11,11 @@
 
 #include <unistd.h>
 
-#include "puzzle/board_solver.h"
 #include "game/game_controller.h"
+#include "game/ui_manager.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
-#include "game/ui_manager.h"
+#include "puzzle/board_solver.h"
 
 namespace vx::app {
 namespace {

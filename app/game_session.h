@@ -126,7 +126,7 @@ private:
     std::unique_ptr<platform::LocalDependencyCheck> _dependencies;
     std::unique_ptr<platform::LocalRemoteConfig> _remoteConfig;
     std::unique_ptr<platform::LocalMessaging> _messaging;
-    platform::Services _services; // this run's: the scene reaches them through its services()
+    platform::Services _services;              // this run's: the scene reaches them through its services()
     std::unique_ptr<TextMeasure> _textMeasure; // the scene measures with it: gone after the scene
     std::unique_ptr<Scene> _scene;
     std::vector<platform::Pumped*> _pumping; // this frame's services, copied from the registry

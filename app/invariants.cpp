@@ -5,19 +5,19 @@
 
 #include <sqlite3.h>
 
-#include "game/game_controller.h"
-#include "registry/game_manager.h"
+#include "analytics/analytics_manager.h"
 #include "engine/ui.h"
+#include "game/game_controller.h"
+#include "game/hud.h"
+#include "game/ui_manager.h"
+#include "pages/web_view_controller.h"
 #include "platform/local/local_ads.h"
 #include "platform/overlay.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "game/hud.h"
 #include "player/player_data.h"
+#include "registry/game_manager.h"
 #include "shop/shop_controller.h"
-#include "game/ui_manager.h"
-#include "analytics/analytics_manager.h"
-#include "pages/web_view_controller.h"
 
 namespace vx::app {
 namespace {

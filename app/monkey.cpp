@@ -13,9 +13,9 @@
 
 #include "app/invariants.h"
 #include "app/script_driver.h"
-#include "puzzle/board_solver.h"
 #include "game/game_controller.h"
 #include "platform/service_log.h"
+#include "puzzle/board_solver.h"
 
 namespace vx::app {
 namespace {

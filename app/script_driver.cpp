@@ -11,10 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ad_script.h"
 #include "app/bot.h"
-#include "game/game_controller.h"
 #include "engine/keys.h"
 #include "engine/random.h"
+#include "game/game_controller.h"
+#include "languages/language_script.h"
 #include "platform/file_read.h"
 #include "platform/local/local_ads.h"
 #include "platform/local/local_remote_config.h"
@@ -22,8 +24,6 @@
 #include "platform/service_log.h"
 #include "platform/services.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
-#include "ads/ad_script.h"
-#include "languages/language_script.h"
 #include "sound/sound_manager.h"
 
 namespace vx::app {

@@ -1,5 +1,5 @@
-#include "art/items.h"
 #include "art/catalogue.h"
+#include "art/items.h"
 
 #include "art/svg/backgrounds.h"
 #include "art/svg/decor.h"

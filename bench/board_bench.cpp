@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "app/game_session.h"
-#include "puzzle/board_solver.h"
-#include "game/game_controller.h"
 #include "engine/random.h"
+#include "game/game_controller.h"
 #include "platform/log.h"
+#include "puzzle/board_solver.h"
 
 namespace {
 

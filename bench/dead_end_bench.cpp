@@ -4,8 +4,8 @@
 //
 // Usage: dead_end_bench [DEALS] [MOVES_PER_DEAL]
 
-#include "puzzle/board_solver.h"
 #include "game/dead_end_watch.h"
+#include "puzzle/board_solver.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,9 +12,9 @@
 
 #include "app/game_session.h"
 #include "app/script_driver.h"
+#include "engine/draw_list.h"
 #include "game/board_effects.h"
 #include "game/game_controller.h"
-#include "engine/draw_list.h"
 #include "host/sdl/scene_renderer.h"
 #include "platform/log.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/sdl/ttf_text_measure.h"
 #include "pages/web_view_controller.h"
+#include "platform/sdl/ttf_text_measure.h"
 
 namespace {
 

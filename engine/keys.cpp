@@ -50,13 +50,14 @@ constexpr std::pair<std::string_view, KeyMeaning> kKeys[] = {
 };
 
 constexpr std::pair<std::string_view, KeyMeaning> kPadButtons[] = {
-    {"dpleft", Is(Key::Left)}, {"dpright", Is(Key::Right)}, {"dpup", Is(Key::Up)},   {"dpdown", Is(Key::Down)},
-    {"a", Is(Key::Confirm)},   {"x", Is(Key::Undo)},        {"b", Back()},           {"back", Back()},
+    {"dpleft", Is(Key::Left)}, {"dpright", Is(Key::Right)}, {"dpup", Is(Key::Up)}, {"dpdown", Is(Key::Down)},
+    {"a", Is(Key::Confirm)},   {"x", Is(Key::Undo)},        {"b", Back()},         {"back", Back()},
     {"start", Back()},
 };
 
 template <std::size_t N>
-std::optional<KeyMeaning> Find(const std::pair<std::string_view, KeyMeaning> (&table)[N], std::string_view name) {
+std::optional<KeyMeaning> Find(const std::pair<std::string_view, KeyMeaning> (&table)[N],
+                               std::string_view name) {
     for (const auto& [n, meaning] : table)
         if (n == name) return meaning;
     return std::nullopt;

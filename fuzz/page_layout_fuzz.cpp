@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/local/html_text.h"
 #include "pages/web_view_controller.h"
+#include "platform/local/html_text.h"
 
 namespace {
 

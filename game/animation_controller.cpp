@@ -1,9 +1,9 @@
 #include "game/animation_controller.h"
 
-#include "registry/game_manager.h"
-#include "platform/service_log.h"
 #include "game/hud.h"
 #include "game/ui_manager.h"
+#include "platform/service_log.h"
+#include "registry/game_manager.h"
 #include "sound/sound_manager.h"
 
 namespace vx {

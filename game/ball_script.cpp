@@ -1,9 +1,9 @@
 #include "game/ball_script.h"
 
+#include "engine/physics.h"
 #include "game/drop_path.h"
 #include "game/game_controller.h"
 #include "registry/game_manager.h"
-#include "engine/physics.h"
 
 namespace vx {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // A ball on the board: its kind and its look; it glides to a point when moved.
 
-#include "puzzle/ball_type.h"
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
+#include "puzzle/ball_type.h"
 
 namespace vx {
 

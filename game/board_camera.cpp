@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/game_controller.h"
-#include "registry/game_manager.h"
-#include "game/tube_script.h"
 #include "engine/physics.h"
+#include "game/game_controller.h"
 #include "game/hud.h"
+#include "game/tube_script.h"
+#include "registry/game_manager.h"
 
 namespace vx {
 namespace {

@@ -4,10 +4,10 @@
 #include <limits>
 #include <memory>
 
-#include "game/game_controller.h"
-#include "registry/game_manager.h"
-#include "game/tube_script.h"
 #include "engine/camera.h"
+#include "game/game_controller.h"
+#include "game/tube_script.h"
+#include "registry/game_manager.h"
 
 namespace vx {
 

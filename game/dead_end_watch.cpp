@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/game_controller.h"
-#include "registry/game_manager.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
+#include "game/game_controller.h"
+#include "registry/game_manager.h"
 
 namespace vx {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "puzzle/board_solver.h"
 #include "engine/ui.h"
+#include "puzzle/board_solver.h"
 
 namespace vx {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui.h"
 #include "game/ball_script.h"
 #include "game/ball_types.h"
-#include "puzzle/last_move.h"
 #include "game/tube_script.h"
-#include "engine/ui.h"
+#include "puzzle/last_move.h"
 
 namespace vx {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "game/game_controller.h"
-#include "registry/game_manager.h"
 #include "platform/ads.h"
+#include "registry/game_manager.h"
 
 namespace vx {
 namespace {} // namespace

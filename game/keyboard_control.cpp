@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "game/game_controller.h"
-#include "registry/game_manager.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
+#include "game/game_controller.h"
+#include "game/ui_manager.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
-#include "game/ui_manager.h"
+#include "registry/game_manager.h"
 
 namespace vx {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/camera.h"
+#include "engine/physics.h"
 #include "game/board_effects.h"
 #include "game/game_controller.h"
 #include "registry/game_manager.h"
-#include "engine/camera.h"
-#include "engine/physics.h"
 #include "sound/sound_manager.h"
 #include "sound/vibrator_manager.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/ball_script.h"
 #include "engine/scene.h"
+#include "game/ball_script.h"
 
 namespace vx {
 

@@ -1,19 +1,19 @@
 #include "game/ui_manager.h"
 
-#include "game/game_controller.h"
-#include "registry/game_manager.h"
+#include "ads/ad_script.h"
+#include "analytics/analytics_manager.h"
 #include "engine/random.h"
+#include "game/animation_controller.h"
+#include "game/game_controller.h"
+#include "pages/web_view_controller.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "game/animation_controller.h"
-#include "widgets/fill_image_script.h"
 #include "player/player_data.h"
-#include "ads/ad_script.h"
-#include "analytics/analytics_manager.h"
+#include "registry/game_manager.h"
 #include "sound/sound_manager.h"
 #include "sound/vibrator_manager.h"
-#include "pages/web_view_controller.h"
+#include "widgets/fill_image_script.h"
 
 namespace vx {
 

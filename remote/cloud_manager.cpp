@@ -5,12 +5,12 @@
 #include <optional>
 #include <utility>
 
-#include "registry/game_manager.h"
+#include "ads/ad_script.h"
+#include "game/ui_manager.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "registry/game_manager.h"
 #include "shop/shop_controller.h"
-#include "game/ui_manager.h"
-#include "ads/ad_script.h"
 
 namespace vx {
 

@@ -1,9 +1,9 @@
 #include "remote/cross_marketing_button_controller.h"
 #include "registry/game_manager.h"
 
+#include "analytics/analytics_manager.h"
 #include "platform/log.h"
 #include "platform/services.h"
-#include "analytics/analytics_manager.h"
 #include "remote/cross_marketing_controller.h"
 
 namespace vx {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "widgets/screen_safe_area_scaler.h"
 #include "pages/web_view_controller.h"
+#include "widgets/screen_safe_area_scaler.h"
 
 namespace vx::scene {
 

@@ -1,16 +1,16 @@
 #include "scene/screens.h"
 
 #include "game/dead_end_watch.h"
+#include "game/hud.h"
+#include "game/keyboard_control.h"
+#include "scene/background_view.h"
+#include "scene/decorations.h"
 #include "widgets/animation_button_controller.h"
 #include "widgets/continue_button_script.h"
 #include "widgets/fill_image_script.h"
-#include "game/hud.h"
-#include "game/keyboard_control.h"
 #include "widgets/play_button_animation.h"
-#include "widgets/take_gift_button_script.h"
-#include "scene/background_view.h"
-#include "scene/decorations.h"
 #include "widgets/screen_safe_area_scaler.h"
+#include "widgets/take_gift_button_script.h"
 
 namespace vx::scene {
 namespace {
@@ -104,7 +104,8 @@ void BuildGameScreen(SceneContext& ctx) {
     gold->GetComponent<Image>()->raycastTarget = false;
     Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {50, 0}, {72, 72});
     anim->_goldImage = coin->gameObject();
-    ui->goldText = MakeText(&gold->transform(), "goldText", "0", {0, 0.5f}, {176, 0}, {152, 80}, 52); // clear of the coin
+    // The count starts clear of the coin.
+    ui->goldText = MakeText(&gold->transform(), "goldText", "0", {0, 0.5f}, {176, 0}, {152, 80}, 52);
     ui->goldText->align = TextAlign::Left;
     ui->goldText->gameObject()->AddComponent<CountUpLabel>();
 

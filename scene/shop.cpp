@@ -1,6 +1,6 @@
 #include "art/items.h"
-#include "shop/shop_controller.h"
 #include "scene/screens.h"
+#include "shop/shop_controller.h"
 
 namespace vx::scene {
 

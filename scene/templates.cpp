@@ -1,12 +1,12 @@
 #include <string>
 
 #include "art/items.h"
-#include "game/ball_script.h"
-#include "game/board_effects.h"
-#include "game/tube_script.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
+#include "game/ball_script.h"
+#include "game/board_effects.h"
+#include "game/tube_script.h"
 #include "scene/game_scene.h"
 #include "scene/screens.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/ui.h"
-#include "platform/build_settings.h"
 #include "languages/language_script.h"
+#include "platform/build_settings.h"
 #include "sound/setting_switches.h"
 
 namespace vx {

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "analytics/analytics_manager.h"
 #include "art/items.h"
 #include "game/game_controller.h"
-#include "registry/game_manager.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "player/player_data.h"
-#include "analytics/analytics_manager.h"
+#include "registry/game_manager.h"
 
 namespace vx {
 

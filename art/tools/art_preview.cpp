@@ -9,8 +9,8 @@
 // zoom.png (skin N up close), rockets_ui.png, zoom_rocket.png, zoom_ui.png, backgrounds.png and
 // board.png (a mock board of skin N on background N).
 
-#include "art/items.h"
 #include "art/catalogue.h"
+#include "art/items.h"
 #include "art/svg/backgrounds.h"
 #include "art/svg/planets.h"
 #include "art/svg/rocket.h"

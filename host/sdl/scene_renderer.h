@@ -104,7 +104,7 @@ private:
     void DrawRoundedRect(const platform::OverlayItem& item, float scale, int ox, int oy);
 
     SDL_Renderer* _renderer = nullptr;
-    bool _graphicsCard = false; // the renderer is a graphics card's (it scales and blends for us)
+    bool _graphicsCard = false;     // the renderer is a graphics card's (it scales and blends for us)
     SDL_Surface* _target = nullptr; // the software canvas draws into this
     std::unique_ptr<SoftwareCanvas> _canvas;
     std::shared_ptr<RasterCache> _cache;

@@ -52,7 +52,7 @@ private:
     int _rate = 0;
     bool _left = false;
     std::vector<std::unique_ptr<const Clip>> _clips;
-    std::vector<bool> _failed; // clips that could not be made, not tried again
+    std::vector<bool> _failed;  // clips that could not be made, not tried again
     std::vector<Voice> _voices; // one an effect; the music's is its own
     Voice _music;
     int _playingMusic = -1;

@@ -1,9 +1,9 @@
 // The ad manager on the local advertising network: start-up loads, retries, readiness, the banner,
 // interstitials within their wait, and the rewarded protocol in the orders a real service produces.
 
+#include "ads/ad_script.h"
 #include "engine/routine.h"
 #include "platform/build_settings.h"
-#include "ads/ad_script.h"
 #include "support/game_fixture.h"
 
 namespace vx {

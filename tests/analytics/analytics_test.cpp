@@ -2,8 +2,8 @@
 // kind (an integer or a text), to the analytics service and to the record of service calls that the scripted
 // driver reads.
 
-#include "art/items.h"
 #include "analytics/analytics_manager.h"
+#include "art/items.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

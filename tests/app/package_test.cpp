@@ -118,9 +118,9 @@ TEST_F(InstalledPackage, ItsControlNamesTheGameItsVersionAndEveryPackageItNeeds)
     const std::regex name("([a-z0-9][a-z0-9.+-]*)( \\([^)]*\\))?(, |$)");
     for (auto it = std::sregex_iterator(list.begin(), list.end(), name); it != std::sregex_iterator(); ++it)
         depends.insert((*it)[1]);
-    for (const char* needed : {"fonts-comfortaa", "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0",
-                               "libfontconfig1", "libsqlite3-0", "libcurl4", "libpng16-16",
-                               "libdbus-1-3", "libc6", "libstdc++6"})
+    for (const char* needed :
+         {"fonts-comfortaa", "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0", "libfontconfig1",
+          "libsqlite3-0", "libcurl4", "libpng16-16", "libdbus-1-3", "libc6", "libstdc++6"})
         EXPECT_TRUE(depends.count(needed)) << needed << " is not in Depends: " << list;
 }
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui.h"
 #include "decorations/main_menu_fallen_start_animation.h"
 #include "decorations/main_menu_light_animation.h"
 #include "decorations/main_menu_planet_animation_controller.h"
-#include "widgets/screen_safe_area_scaler.h"
 #include "decorations/swing_bone.h"
+#include "engine/ui.h"
 #include "support/test_support.h"
+#include "widgets/screen_safe_area_scaler.h"
 
 namespace vx {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "puzzle/board_solver.h"
 #include "engine/random.h"
+#include "puzzle/board_solver.h"
 #include "support/game_fixture.h"
 
 namespace vx {

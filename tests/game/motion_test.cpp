@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics.h"
 #include "game/board_effects.h"
 #include "game/drop_path.h"
-#include "engine/physics.h"
 #include "game/hud.h"
 #include "support/game_fixture.h"
 

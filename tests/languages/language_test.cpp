@@ -7,8 +7,8 @@
 
 #include "app/game_session.h"
 #include "engine/ui.h"
-#include "platform/log.h"
 #include "languages/language_script.h"
+#include "platform/log.h"
 #include "support/test_support.h"
 
 namespace vx {

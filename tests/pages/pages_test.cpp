@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "pages/web_view_controller.h"
 #include "platform/build_settings.h"
 #include "platform/sdl/ttf_text_measure.h"
 #include "platform/services.h"
-#include "pages/web_view_controller.h"
 #include "support/game_fixture.h"
 #include "support/loopback_server.h"
 

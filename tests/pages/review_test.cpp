@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/local/local_review.h"
-#include "platform/services.h"
 #include "pages/review_controller.h"
 #include "pages/web_view_controller.h"
+#include "platform/local/local_review.h"
+#include "platform/services.h"
 #include "support/game_fixture.h"
 
 namespace vx {

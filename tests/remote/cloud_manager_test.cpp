@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "ads/ad_script.h"
 #include "platform/build_settings.h"
 #include "platform/local/local_messaging.h"
 #include "platform/local/local_remote_config.h"
 #include "player/player_data.h"
 #include "shop/shop_controller.h"
-#include "ads/ad_script.h"
 #include "support/game_fixture.h"
 #include "support/loopback_server.h"
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/draw_list.h"
-#include "host/sdl/scene_renderer.h"
 #include "game/animation_controller.h"
-#include "widgets/fill_image_script.h"
+#include "host/sdl/scene_renderer.h"
 #include "support/game_fixture.h"
+#include "widgets/fill_image_script.h"
 
 namespace vx {
 namespace {

@@ -10,11 +10,11 @@
 
 #include "app/game_session.h"
 #include "game/game_controller.h"
+#include "game/ui_manager.h"
 #include "platform/local/local_ads.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "player/player_data.h"
-#include "game/ui_manager.h"
 
 namespace vx::testing {
 

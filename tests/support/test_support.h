@@ -1,9 +1,9 @@
 #pragma once
 // Helpers shared by the tests: a scene stepped at a fixed 60 frames per second.
 
-#include "registry/game_manager.h"
 #include "engine/scene.h"
 #include "platform/services.h"
+#include "registry/game_manager.h"
 
 namespace vx::testing {
 

@@ -8,18 +8,18 @@
 #include <utility>
 #include <vector>
 
-#include "registry/game_manager.h"
 #include "engine/ui.h"
+#include "game/animation_controller.h"
 #include "platform/services.h"
 #include "platform/testing/memory_key_value_store.h"
+#include "player/player_data.h"
+#include "registry/game_manager.h"
+#include "support/test_support.h"
 #include "widgets/animation_button_controller.h"
-#include "game/animation_controller.h"
 #include "widgets/continue_button_script.h"
 #include "widgets/fill_image_script.h"
 #include "widgets/play_button_animation.h"
-#include "player/player_data.h"
 #include "widgets/take_gift_button_script.h"
-#include "support/test_support.h"
 
 namespace vx {
 namespace {
