@@ -64,6 +64,29 @@ std::shared_ptr<Raster> RasterOf(SDL_Surface* surface) {
     return r;
 }
 
+// The picture rasterised for drawing at width x height, and `part`, the rectangle of it to draw. Backgrounds
+// are soft gradients: rasterised at half size and scaled up smoothly, they look the same and cost a quarter;
+// the rasteriser keeps the picture's proportions, so they are rasterised to cover that size and `part` is
+// the middle. None (said in one line) when the picture cannot be drawn.
+SDL_Surface* RasterisedSvg(const std::string& key, const std::string& svg, int width, int height,
+                           RasterRect& part) {
+    const bool soft = key.rfind("bg/", 0) == 0;
+    const int pw = soft ? std::max(1, width / 2) : width, ph = soft ? std::max(1, height / 2) : height;
+    int rw = pw, rh = ph;
+    float w = 0, h = 0;
+    if (soft && SvgSize(svg, w, h)) {
+        const float k = std::max(static_cast<float>(pw) / w, static_cast<float>(ph) / h);
+        rw = std::max(pw, static_cast<int>(std::ceil(w * k)));
+        rh = std::max(ph, static_cast<int>(std::ceil(h * k)));
+    }
+    part = {(rw - pw) / 2, (rh - ph) / 2, pw, ph};
+    SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : nullptr;
+    if (rwops) SDL_RWclose(rwops);
+    if (!surface) Log::Warning("render: the picture " + key + " could not be drawn: " + IMG_GetError());
+    return surface;
+}
+
 } // namespace
 
 int RasterSize(float pixels) {
@@ -216,70 +239,34 @@ SceneRenderer::Texture SceneRenderer::CardTextureOf(SDL_Surface* surface, bool s
 SceneRenderer::Texture SceneRenderer::CardTexture(const std::string& key, const std::string& svg, int width,
                                                   int height) {
     // The rasteriser's straight alpha is what a renderer blends: its picture goes to the card as it is, and a
-    // background (a soft gradient) at half size, scaled smoothly by the card as it is drawn.
-    const bool soft = key.rfind("bg/", 0) == 0;
-    const int rw = soft ? std::max(1, width / 2) : width, rh = soft ? std::max(1, height / 2) : height;
-    int sw = rw, sh = rh;
-    float w = 0, h = 0;
-    if (soft && SvgSize(svg, w, h)) { // the rasteriser keeps the proportions: cover, then crop the middle
-        const float k = std::max(static_cast<float>(rw) / w, static_cast<float>(rh) / h);
-        sw = std::max(rw, static_cast<int>(std::ceil(w * k)));
-        sh = std::max(rh, static_cast<int>(std::ceil(h * k)));
-    }
-    Texture t;
-    SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, sw, sh) : nullptr;
-    if (rwops) SDL_RWclose(rwops);
-    if (!surface) {
-        Log::Warning("render: the picture " + key + " could not be drawn: " + IMG_GetError());
-        return t;
-    }
-    SDL_Surface* part = surface;
-    if (surface->w != rw || surface->h != rh) {
-        part = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, surface->format->format);
-        SDL_Rect from{(surface->w - rw) / 2, (surface->h - rh) / 2, rw, rh};
-        if (part) {
+    // background at its smaller size, scaled smoothly by the card as it is drawn.
+    RasterRect part;
+    SDL_Surface* surface = RasterisedSvg(key, svg, width, height, part);
+    if (!surface) return {};
+    SDL_Surface* cropped = surface;
+    if (surface->w != part.w || surface->h != part.h) {
+        cropped = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, surface->format->format);
+        SDL_Rect from{part.x, part.y, part.w, part.h};
+        if (cropped) {
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(surface, &from, part, nullptr);
+            SDL_BlitSurface(surface, &from, cropped, nullptr);
         }
     }
-    if (part) t = CardTextureOf(part, true);
-    if (part && part != surface) SDL_FreeSurface(part);
+    Texture t = CardTextureOf(cropped, true);
+    if (cropped && cropped != surface) SDL_FreeSurface(cropped);
     SDL_FreeSurface(surface);
     return t;
 }
 
 std::shared_ptr<Raster> SceneRenderer::Rasterise(const std::string& key, const std::string& svg, int width,
                                                  int height) {
-    // Backgrounds are soft gradients: rasterised at half size and scaled up smoothly, they look the same and
-    // cost a quarter.
-    const bool soft = key.rfind("bg/", 0) == 0;
-    int rw = soft ? std::max(1, width / 2) : width, rh = soft ? std::max(1, height / 2) : height;
-    RasterRect crop{0, 0, rw, rh};
-    if (soft) {
-        // The rasteriser keeps the picture's proportions: raster it to cover the drawn shape, then crop the
-        // middle.
-        float w = 0, h = 0;
-        if (SvgSize(svg, w, h)) {
-            float k = std::max(static_cast<float>(rw) / w, static_cast<float>(rh) / h);
-            int cw = std::max(rw, static_cast<int>(std::ceil(w * k))),
-                ch = std::max(rh, static_cast<int>(std::ceil(h * k)));
-            crop = {(cw - rw) / 2, (ch - rh) / 2, rw, rh};
-            rw = cw;
-            rh = ch;
-        }
-    }
-    SDL_RWops* rwops = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = rwops ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : nullptr;
-    if (rwops) SDL_RWclose(rwops);
-    if (!surface) {
-        Log::Warning("render: the picture " + key + " could not be drawn: " + IMG_GetError());
-        return nullptr;
-    }
+    RasterRect part;
+    SDL_Surface* surface = RasterisedSvg(key, svg, width, height, part);
+    if (!surface) return nullptr;
     std::shared_ptr<Raster> raster = RasterOf(surface);
     SDL_FreeSurface(surface);
     // Scaled up once to the drawn size, so that each frame copies it unscaled.
-    if (soft && raster) raster = ScaledRaster(*raster, crop, width, height);
+    if (raster && (part.w != width || part.h != height)) raster = ScaledRaster(*raster, part, width, height);
     return raster;
 }
 
