@@ -33,6 +33,12 @@
 #include "scene/game_scene.h"
 
 namespace vx::app {
+namespace {
+
+// The events table opens half a second into the run, well after the first picture.
+constexpr double kAnalyticsOpenSeconds = 0.5;
+
+} // namespace
 
 std::optional<DeviceProfile> ParseDeviceProfile(const std::string& text) {
     DeviceProfile p;
@@ -75,7 +81,9 @@ std::filesystem::path MakeTemporaryDataDir() {
 
 GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     ServiceLog::SetRecording(_config.recordCalls);
-    _store = platform::SqliteKeyValueStore::Open(_config.dataDir / "vexilor.db");
+    _store = platform::SqliteKeyValueStore::Open(_config.dataDir / "vexilor.db",
+                                                 platform::SqliteKeyValueStore::kDefaultOpenTimeout,
+                                                 _config.makeStoreAfterSeconds);
     if (_config.onStored)
         _store = std::make_unique<platform::ReportingKeyValueStore>(std::move(_store), _config.onStored);
     _notifications = std::make_unique<platform::LocalNotifications>(*_store);
@@ -123,7 +131,9 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
                                      _config.networkInBackground);
     services.http = _http.get();
     services.pumped.push_back(_http.get());
-    _analytics = std::make_unique<platform::LocalAnalytics>(_config.dataDir / "vexilor.db");
+    platform::LocalAnalytics::Options analytics;
+    analytics.openAfterSeconds = kAnalyticsOpenSeconds;
+    _analytics = std::make_unique<platform::LocalAnalytics>(_config.dataDir / "vexilor.db", analytics);
     _analytics->SetServices(&_services);
     services.analytics = _analytics.get();
     services.pumped.push_back(_analytics.get());

@@ -62,6 +62,9 @@ struct SessionConfig {
     // The network's library loads on a thread of its own and the first requests wait for it, so that no
     // frame does (a window's); otherwise the first request loads it.
     bool networkInBackground = false;
+    // A store file not there yet (a first start) is made this many seconds into the run, after the first
+    // picture, rather than before it (0); a web page's first visit otherwise waits for the database's code.
+    double makeStoreAfterSeconds = 0;
     // Told about every write to the store once it is durable (a crash test's trace); none: nobody is told.
     std::function<void(std::string_view key, std::string_view value)> onStored;
 };

@@ -188,6 +188,7 @@ void Page::StartGame() {
     config.deviceOverride = std::make_shared<WebDevice>(_options.language);
     config.audio = _audio;
     config.refreshRate = 60;
+    config.makeStoreAfterSeconds = 0.05; // a first visit's file, three frames in
     if (_options.traceStore)
         config.onStored = [this](std::string_view key, std::string_view value) { _store.Stored(key, value); };
     _session = std::make_unique<app::GameSession>(config);

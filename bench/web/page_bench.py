@@ -3,7 +3,8 @@
 same headless Chromium, on the build in build/web/site served by host/web/serve.py:
 
 - the first drawn frame, from navigation: each page in a fresh browser (nothing cached), then reloaded in
-  the same browser (compiled code and files cached);
+  the same browser (compiled code and files cached); the empty page also as linked like the game's page
+  (site/blank-lean/: no WebGL extension turned on);
 - the bytes transferred for it (the Resource Timing API's transferSize: compressed bodies and headers);
 - frames of a level-60 game at the pace of play (?script=web_level60.vxs&realtime=1): the intervals between
   animation frames and our own work in each.
@@ -65,7 +66,9 @@ def main():
     try:
         print(f"first drawn frame from navigation, {options.runs} fresh browsers each, the two pages taken in "
               "turn (median, min-max):")
-        pages = (("blank SDL2 page", "blank/"), ("game", "?store=bench"))
+        # The empty page at Emscripten's defaults is the reference; the lean one is linked as the game's page
+        # is (no WebGL extension turned on), to show how much of the difference that is.
+        pages = (("blank SDL2 page", "blank/"), ("blank, lean", "blank-lean/"), ("game", "?store=bench"))
         results = {name: ([], [], None) for name, _ in pages}
         for _ in range(options.runs):
             for name, path in pages:
@@ -81,8 +84,9 @@ def main():
             listed = ", ".join(f"{n} {t / 1024:.0f} KiB" for n, t, _ in sizes if t > 2048)
             print(f"  {'':16} transferred before it: {total / 1024:.0f} KiB ({listed})")
         for which, i in (("cold", 0), ("reloaded", 1)):
-            ratio = statistics.median(results["game"][i]) / statistics.median(results["blank SDL2 page"][i])
-            print(f"  game / blank, {which}: {ratio:.2f}")
+            for reference in ("blank SDL2 page", "blank, lean"):
+                ratio = statistics.median(results["game"][i]) / statistics.median(results[reference][i])
+                print(f"  game / {reference}, {which}: {ratio:.2f}")
 
         b = Browser()
         try:

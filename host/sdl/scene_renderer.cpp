@@ -290,7 +290,7 @@ TTF_Font* SceneRenderer::Font(int pixelSize, int outline) {
     auto it = _fonts.find(fontKey);
     if (it != _fonts.end()) return it->second;
     const std::filesystem::path& file = platform::FontFile(); // says once when there is none
-    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    TTF_Font* font = file.empty() ? nullptr : platform::OpenGameFont(pixelSize);
     if (!font && !file.empty() && !_fontMissingLogged) {
         Log::Error("render: cannot open the font " + file.string() + ": " + TTF_GetError());
         _fontMissingLogged = true;

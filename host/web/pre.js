@@ -100,6 +100,57 @@
     window.addEventListener('pagehide', now);
   };
 
+  // The folder's lock and its database: asked for by the page as it loads (index.html), or, for another
+  // folder, here as soon as this script has run, together either way, so that IndexedDB answers while the
+  // program's code is still downloading and compiling. The promise says whether this page holds the folder.
+  var early = window.vexilorEarly || {};
+  var held = null;
+  var holdFolder = function() {
+    var mine = early.dir === dir;
+    // Kept by IDBFS for the folder's mount; an error shows when the folder is read. Opening is no use of the
+    // folder: that waits for the lock.
+    var opened = (mine && early.db ? early.db : Promise.resolve(null)).then(function(db) {
+      if (db && IDBFS.DB_VERSION === early.dbVersion && !IDBFS.dbs[dir]) IDBFS.dbs[dir] = db;
+      else if (db) db.close();
+      return new Promise(function(resolve) { IDBFS.getDB(dir, function() { resolve(); }); });
+    });
+    // One page at a time keeps the folder (index.html's lockFolder); a page without it keeps nothing.
+    var locked = mine && early.locked ? early.locked :
+                 early.lockFolder ? early.lockFolder(dir) : Promise.resolve(false);
+    held = Promise.all([locked, opened]).then(function(both) {
+      if (!both[0])
+        Module.printErr('store: the game is open in another tab, which keeps the progress; this one keeps ' +
+                        'nothing after it closes');
+      return both[0];
+    });
+  };
+
+  // The canvas's WebGL context, made by the page as it loads (index.html), is the one the program's request
+  // gets back: the browser gives every later request the first one's kind, so a request of another kind is
+  // told in the log.
+  var watchContext = function() {
+    var canvas = Module.canvas;
+    if (!canvas || !canvas.getContext || !early.glKind) return;
+    var getContext = canvas.getContext;
+    canvas.getContext = function(type, kind) {
+      early.taken = true;
+      var differs = !early.gl ? [] : type !== 'webgl' ? [type] : Object.keys(kind || {}).filter(function(key) {
+        return key !== 'majorVersion' && key !== 'minorVersion' && kind[key] !== early.glKind[key];
+      });
+      if (differs.length)
+        Module.printErr('page: the program asks for a canvas context unlike the one made early (' +
+                        differs.join(', ') + '); it gets the early one');
+      return getContext.apply(canvas, arguments);
+    };
+  };
+
+  // After this script, which has asked for the program's code and data by then.
+  Promise.resolve().then(function() {
+    if (!script || storeName) holdFolder();
+  });
+  watchContext();
+  if (early.startContext) early.startContext();
+
   Module.preRun = [].concat(Module.preRun || []);
   Module.preRun.push(function() {
     if (scriptText) {
@@ -112,9 +163,11 @@
       }).finally(function() { removeRunDependency('vexilor-script'); });
     }
     if (script && !storeName) return; // a script on a folder of its own needs no stored one
+    if (!held) holdFolder();
     FS.mkdir(dir);
     addRunDependency('vexilor-store');
-    var load = function() {
+    held.then(function(holds) {
+      if (!holds) return removeRunDependency('vexilor-store');
       try {
         FS.mount(IDBFS, {}, dir);
       } catch (e) {
@@ -131,20 +184,6 @@
         }
         removeRunDependency('vexilor-store');
       });
-    };
-    // One page at a time keeps the folder: a second tab's flushes would write its older copy of the files
-    // over the first's. The lock goes with the page; a reloaded page waits for the old one to let go.
-    if (!navigator.locks) return load();
-    var waiting = new AbortController();
-    var late = setTimeout(function() { waiting.abort(); }, 3000);
-    navigator.locks.request('vexilor-store:' + dir, {signal: waiting.signal}, function() {
-      clearTimeout(late);
-      load();
-      return new Promise(function() {}); // held while the page lives
-    }).catch(function() {
-      Module.printErr('store: the game is open in another tab, which keeps the progress; this one keeps ' +
-                   'nothing after it closes');
-      removeRunDependency('vexilor-store');
     });
   });
 

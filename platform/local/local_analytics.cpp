@@ -167,11 +167,17 @@ LocalAnalytics::LocalAnalytics(const fs::path& databaseFile, Options options)
     _options.maxEvents = std::max<std::size_t>(_options.maxEvents, 1);
     _options.batchEvents = std::max<std::size_t>(_options.batchEvents, 1);
     _batchLimit = _options.batchEvents;
-    Open();
+    _openPending = _options.openAfterSeconds > 0;
+    if (!_openPending) Open();
 }
 
 LocalAnalytics::~LocalAnalytics() {
     if (_waiting && _inFlightHttp) _inFlightHttp->Cancel(_inFlight);
+    if (_openPending) { // a run shorter than the wait: its events are kept all the same
+        _openPending = false;
+        Open();
+        FlushMemory();
+    }
     Close();
 }
 
@@ -549,6 +555,11 @@ void LocalAnalytics::Answered(HttpResponse response, Batch batch, const std::str
 
 void LocalAnalytics::Pump(double realSeconds) {
     _now = realSeconds;
+    if (_openPending) {
+        if (realSeconds < _options.openAfterSeconds) return;
+        _openPending = false;
+        Open();
+    }
     FlushMemory();
     if (_waiting || Pending() == 0 || realSeconds < _nextAttemptAt) return;
     const std::string address = BuildSettings::Current().collectorAddress;

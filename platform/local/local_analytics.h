@@ -58,6 +58,10 @@ public:
         // How long a write waits for another process holding the file: not at all, as a frame is waiting;
         // the event waits in memory instead and is written from a later pump.
         std::chrono::milliseconds busyTimeout{0};
+        // The table is opened by the first pump this many seconds into the run rather than at construction
+        // (0): a game's start leaves it for a moment so that its first picture does not wait for a second
+        // connection and its statements. Events logged before then wait in memory; nothing is sent before.
+        double openAfterSeconds = 0;
     };
 
     // Opens `databaseFile` (the store's file) on a connection of its own. Never fails and never throws.
@@ -125,6 +129,7 @@ private:
     sqlite3_stmt* _deleteRange = nullptr;
     sqlite3_stmt* _dropOldest = nullptr;
     sqlite3_stmt* _count = nullptr;
+    bool _openPending = false;
     uint64_t _generation = 0; // counts fresh starts of the table, so that a late answer deletes nothing new
     bool _startedAfresh = false;
     std::size_t _stored = 0;

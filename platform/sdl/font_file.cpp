@@ -1,12 +1,14 @@
 #include "platform/sdl/font_file.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
 #endif
 
 #include <string>
 
+#include "platform/file_read.h"
 #include "platform/log.h"
 
 namespace vx::platform {
@@ -77,6 +79,22 @@ std::filesystem::path FindFontFile(const std::filesystem::path& programFolder) {
 const std::filesystem::path& FontFile() {
     static const std::filesystem::path file = FindFontFile(ProgramFolder());
     return file;
+}
+
+TTF_Font* OpenGameFont(int pixels) {
+    constexpr std::size_t kMaxFontBytes = 16 << 20;
+    static const std::string bytes = [] {
+        std::string read, error;
+        const std::filesystem::path& file = FontFile();
+        if (!file.empty() && !ReadFileCapped(file, kMaxFontBytes, read, error))
+            Log::Error("text: cannot read the font " + file.string() + ": " + error);
+        return read;
+    }();
+    if (bytes.empty()) return nullptr;
+    TTF_Font* font =
+        TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixels);
+    if (font) TTF_SetFontHinting(font, TTF_HINTING_NONE);
+    return font;
 }
 
 } // namespace vx::platform

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+typedef struct _TTF_Font TTF_Font;
+
 namespace vx::platform {
 
 inline constexpr const char* kFontFileName = "Comfortaa-Bold.ttf";
@@ -12,6 +14,11 @@ inline constexpr const char* kFontPattern = "Comfortaa:bold";
 
 // The font to use, looked up once a process; empty after one clear log line when there is none.
 const std::filesystem::path& FontFile();
+
+// The game's font at a size, unhinted (at the game's sizes hinting changes nothing one sees, and its
+// interpreter is most of the font code a start runs), opened from the file's bytes, which are read once a
+// process (a web page pays for every read of a file). Null when there is none; the caller closes it.
+TTF_Font* OpenGameFont(int pixels);
 
 // The lookup itself, beside `programFolder` and then through fontconfig.
 std::filesystem::path FindFontFile(const std::filesystem::path& programFolder);

@@ -27,7 +27,7 @@ TTF_Font* TtfTextMeasure::Font(int pixels) {
     if (it != _fonts.end()) return it->second;
     TTF_Font* font = nullptr;
     const std::filesystem::path& file = FontFile();
-    if (_ready && !file.empty()) font = TTF_OpenFont(file.c_str(), pixels);
+    if (_ready && !file.empty()) font = OpenGameFont(pixels);
     _fonts[pixels] = font;
     return font;
 }

@@ -93,7 +93,8 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::error_code& ec) {
 } // namespace
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& file,
-                                                               std::chrono::milliseconds openTimeout) {
+                                                               std::chrono::milliseconds openTimeout,
+                                                               double makeAfterSeconds) {
     std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(file));
     store->_openTimeout = openTimeout;
     const std::string where = file.string();
@@ -109,6 +110,11 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
         return store;
     }
 
+    // Nothing there, nor left waiting beside it: there is nothing to read.
+    if (makeAfterSeconds > 0 && !Exists(file) && !Exists(store->WaitingPath())) {
+        store->_makeAt = makeAfterSeconds;
+        return store;
+    }
     std::string why;
     const Trouble trouble = store->Connect(openTimeout, why);
     if (trouble == Trouble::None) {
@@ -333,7 +339,21 @@ bool SqliteKeyValueStore::ReadWithoutWriting(std::size_t& values) {
     return rc == SQLITE_OK;
 }
 
+void SqliteKeyValueStore::MakeFile(std::chrono::milliseconds busyTimeout) {
+    _makeAt = -1;
+    // The file is new, so what it reads back is nothing: the values are the ones in memory.
+    Values values = std::move(_cache);
+    std::string why;
+    const Trouble trouble = Connect(busyTimeout, why);
+    _cache = std::move(values);
+    if (trouble == Trouble::None) return; // the writes wait no longer than the next try
+    _waiting.clear();
+    Log::Error("store: cannot make " + _path.string() + " (" + why + ")" + kMemoryOnly);
+}
+
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+    // No frame is waiting any more: the file may be waited for a while.
+    if (_makeAt >= 0) MakeFile(_openTimeout);
     if (_db && !_waiting.empty()) {
         // No frame is waiting any more: the file may be waited for a while.
         sqlite3_busy_timeout(_db, static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
@@ -459,6 +479,11 @@ bool SqliteKeyValueStore::Step(sqlite3_stmt* statement, std::string& error) {
 }
 
 void SqliteKeyValueStore::Write(std::string_view key) {
+    if (!_db && _makeAt >= 0) { // the file is made later
+        _changedSinceCopy = true;
+        _waiting.emplace(key);
+        return;
+    }
     if (!_db) return;
     _changedSinceCopy = true;
     // Behind writes that wait, so that the file only ever holds the values of some point of the game.
@@ -529,6 +554,7 @@ void SqliteKeyValueStore::Failed(std::string_view key, const std::string& error)
 
 void SqliteKeyValueStore::Pump(double realSeconds) {
     _now = realSeconds;
+    if (_makeAt >= 0 && realSeconds >= _makeAt) MakeFile(std::chrono::milliseconds(0));
     if (!_db) return;
     if (!_waiting.empty() && realSeconds >= _retryAt) {
         std::string error;

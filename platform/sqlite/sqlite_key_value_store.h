@@ -41,8 +41,12 @@ public:
     static constexpr double kGoodCopySeconds = 20;
 
     // Never fails and never throws; at worst the store runs from memory, with one log line saying why.
+    // With `makeAfterSeconds`, a file not there yet (a first start, whose values are known: none) is made by
+    // the first pump that many seconds into the run rather than now, so that the start does not wait for
+    // the database; writes until then wait in memory, as writes to a busy file do.
     static std::unique_ptr<SqliteKeyValueStore>
-    Open(const std::filesystem::path& file, std::chrono::milliseconds openTimeout = kDefaultOpenTimeout);
+    Open(const std::filesystem::path& file, std::chrono::milliseconds openTimeout = kDefaultOpenTimeout,
+         double makeAfterSeconds = 0);
 
     // Makes the waiting writes durable if it can within the open timeout, and brings the good copy up to
     // date.
@@ -64,7 +68,7 @@ public:
     // Where the last good copy of the values is kept.
     std::filesystem::path GoodCopyPath() const;
     // False when running from memory only: nothing written now outlives the process.
-    bool Durable() const { return _db != nullptr; }
+    bool Durable() const { return _db != nullptr || _makeAt >= 0; }
     // Writes the current values to the good copy now (they are all durable): true when it was written.
     bool KeepGoodCopy();
 
@@ -74,6 +78,8 @@ private:
 
     explicit SqliteKeyValueStore(std::filesystem::path path) : _path(std::move(path)) {}
     Trouble Connect(std::chrono::milliseconds busyTimeout, std::string& why);
+    // Makes the file that Open left for later, with the values written since waiting for it.
+    void MakeFile(std::chrono::milliseconds busyTimeout);
     void Disconnect();
     int LoadAll(std::size_t& skipped);
     // Reads the file's values without writing anything beside it (no lock, no WAL index), into memory.
@@ -109,6 +115,8 @@ private:
     bool _changedSinceCopy = false;
     bool _removeWaitingFile = false; // the values of vexilor.db.waiting are among those waiting
     double _copiedAt = 0;
+    double _makeAt = -1; // when the file left for later is made; negative: none is
+
     std::chrono::milliseconds _openTimeout = kDefaultOpenTimeout;
 };
 

@@ -346,6 +346,33 @@ TEST_F(AnalyticsService, EventsWaitInMemoryWhileAnotherProgramHoldsTheFileWithou
     EXPECT_EQ(ReceivedLevels(), (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
+TEST_F(AnalyticsService, ATableOpenedAMomentIntoTheRunKeepsTheEventsOfThatMoment) {
+    options_.openAfterSeconds = 0.5;
+    t_ = 0;
+    Open();
+    EXPECT_FALSE(service_->Durable());
+    EXPECT_FALSE(fs::exists(File())) << "opened before its time";
+    Level(1);
+    Collect();
+    for (; t_ < 0.4; t_ += 1.0 / 60)
+        service_->Pump(t_);
+    EXPECT_EQ(server_->CountOf(kCollect), 0u) << "sent before the table was open";
+    service_->Pump(t_ = 0.5);
+    EXPECT_TRUE(service_->Durable());
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(ReceivedLevels(), (std::vector<int64_t>{1}));
+
+    // A run that ends before the moment still keeps its events.
+    t_ = 0;
+    Open();
+    Level(2);
+    service_.reset();
+    options_.openAfterSeconds = 0;
+    Open();
+    EXPECT_EQ(service_->Pending(), 1u);
+    EXPECT_EQ(Log::Count("analytics:"), 0u);
+}
+
 TEST_F(AnalyticsService, AnUnusableTableOrFileStartsAfreshWithoutTouchingTheStore) {
     const auto notADatabase = [](AnalyticsService& t) {
         std::ofstream(t.File(), std::ios::binary) << std::string(8192, '\x5a');

@@ -321,6 +321,37 @@ TEST_F(SqliteStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+TEST_F(SqliteStoreTest, AFileLeftForLaterIsMadeByAPumpOrAtCloseWithTheWritesSince) {
+    const fs::path file = dir / "vexilor.db";
+    {
+        auto store = SqliteKeyValueStore::Open(file, SqliteKeyValueStore::kDefaultOpenTimeout, 0.5);
+        EXPECT_TRUE(store->Durable());
+        store->SetInt("Level", 2);
+        store->SetString("Language", "TURKISH");
+        store->DeleteKey("Level");
+        store->SetInt("Gold", 50);
+        EXPECT_TRUE(store->WritesWaiting());
+        EXPECT_EQ(store->GetInt("Gold"), 50);
+        store->Pump(0.2);
+        EXPECT_FALSE(fs::exists(file)) << "made before its time";
+        store->Pump(0.5);
+        EXPECT_FALSE(store->WritesWaiting());
+        RawDb other(file);
+        EXPECT_EQ(other.Run("SELECT value FROM key_value WHERE key = 'Gold'"), "50");
+        EXPECT_EQ(other.Run("SELECT value FROM key_value WHERE key = 'Language'"), "TURKISH");
+        EXPECT_EQ(other.Run("SELECT count(*) FROM key_value"), "2");
+    }
+    // A file that is there is read at once; a run that ends before the moment keeps its writes.
+    auto store = SqliteKeyValueStore::Open(file, SqliteKeyValueStore::kDefaultOpenTimeout, 0.5);
+    EXPECT_EQ(store->GetInt("Gold"), 50);
+    EXPECT_FALSE(store->WritesWaiting());
+    store.reset();
+    fs::remove(file);
+    SqliteKeyValueStore::Open(file, SqliteKeyValueStore::kDefaultOpenTimeout, 0.5)->SetInt("Gold", 70);
+    EXPECT_EQ(SqliteKeyValueStore::Open(file)->GetInt("Gold"), 70);
+    EXPECT_EQ(Log::Count("store:"), 0u);
+}
+
 TEST_F(SqliteStoreTest, HandEditedRowsOfOtherKindsReadAsMissing) {
     const fs::path file = dir / "store.db";
     FillStore(file, 0);
