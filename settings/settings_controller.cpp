@@ -59,10 +59,10 @@ void SettingsController::Start() {
 
 void SettingsController::CheckSettings() {
     platform::KeyValueStore& store = GameManager::Store();
-    if (store.GetInt("Notification") == 0) {
-        for (const char* key : {"Notification", "Vibration", "Sounds", "Music"})
-            store.SetInt(key, 1);
-    }
+    // A switch not in the store takes its default, on: a first start, or one stopped between these writes,
+    // which would otherwise leave the switches after the stop off.
+    for (const char* key : {"Notification", "Vibration", "Sounds", "Music"})
+        if (store.GetInt(key) == 0) store.SetInt(key, 1);
     canNotification = store.GetInt("Notification") != 1;
     canVibration = store.GetInt("Vibration") != 1;
     canSounds = store.GetInt("Sounds") != 1;

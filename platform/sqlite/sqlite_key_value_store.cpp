@@ -341,19 +341,26 @@ bool SqliteKeyValueStore::ReadWithoutWriting(std::size_t& values) {
 
 void SqliteKeyValueStore::MakeFile(std::chrono::milliseconds busyTimeout) {
     _makeAt = -1;
-    // The file is new, so what it reads back is nothing: the values are the ones in memory.
     Values values = std::move(_cache);
     std::string why;
-    const Trouble trouble = Connect(busyTimeout, why);
-    _cache = std::move(values);
-    if (trouble == Trouble::None) return; // the writes wait no longer than the next try
-    _waiting.clear();
-    Log::Error("store: cannot make " + _path.string() + " (" + why + ")" + kMemoryOnly);
+    if (Connect(busyTimeout, why) != Trouble::None) {
+        _cache = std::move(values);
+        _waiting.clear();
+        Log::Error("store: cannot make " + _path.string() + " (" + why + ")" + kMemoryOnly);
+        return;
+    }
+    // Whatever the file holds (nothing, unless another program made it meanwhile), with this run's writes
+    // over it; they wait no longer than the next try.
+    for (const std::string& key : _waiting) {
+        if (const auto found = values.find(key); found != values.end())
+            _cache.insert_or_assign(key, found->second);
+        else
+            _cache.erase(key);
+    }
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
-    // No frame is waiting any more: the file may be waited for a while.
-    if (_makeAt >= 0) MakeFile(_openTimeout);
+    if (_makeAt >= 0) MakeFile(_openTimeout); // a run shorter than the wait keeps its writes too
     if (_db && !_waiting.empty()) {
         // No frame is waiting any more: the file may be waited for a while.
         sqlite3_busy_timeout(_db, static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(

@@ -76,7 +76,8 @@ TEST_F(Settings, StoredSwitchesAreAppliedShownAndStoredAgain) {
     const Row rows[] = {
         {"first run", {0, 0, 0, 0}, {1, 1, 1, 1}},
         {"music and vibration off", {1, 2, 1, 2}, {1, 2, 1, 2}},
-        {"values that are not 1 read as off", {1, 7, -1, 0}, {1, 2, 2, 2}},
+        {"values that are not 1 read as off, a missing one as on", {1, 7, -1, 0}, {1, 2, 2, 1}},
+        {"a first start stopped after two of its four defaults", {1, 1, 0, 0}, {1, 1, 1, 1}},
         {"notifications stored as garbage is no first run", {5, 1, 1, 1}, {2, 1, 1, 1}},
     };
     for (const Row& r : rows) {
