@@ -64,7 +64,7 @@ def main():
     options = parser.parse_args()
     server = Server()
     try:
-        print(f"first drawn frame from navigation, {options.runs} fresh browsers each, the two pages taken in "
+        print(f"first drawn frame from navigation, {options.runs} fresh browsers each, the pages taken in "
               "turn (median, min-max):")
         # The empty page at Emscripten's defaults is the reference; the lean one is linked as the game's page
         # is (no WebGL extension turned on), to show how much of the difference that is.
