@@ -379,10 +379,10 @@ void Page::Frame() {
         _drawn = true;
         vx_page_first_frame();
     } else if (_audio && !_audio->complete()) {
-        // Once the game is on screen: the audio device, then the clips, one every few frames (the effects
-        // first, then the music loops).
+        // Once the game is on screen: the audio device, then the clips, a few milliseconds a frame (the
+        // effects first, then the music loops).
         if (_audioFrames == 1) _audio->Open();
-        if (_audioFrames > 1 && _audioFrames % 4 == 0) _audio->MakePendingClips();
+        if (_audioFrames > 1) _audio->MakePendingClips();
         ++_audioFrames;
     }
     _store.Pump();

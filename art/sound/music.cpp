@@ -10,6 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace vx::art::sound {
 namespace {
@@ -329,14 +333,29 @@ void NoiseHit(LoopBus& bus, const NoiseBank& bank, int start, float tau, float a
 // ---- Effects over the whole loop ------------------------------------------------------------------------
 
 // Runs `step(frame, write)` block by block over the last `warm` frames without writing, then over the
-// whole loop: the delays' state at frame 0 is then what the end of the loop left in them.
-template <class Step> void Periodic(int frames, int warm, Step&& step) {
-    warm = std::min(warm, frames) / kBlock * kBlock;
-    for (int f = frames - warm; f < frames; f += kBlock)
-        step(f, false);
-    for (int f = 0; f < frames; f += kBlock)
-        step(f, true);
-}
+// whole loop: the delays' state at frame 0 is then what the end of the loop left in them. A stretch of
+// blocks a call: Run says whether the pass is done.
+class Periodic {
+public:
+    Periodic(int frames, int warm) : _frames(frames), _f(frames - std::min(warm, frames) / kBlock * kBlock) {}
+    template <class Step> bool Run(int blocks, Step&& step) {
+        for (; blocks > 0; --blocks) {
+            if (!_writing && _f >= _frames) {
+                _writing = true;
+                _f = 0;
+            }
+            if (_writing && _f >= _frames) return true;
+            step(_f, _writing);
+            _f += kBlock;
+        }
+        return _writing && _f >= _frames;
+    }
+
+private:
+    int _frames;
+    int _f;
+    bool _writing = false;
+};
 
 // Two-tap low-pass on a delayed block: damping that needs no recurrence, so it stays in SIMD.
 // `last` carries the previous block's final sample.
@@ -351,131 +370,175 @@ void Damp(float* block, float& last, float k) {
 }
 
 // Ping-pong echo of `send` (its mono sum) into `out`, damped a little on every bounce.
-void PingPong(const LoopBus& send, LoopBus& out, float delay, float feedback, float wet) {
-    const int d = static_cast<int>(delay * kRate);
-    DelayLine left(d);
-    DelayLine right(d);
-    float lastL = 0.0f;
-    float lastR = 0.0f;
-    // Warm up for as many bounces as the echo needs to fall 80 dB.
-    const int bounces = static_cast<int>(std::ceil(-4.0f / std::log10(feedback)));
-    Periodic(out.Frames(), bounces * d, [&](int f, bool write) {
-        float dl[kBlock];
-        float dr[kBlock];
-        float nl[kBlock];
-        float nr[kBlock];
-        left.Read(dl);
-        right.Read(dr);
-        const float* inL = send.Left() + f;
-        const float* inR = send.Right() + f;
-        float heardL[kBlock];
-        float heardR[kBlock];
-        for (int i = 0; i < kBlock; ++i) {
-            heardL[i] = dl[i];
-            heardR[i] = dr[i];
-        }
-        Damp(dl, lastL, 0.35f);
-        Damp(dr, lastR, 0.35f);
-        for (int i = 0; i < kBlock; ++i) {
-            nl[i] = 0.5f * (inL[i] + inR[i]) + feedback * dr[i];
-            nr[i] = feedback * dl[i];
-        }
-        left.Write(nl);
-        right.Write(nr);
-        if (write) {
-            AddScaled(out.Left() + f, heardL, wet);
-            AddScaled(out.Right() + f, heardR, wet);
-        }
-    });
-}
+class PingPong {
+public:
+    PingPong(const LoopBus& send, LoopBus& out, float delay, float feedback, float wet)
+        : _send(send), _out(out), _feedback(feedback), _wet(wet), _left(Delay(delay)), _right(Delay(delay)),
+          // Warm up for as many bounces as the echo needs to fall 80 dB.
+          _pass(out.Frames(), static_cast<int>(std::ceil(-4.0f / std::log10(feedback))) * Delay(delay)) {}
+
+    bool Run(int blocks) {
+        return _pass.Run(blocks, [&](int f, bool write) {
+            float dl[kBlock];
+            float dr[kBlock];
+            float nl[kBlock];
+            float nr[kBlock];
+            _left.Read(dl);
+            _right.Read(dr);
+            const float* inL = _send.Left() + f;
+            const float* inR = _send.Right() + f;
+            float heardL[kBlock];
+            float heardR[kBlock];
+            for (int i = 0; i < kBlock; ++i) {
+                heardL[i] = dl[i];
+                heardR[i] = dr[i];
+            }
+            Damp(dl, _lastL, 0.35f);
+            Damp(dr, _lastR, 0.35f);
+            for (int i = 0; i < kBlock; ++i) {
+                nl[i] = 0.5f * (inL[i] + inR[i]) + _feedback * dr[i];
+                nr[i] = _feedback * dl[i];
+            }
+            _left.Write(nl);
+            _right.Write(nr);
+            if (write) {
+                AddScaled(_out.Left() + f, heardL, _wet);
+                AddScaled(_out.Right() + f, heardR, _wet);
+            }
+        });
+    }
+
+private:
+    static int Delay(float seconds) { return static_cast<int>(seconds * kRate); }
+
+    const LoopBus& _send;
+    LoopBus& _out;
+    float _feedback, _wet;
+    DelayLine _left, _right;
+    float _lastL = 0.0f, _lastR = 0.0f;
+    Periodic _pass;
+};
 
 // A small room: a feedback delay network of four lines mixed by a Hadamard matrix (every line feeds
 // every other, energy kept), damped, with lengths that share no factor so their echoes never line up.
-void Reverb(const LoopBus& send, LoopBus& out, float decay, float wet) {
-    constexpr int kLines = 4;
-    const int lengths[kLines] = {1031, 1327, 1523, 1871}; // 32 to 58 ms
-    DelayLine lines[kLines] = {DelayLine(lengths[0]), DelayLine(lengths[1]), DelayLine(lengths[2]),
-                               DelayLine(lengths[3])};
-    float last[kLines] = {};
-    Periodic(out.Frames(), static_cast<int>(3.0f * kRate), [&](int f, bool write) {
-        float d[kLines][kBlock];
-        for (int l = 0; l < kLines; ++l) {
-            lines[l].Read(d[l]);
-            Damp(d[l], last[l], 0.4f);
-        }
-        const float* inL = send.Left() + f;
-        const float* inR = send.Right() + f;
-        float next[kLines][kBlock];
-        for (int i = 0; i < kBlock; ++i) {
-            const float x = 0.25f * (inL[i] + inR[i]);
-            const float a = d[0][i], b = d[1][i], c = d[2][i], e = d[3][i];
-            next[0][i] = x + decay * 0.5f * (a + b + c + e);
-            next[1][i] = x + decay * 0.5f * (a - b + c - e);
-            next[2][i] = -x + decay * 0.5f * (a + b - c - e);
-            next[3][i] = -x + decay * 0.5f * (a - b - c + e);
-        }
-        for (int l = 0; l < kLines; ++l)
-            lines[l].Write(next[l]);
-        if (write) {
-            float sideL[kBlock];
-            float sideR[kBlock];
-            for (int i = 0; i < kBlock; ++i) {
-                sideL[i] = d[0][i] - d[2][i];
-                sideR[i] = d[1][i] - d[3][i];
+class Reverb {
+public:
+    Reverb(const LoopBus& send, LoopBus& out, float decay, float wet)
+        : _send(send), _out(out), _decay(decay),
+          _wet(wet), _lines{DelayLine(1031), DelayLine(1327), DelayLine(1523),
+                            DelayLine(1871)}, // 32 to 58 ms
+          _pass(out.Frames(), static_cast<int>(3.0f * kRate)) {}
+
+    bool Run(int blocks) {
+        return _pass.Run(blocks, [&](int f, bool write) {
+            float d[kLines][kBlock];
+            for (int l = 0; l < kLines; ++l) {
+                _lines[l].Read(d[l]);
+                Damp(d[l], _last[l], 0.4f);
             }
-            AddScaled(out.Left() + f, sideL, wet);
-            AddScaled(out.Right() + f, sideR, wet);
-        }
-    });
-}
+            const float* inL = _send.Left() + f;
+            const float* inR = _send.Right() + f;
+            const float decay = _decay;
+            float next[kLines][kBlock];
+            for (int i = 0; i < kBlock; ++i) {
+                const float x = 0.25f * (inL[i] + inR[i]);
+                const float a = d[0][i], b = d[1][i], c = d[2][i], e = d[3][i];
+                next[0][i] = x + decay * 0.5f * (a + b + c + e);
+                next[1][i] = x + decay * 0.5f * (a - b + c - e);
+                next[2][i] = -x + decay * 0.5f * (a + b - c - e);
+                next[3][i] = -x + decay * 0.5f * (a - b - c + e);
+            }
+            for (int l = 0; l < kLines; ++l)
+                _lines[l].Write(next[l]);
+            if (write) {
+                float sideL[kBlock];
+                float sideR[kBlock];
+                for (int i = 0; i < kBlock; ++i) {
+                    sideL[i] = d[0][i] - d[2][i];
+                    sideR[i] = d[1][i] - d[3][i];
+                }
+                AddScaled(_out.Left() + f, sideL, _wet);
+                AddScaled(_out.Right() + f, sideR, _wet);
+            }
+        });
+    }
+
+private:
+    static constexpr int kLines = 4;
+    const LoopBus& _send;
+    LoopBus& _out;
+    float _decay, _wet;
+    DelayLine _lines[kLines];
+    float _last[kLines] = {};
+    Periodic _pass;
+};
 
 // Levels the loop to the music loudness, then a look-ahead limiter holds the few peaks that would pass the
 // ceiling: a gain per block that dips a little before a peak and recovers over a fifth of a second. It
 // knows the whole loop, so it runs round the ring and the loop point stays seamless. Out come interleaved
-// 16-bit samples.
-std::vector<int16_t> Master(const LoopBus& bus) {
-    const int frames = bus.Frames();
-    const int blocks = frames / kBlock;
-    const float* l = bus.Left();
-    const float* r = bus.Right();
-    double sum = 0.0;
-    std::vector<float> peak(static_cast<std::size_t>(blocks));
-    for (int b = 0; b < blocks; ++b) {
-        const float* bl = l + b * kBlock;
-        const float* br = r + b * kBlock;
-        sum += static_cast<double>(SumSquaresOf(bl)) + SumSquaresOf(br);
-        peak[static_cast<std::size_t>(b)] = std::max(PeakOf(bl), PeakOf(br));
-    }
-    const float rms = static_cast<float>(std::sqrt(sum / (2.0 * frames)));
-    const float level = rms > 0.0f ? kTargetRms / rms : 1.0f;
+// 16-bit samples. A stretch of blocks a call: Run says whether the loop is done.
+class Master {
+public:
+    explicit Master(const LoopBus& bus)
+        : _bus(bus), _blocks(bus.Frames() / kBlock), _peak(static_cast<std::size_t>(_blocks)),
+          _edge(static_cast<std::size_t>(_blocks)) {}
 
+    bool Run(int blocks) {
+        const float* l = _bus.Left();
+        const float* r = _bus.Right();
+        for (; blocks > 0 && _b < _blocks; --blocks, ++_b) {
+            if (_stage == 0) {
+                const float* bl = l + _b * kBlock;
+                const float* br = r + _b * kBlock;
+                _sum += static_cast<double>(SumSquaresOf(bl)) + SumSquaresOf(br);
+                _peak[static_cast<std::size_t>(_b)] = std::max(PeakOf(bl), PeakOf(br));
+            } else {
+                Write(_b);
+            }
+        }
+        if (_b < _blocks) return false;
+        if (_stage == 1) return true;
+        Limit();
+        _stage = 1;
+        _b = 0;
+        return false;
+    }
+    std::vector<int16_t> Take() { return std::move(_out); }
+
+private:
     // Gain at the start of each block: no more than either block it joins allows, falling at most kAttack
     // a block towards a peak and rising at most kRelease a block after it. Twice round settles the ring.
-    constexpr float kAttack = 0.06f;
-    constexpr float kRelease = 0.0035f;
-    auto at = [blocks](int b) { return static_cast<std::size_t>(((b % blocks) + blocks) % blocks); };
-    auto allows = [&](int b) { return std::min(1.0f, kCeiling / std::max(1e-9f, peak[at(b)] * level)); };
-    std::vector<float> edge(static_cast<std::size_t>(blocks));
-    for (int b = 0; b < blocks; ++b)
-        edge[at(b)] = std::min(allows(b - 1), allows(b));
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int b = 2 * blocks - 1; b >= 0; --b)
-            edge[at(b)] = std::min(edge[at(b)], edge[at(b + 1)] + kAttack);
-        for (int b = 0; b < 2 * blocks; ++b)
-            edge[at(b)] = std::min(edge[at(b)], edge[at(b - 1)] + kRelease);
+    void Limit() {
+        const int frames = _bus.Frames();
+        const float rms = static_cast<float>(std::sqrt(_sum / (2.0 * frames)));
+        _level = rms > 0.0f ? kTargetRms / rms : 1.0f;
+        constexpr float kAttack = 0.06f;
+        constexpr float kRelease = 0.0035f;
+        const int blocks = _blocks;
+        auto allows = [&](int b) {
+            return std::min(1.0f, kCeiling / std::max(1e-9f, _peak[At(b)] * _level));
+        };
+        for (int b = 0; b < blocks; ++b)
+            _edge[At(b)] = std::min(allows(b - 1), allows(b));
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int b = 2 * blocks - 1; b >= 0; --b)
+                _edge[At(b)] = std::min(_edge[At(b)], _edge[At(b + 1)] + kAttack);
+            for (int b = 0; b < 2 * blocks; ++b)
+                _edge[At(b)] = std::min(_edge[At(b)], _edge[At(b - 1)] + kRelease);
+        }
+        _out.resize(static_cast<std::size_t>(frames) * 2u);
     }
 
     // Within a block the gain moves linearly between two edges that both allow its peak, so no sample
     // passes the ceiling. Local arrays let the compiler run this in SIMD.
-    std::vector<int16_t> out(static_cast<std::size_t>(frames) * 2u);
-    for (int b = 0; b < blocks; ++b) {
-        const float g0 = edge[at(b)] * level * 32767.0f;
-        const float step = (edge[at(b + 1)] * level * 32767.0f - g0) / kBlock;
+    void Write(int b) {
+        const float g0 = _edge[At(b)] * _level * 32767.0f;
+        const float step = (_edge[At(b + 1)] * _level * 32767.0f - g0) / kBlock;
         float bl[kBlock];
         float br[kBlock];
         int16_t o[2 * kBlock];
-        std::memcpy(bl, l + b * kBlock, sizeof bl);
-        std::memcpy(br, r + b * kBlock, sizeof br);
+        std::memcpy(bl, _bus.Left() + b * kBlock, sizeof bl);
+        std::memcpy(br, _bus.Right() + b * kBlock, sizeof br);
         for (int i = 0; i < kBlock; ++i) {
             const float g = g0 + step * static_cast<float>(i);
             const float x = bl[i] * g;
@@ -483,10 +546,21 @@ std::vector<int16_t> Master(const LoopBus& bus) {
             o[2 * i] = static_cast<int16_t>(static_cast<int32_t>(x + std::copysign(0.5f, x)));
             o[2 * i + 1] = static_cast<int16_t>(static_cast<int32_t>(y + std::copysign(0.5f, y)));
         }
-        std::memcpy(out.data() + 2 * b * kBlock, o, sizeof o);
+        std::memcpy(_out.data() + 2 * b * kBlock, o, sizeof o);
     }
-    return out;
-}
+
+    std::size_t At(int b) const { return static_cast<std::size_t>(((b % _blocks) + _blocks) % _blocks); }
+
+    const LoopBus& _bus;
+    int _blocks;
+    int _stage = 0; // 0: measuring, 1: writing
+    int _b = 0;
+    double _sum = 0.0;
+    float _level = 1.0f;
+    std::vector<float> _peak;
+    std::vector<float> _edge;
+    std::vector<int16_t> _out;
+};
 
 // ---- Scores ---------------------------------------------------------------------------------------------
 
@@ -501,12 +575,79 @@ struct Note {
     float note;
 };
 
+// A loop made a step at a time, in the order of making it whole, so that the samples are the same: each
+// step a bar's notes, a melody, or a stretch of an effect's or the levelling's blocks.
+class Loop : public MusicSteps::Maker {
+public:
+    bool Step() final {
+        if (_next < _steps.size() && _steps[_next]()) ++_next;
+        return _next == _steps.size();
+    }
+    std::vector<int16_t> Take() final { return _master ? _master->Take() : std::vector<int16_t>(); }
+
+protected:
+    // About a millisecond of an effect's work in a web page; much less in a program.
+    static constexpr int kBlocksAStep = 2048;
+
+    void Then(std::function<bool()> step) { _steps.push_back(std::move(step)); }
+    void ThenEcho(const LoopBus& send, LoopBus& out, float delay, float feedback, float wet) {
+        Then([=, this, &send, &out] {
+            if (!_echo) _echo.emplace(send, out, delay, feedback, wet);
+            return _echo->Run(kBlocksAStep);
+        });
+    }
+    void ThenRoom(const LoopBus& send, LoopBus& out, float decay, float wet) {
+        Then([=, this, &send, &out] {
+            if (!_room) _room.emplace(send, out, decay, wet);
+            return _room->Run(kBlocksAStep);
+        });
+    }
+    void ThenMaster(const LoopBus& bus) {
+        Then([this, &bus] {
+            if (!_master) _master.emplace(bus);
+            return _master->Run(kBlocksAStep);
+        });
+    }
+
+private:
+    std::vector<std::function<bool()>> _steps;
+    std::size_t _next = 0;
+    std::optional<PingPong> _echo;
+    std::optional<Reverb> _room;
+    std::optional<Master> _master;
+};
+
 // In game: a light plucked groove at 100 BPM, 12 bars (28.8 s).
-std::vector<int16_t> Groove() {
-    constexpr int kBars = 12;
-    constexpr int kBeat = static_cast<int>(kRate * 60.0f / 100.0f); // 19200 frames
-    constexpr int kStep = kBeat / 4;                                // a sixteenth
-    constexpr int kBar = kBeat * 4;
+class Groove final : public Loop {
+public:
+    Groove() {
+        for (int bar = 0; bar < kBars; ++bar)
+            Then([this, bar] {
+                Bar(bar);
+                return true;
+            });
+        Then([this] {
+            for (const Note& n : kMelody) {
+                const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
+                Mallet(_sent, when, n.note, 0.30f, Panned(0.25f, 1.0f));
+            }
+            return true;
+        });
+        ThenEcho(_sent, _dry, 0.45f, 0.32f, 0.30f); // a dotted eighth
+        ThenRoom(_sent, _dry, 0.75f, 0.25f);
+        Then([this] {
+            _dry.Mix(_sent, 1.0f);
+            _sent.Release();
+            return true;
+        });
+        ThenMaster(_dry);
+    }
+
+private:
+    static constexpr int kBars = 12;
+    static constexpr int kBeat = static_cast<int>(kRate * 60.0f / 100.0f); // 19200 frames
+    static constexpr int kStep = kBeat / 4;                                // a sixteenth
+    static constexpr int kBar = kBeat * 4;
     static constexpr Chord kChords[kBars] = {
         {48, {60, 64, 67, 74}}, // C add9
         {45, {57, 60, 64, 67}}, // Am7
@@ -534,59 +675,88 @@ std::vector<int16_t> Groove() {
     };
     static constexpr int kArp[8] = {0, 2, 1, 3, 2, 1, 3, 2};
     static constexpr float kArpVelocity[8] = {0.8f, 0.55f, 0.8f, 0.6f, 0.85f, 0.55f, 0.8f, 0.65f};
+    static constexpr int kFrames = kBars * kBar;
 
-    const int frames = kBars * kBar;
-    LoopBus dry(frames);
-    LoopBus sent(frames); // also goes through the echo and the room
-    const NoiseBank shaker(7500.0f, 0.9f, 71u);
-    const NoiseBank snap(2200.0f, 1.8f, 72u);
-    Rng humanize(7u);
-    for (int bar = 0; bar < kBars; ++bar) {
+    void Bar(int bar) {
         const Chord& chord = kChords[bar];
         const int at = bar * kBar;
         const uint32_t key = static_cast<uint32_t>(bar) * 64u;
         // Bass: a tresillo-like figure whose last hit is a fifth up (the octave where the fifth, B, is not
         // in the scale).
         const float up = (static_cast<int>(chord.root) % 12 == 4) ? 12.0f : 7.0f;
-        Bass(dry, at, 5 * kStep, chord.root, 0.24f);
-        Bass(dry, at + 6 * kStep, 3 * kStep, chord.root, 0.18f);
-        Bass(dry, at + 10 * kStep, 2 * kStep, chord.root, 0.15f);
-        Bass(dry, at + 12 * kStep, 3 * kStep, chord.root + up, 0.18f);
-        Kick(dry, at, 0.25f);
-        Kick(dry, at + 8 * kStep, 0.20f);
-        NoiseHit(dry, snap, at + 4 * kStep, 0.022f, 0.30f, Panned(-0.15f, 1.0f), key + 1u);
-        NoiseHit(dry, snap, at + 12 * kStep, 0.022f, 0.26f, Panned(-0.15f, 1.0f), key + 2u);
+        Bass(_dry, at, 5 * kStep, chord.root, 0.24f);
+        Bass(_dry, at + 6 * kStep, 3 * kStep, chord.root, 0.18f);
+        Bass(_dry, at + 10 * kStep, 2 * kStep, chord.root, 0.15f);
+        Bass(_dry, at + 12 * kStep, 3 * kStep, chord.root + up, 0.18f);
+        Kick(_dry, at, 0.25f);
+        Kick(_dry, at + 8 * kStep, 0.20f);
+        NoiseHit(_dry, _snap, at + 4 * kStep, 0.022f, 0.30f, Panned(-0.15f, 1.0f), key + 1u);
+        NoiseHit(_dry, _snap, at + 12 * kStep, 0.022f, 0.26f, Panned(-0.15f, 1.0f), key + 2u);
         for (int s = 0; s < 16; ++s) {
             if (s % 8 == 0) continue; // the kick has beats 1 and 3
             const float v = (s % 4 == 2) ? 0.30f : (s % 2 == 0 ? 0.14f : 0.09f);
-            NoiseHit(dry, shaker, at + s * kStep, 0.018f, v, Panned(0.45f, 1.0f),
+            NoiseHit(_dry, _shaker, at + s * kStep, 0.018f, v, Panned(0.45f, 1.0f),
                      key + 8u + static_cast<uint32_t>(s));
         }
         for (int e = 0; e < 8; ++e) {
             // A few ms of looseness on the off-beats keeps the plucks from sounding like a sequencer.
-            const int loose = (e % 2 == 1) ? static_cast<int>(humanize.Unit() * 0.006f * kRate) : 0;
-            Pluck(sent, at + e * 2 * kStep + loose, chord.tones[kArp[e]], 0.16f * kArpVelocity[e],
+            const int loose = (e % 2 == 1) ? static_cast<int>(_humanize.Unit() * 0.006f * kRate) : 0;
+            Pluck(_sent, at + e * 2 * kStep + loose, chord.tones[kArp[e]], 0.16f * kArpVelocity[e],
                   Panned(-0.35f, 1.0f));
         }
         const float low[3] = {chord.tones[1] - 12.0f, chord.tones[2] - 12.0f, chord.tones[3] - 12.0f};
-        PadChord(dry, at, kBar, low, 3, 0.036f, 0.6f, 1.2f, 0.9f);
+        PadChord(_dry, at, kBar, low, 3, 0.036f, 0.6f, 1.2f, 0.9f);
     }
-    for (const Note& n : kMelody) {
-        const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
-        Mallet(sent, when, n.note, 0.30f, Panned(0.25f, 1.0f));
-    }
-    PingPong(sent, dry, 0.45f, 0.32f, 0.30f); // a dotted eighth
-    Reverb(sent, dry, 0.75f, 0.25f);
-    dry.Mix(sent, 1.0f);
-    sent.Release();
-    return Master(dry);
-}
+
+    LoopBus _dry{kFrames};
+    LoopBus _sent{kFrames}; // also goes through the echo and the room
+    const NoiseBank _shaker{7500.0f, 0.9f, 71u};
+    const NoiseBank _snap{2200.0f, 1.8f, 72u};
+    Rng _humanize{7u};
+};
 
 // First screen: a dreamy pad and a bell melody at 75 BPM, 8 bars (25.6 s).
-std::vector<int16_t> Dream() {
-    constexpr int kBars = 8;
-    constexpr int kBeat = static_cast<int>(kRate * 60.0f / 75.0f); // 25600 frames
-    constexpr int kBar = kBeat * 4;
+class Dream final : public Loop {
+public:
+    Dream() {
+        for (int bar = 0; bar < kBars; ++bar)
+            Then([this, bar] {
+                PadChord(_pad, bar * kBar, kBar, kChords[bar].tones, 4, 0.060f, 1.3f, 2.8f, 0.5f);
+                return true;
+            });
+        Then([this] {
+            for (const Note& n : kMelody) {
+                const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
+                Bell(_bells, when, n.note, 0.30f, 0.9f, Panned(0.15f, 1.0f));
+            }
+            for (const Note& n : kTwinkles) {
+                const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
+                Bell(_bells, when, n.note, 0.08f, 0.5f, Panned((n.bar % 2 == 0) ? -0.6f : 0.6f, 1.0f));
+            }
+            _bells.Mix(_pad, 0.5f); // the send: all the bells and half the pad
+            _pad.Scale(0.5f);
+            _pad.Mix(_bells, 1.0f); // the dry mix: pad and bells
+            return true;
+        });
+        ThenEcho(_bells, _pad, 0.60f, 0.45f, 0.35f); // a dotted eighth
+        ThenRoom(_bells, _pad, 0.82f, 0.45f);
+        Then([this] {
+            _bells.Release();
+            return true;
+        });
+        // A steady sine an octave or two under each chord, for warmth; kept out of the echo and the room.
+        for (int bar = 0; bar < kBars; ++bar)
+            Then([this, bar] {
+                Sub(_pad, bar * kBar, kBar, kChords[bar].root, 0.16f, 1.0f, 2.0f);
+                return true;
+            });
+        ThenMaster(_pad);
+    }
+
+private:
+    static constexpr int kBars = 8;
+    static constexpr int kBeat = static_cast<int>(kRate * 60.0f / 75.0f); // 25600 frames
+    static constexpr int kBar = kBeat * 4;
     static constexpr Chord kChords[kBars] = {
         {45, {57, 60, 64, 67}}, // Am7
         {48, {55, 60, 62, 64}}, // C add9
@@ -608,43 +778,29 @@ std::vector<int16_t> Dream() {
         {0, 1.5f, 88}, {1, 3.5f, 91}, {2, 1.5f, 93}, {3, 2.0f, 88}, {3, 3.5f, 86},
         {4, 1.5f, 91}, {5, 3.5f, 88}, {6, 1.5f, 93}, {7, 1.5f, 91}, {7, 3.5f, 88},
     };
+    static constexpr int kFrames = kBars * kBar;
 
-    const int frames = kBars * kBar;
-    LoopBus pad(frames);
-    LoopBus bells(frames);
-    for (int bar = 0; bar < kBars; ++bar)
-        PadChord(pad, bar * kBar, kBar, kChords[bar].tones, 4, 0.060f, 1.3f, 2.8f, 0.5f);
-    for (const Note& n : kMelody) {
-        const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
-        Bell(bells, when, n.note, 0.30f, 0.9f, Panned(0.15f, 1.0f));
-    }
-    for (const Note& n : kTwinkles) {
-        const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
-        Bell(bells, when, n.note, 0.08f, 0.5f, Panned((n.bar % 2 == 0) ? -0.6f : 0.6f, 1.0f));
-    }
-    bells.Mix(pad, 0.5f); // the send: all the bells and half the pad
-    pad.Scale(0.5f);
-    pad.Mix(bells, 1.0f);                      // the dry mix: pad and bells
-    PingPong(bells, pad, 0.60f, 0.45f, 0.35f); // a dotted eighth
-    Reverb(bells, pad, 0.82f, 0.45f);
-    bells.Release();
-    // A steady sine an octave or two under each chord, for warmth; kept out of the echo and the room.
-    for (int bar = 0; bar < kBars; ++bar)
-        Sub(pad, bar * kBar, kBar, kChords[bar].root, 0.16f, 1.0f, 2.0f);
-    return Master(pad);
-}
+    LoopBus _pad{kFrames};
+    LoopBus _bells{kFrames};
+};
 
 } // namespace
 
-std::vector<int16_t> RenderMusic(int soundType) {
-    switch (soundType) {
-    case 4:
-        return Groove();
-    case 5:
-        return Dream();
-    default:
-        return {};
-    }
+MusicSteps::MusicSteps(int soundType) {
+    if (soundType == kBackgroundMusic)
+        _maker = std::make_unique<Groove>();
+    else if (soundType == kFirstScreenMusic)
+        _maker = std::make_unique<Dream>();
+}
+
+MusicSteps::~MusicSteps() = default;
+
+bool MusicSteps::Step() {
+    return !_maker || _maker->Step();
+}
+
+std::vector<int16_t> MusicSteps::Take() {
+    return _maker ? _maker->Take() : std::vector<int16_t>();
 }
 
 } // namespace vx::art::sound

@@ -35,6 +35,32 @@ std::vector<int16_t> ToPcm16(const std::vector<float>& samples) {
 
 } // namespace
 
+ClipSteps::ClipSteps(int soundType) : _type(soundType) {
+    if (IsMusic(soundType)) _music = std::make_unique<sound::MusicSteps>(soundType);
+}
+
+ClipSteps::~ClipSteps() = default;
+
+bool ClipSteps::Step() {
+    if (_done) return true;
+    if (!_music) {
+        _made = SynthesizeClip(_type);
+        _done = true;
+    } else if (_music->Step()) {
+        _made.sampleRate = sound::kMusicRate;
+        _made.channels = 2;
+        _made.loop = true;
+        _made.samples = _music->Take();
+        _music.reset();
+        _done = true;
+    }
+    return _done;
+}
+
+AudioClip ClipSteps::Take() {
+    return std::move(_made);
+}
+
 AudioClip SynthesizeClip(int soundType) {
     AudioClip clip;
     if (soundType < 0 || soundType >= kSoundTypeCount) {
@@ -43,14 +69,12 @@ AudioClip SynthesizeClip(int soundType) {
         return clip;
     }
     if (IsMusic(soundType)) {
-        clip.sampleRate = sound::kMusicRate;
-        clip.channels = 2;
-        clip.loop = true;
-        clip.samples = sound::RenderMusic(soundType);
-    } else {
-        clip.sampleRate = sound::kEffectRate;
-        clip.samples = ToPcm16(sound::RenderEffect(soundType));
+        ClipSteps steps(soundType);
+        while (!steps.Step()) {}
+        return steps.Take();
     }
+    clip.sampleRate = sound::kEffectRate;
+    clip.samples = ToPcm16(sound::RenderEffect(soundType));
     return clip;
 }
 

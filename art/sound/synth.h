@@ -3,6 +3,7 @@
 // Pure and deterministic (same samples every run); safe to call from a worker thread.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vx::art {
@@ -28,5 +29,30 @@ inline bool IsMusic(int soundType) {
 // Effects take about a millisecond each, a music loop some tens of milliseconds.
 // An unknown type logs a warning and gives a short silent clip.
 AudioClip SynthesizeClip(int soundType);
+
+namespace sound {
+class MusicSteps;
+}
+
+// The same clip made a step at a time, so that making a music loop need not hold one frame for its whole
+// time: each step is a bar's notes or a stretch of an effect (a millisecond or a few in a web page, far
+// less in a program); an effect is one step.
+class ClipSteps {
+public:
+    explicit ClipSteps(int soundType);
+    ~ClipSteps();
+    ClipSteps(const ClipSteps&) = delete;
+    ClipSteps& operator=(const ClipSteps&) = delete;
+    // Does the next step; true once the clip is made.
+    bool Step();
+    // The clip, once made: the samples SynthesizeClip gives.
+    AudioClip Take();
+
+private:
+    int _type;
+    std::unique_ptr<sound::MusicSteps> _music;
+    AudioClip _made;
+    bool _done = false;
+};
 
 } // namespace vx::art

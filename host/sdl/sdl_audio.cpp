@@ -8,7 +8,6 @@
 #endif
 #include <string>
 
-#include "art/sound/synth.h"
 #include "platform/log.h"
 
 namespace vx::host {
@@ -18,6 +17,7 @@ constexpr int kClipCount = art::kSoundTypeCount;
 // Of 128: the music sits under the effects.
 constexpr int kEffectsVolume = static_cast<int>(128 * platform::kEffectsGain + 0.5f);
 constexpr int kMusicVolume = static_cast<int>(128 * platform::kMusicGain + 0.5f);
+constexpr Uint64 kMakeMilliseconds = 4; // of clip making a call
 
 // A synthesised clip as interleaved stereo 16-bit samples at `rate`.
 std::vector<int16_t> Converted(const art::AudioClip& pcm, int rate) {
@@ -81,23 +81,16 @@ void SdlAudio::Leave() {
     _left = true;
 }
 
-bool SdlAudio::Make(int clip) {
-    const auto i = static_cast<std::size_t>(clip);
-    if (_clips[i]) return true;
-    auto made = std::make_unique<Clip>();
-    made->music = art::IsMusic(clip);
-    made->frames = Converted(art::SynthesizeClip(clip), _rate);
-#if defined(__GLIBC__)
-    // A music loop is mixed in buffers several times its size: handed back to the system once freed, not
-    // kept in the heap for the rest of the run.
-    if (made->music) malloc_trim(0);
-#endif
-    if (made->frames.empty()) {
+bool SdlAudio::Finish(int clip, const art::AudioClip& made) {
+    auto c = std::make_unique<Clip>();
+    c->music = art::IsMusic(clip);
+    c->frames = Converted(made, _rate);
+    if (c->frames.empty()) {
         Log::Warning("audio: clip " + std::to_string(clip) + " could not be made");
         return false;
     }
     SDL_LockAudioDevice(_device);
-    _clips[i] = std::move(made);
+    _clips[static_cast<std::size_t>(clip)] = std::move(c);
     SDL_UnlockAudioDevice(_device);
     return true;
 }
@@ -147,18 +140,36 @@ bool SdlAudio::IsPlaying(int clip) {
 
 void SdlAudio::MakePendingClips() {
     if (!_device || _left) return;
-    // Effects first (short, and what a first tap plays), then the music loops.
-    for (int pass = 0; pass < 2; ++pass)
-        for (int clip = 0; clip < kClipCount; ++clip) {
-            const auto i = static_cast<std::size_t>(clip);
-            if (_clips[i] || _failed[i] || art::IsMusic(clip) != (pass == 1)) continue;
-            const bool made = Make(clip);
-            if (!made) _failed[i] = true;
-            const int pending = _pending[i];
-            _pending[i] = -1;
-            if (made && pending >= 0) Play(clip, pending == 1);
-            return; // one clip a call, so that no single frame stalls long
+    // A few milliseconds a call, so that no frame stalls long: a step of a clip takes far less in a
+    // program and at most a few in a web page.
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const Uint64 budget = SDL_GetPerformanceFrequency() * kMakeMilliseconds / 1000;
+    do {
+        if (!_making) {
+            // Effects first (short, and what a first tap plays), then the music loops.
+            for (int pass = 0; pass < 2 && _makingClip < 0; ++pass)
+                for (int clip = 0; clip < kClipCount && _makingClip < 0; ++clip) {
+                    const auto i = static_cast<std::size_t>(clip);
+                    if (!_clips[i] && !_failed[i] && art::IsMusic(clip) == (pass == 1)) _makingClip = clip;
+                }
+            if (_makingClip < 0) return;
+            _making = std::make_unique<art::ClipSteps>(_makingClip);
         }
+        if (!_making->Step()) continue;
+        const int clip = _makingClip;
+        const auto i = static_cast<std::size_t>(clip);
+        if (!Finish(clip, _making->Take())) _failed[i] = true;
+        _making.reset();
+        _makingClip = -1;
+#if defined(__GLIBC__)
+        // A music loop is made in buffers several times its size: handed back to the system once freed, not
+        // kept in the heap for the rest of the run.
+        if (art::IsMusic(clip)) malloc_trim(0);
+#endif
+        const int pending = _pending[i];
+        _pending[i] = -1;
+        if (_clips[i] && pending >= 0) Play(clip, pending == 1);
+    } while (SDL_GetPerformanceCounter() - start < budget);
 }
 
 bool SdlAudio::complete() const {

@@ -1,13 +1,14 @@
 #pragma once
 // SDL's audio device behind the game's audio seam, mixed here: every clip synthesised in code. Effects have
 // a voice each, so that a clip restarts when played again; one music loop plays at a time, under them. The
-// device opens and the clips are made after the first frame is shown, one a frame, so that neither the
-// audio system nor the synthesis delays the first picture.
+// device opens and the clips are made after the first frame is shown, a few milliseconds a frame, so that
+// neither the audio system nor the synthesis delays the first picture or holds a frame long.
 
 #include <atomic>
 #include <memory>
 #include <vector>
 
+#include "art/sound/synth.h"
 #include "platform/audio.h"
 
 namespace vx::host {
@@ -26,7 +27,8 @@ public:
     void Play(int clip, bool loop) override;
     void Stop(int clip) override;
     bool IsPlaying(int clip) override;
-    // Makes one clip still missing and starts it if it was asked for meanwhile.
+    // Works a few milliseconds at the clips still missing, the one being made first, and starts each clip
+    // made that was asked for meanwhile.
     void MakePendingClips();
     // Every clip is made (or could not be), or there is no device to make them for.
     bool complete() const;
@@ -46,7 +48,8 @@ private:
     };
     static void Mix(void* self, uint8_t* stream, int bytes);
     void MixInto(int16_t* out, std::size_t samples);
-    bool Make(int clip);
+    // Puts a clip made into place; false when it came out empty.
+    bool Finish(int clip, const art::AudioClip& made);
 
     uint32_t _device = 0;
     int _rate = 0;
@@ -57,6 +60,8 @@ private:
     Voice _music;
     int _playingMusic = -1;
     std::vector<int> _pending; // -1 none, 0 once, 1 looped: asked for before the clip existed
+    std::unique_ptr<art::ClipSteps> _making;
+    int _makingClip = -1;
     std::vector<int32_t> _mix; // the callback's sums
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The page's sound: the game's own mixing on SDL's audio device over Web Audio, opened once the first frame
-// is on screen rather than before it, its clips made a few frames apart after that. A browser plays nothing
-// before the player's first press anyway; loops asked for before the device opens start when it does, and
-// one-off effects asked for then are dropped, as the browser would have silenced them.
+// is on screen rather than before it, its clips made a few milliseconds a frame after that. A browser plays
+// nothing before the player's first press anyway; loops asked for before the device opens start when it does,
+// and one-off effects asked for then are dropped, as the browser would have silenced them.
 
 #include <memory>
 #include <set>
@@ -18,7 +18,7 @@ public:
     void Stop(int clip) override;
     bool IsPlaying(int clip) override;
 
-    // Opens the device (once); then, one a call, makes the clips still missing.
+    // Opens the device (once); then, a few milliseconds a call, makes the clips still missing.
     void Open();
     void MakePendingClips();
     bool open() const { return _mixer != nullptr; }

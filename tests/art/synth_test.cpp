@@ -148,6 +148,26 @@ TEST_F(SynthTest, EveryCallMakesTheSameSamples) {
     }
 }
 
+TEST_F(SynthTest, AClipMadeAStepAtATimeIsTheSameClipAndAMusicLoopTakesManySteps) {
+    for (int t = 0; t < vx::art::kSoundTypeCount; ++t) {
+        vx::art::ClipSteps steps(t);
+        int count = 1;
+        while (!steps.Step())
+            ++count;
+        EXPECT_TRUE(steps.Step()) << "a made clip stays made";
+        const AudioClip made = steps.Take();
+        EXPECT_TRUE(made.samples == Clip(t).samples) << "sound type " << t;
+        EXPECT_EQ(made.sampleRate, Clip(t).sampleRate);
+        EXPECT_EQ(made.channels, Clip(t).channels);
+        EXPECT_EQ(made.loop, Clip(t).loop);
+        // A bar's notes or a stretch of an effect a step: no step holds a frame for the loop's whole time.
+        if (vx::art::IsMusic(t))
+            EXPECT_GE(count, 30) << "sound type " << t;
+        else
+            EXPECT_EQ(count, 1) << "sound type " << t;
+    }
+}
+
 TEST(SynthUnknownTest, UnknownTypeLogsAndGivesSilence) {
     for (const int type : {-1, vx::art::kSoundTypeCount}) {
         vx::Log::Clear();
