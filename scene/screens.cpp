@@ -98,6 +98,8 @@ void BuildGameScreen(SceneContext& ctx) {
     anim->_timeIncreaseText = plus;
 
     gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -58}, {440, 72}, 58);
+    // A dark edge: a long word of a language reaches over the background's planets.
+    gc->_levelText->outline = Palette::kOutline;
 
     GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-170, -96}, {260, 96});
     gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {260, 96});
