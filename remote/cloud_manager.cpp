@@ -84,36 +84,6 @@ template <class Item> void WritePrices(const std::vector<Ref<Item>>& items) {
 
 } // namespace
 
-// ---------------------------------------------------------------- listeners
-
-void CrossMarketingDelegate::Add(Component* listener, std::function<void()> callback) {
-    if (!callback) return;
-    Entry e;
-    e.listener = listener;
-    if (listener) e.owner = listener->gameObject();
-    e.callback = std::move(callback);
-    _entries.push_back(std::move(e));
-}
-
-void CrossMarketingDelegate::Remove(Component* listener) {
-    std::erase_if(_entries, [listener](const Entry& e) { return e.listener == listener; });
-}
-
-void CrossMarketingDelegate::Invoke() {
-    std::erase_if(_entries, [](const Entry& e) { return e.listener && !e.owner; });
-    // A copy: a listener may add or remove listeners while it runs.
-    const std::vector<Entry> entries = _entries;
-    for (const Entry& e : entries)
-        if (!e.listener || e.owner) e.callback();
-}
-
-std::size_t CrossMarketingDelegate::size() const {
-    std::size_t n = 0;
-    for (const Entry& e : _entries)
-        if (!e.listener || e.owner) ++n;
-    return n;
-}
-
 // ---------------------------------------------------------------- start-up
 
 void CloudManager::Awake() {

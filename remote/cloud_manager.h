@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/listeners.h"
 #include "engine/scene.h"
 #include "platform/messaging.h"
 #include "platform/remote_config.h"
@@ -19,22 +20,7 @@ namespace vx {
 bool ReportFetchAndActivate(const platform::FetchTask& fetchTask, platform::RemoteConfig* config);
 
 // The listeners told that remote values are active; a listener's callback goes with its object.
-class CrossMarketingDelegate {
-public:
-    // `listener` may be none for a callback that belongs to no object.
-    void Add(Component* listener, std::function<void()> callback);
-    void Remove(Component* listener);
-    void Invoke();
-    std::size_t size() const;
-
-private:
-    struct Entry {
-        Ref<GameObject> owner; // reads as empty once the listener's object is gone
-        const Component* listener = nullptr;
-        std::function<void()> callback;
-    };
-    std::vector<Entry> _entries;
-};
+using CrossMarketingDelegate = Listeners<>;
 
 class CloudManager : public ComponentOf<CloudManager> {
 public:

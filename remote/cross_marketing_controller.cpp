@@ -148,36 +148,6 @@ CrossMarketingParse ParseCrossMarketingAds(std::string_view text) {
     return result;
 }
 
-// ---------------------------------------------------------------- listeners
-
-void onAdsFetched::Add(Component* listener, Callback callback) {
-    if (!callback) return;
-    Entry e;
-    e.listener = listener;
-    if (listener) e.owner = listener->gameObject();
-    e.callback = std::move(callback);
-    _entries.push_back(std::move(e));
-}
-
-void onAdsFetched::Remove(Component* listener) {
-    std::erase_if(_entries, [listener](const Entry& e) { return e.listener == listener; });
-}
-
-void onAdsFetched::Invoke(const CrossMarketingAds* ads) {
-    std::erase_if(_entries, [](const Entry& e) { return e.listener && !e.owner; });
-    // A copy: a listener may add or remove listeners while it runs.
-    const std::vector<Entry> entries = _entries;
-    for (const Entry& e : entries)
-        if (!e.listener || e.owner) e.callback(ads);
-}
-
-std::size_t onAdsFetched::size() const {
-    std::size_t n = 0;
-    for (const Entry& e : _entries)
-        if (!e.listener || e.owner) ++n;
-    return n;
-}
-
 // ---------------------------------------------------------------- delivery
 
 void CrossMarketingController::Start() {

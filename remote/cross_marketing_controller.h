@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/listeners.h"
 #include "engine/scene.h"
 #include "platform/remote_config.h"
 
@@ -46,24 +47,8 @@ CrossMarketingParse ParseCrossMarketingAds(std::string_view json);
 // A remote text as a log line may show it: on one line, at most `max` bytes.
 std::string CrossMarketingLogText(std::string_view text, std::size_t max = 160);
 
-// The listeners of the parsed document; a listener's callback goes with its object.
-class onAdsFetched {
-public:
-    using Callback = std::function<void(const CrossMarketingAds* ads)>; // nullptr: no record
-
-    void Add(Component* listener, Callback callback);
-    void Remove(Component* listener);
-    void Invoke(const CrossMarketingAds* ads);
-    std::size_t size() const;
-
-private:
-    struct Entry {
-        Ref<GameObject> owner;
-        const Component* listener = nullptr;
-        Callback callback;
-    };
-    std::vector<Entry> _entries;
-};
+// The listeners of the parsed document (nullptr: no record); a listener's callback goes with its object.
+using onAdsFetched = Listeners<const CrossMarketingAds*>;
 
 class CrossMarketingController : public ComponentOf<CrossMarketingController> {
 public:

@@ -32,7 +32,6 @@ using testing::LoopbackServer;
 using namespace std::chrono_literals;
 
 constexpr const char* kPath = "/vexilor/remote_config.json";
-constexpr int kMaxFrames = 20000; // each frame sleeps a millisecond: far past any answer here
 
 // A table's prices in shop order, the first ones replaced by `first`: what a document that prices the first
 // items leaves on the shelves.
@@ -116,15 +115,6 @@ protected:
         session_->remoteConfig()->SetClock([this] { return now_; });
         if (before) before(*session_->remoteConfig());
         session_->Step();
-    }
-    // Steps frames until `done` holds; false when it never did.
-    bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < kMaxFrames; ++i) {
-            if (done()) return true;
-            session_->Step();
-            std::this_thread::sleep_for(1ms);
-        }
-        return done();
     }
     // Steps until the fetch has been judged, then a few frames more for the values to be written.
     bool UntilFetchJudged() {

@@ -36,8 +36,6 @@ using platform::WallClock;
 using testing::LoopbackServer;
 using namespace std::chrono_literals;
 
-constexpr int kMaxFrames = 20000; // each frame sleeps a millisecond: far past any answer here
-
 // A picture `side` wide and `height` (or `side`) high, of one shade.
 std::string Png(int side, uint8_t shade, int height = 0) {
     platform::Picture p;
@@ -152,14 +150,6 @@ protected:
     void Unhook() {
         if (session_ && services().http == &host_) services().http = host_.inner;
         host_.held.clear();
-    }
-    bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < kMaxFrames; ++i) {
-            if (done()) return true;
-            session_->Step();
-            std::this_thread::sleep_for(1ms);
-        }
-        return done();
     }
     // Steps until the document was delivered and nothing is on its way.
     bool UntilSettled() {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/game_session.h"
 #include "game/game_controller.h"
@@ -63,6 +66,16 @@ protected:
     platform::Services& services() { return session_->services(); }
     void Frames(int64_t n) { session_->StepFrames(n); }
     void Seconds(double s) { session_->StepFrames(static_cast<int64_t>(s * 60 + 0.5)); }
+    // Steps frames a millisecond apart, for answers from a real loopback server, until `done` holds; false
+    // when it never did within `frames`.
+    bool StepUntil(const std::function<bool()>& done, int frames = 20000) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            session_->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
 
     bool Tap(const std::string& name) {
         GameObject* o = scene().Find(name);
