@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The web page's budgets, measured side by side with an empty Emscripten SDL2 page (site/blank/) in the
-same headless Chromium, on the build in build/web/site served by host/web/serve.py:
+same headless Chromium, on the build in build/web/site served by src/host/web/serve.py:
 
 - the first drawn frame, from navigation: each page in a fresh browser (nothing cached), then reloaded in
   the same browser (compiled code and files cached); the empty page also as linked like the game's page

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,18 +46,15 @@ std::string LayerOf(const std::string& path) {
 TEST(Layers, EveryFolderIncludesOnlyTheFoldersBelowIt) {
     const std::vector<std::string> layers = Layers();
     ASSERT_GT(layers.size(), 10u) << "VX_GAME_FOLDERS not found in CMakeLists.txt";
+    const std::regex include(R"re(#include\s+"([A-Za-z0-9_]+/[^"]+)")re");
     std::map<std::string, std::size_t> rank;
     for (std::size_t i = 0; i < layers.size(); ++i)
         rank[layers[i]] = i;
-    // Not sources of the game: its data, its tests and tools, and the build.
-    const std::set<std::string> outside{"build",    "tests",   "bench",   "fuzz", "docs",
-                                        "services", "scripts", "package", ".git", ".ci"};
-    const std::regex include(R"re(#include\s+"([A-Za-z0-9_]+/[^"]+)")re");
-    const fs::path root(VX_SOURCE_DIR);
+    // Every source of the game is under src/, one folder a layer; tests, tools, data and docs stand beside it.
+    const fs::path root = fs::path(VX_SOURCE_DIR) / "src";
     int files = 0;
     for (const fs::directory_entry& top : fs::directory_iterator(root)) {
-        const std::string folder = top.path().filename().string();
-        if (!top.is_directory() || outside.count(folder) || folder.rfind("build", 0) == 0) continue;
+        if (!top.is_directory()) continue;
         for (const fs::directory_entry& e : fs::recursive_directory_iterator(top.path())) {
             const std::string ext = e.path().extension().string();
             if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".c")) continue;

@@ -42,11 +42,11 @@ def _die_with_parent():
 
 
 class Server:
-    """host/web/serve.py on a free loopback port."""
+    """src/host/web/serve.py on a free loopback port."""
 
     def __init__(self, folder=SITE):
         self.process = subprocess.Popen(
-            ["/usr/bin/python3", os.path.join(ROOT, "host", "web", "serve.py"), folder, "--port", "0", "--quiet"],
+            ["/usr/bin/python3", os.path.join(ROOT, "src", "host", "web", "serve.py"), folder, "--port", "0", "--quiet"],
             stdout=subprocess.PIPE, text=True, preexec_fn=_die_with_parent)
         self.address = self.process.stdout.readline().strip()
         if not self.address.startswith("http://"):

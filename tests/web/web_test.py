@@ -21,7 +21,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import ROOT, SITE, Browser, Server  # noqa: E402
 
-sys.path.insert(0, os.path.join(ROOT, "host", "web"))
+sys.path.insert(0, os.path.join(ROOT, "src", "host", "web"))
 import serve  # noqa: E402
 
 SCREENS = os.path.join(ROOT, "docs", "screens")
