@@ -64,7 +64,7 @@ void BM_SolveDealtBoard(benchmark::State& state) {
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        core::SolverResult r = core::SolveBoard(boards[i++ % boards.size()]);
+        puzzle::SolverResult r = puzzle::SolveBoard(boards[i++ % boards.size()]);
         benchmark::DoNotOptimize(r.solved);
     }
 }

@@ -38,13 +38,13 @@ void Deal(int kinds, std::mt19937& rng, Tubes& tubes) {
             complete = complete ||
                        std::all_of(tubes[t].begin(), tubes[t].end(), [&](int k) { return k == tubes[t][0]; });
         }
-        if (!complete && vx::core::IsSolvable(tubes)) return;
+        if (!complete && vx::puzzle::IsSolvable(tubes)) return;
     }
 }
 
 // A random legal move that leaves no full tube of one kind in play (a launched rocket leaves the board).
 bool RandomMove(Tubes& tubes, std::mt19937& rng) {
-    std::vector<vx::core::SolverMove> legal;
+    std::vector<vx::puzzle::SolverMove> legal;
     for (int s = 0; s < static_cast<int>(tubes.size()); ++s)
         for (int t = 0; t < static_cast<int>(tubes.size()); ++t) {
             if (s == t || tubes[s].empty() || tubes[t].size() >= 4) continue;
@@ -53,7 +53,7 @@ bool RandomMove(Tubes& tubes, std::mt19937& rng) {
         }
     if (legal.empty()) return false;
     const auto m = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)];
-    vx::core::ApplyMove(tubes, m);
+    vx::puzzle::ApplyMove(tubes, m);
     Tubes& b = tubes;
     auto& to = b[static_cast<std::size_t>(m.to)];
     if (to.size() == 4 && std::all_of(to.begin(), to.end(), [&](int k) { return k == to[0]; }))
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     std::vector<double> winnable, dead;
     int unknown = 0, mostSlices = 0, oneFrame = 0, judged = 0;
     std::size_t mostStates = 0;
-    vx::core::BoardSearch search;
+    vx::puzzle::BoardSearch search;
     Tubes tubes;
     for (int d = 0; d < deals; ++d) {
         Deal(11, rng, tubes);
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
             while (!search.Run(vx::DeadEndWatch::kStatesPerFrame))
                 ++slices;
             const double us = ThreadMicroseconds() - start;
-            const vx::core::SolverResult& r = search.result();
+            const vx::puzzle::SolverResult& r = search.result();
             mostSlices = std::max(mostSlices, slices);
             oneFrame += slices == 1 ? 1 : 0;
             ++judged;

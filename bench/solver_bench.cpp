@@ -53,7 +53,7 @@ void BM_DealAndSolve(benchmark::State& state) {
     std::size_t unsolved = 0;
     for (auto _ : state) {
         Deal(kinds, rng, tubes);
-        vx::core::SolverResult result = vx::core::SolveBoard(tubes);
+        vx::puzzle::SolverResult result = vx::puzzle::SolveBoard(tubes);
         benchmark::DoNotOptimize(result);
         states += result.statesVisited;
         unsolved += result.solved ? 0 : 1;
@@ -82,7 +82,7 @@ void BM_SolveDealt(benchmark::State& state) {
         Deal(kinds, rng, b);
     std::size_t i = 0;
     for (auto _ : state) {
-        vx::core::SolverResult result = vx::core::SolveBoard(boards[i++ % boards.size()]);
+        vx::puzzle::SolverResult result = vx::puzzle::SolveBoard(boards[i++ % boards.size()]);
         benchmark::DoNotOptimize(result);
     }
 }

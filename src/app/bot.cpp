@@ -165,10 +165,10 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
         std::vector<std::string> names;
         for (const auto& t : gc->_currentTubes)
             names.push_back(t ? t->gameObject()->name() : std::string());
-        core::SolverResult plan = core::SolveBoard(gc->BoardKinds(), TubeScript::kCapacity, {2000000});
+        puzzle::SolverResult plan = puzzle::SolveBoard(gc->BoardKinds(), TubeScript::kCapacity, {2000000});
         int moves = 0;
         bool ok = plan.solved;
-        for (const core::SolverMove& m : plan.moves) {
+        for (const puzzle::SolverMove& m : plan.moves) {
             if (!ok) break;
             GameObject* from = scene.Find(names[static_cast<std::size_t>(m.from)]);
             GameObject* to = scene.Find(names[static_cast<std::size_t>(m.to)]);

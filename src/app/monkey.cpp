@@ -242,7 +242,7 @@ std::optional<std::string> Monkey::GoodMove(const std::vector<const Control*>& t
         if (_planTo.empty() || !pressable(_planTo)) return std::nullopt;
         return "tap " + std::exchange(_planTo, std::string());
     }
-    const core::SolverResult plan = core::SolveBoard(gc->BoardKinds(), TubeScript::kCapacity, {20000});
+    const puzzle::SolverResult plan = puzzle::SolveBoard(gc->BoardKinds(), TubeScript::kCapacity, {20000});
     if (!plan.solved || plan.moves.empty()) return std::nullopt;
     auto name = [&](int index) {
         TubeScript* t =

@@ -40,7 +40,7 @@ void DeadEndWatch::LateUpdate() {
     }
     if (!_searching || !_search.Run(kStatesPerFrame)) return;
     _searching = false;
-    const core::SolverResult& r = _search.result();
+    const puzzle::SolverResult& r = _search.result();
     // Proven unsolvable only: a search cut short or a board the solver refuses raises no alarm.
     const bool dead = !r.solved && !r.exhausted && !r.invalid;
     _verdicts[_judgedMoves] = dead ? Verdict::Dead : Verdict::Winnable;

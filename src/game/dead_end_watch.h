@@ -39,9 +39,9 @@ private:
     void PlaceNotice();
 
     // A copy of the component (a template's clone) starts a search of its own.
-    struct Search : core::BoardSearch {
+    struct Search : puzzle::BoardSearch {
         Search() = default;
-        Search(const Search&) : core::BoardSearch() {}
+        Search(const Search&) : puzzle::BoardSearch() {}
         Search& operator=(const Search&) = delete;
     };
     Search _search;

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-namespace vx::core {
+namespace vx::puzzle {
 namespace {
 
 // A tube is packed into 16 bits: nibble i holds (kind + 1) of the ball at height i and 0 marks a free slot,
@@ -440,4 +440,4 @@ bool ApplyMove(std::vector<std::vector<int>>& tubes, SolverMove m, int capacity)
     return true;
 }
 
-} // namespace vx::core
+} // namespace vx::puzzle

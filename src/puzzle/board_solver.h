@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace vx::core {
+namespace vx::puzzle {
 
 /// One ball from the top of tube `from` to tube `to`; indices into the board passed to the solver.
 struct SolverMove {
@@ -74,4 +74,4 @@ bool IsSolvable(const std::vector<std::vector<int>>& tubes, int capacity = 4, So
 /// full: launching it (and refusing later moves that touch it) is the caller's business.
 bool ApplyMove(std::vector<std::vector<int>>& tubes, SolverMove m, int capacity = 4);
 
-} // namespace vx::core
+} // namespace vx::puzzle

@@ -126,7 +126,7 @@ TEST_F(Board, DealsHoldFourBallsPerTubeNoneCompleteAndAreSolvable) {
             EXPECT_EQ(static_cast<int>(perKind.size()), k);
             for (auto [kind, n] : perKind)
                 EXPECT_EQ(n, 4);
-            EXPECT_TRUE(core::IsSolvable(gc->BoardKinds())) << "level " << level << " seed " << seed;
+            EXPECT_TRUE(puzzle::IsSolvable(gc->BoardKinds())) << "level " << level << " seed " << seed;
             EXPECT_EQ(gc->_currentBalls.size(), static_cast<std::size_t>(4 * k));
         }
     }

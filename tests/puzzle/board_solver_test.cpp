@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace vx::core {
+namespace vx::puzzle {
 namespace {
 
 using Tubes = std::vector<std::vector<int>>;
@@ -335,4 +335,4 @@ TEST(BoardSolver, ApplyMoveLeavesACompletedTubeInPlace) {
 }
 
 } // namespace
-} // namespace vx::core
+} // namespace vx::puzzle
