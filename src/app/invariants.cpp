@@ -117,8 +117,8 @@ std::vector<Control> ControlsOf(GameSession& session) {
         c.needsAd = HasChildNamed(o->transform(), "AdBadge");
         controls.push_back(std::move(c));
     }
-    if (GameController* gc = GameManager::Controller())
-        for (TubeScript* tube : gc->PressableTubes()) {
+    if (GameController* gc = GameManager::Controller(); gc && gc->board)
+        for (TubeScript* tube : gc->board->PressableRockets()) {
             Control c;
             c.name = tube->gameObject()->name();
             c.screen = *GameSession::ScreenPointOf(scene, tube->gameObject());
@@ -211,7 +211,7 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
         return std::nullopt;
     }
     if (Won(*gc)) return Broken("clock", "the clock runs on a won level");
-    if (gc->_currentTubes.empty()) return Broken("clock", "the clock runs with no board");
+    if (!gc->board || gc->board->inPlay().empty()) return Broken("clock", "the clock runs with no board");
     const std::string screen = ScreenOf(session);
     if (!screen.empty() && screen != "advertisement" && screen != "dialog")
         return Broken("clock", "the clock runs while the " + screen + " is up");

@@ -735,9 +735,9 @@ std::string ScriptDriver::DumpBoard() {
     using nlohmann::json;
     json tubes = json::array();
     GameController* gc = _session->game();
-    if (!gc) return "{\"tubes\":[]}";
-    BallScript* lifted = gc->SelectedBall();
-    for (const auto& t : gc->_currentTubes) {
+    if (!gc || !gc->board) return "{\"tubes\":[]}";
+    BallScript* lifted = gc->board->Lifted();
+    for (const auto& t : gc->board->inPlay()) {
         TubeScript* tube = t.get();
         if (!tube) continue;
         Vec3 p = tube->transform().position();
@@ -751,7 +751,7 @@ std::string ScriptDriver::DumpBoard() {
                       {"position", {r(p.x), r(p.y), r(p.z)}},
                       {"scale", {r(s.x), r(s.y), r(s.z)}},
                       {"balls", balls}};
-        if (lifted && gc->_selectedBallParentTube.get() == tube)
+        if (lifted && gc->board->LiftedFrom() == tube)
             entry["lifted"] = {{"slot", static_cast<int>(tube->_balls.size()) - 1},
                                {"ball", std::string(BallTypeName(lifted->_myType))}};
         tubes.push_back(entry);

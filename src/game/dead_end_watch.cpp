@@ -27,15 +27,16 @@ void DeadEndWatch::LateUpdate() {
         _judgedRevision = ~uint64_t{0};
         return;
     }
-    if (gc->boardRevision() != _judgedRevision) {
-        if (gc->boardsBuilt() != _board) _verdicts.clear();
-        _board = gc->boardsBuilt();
-        _judgedRevision = gc->boardRevision();
-        _judgedMoves = gc->_lastMoves.size();
+    const RocketBoard& rockets = *gc->board;
+    if (rockets.revision() != _judgedRevision) {
+        if (rockets.dealsMade() != _board) _verdicts.clear();
+        _board = rockets.dealsMade();
+        _judgedRevision = rockets.revision();
+        _judgedMoves = rockets.board().history().size();
         // An undo shortens the history: the verdicts of the positions after it go with it.
         _verdicts.resize(_judgedMoves + 1, Verdict::Unknown);
         _verdicts[_judgedMoves] = Verdict::Unknown;
-        _search.Start(gc->BoardKinds(), TubeScript::kCapacity, {kMaxStates});
+        _search.Start(rockets.board(), {kMaxStates});
         _searching = true;
     }
     if (!_searching || !_search.Run(kStatesPerFrame)) return;
@@ -55,12 +56,12 @@ void DeadEndWatch::PlaceNotice() {
     Camera* camera = scene().mainCamera();
     Canvas* canvas = scene().canvas();
     RectTransform* rect = n ? n->rect() : nullptr;
-    if (!rect || !gc || !camera || !canvas || canvas->scale() <= 0) return;
+    if (!rect || !gc || !gc->board || !camera || !canvas || canvas->scale() <= 0) return;
     struct Row {
         float top, bottom; // screen pixels, y down
     };
     std::vector<Row> rows;
-    for (const auto& t : gc->_currentTubes) {
+    for (const auto& t : gc->board->inPlay()) {
         TubeScript* tube = t.get();
         auto* collider = tube ? tube->gameObject()->GetComponent<BoxCollider2D>() : nullptr;
         if (!collider) continue;
@@ -100,12 +101,12 @@ void DeadEndWatch::Show(bool deadEnd) {
 
 void DeadEndWatch::Rewind() {
     GameController* gc = GameManager::Controller();
-    if (!gc || !_deadEnd) return;
-    const std::vector<LastMove>& moves = gc->_lastMoves;
+    if (!gc || !gc->board || !_deadEnd) return;
+    const std::vector<puzzle::PlayedMove>& moves = gc->board->board().history();
     // A launched tube cannot come back: the rewind stops after the last move that launched one.
     std::size_t floor = 0;
     for (std::size_t i = 0; i < moves.size(); ++i)
-        if (moves[i].isWonMove) floor = i + 1;
+        if (moves[i].launched) floor = i + 1;
     std::size_t target = floor;
     for (std::size_t k = std::min(moves.size(), _verdicts.size()); k-- > floor;)
         if (k < moves.size() && _verdicts[k] != Verdict::Dead) {

@@ -152,7 +152,7 @@ protected:
         if (board) {
             for (const char* name : {"Clock", "GoldCounter", "_levelText"})
                 controls.push_back({name, Named(name)});
-            for (const auto& t : game()->_currentTubes) {
+            for (const auto& t : game()->board->inPlay()) {
                 auto* collider = t->gameObject()->GetComponent<BoxCollider2D>();
                 const Rect body = WorldToScreen(collider->WorldBounds());
                 if (rocketsTouchSized && Dp(body.w) < 48)
