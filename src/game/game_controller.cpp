@@ -75,7 +75,7 @@ void GameController::WriteLevelLabel() {
     Text* label = _levelText.get();
     if (!label) return;
     LanguageScript* ls = LanguageScript::GetInstance();
-    std::string word = ls ? ls->GetWord(ls->_currentLanguageNumber, 22) : std::string("LEVEL");
+    std::string word = ls ? std::string(ls->Text(Word::Level)) : std::string("LEVEL");
     label->text = word + " " + std::to_string(_currentLevel);
 }
 
@@ -264,8 +264,9 @@ Routine GameController::GetFeedBack() {
     ShowObject(_feedbackImage, true);
     if (Text* t = _feedbackText.get()) {
         LanguageScript* ls = LanguageScript::GetInstance();
-        int word = Random::Range(3, 6);
-        t->text = ls ? ls->GetWord(ls->_currentLanguageNumber, word) : std::string();
+        constexpr Word kPraise[] = {Word::GoodJob, Word::Excellent, Word::Nice};
+        const Word word = kPraise[Random::Range(0, 3)];
+        t->text = ls ? std::string(ls->Text(word)) : std::string();
     }
     co_await Wait(0.8);
     ShowObject(_feedbackImage, false);

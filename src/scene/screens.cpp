@@ -42,7 +42,7 @@ Button* IconButton(Transform* parent, const std::string& name, const std::string
     return b;
 }
 
-Button* WideButton(Transform* parent, const std::string& name, const char* style, int word, Vec2 anchor,
+Button* WideButton(Transform* parent, const std::string& name, const char* style, Word word, Vec2 anchor,
                    Vec2 pos, Vec2 size, std::function<void()> onClick) {
     Button* b = MakeButton(parent, name, ButtonKey(style, size), anchor, pos, size, std::move(onClick));
     Text* t = MakeWord(&b->transform(), name + "Text", word, kCentre, {0, 0}, {size.x - 40, size.y - 20}, 54);
@@ -167,12 +167,13 @@ void BuildGameScreen(SceneContext& ctx) {
     // It finds its place over the board when it shows (between the rows of rockets).
     GameObject* notice = MakeNode(&screen->transform(), "DeadEndNotice", kCentre, {0, 0}, {1000, 110});
     notice->AddComponent<Image>()->sprite.key = ButtonKey("glass", {1000, 110});
-    Text* why = MakeWord(&notice->transform(), "DeadEndText", 32, {0, 0.5f}, {345, 0}, {650, 96}, 36);
+    Text* why = MakeWord(&notice->transform(), "DeadEndText", Word::DeadEndNotice, {0, 0.5f}, {345, 0},
+                         {650, 96}, 36);
     why->align = TextAlign::Left;
     why->color = Palette::kAmber;
     Button* rewind = MakeButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 90}),
                                 {1, 0.5f}, {-160, 0}, {290, 90}, [watch] { watch->Rewind(); });
-    MakeWord(&rewind->transform(), "RewindButtonText", 33, kCentre, {0, 0}, {260, 72}, 40);
+    MakeWord(&rewind->transform(), "RewindButtonText", Word::Rewind, kCentre, {0, 0}, {260, 72}, 40);
     notice->SetActive(false);
     watch->notice = notice;
     auto glow = [&](const char* name, Button* button, float x) {
@@ -196,11 +197,11 @@ void BuildFirstScreen(SceneContext& ctx) {
     constexpr Vec2 kTitle{0, -330};
     BuildMenuSky(t, kTitle);
     MakeText(t, "Title", "Vexilor", kTop, kTitle, {900, 200}, 150, Palette::kAmber);
-    MakeWord(t, "TitleTagline", 25, kTop, {0, -470}, {920, 80}, 36);
+    MakeWord(t, "TitleTagline", Word::NewRocketsAndPlanets, kTop, {0, -470}, {920, 80}, 36);
 
     Text* level = MakeText(t, "FirstScreenLevelText", "", kBottom, {0, 700}, {600, 90}, 60);
     level->gameObject()->AddComponent<FirstScreenLevel>();
-    Button* play = WideButton(t, "GameStartButton", "green", 19, kBottom, {0, 530}, {540, 180},
+    Button* play = WideButton(t, "GameStartButton", "green", Word::Play, kBottom, {0, 530}, {540, 180},
                               [gc] { gc->GameStart(); });
     play->gameObject()->AddComponent<PlayButtonAnimation>();
     // Opened over a menu, as from the pause menu: closing it must not start a level's clock behind the first
@@ -222,10 +223,10 @@ void BuildFirstScreen(SceneContext& ctx) {
     GameObject* otherMain = MakeNode(t, "otherGamesMain", kBottom, {0, 126}, {1000, 176});
     otherMain->SetActive(false);
     ui->otherGamesMain = otherMain;
-    Text* caption = MakeWord(t, "otherGamesMainText", 31, kBottom, {0, 230}, {900, 44}, 38);
+    Text* caption = MakeWord(t, "otherGamesMainText", Word::TryOurGames, kBottom, {0, 230}, {900, 44}, 38);
     caption->gameObject()->SetActive(false);
     ui->otherGamesMainText = caption->gameObject();
-    Text* inGame = MakeWord(t, "otherGamesInGameText", 31, kBottom, {0, 230}, {900, 44}, 38);
+    Text* inGame = MakeWord(t, "otherGamesInGameText", Word::TryOurGames, kBottom, {0, 230}, {900, 44}, 38);
     inGame->gameObject()->SetActive(false);
     ui->otherGamesInGameText = inGame->gameObject();
 }
@@ -235,7 +236,7 @@ void BuildFirstScreen(SceneContext& ctx) {
 void BuildSettingsPage(SceneContext& ctx, Transform* page) {
     UIManager* ui = ctx.ui;
     SettingsController* sc = ctx.settings;
-    MakeWord(page, "SettingsTitle", 2, kTop, {20, -92}, {480, 100}, 76);
+    MakeWord(page, "SettingsTitle", Word::Settings, kTop, {20, -92}, {480, 100}, 76);
     IconButton(page, "CloseSettingsMenuButton", "back", kTopLeft, {95, -92}, [ui] {
         ui->CloseSettingsMenu();
         GameObject* first = ui->firstScreen.get();
@@ -248,14 +249,15 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
     sc->_closeImage.key = "switch/off/150x76";
     struct Row {
         const char* key;
-        int word;
+        Word word;
         const char* icon;
         Ref<GameObject> SettingsController::*knob;
     };
-    const Row rows[] = {{"Notification", 14, "notification_on", &SettingsController::notificationSlider},
-                        {"Vibration", 15, "vibration_on", &SettingsController::vibrationSlider},
-                        {"Sounds", 16, "sound_on", &SettingsController::soundsSlider},
-                        {"Music", 17, "music_on", &SettingsController::musicSlider}};
+    const Row rows[] = {
+        {"Notification", Word::Notification, "notification_on", &SettingsController::notificationSlider},
+        {"Vibration", Word::Vibration, "vibration_on", &SettingsController::vibrationSlider},
+        {"Sounds", Word::Sound, "sound_on", &SettingsController::soundsSlider},
+        {"Music", Word::Music, "music_on", &SettingsController::musicSlider}};
     float y = -234;
     for (const Row& r : rows) {
         std::string key = r.key;
@@ -273,7 +275,7 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
         y -= 148;
     }
     // Language: arrows around the current language's name.
-    MakeWord(page, "LanguageLabel", 21, kTop, {0, y + 46}, {600, 52}, 40);
+    MakeWord(page, "LanguageLabel", Word::Language, kTop, {0, y + 46}, {600, 52}, 40);
     y -= 60;
     IconButton(page, "ChangeLanguageLeftSideButton", "arrow_left", kTop, {-260, y},
                [sc] { sc->ChangeLanguageLeftSide(); });
@@ -285,13 +287,13 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
     y -= 154;
     struct Link {
         const char* name;
-        int word;
+        Word word;
         std::function<void()> click;
     };
-    const Link links[] = {{"RateUsButton", 10, [ui] { ui->RateUs(); }},
-                          {"onFeedbackClickButton", 11, [sc] { sc->onFeedbackClick(); }},
-                          {"ShowPrivacyPolicyButton", 12, [ui] { ui->ShowPrivacyPolicy(); }},
-                          {"ShowTermsOfUseButton", 13, [ui] { ui->ShowTermsOfUse(); }}};
+    const Link links[] = {{"RateUsButton", Word::RateUs, [ui] { ui->RateUs(); }},
+                          {"onFeedbackClickButton", Word::ContactUs, [sc] { sc->onFeedbackClick(); }},
+                          {"ShowPrivacyPolicyButton", Word::Privacy, [ui] { ui->ShowPrivacyPolicy(); }},
+                          {"ShowTermsOfUseButton", Word::TermsOfUse, [ui] { ui->ShowTermsOfUse(); }}};
     for (const Link& l : links) {
         Button* b = PaddedButton(page, l.name, ButtonKey("glass", {720, 108}), kTop, {0, y}, {720, 108},
                                  {720, 146}, l.click);
@@ -307,13 +309,13 @@ void BuildPauseMenu(SceneContext& ctx) {
     GameObject* menu = MakePanel(ctx.canvas, "mainMenuPanel", {900, 1600}, &card);
     GameObject* first = MakeFill(card, "mainMenuFirstPanel");
     Transform* f = &first->transform();
-    WideButton(f, "CloseMainMenuButton", "green", 28, kCentre, {0, 345}, {620, 160},
+    WideButton(f, "CloseMainMenuButton", "green", Word::Continue, kCentre, {0, 345}, {620, 160},
                [ui] { ui->CloseMainMenu(); });
-    WideButton(f, "ShowFirstScreenPanelButton", "amber", 20, kCentre, {0, 115}, {620, 160},
+    WideButton(f, "ShowFirstScreenPanelButton", "amber", Word::Home, kCentre, {0, 115}, {620, 160},
                [ui] { ui->ShowFirstScreenPanel(); });
-    WideButton(f, "ShowShopPanelFromMenuButton", "amber", 29, kCentre, {0, -115}, {620, 160},
+    WideButton(f, "ShowShopPanelFromMenuButton", "amber", Word::Themes, kCentre, {0, -115}, {620, 160},
                [ui] { ui->ShowShopPanel(true); });
-    WideButton(f, "ShowSettingsMenuButton", "glass", 2, kCentre, {0, -345}, {620, 160},
+    WideButton(f, "ShowSettingsMenuButton", "glass", Word::Settings, kCentre, {0, -345}, {620, 160},
                [ui] { ui->ShowSettingsMenu(); });
     ui->mainMenuFirstPanel = first;
 
@@ -331,10 +333,11 @@ void BuildLostPanel(SceneContext& ctx) {
     GameController* gc = ctx.game;
     Transform* card = nullptr;
     GameObject* panel = MakePanel(ctx.canvas, "endGamePanel", {860, 900}, &card);
-    MakeWord(card, "LostTitle", 18, kTop, {0, -130}, {780, 110}, 84, Palette::kWarningText);
+    MakeWord(card, "LostTitle", Word::YouLose, kTop, {0, -130}, {780, 110}, 84, Palette::kWarningText);
     MakeImage(card, "LostClock", "icon/extra_time", kCentre, {0, 90}, {200, 200});
-    Button* revive = WideButton(card, "ShowRewardedAdForExtraTimeSameGameButton", "green", 28, kCentre,
-                                {0, -140}, {620, 160}, [gc] { gc->ShowRewardedAdForExtraTimeSameGame(); });
+    Button* revive =
+        WideButton(card, "ShowRewardedAdForExtraTimeSameGameButton", "green", Word::Continue, kCentre,
+                   {0, -140}, {620, 160}, [gc] { gc->ShowRewardedAdForExtraTimeSameGame(); });
     MakeImage(&revive->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-26, -20}, kBigBadge);
     IconButton(
         card, "PlayAgainEndGameButton", "restart", kBottom, {0, 120}, [ui] { ui->PlayAgainEndGame(); },
@@ -348,7 +351,7 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
     GameController* gc = ctx.game;
     Transform* card = nullptr;
     GameObject* panel = MakePanel(ctx.canvas, "stageCompletePanel", {900, 1300}, &card);
-    MakeWord(card, "CompletedTitle", 30, kTop, {0, -120}, {820, 110}, 84, Palette::kAmber);
+    MakeWord(card, "CompletedTitle", Word::Completed, kTop, {0, -120}, {820, 110}, 84, Palette::kAmber);
 
     // Reward: a picture and the gold just earned.
     ui->goldImage = MakeImage(card, "goldImage", "ui/coin", kTop, {-120, -290}, {140, 140})->gameObject();
@@ -395,7 +398,8 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
                   coin ? Vec2{100, 100} : Vec2{110, 110},
                   icon.rfind("icon/", 0) == 0 ? Palette::kInk : Color::White());
         if (amount.empty())
-            OnLightFace(MakeWord(&b->transform(), name + "Text", 8, kCentre, {50, 0}, {400, 120}, 58));
+            OnLightFace(
+                MakeWord(&b->transform(), name + "Text", Word::Open, kCentre, {50, 0}, {400, 120}, 58));
         else
             OnLightFace(MakeText(&b->transform(), name + "Text", amount, kCentre, {50, 0}, {400, 120}, 64));
         MakeImage(&b->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-26, -20}, kBigBadge);
@@ -417,7 +421,7 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
         offer("giftVideoForGiftButton", "ui/chest_closed", "", [gc] { gc->ShowRewardedAdForChest(); });
     ui->giftVideoForGiftButton->gameObject()->AddComponent<TakeGiftButtonScript>();
 
-    Button* next = WideButton(card, "nextGameButton", "green", 28, kBottom, {0, 150}, {560, 160},
+    Button* next = WideButton(card, "nextGameButton", "green", Word::Continue, kBottom, {0, 150}, {560, 160},
                               [ui] { ui->NextLevel(); });
     next->gameObject()->SetActive(false);
     ui->nextGameButton = next;
@@ -428,7 +432,7 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
     Button* noThanks =
         PaddedButton(&noThanksHolder->transform(), "noThanksButton", ButtonKey("glass", {480, 110}), kBottom,
                      {0, 150}, {480, 110}, {480, 144}, [ui] { ui->NextLevel(); });
-    MakeWord(&noThanks->transform(), "noThanksText", 9, kCentre, {0, 0}, {440, 90}, 44);
+    MakeWord(&noThanks->transform(), "noThanksText", Word::NoThanks, kCentre, {0, 0}, {440, 90}, 44);
     ui->noThanksButton = noThanks->gameObject();
     panel->SetActive(false);
     ui->stageCompletePanel = panel;
