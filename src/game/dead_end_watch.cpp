@@ -95,7 +95,7 @@ void DeadEndWatch::Show(bool deadEnd) {
     vx::Show(notice, deadEnd);
     vx::Show(undoGlow, deadEnd);
     GameController* gc = GameManager::Controller();
-    Button* extra = gc ? gc->_addExtraTubeButton.get() : nullptr;
+    Button* extra = gc ? gc->BoosterControl(BoosterId::ExtraRocket) : nullptr;
     vx::Show(tubeGlow, deadEnd && extra && extra->enabled());
 }
 

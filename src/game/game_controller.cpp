@@ -118,7 +118,8 @@ void GameController::Restart() {
     VibratorManager::InGameUI::PauseButtonVibration();
     if (RocketBoard* b = board.get()) b->Clear();
     CreateRandomTubesByLevel();
-    ResetExtraTubeButton(true);
+    for (const BoosterRow& row : kBoosters)
+        if (row.oncePerBoard) SetBoosterUsable(row.id, true);
     _timeSecondForTube = 30;
     _stageWinCount = 0;
     _timeSecond = _maxTime;
@@ -169,7 +170,7 @@ void GameController::Timer() {
 
     _timeSecondForTube -= 1;
     if (!anim) return;
-    Button* extra = _addExtraTubeButton.get();
+    Button* extra = BoosterControl(BoosterId::ExtraRocket);
     bool extraEnabled = extra && extra->enabled();
     if (_timeSecondForTube > 0)
         anim->StopTubeButtonAnimation();
@@ -198,21 +199,22 @@ void GameController::CreateRandomTubesByLevel() {
     CreateTubeCountControl();
     if (RocketBoard* b = board.get())
         b->Deal(_currentLevel, puzzle::LevelRowOf(_currentLevel), PlayerData::_selectedPlanetID);
-    ResetExtraTubeButton(true);
+    for (const BoosterRow& row : kBoosters)
+        if (row.oncePerBoard) SetBoosterUsable(row.id, true);
     if (extraTubeCount >= 1) {
-        ResetExtraTubeButton(false);
+        SetBoosterUsable(BoosterId::ExtraRocket, false);
         AddExtraTube();
     }
     extraTubeCount = 0;
 }
 
-void GameController::ResetExtraTubeButton(bool enabled) {
-    Button* b = _addExtraTubeButton.get();
+void GameController::SetBoosterUsable(BoosterId id, bool usable) {
+    Button* b = BoosterControl(id);
     if (!b) return;
-    b->SetEnabled(enabled);
+    b->SetEnabled(usable);
     if (auto* img = b->gameObject()->GetComponent<Image>())
-        img->color = enabled ? Color::White() : Color::Grey();
-    if (b->transform().childCount() > 0) b->transform().GetChild(0)->gameObject()->SetActive(enabled);
+        img->color = usable ? Color::White() : Color::Grey();
+    if (Transform* badge = b->transform().Find("AdBadge")) badge->gameObject()->SetActive(usable);
 }
 
 // ---------------------------------------------------------------- moves and undo
@@ -297,78 +299,16 @@ void GameController::NextGameForDebug() {
     Win(1.0f);
 }
 
-namespace {
-
-void RequestReward(GameController* gc, RewardedAdTypes placement, void (GameController::*grant)()) {
-    AdScript* ads = AdScript::GetInstance();
-    if (!ads) {
-        Log::Warning("game: no ad manager in the scene; the reward is not granted");
-        return;
-    }
-    Ref<GameController> self(gc);
-    ads->ShowRewardedAdWithClosedParamater([] { AdScript::RewardedVideoIsCompleted(); },
-                                           [self, grant] {
-                                               if (GameController* g = self.get()) (g->*grant)();
-                                           },
-                                           placement);
-}
-
-} // namespace
-
-void GameController::ShowRewardedAdForExtraTime() {
-    AnalyticsManager::NoTimeRevive(_currentLevel, true);
-    RequestReward(this, RewardedAdTypes::ExtraTime, &GameController::Add60Second);
-}
-
-void GameController::ShowRewardedAdForExtraTimeSameGame() {
-    AnalyticsManager::ExtraTime(_currentLevel);
-    RequestReward(this, RewardedAdTypes::ExtraTime, &GameController::Add60SecondSameGame);
-}
-
-void GameController::ShowRewardedAdForExtraTube() {
-    AnalyticsManager::ExtraTube(_currentLevel);
-    RequestReward(this, RewardedAdTypes::ExtraTube, &GameController::AddExtraTube);
-}
-
-void GameController::ShowRewardedAdForChest() {
-    AnalyticsManager::CaseOpen(_currentLevel, true);
-    RequestReward(this, RewardedAdTypes::OpenCase, &GameController::GetGiftChest);
-}
-
-void GameController::ShowRewardedAdForExtraGold() {
-    AnalyticsManager::CoinBonus(_currentLevel, true);
-    RequestReward(this, RewardedAdTypes::x2Gold, &GameController::GetGiftExtraGold);
-}
-
-void GameController::ShowRewardedAdFor2x() {
-    AnalyticsManager::CoinBonus(_currentLevel, true);
-    RequestReward(this, RewardedAdTypes::x2Gold, &GameController::GetGift2x);
-}
-
-void GameController::ShowRewardedAdForExtraTubeNextGame() {
-    AnalyticsManager::CoinBonus(_currentLevel, true);
-    RequestReward(this, RewardedAdTypes::x2Gold, &GameController::GetGiftExtraTubeNextGame);
-}
-
-void GameController::ShowRewardedAdForExtraTimeNextGame() {
-    AnalyticsManager::CoinBonus(_currentLevel, true);
-    RequestReward(this, RewardedAdTypes::x2Gold, &GameController::GetGiftExtraTimeNextGame);
-}
-
 void GameController::AddExtraTube() {
     RocketBoard* b = board.get();
     if (!b || !b->AddRocket()) return;
-    ResetExtraTubeButton(false);
+    SetBoosterUsable(BoosterId::ExtraRocket, false);
 }
 
 void GameController::Add60Second() {
     if (AnimationController* a = Animations()) a->PlayTimeAnimation(60);
     _timeSecond = ClampToInt32(int64_t{_timeSecond} + 60);
     if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_timeSecond);
-}
-
-void GameController::AddVideoGiftTime() {
-    Add60Second();
 }
 
 void GameController::Add60SecondSameGame() {
@@ -381,83 +321,6 @@ void GameController::Add60SecondSameGame() {
     if (UIManager* ui = GameManager::Screens()) {
         ui->ChangeTimeText(_timeSecond);
         ui->CloseEndGamePanel();
-    }
-}
-
-void GameController::GetGiftExtraGold() {
-    Play(SoundType::WinSound);
-    AnimationController* a = Animations();
-    UIManager* ui = GameManager::Screens();
-    if (a) a->PlayGoldAnimation();
-    PlayerData::AddGold(200);
-    ShowGold();
-    if (ui) {
-        ui->ChangeRewardGoldText(200);
-        ShowObjectOf(ui->giftVideoForGoldButton, false);
-    }
-    if (a) {
-        a->ShowNextButtonAnimation();
-        a->PlayGoldAnimation();
-    }
-    if (ui) ShowObject(ui->noThanksButton, false);
-}
-
-void GameController::GetGift2x() {
-    Play(SoundType::WinSound);
-    AnalyticsManager::CoinBonus(_currentLevel, true);
-    AnimationController* a = Animations();
-    UIManager* ui = GameManager::Screens();
-    if (a) a->PlayGoldAnimation();
-    PlayerData::AddGold(200);
-    ShowGold();
-    if (ui) {
-        ui->ChangeRewardGoldText(200);
-        ShowObjectOf(ui->giftVideoFor2xGoldButton, false);
-    }
-    if (a) {
-        a->ShowNextButtonAnimation();
-        a->PlayGoldAnimation();
-    }
-    if (ui) ShowObject(ui->noThanksButton, false);
-}
-
-void GameController::GetGiftChest() {
-    Play(SoundType::ChestOpenSound);
-    UIManager* ui = GameManager::Screens();
-    AnimationController* a = Animations();
-    if (ui) ui->ShowGift();
-    int g = 100 * Random::Range(2, 4);
-    PlayerData::AddGold(g);
-    ShowGold();
-    if (ui) ui->ChangeRewardGoldText(g);
-    if (a) {
-        a->ShowNextButtonAnimation();
-        a->PlayGoldAnimation();
-    }
-    if (ui) ShowObject(ui->noThanksButton, false);
-}
-
-void GameController::GetGiftExtraTubeNextGame() {
-    extraTubeCount = ClampToInt32(int64_t{extraTubeCount} + 1);
-    if (UIManager* ui = GameManager::Screens()) {
-        ShowObject(ui->giftVideoForExtraTubeNextGame, false);
-        ShowObjectOf(ui->nextGameButton, true);
-        ShowObject(ui->noThanksButton, false);
-        ShowObject(ui->tubeImage, true);
-        ShowObject(ui->goldImage, false);
-        ShowObject(ui->timeImage, false);
-    }
-}
-
-void GameController::GetGiftExtraTimeNextGame() {
-    extraTimeCount = ClampToInt32(int64_t{extraTimeCount} + 1);
-    if (UIManager* ui = GameManager::Screens()) {
-        ShowObject(ui->giftVideoForExtraTimeNextGame, false);
-        ShowObjectOf(ui->nextGameButton, true);
-        ShowObject(ui->noThanksButton, false);
-        ShowObject(ui->timeImage, true);
-        ShowObject(ui->tubeImage, false);
-        ShowObject(ui->goldImage, false);
     }
 }
 

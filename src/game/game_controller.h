@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ui.h"
+#include "game/boosters.h"
 #include "game/rocket_board.h"
 
 namespace vx {
@@ -21,7 +22,8 @@ public:
     Ref<Text> _levelText;
     Ref<Text> _feedbackText;
     Ref<GameObject> _feedbackImage;
-    Ref<Button> _addExtraTubeButton;
+    // The buttons of the boosters, by id (game/boosters.h); set with the scene.
+    std::array<Ref<Button>, kBoosterCount> boosterControls;
     int32_t _currentLevel = 1;
     int32_t _stageWinCount = 0;
     int32_t _timeSecond = 0;
@@ -53,29 +55,17 @@ public:
     // Moves and undo.
     void GetLastMove();
 
-    // Completion, boosters and rewards.
+    // Completion, and what the boosters grant on the level (game/boosters.h).
     void IncreaseStageWinCount();
     void AddTime();
     Routine GetFeedBack();
     Routine ShowStageCompletedPanelRoutine(float delay);
     void NextGameForDebug();
-    void ShowRewardedAdForExtraTime();
-    void ShowRewardedAdForExtraTimeSameGame();
-    void ShowRewardedAdForExtraTube();
-    void ShowRewardedAdForChest();
-    void ShowRewardedAdForExtraGold();
-    void ShowRewardedAdFor2x();
-    void ShowRewardedAdForExtraTubeNextGame();
-    void ShowRewardedAdForExtraTimeNextGame();
     void AddExtraTube();
     void Add60Second();
-    void AddVideoGiftTime();
     void Add60SecondSameGame();
-    void GetGiftExtraGold();
-    void GetGift2x();
-    void GetGiftChest();
-    void GetGiftExtraTubeNextGame();
-    void GetGiftExtraTimeNextGame();
+    // A booster's button, or none.
+    Button* BoosterControl(BoosterId id) const { return boosterControls[static_cast<std::size_t>(id)].get(); }
 
     // A level is in play from its start until its last tube launches (won) or its clock runs out (lost); a
     // revive puts a lost level back in play. Only a level in play may run its clock.
@@ -94,7 +84,8 @@ private:
 
     void WriteLevelLabel();
     void Win(float delay);
-    void ResetExtraTubeButton(bool enabled);
+    // A booster used up on this board greys its button; a new board makes it usable again.
+    void SetBoosterUsable(BoosterId id, bool usable);
 };
 
 } // namespace vx

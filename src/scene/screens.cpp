@@ -1,5 +1,6 @@
 #include "scene/screens.h"
 
+#include "game/boosters.h"
 #include "game/dead_end_watch.h"
 #include "game/hud.h"
 #include "game/keyboard_control.h"
@@ -33,13 +34,29 @@ Text* OnLightFace(Text* t) {
     return t;
 }
 
-// A round icon button with its glyph on top.
-Button* IconButton(Transform* parent, const std::string& name, const std::string& icon, Vec2 anchor, Vec2 pos,
-                   std::function<void()> onClick, const char* style = "circle_glass") {
+// A round button with a glyph on top.
+Button* GlyphButton(Transform* parent, const std::string& name, const std::string& glyph, Vec2 anchor,
+                    Vec2 pos, std::function<void()> onClick, const char* style = "circle_glass") {
     Button* b = MakeButton(parent, name, ButtonKey(style, kRound), anchor, pos, kRound, std::move(onClick));
-    MakeImage(&b->transform(), name + "Icon", "icon/" + icon, kCentre, {0, 0}, {92, 92},
+    MakeImage(&b->transform(), name + "Icon", glyph, kCentre, {0, 0}, {92, 92},
               LightFace(style) ? Palette::kInk : Color::White());
     return b;
+}
+
+// The same with one of the icons.
+Button* IconButton(Transform* parent, const std::string& name, const std::string& icon, Vec2 anchor, Vec2 pos,
+                   std::function<void()> onClick, const char* style = "circle_glass") {
+    return GlyphButton(parent, name, "icon/" + icon, anchor, pos, std::move(onClick), style);
+}
+
+// A pulsing light under a button of the bottom bar, hidden until a hint shows it.
+GameObject* GlowUnder(Transform* bar, const char* name, Button* button, Color colour) {
+    Image* g = MakeImage(bar, name, "ui/glow", kCentre, button->gameObject()->rect()->anchoredPosition(),
+                         {230, 230}, colour);
+    g->gameObject()->SetActive(false);
+    g->transform().SetAsFirstSibling();
+    g->gameObject()->AddComponent<AnimationButtonController>()->_button = button->gameObject();
+    return g->gameObject();
 }
 
 Button* WideButton(Transform* parent, const std::string& name, const char* style, Word word, Vec2 anchor,
@@ -123,37 +140,31 @@ void BuildGameScreen(SceneContext& ctx) {
     pop->ease = Ease::OutBack;
     praise->SetActive(false);
 
-    // Bottom bar: restart, undo, extra time, extra tube; above the banner's strip and inside the safe area.
+    // Bottom bar: the boosters of the bar, in the table's order, above the banner's strip and inside the
+    // safe area.
     GameObject* bar = MakeNode(&screen->transform(), "BoosterBar", kBottom, {0, 0}, {1000, 150});
     bar->AddComponent<BannerClearance>();
     Transform* b = &bar->transform();
-    IconButton(b, "RestartButton", "restart", kCentre, {-375, 0}, [gc] { gc->Restart(); });
-    Button* undo =
-        IconButton(b, "GetLastMoveButton", "undo", kCentre, {-125, 0}, [gc] { gc->GetLastMove(); });
-    Button* time = IconButton(
-        b, "ShowRewardedAdForExtraTimeButton", "extra_time", kCentre, {125, 0},
-        [gc] { gc->ShowRewardedAdForExtraTime(); }, "circle_amber");
-    Button* tube = IconButton(
-        b, "_addExtraTubeButton", "extra_tube", kCentre, {375, 0}, [gc] { gc->ShowRewardedAdForExtraTube(); },
-        "circle_amber");
-    // The extra-tube button's first child is its advertisement badge, hidden once the booster is used.
-    GameObject* badge =
-        MakeImage(&tube->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge)->gameObject();
-    badge->transform().SetAsFirstSibling();
-    MakeImage(&time->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge);
-    gc->_addExtraTubeButton = tube;
+    const std::vector<const BoosterRow*> boosters = BoostersOffered(Offer::BottomBar);
+    const float spacing =
+        std::min(250.0f, 1000.0f / static_cast<float>(std::max<std::size_t>(boosters.size(), 1)));
+    for (std::size_t i = 0; i < boosters.size(); ++i) {
+        const BoosterRow& row = *boosters[i];
+        const float x = (static_cast<float>(i) - static_cast<float>(boosters.size() - 1) / 2) * spacing;
+        const BoosterId id = row.id;
+        Button* button = GlyphButton(
+            b, row.control, row.glyph, kCentre, {x, 0}, [gc, id] { RequestBooster(*gc, id); }, row.face);
+        if (row.placement)
+            MakeImage(&button->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge);
+        gc->boosterControls[static_cast<std::size_t>(id)] = button;
+    }
+    Button* undo = gc->BoosterControl(BoosterId::Undo);
+    Button* time = gc->BoosterControl(BoosterId::ExtraTime);
+    Button* tube = gc->BoosterControl(BoosterId::ExtraRocket);
 
     // Highlights that draw the eye to the boosters.
-    Image* timeGlow = MakeImage(b, "_timeButton", "ui/glow", kCentre, {125, 0}, {230, 230}, Palette::kAmber);
-    timeGlow->gameObject()->SetActive(false);
-    timeGlow->transform().SetAsFirstSibling();
-    timeGlow->gameObject()->AddComponent<AnimationButtonController>()->_button = time->gameObject();
-    anim->_timeButton = timeGlow->gameObject();
-    Image* tubeGlow = MakeImage(b, "_tubeButton", "ui/glow", kCentre, {375, 0}, {230, 230}, Palette::kGreen);
-    tubeGlow->gameObject()->SetActive(false);
-    tubeGlow->transform().SetAsFirstSibling();
-    tubeGlow->gameObject()->AddComponent<AnimationButtonController>()->_button = tube->gameObject();
-    anim->_tubeButton = tubeGlow->gameObject();
+    anim->_timeButton = GlowUnder(b, "_timeButton", time, Palette::kAmber);
+    anim->_tubeButton = GlowUnder(b, "_tubeButton", tube, Palette::kGreen);
 
     // The board fills the space between the two bars.
     if (BoardCamera* framing = ctx.boardCamera) {
@@ -176,15 +187,8 @@ void BuildGameScreen(SceneContext& ctx) {
     MakeWord(&rewind->transform(), "RewindButtonText", Word::Rewind, kCentre, {0, 0}, {260, 72}, 40);
     notice->SetActive(false);
     watch->notice = notice;
-    auto glow = [&](const char* name, Button* button, float x) {
-        Image* g = MakeImage(b, name, "ui/glow", kCentre, {x, 0}, {230, 230}, Palette::kWarning);
-        g->gameObject()->SetActive(false);
-        g->transform().SetAsFirstSibling();
-        g->gameObject()->AddComponent<AnimationButtonController>()->_button = button->gameObject();
-        return g->gameObject();
-    };
-    watch->undoGlow = glow("DeadEndUndoGlow", undo, -125);
-    watch->tubeGlow = glow("DeadEndTubeGlow", tube, 375);
+    watch->undoGlow = GlowUnder(b, "DeadEndUndoGlow", undo, Palette::kWarning);
+    watch->tubeGlow = GlowUnder(b, "DeadEndTubeGlow", tube, Palette::kWarning);
 }
 
 void BuildFirstScreen(SceneContext& ctx) {
@@ -335,10 +339,14 @@ void BuildLostPanel(SceneContext& ctx) {
     GameObject* panel = MakePanel(ctx.canvas, "endGamePanel", {860, 900}, &card);
     MakeWord(card, "LostTitle", Word::YouLose, kTop, {0, -130}, {780, 110}, 84, Palette::kWarningText);
     MakeImage(card, "LostClock", "icon/extra_time", kCentre, {0, 90}, {200, 200});
-    Button* revive =
-        WideButton(card, "ShowRewardedAdForExtraTimeSameGameButton", "green", Word::Continue, kCentre,
-                   {0, -140}, {620, 160}, [gc] { gc->ShowRewardedAdForExtraTimeSameGame(); });
-    MakeImage(&revive->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-26, -20}, kBigBadge);
+    for (const BoosterRow* row : BoostersOffered(Offer::LostPanel)) {
+        const BoosterId id = row->id;
+        Button* revive = WideButton(card, row->control, "green", Word::Continue, kCentre, {0, -140},
+                                    {620, 160}, [gc, id] { RequestBooster(*gc, id); });
+        if (row->placement)
+            MakeImage(&revive->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-26, -20}, kBigBadge);
+        gc->boosterControls[static_cast<std::size_t>(id)] = revive;
+    }
     IconButton(
         card, "PlayAgainEndGameButton", "restart", kBottom, {0, 120}, [ui] { ui->PlayAgainEndGame(); },
         "circle_amber");
@@ -406,20 +414,13 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
         ui->giftButtons.push_back(b->gameObject());
         return b;
     };
-    ui->giftVideoForGoldButton =
-        offer("giftVideoForGoldButton", "ui/coin", "+200", [gc] { gc->ShowRewardedAdForExtraGold(); });
-    ui->giftVideoFor2xGoldButton =
-        offer("giftVideoFor2xGoldButton", "ui/coin", "x2", [gc] { gc->ShowRewardedAdFor2x(); });
-    ui->giftVideoForExtraTubeNextGame = offer("giftVideoForExtraTubeNextGame", "icon/extra_tube", "+1", [gc] {
-                                            gc->ShowRewardedAdForExtraTubeNextGame();
-                                        })->gameObject();
-    ui->giftVideoForExtraTimeNextGame =
-        offer("giftVideoForExtraTimeNextGame", "icon/extra_time", "+60", [gc] {
-            gc->ShowRewardedAdForExtraTimeNextGame();
-        })->gameObject();
-    ui->giftVideoForGiftButton =
-        offer("giftVideoForGiftButton", "ui/chest_closed", "", [gc] { gc->ShowRewardedAdForChest(); });
-    ui->giftVideoForGiftButton->gameObject()->AddComponent<TakeGiftButtonScript>();
+    for (const BoosterRow* row : BoostersOffered(Offer::LevelBonus)) {
+        const BoosterId id = row->id;
+        Button* b = offer(row->control, row->glyph, row->amount ? row->amount : "",
+                          [gc, id] { RequestBooster(*gc, id); });
+        if (row->whenGiftBarFull) b->gameObject()->AddComponent<TakeGiftButtonScript>();
+        gc->boosterControls[static_cast<std::size_t>(id)] = b;
+    }
 
     Button* next = WideButton(card, "nextGameButton", "green", Word::Continue, kBottom, {0, 150}, {560, 160},
                               [ui] { ui->NextLevel(); });

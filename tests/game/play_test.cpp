@@ -264,7 +264,7 @@ TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
     TubeScript* extra = Tube("TubeExtra");
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->myIndex, 5);
-    EXPECT_FALSE(game()->_addExtraTubeButton->enabled());
+    EXPECT_FALSE(game()->BoosterControl(BoosterId::ExtraRocket)->enabled());
     // Two rows of three, as far apart as the board's own rows (further, the lower row slid behind the
     // booster buttons), every tube at the board's scale.
     const float xs[] = {-1.7f, 0, 1.7f};
