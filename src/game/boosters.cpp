@@ -57,6 +57,12 @@ void KeepForNextLevel(GameController& level, BoosterId own, int32_t& pending,
         Show(ui->*p, p == picture);
 }
 
+// The grant, and a booster used up on its board greyed until the next one.
+void Grant(GameController& level, const BoosterRow& row) {
+    row.grant(level);
+    if (row.oncePerBoard) level.SetBoosterUsable(row.id, false);
+}
+
 } // namespace
 
 std::vector<const BoosterRow*> BoostersOffered(Offer offer) {
@@ -70,7 +76,7 @@ void RequestBooster(GameController& level, BoosterId id) {
     const BoosterRow& row = BoosterOf(id);
     if (row.spend) AnalyticsManager::Spend(row.spend, level._currentLevel, row.spendTaken);
     if (!row.placement) {
-        row.grant(level);
+        Grant(level, row);
         return;
     }
     AdScript* ads = AdScript::GetInstance();
@@ -80,8 +86,8 @@ void RequestBooster(GameController& level, BoosterId id) {
     }
     Ref<GameController> self(&level);
     ads->ShowRewardedAdWithClosedParamater([] { AdScript::RewardedVideoIsCompleted(); },
-                                           [self, grant = row.grant] {
-                                               if (GameController* g = self.get()) grant(*g);
+                                           [self, &row] {
+                                               if (GameController* g = self.get()) Grant(*g, row);
                                            },
                                            *row.placement);
 }

@@ -66,6 +66,8 @@ public:
     void Add60SecondSameGame();
     // A booster's button, or none.
     Button* BoosterControl(BoosterId id) const { return boosterControls[static_cast<std::size_t>(id)].get(); }
+    // A booster used up on this board greys its button; a new board makes it usable again.
+    void SetBoosterUsable(BoosterId id, bool usable);
 
     // A level is in play from its start until its last tube launches (won) or its clock runs out (lost); a
     // revive puts a lost level back in play. Only a level in play may run its clock.
@@ -84,8 +86,6 @@ private:
 
     void WriteLevelLabel();
     void Win(float delay);
-    // A booster used up on this board greys its button; a new board makes it usable again.
-    void SetBoosterUsable(BoosterId id, bool usable);
 };
 
 } // namespace vx
