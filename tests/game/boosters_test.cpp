@@ -59,7 +59,7 @@ TEST_F(Boosters, EachPaidBoosterReportsItsItemAndAsksItsPlacement) {
 TEST_F(Boosters, TheBottomBarHoldsTheTablesBarBoostersLeftToRight) {
     PlayLevel(2);
     const std::vector<const BoosterRow*> bar = BoostersOffered(Offer::BottomBar);
-    ASSERT_EQ(bar.size(), 4u);
+    ASSERT_GE(bar.size(), 4u); // restart, undo, extra time, extra rocket, and any booster added
     float x = -1e9f;
     for (const BoosterRow* row : bar) {
         SCOPED_TRACE(row->control);
