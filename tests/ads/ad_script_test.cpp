@@ -4,6 +4,7 @@
 #include "ads/ad_script.h"
 #include "engine/routine.h"
 #include "platform/build_settings.h"
+#include "platform/local/local_ads.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -225,6 +226,39 @@ TEST_F(Ads, TheBannerShowsOnlyWhenAskedAndAllowedAndARetriedOneStaysHidden) {
     AdScript::canShowBannerAd = false;
     AdScript::BannerGoster();
     EXPECT_TRUE(overlays.empty());
+}
+
+// The network's interstitial cap, at its edges: no fill in a run's first two minutes, then one fill per 90
+// seconds after an interstitial was shown; rewarded advertisements neither count nor wait.
+TEST(InterstitialCap, FillsFromTheQuietStartOnAndOncePerGapAfterAnInterstitialShows) {
+    platform::OverlayStack overlays;
+    platform::LocalAdSettings settings; // test mode: every load is decided in the pump that follows it
+    LocalAdNetwork network(settings, &overlays);
+    std::shared_ptr<platform::InterstitialAd> interstitial = network.CreateInterstitial("interstitial");
+    std::shared_ptr<platform::RewardedAd> rewarded = network.CreateRewarded("rewarded");
+    const auto fillsAt = [&](auto& ad, double seconds) {
+        ad->Load({});
+        network.Pump(seconds);
+        return ad->IsLoaded();
+    };
+    const auto showAndClose = [&](auto& ad, double seconds) {
+        ad->Show();
+        network.Pump(seconds);
+        ASSERT_TRUE(network.Decide(ad.get(), Outcome::Close));
+        network.Pump(seconds);
+    };
+    EXPECT_FALSE(fillsAt(interstitial, 0));
+    EXPECT_FALSE(fillsAt(interstitial, 119.9));
+    EXPECT_TRUE(fillsAt(interstitial, 120));
+    showAndClose(interstitial, 120);
+    EXPECT_FALSE(fillsAt(interstitial, 209.9));
+    EXPECT_TRUE(fillsAt(interstitial, 210));
+    showAndClose(interstitial, 210);
+    // A rewarded advertisement fills within the gap, and showing it starts no gap of its own.
+    ASSERT_TRUE(fillsAt(rewarded, 250));
+    showAndClose(rewarded, 250);
+    EXPECT_FALSE(fillsAt(interstitial, 299.9));
+    EXPECT_TRUE(fillsAt(interstitial, 300));
 }
 
 } // namespace
