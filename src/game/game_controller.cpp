@@ -392,7 +392,7 @@ void GameController::CreateRandomBallByLevel() {
             std::vector<std::vector<int>> board(static_cast<std::size_t>(createTubeCount));
             for (std::size_t p = 0; p < order.size(); ++p)
                 board[p / 4].push_back(kinds[static_cast<std::size_t>(order[p] / 4)]);
-            if (core::IsSolvable(board)) break;
+            if (dealAccepted ? dealAccepted(board) : core::IsSolvable(board)) break;
             if (lastDealAttempts >= kMaxDeals) {
                 Log::Warning("game: no deal proven solvable after " + std::to_string(kMaxDeals) + " tries");
                 break;

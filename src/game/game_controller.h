@@ -3,6 +3,7 @@
 // boosters.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +128,9 @@ public:
 
     // How many deals the generator made for the last board (1 when the first deal was solvable).
     int lastDealAttempts = 0;
+    // Whether a dealt board (kinds tube by tube, bottom first) may be played: proven solvable unless a test
+    // puts its own check here.
+    std::function<bool(const std::vector<std::vector<int>>&)> dealAccepted;
     // How many times in a row the generator may deal again before it takes an unproven deal.
     static constexpr int kMaxDeals = 64;
 
