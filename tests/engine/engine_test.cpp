@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,52 @@ TEST(Routines, HidingOrDestroyingTheOwnerEndsThemAndHiddenOwnersCannotStartOne) 
     scene.Destroy(root);
     StepFrames(scene, 1);
     EXPECT_EQ(scene.routines().count(), 0u);
+}
+
+TEST(Lifecycle, AComponentDestroyedAloneLeavesAtTheFrameEndAndItsObjectStays) {
+    std::vector<std::string> journal;
+    struct Counter : ComponentOf<Counter> {
+        int* steps = nullptr;
+        void Update() override { ++*steps; }
+    };
+    Scene scene;
+    GameObject* o = scene.CreateObject("O");
+    int doomedSteps = 0, keptSteps = 0;
+    Probe* probe = o->AddComponent<Probe>(&journal);
+    Counter* doomed = o->AddComponent<Counter>();
+    doomed->steps = &doomedSteps;
+    GameObject* child = scene.CreateObject("Child", &o->transform());
+    child->AddComponent<Counter>()->steps = &keptSteps;
+    Ref<Counter> doomedRef(doomed);
+    Ref<Probe> probeRef(probe);
+    StepFrames(scene, 1);
+    ASSERT_EQ(doomedSteps, 1);
+    // Its routines end with it; the object's other routines go on.
+    auto* stepper = o->AddComponent<Stepper>();
+    stepper->StartRoutine(stepper->Forever());
+    doomed->StartRoutine(stepper->Forever());
+    ASSERT_EQ(scene.routines().count(), 2u);
+
+    scene.Destroy(doomed);
+    EXPECT_TRUE(doomedRef) << "until the frame ends";
+    StepFrames(scene, 2);
+    EXPECT_EQ(doomedSteps, 1) << "no step after it was destroyed";
+    EXPECT_FALSE(doomedRef);
+    EXPECT_EQ(o->GetComponent<Counter>(), nullptr);
+    EXPECT_EQ(scene.routines().count(), 1u);
+    // The object, its other components and its children go on.
+    EXPECT_TRUE(Ref<GameObject>(o));
+    EXPECT_EQ(probeRef.get(), probe);
+    EXPECT_EQ(probe->updates, 3);
+    EXPECT_EQ(keptSteps, 3);
+    EXPECT_EQ(journal.back(), "O.Start");
+    // A copy of the object has no trace of it; destroying the object later destroys the rest once.
+    GameObject* copy = scene.Instantiate(o, Vec3{0, 0, 0});
+    EXPECT_EQ(copy->GetComponent<Counter>(), nullptr);
+    EXPECT_NE(copy->GetComponent<Probe>(), nullptr);
+    scene.Destroy(o);
+    scene.FlushDestroyed();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "O.OnDestroy"), 1);
 }
 
 TEST(Routines, AwaitingAnAsynchronousRequestResumesWithItsValue) {
