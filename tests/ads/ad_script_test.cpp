@@ -3,8 +3,11 @@
 
 #include "ads/ad_script.h"
 #include "engine/routine.h"
+#include "languages/language_script.h"
 #include "platform/build_settings.h"
 #include "platform/local/local_ads.h"
+#include "registry/game_manager.h"
+#include "settings/settings_controller.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -226,6 +229,30 @@ TEST_F(Ads, TheBannerShowsOnlyWhenAskedAndAllowedAndARetriedOneStaysHidden) {
     AdScript::canShowBannerAd = false;
     AdScript::BannerGoster();
     EXPECT_TRUE(overlays.empty());
+}
+
+// A second ad manager (a scene that holds two) leaves at once, and takes nothing else with it: the object it
+// shares with the registry, the settings and the word table stays, and so does the first manager.
+TEST_F(Ads, ASecondManagerDestroysOnlyItself) {
+    Launch();
+    AdScript* first = AdScript::GetInstance();
+    GameObject* shared = first->gameObject();
+    Ref<AdScript> second(shared->AddComponent<AdScript>());
+    Frames(1);
+    EXPECT_FALSE(second);
+    ASSERT_TRUE(Ref<GameObject>(shared));
+    EXPECT_EQ(AdScript::GetInstance(), first);
+    EXPECT_EQ(shared->GetComponent<AdScript>(), first);
+    for (Component* c : {static_cast<Component*>(GameManager::GetInstance()),
+                         static_cast<Component*>(SettingsController::GetInstance()),
+                         static_cast<Component*>(LanguageScript::GetInstance())}) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->gameObject(), shared);
+    }
+    ASSERT_NE(game(), nullptr);
+    game()->GameStart();
+    Frames(1);
+    EXPECT_FALSE(game()->_currentTubes.empty());
 }
 
 // The network's interstitial cap, at its edges: no fill in a run's first two minutes, then one fill per 90
