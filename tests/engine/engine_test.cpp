@@ -359,6 +359,40 @@ TEST(Ui, AnchorsFollowTheScreenShape) {
     EXPECT_NEAR(r->worldRect().Center().y, 860, 1e-3);
 }
 
+TEST(Ui, TheHorizontalLayoutControlsWidthAndHeightOnlyWhereAsked) {
+    struct Case {
+        bool controlWidth, controlHeight;
+        Vec2 child;   // each child's size afterwards
+        float firstX; // the first child's centre
+    } cases[] = {
+        {false, false, {100, 50}, -55},
+        {true, false, {295, 50}, -152.5f},
+        {false, true, {100, 200}, -55},
+        {true, true, {295, 200}, -152.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.controlWidth) + std::to_string(c.controlHeight));
+        Scene scene;
+        GameObject* row = scene.CreateObject("Row");
+        row->AddComponent<RectTransform>()->sizeDelta = {600, 200};
+        auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+        layout->spacing = 10;
+        layout->childControlWidth = layout->childForceExpandWidth = c.controlWidth;
+        layout->childControlHeight = c.controlHeight;
+        std::vector<RectTransform*> kids;
+        for (const char* name : {"A", "B"}) {
+            kids.push_back(scene.CreateObject(name, &row->transform())->AddComponent<RectTransform>());
+            kids.back()->sizeDelta = {100, 50};
+        }
+        layout->Rebuild();
+        for (RectTransform* k : kids) {
+            EXPECT_EQ(k->size(), c.child) << k->gameObject()->name();
+            EXPECT_NEAR(k->transform().localPosition().y, 0, 1e-4);
+        }
+        EXPECT_NEAR(kids[0]->transform().localPosition().x, c.firstX, 1e-4);
+    }
+}
+
 TEST(Camera, ScreenAndWorldConvertBothWays) {
     Scene scene;
     scene.screen() = {1080, 1920, 420, {0, 0, 1080, 1920}};
