@@ -213,7 +213,8 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
     std::optional<std::string> before = std::exchange(_coveredClock, std::nullopt);
     if (covered && t) {
         if (before && *before != t->text)
-            return Broken("clock", "the clock went from " + *before + " to " + t->text + " under the " + screen);
+            return Broken("clock",
+                          "the clock went from " + *before + " to " + t->text + " under the " + screen);
         _coveredClock = t->text;
     }
     if (!gc->_canTimerPlay) {
@@ -224,8 +225,7 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
     }
     if (Won(*gc)) return Broken("clock", "the clock runs on a won level");
     if (gc->_currentTubes.empty()) return Broken("clock", "the clock runs with no board");
-    if (!screen.empty() && !covered)
-        return Broken("clock", "the clock runs while the " + screen + " is up");
+    if (!screen.empty() && !covered) return Broken("clock", "the clock runs while the " + screen + " is up");
     return std::nullopt;
 }
 
