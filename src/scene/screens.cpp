@@ -79,9 +79,12 @@ void BuildGameScreen(SceneContext& ctx) {
     GameObject* screen = MakeFill(ctx.canvas, "GameScreen");
     Transform* t = SafeArea(&screen->transform(), "GameScreenSafeArea");
 
-    // Top bar: pause, clock, level, gold.
+    // Top bar: pause, clock, level, gold, shop.
     Button* pause =
         IconButton(t, "ShowMainMenuButton", "pause", kTopLeft, {105, -96}, [ui] { ui->ShowMainMenu(); });
+    // The shop during play, not over a menu: closing it gives the level back.
+    Button* shop = IconButton(t, "ShowShopPanelInGameButton", "shop", kTopRight, {-105, -96},
+                              [ui] { ui->ShowShopPanel(false); });
     // The level and the clock close under each other, no lower than the pause button: every unit of height
     // the bar gives up goes to the board.
     GameObject* clock = MakeNode(t, "Clock", kTop, {0, -133}, {210, 76});
@@ -93,21 +96,25 @@ void BuildGameScreen(SceneContext& ctx) {
     alarm->label = ui->timeText;
     alarm->calm = Palette::kAmber;
     alarm->alarm = Palette::kWarningText;
-    Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {185, -133}, {150, 70}, 50, Palette::kGreen);
+    // Left of the clock, where the gold counter leaves room; edged, as it may cross a background's planet.
+    Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {-185, -133}, {150, 70}, 50, Palette::kGreen);
+    plus->outline = Palette::kOutline;
     plus->gameObject()->SetActive(false);
     anim->_timeIncreaseText = plus;
 
-    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -58}, {440, 72}, 58);
+    // Clear of the gold counter; a longer word shrinks to fit.
+    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -58}, {300, 72}, 58);
     // A dark edge: a long word of a language reaches over the background's planets.
     gc->_levelText->outline = Palette::kOutline;
 
-    GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-170, -96}, {260, 96});
-    gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {260, 96});
+    // Beside the shop.
+    GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-290, -96}, {200, 96});
+    gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {200, 96});
     gold->GetComponent<Image>()->raycastTarget = false;
-    Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {50, 0}, {72, 72});
+    Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {44, 0}, {64, 64});
     anim->_goldImage = coin->gameObject();
     // The count starts clear of the coin.
-    ui->goldText = MakeText(&gold->transform(), "goldText", "0", {0, 0.5f}, {176, 0}, {152, 80}, 52);
+    ui->goldText = MakeText(&gold->transform(), "goldText", "0", {0, 0.5f}, {138, 0}, {108, 80}, 50);
     ui->goldText->align = TextAlign::Left;
     ui->goldText->gameObject()->AddComponent<CountUpLabel>();
 
@@ -157,8 +164,8 @@ void BuildGameScreen(SceneContext& ctx) {
 
     // The board fills the space between the two bars.
     if (BoardCamera* framing = ctx.boardCamera) {
-        framing->topBar = {pause->gameObject()->rect(), clock->rect(), gold->rect(),
-                           gc->_levelText->gameObject()->rect()};
+        framing->topBar = {pause->gameObject()->rect(), shop->gameObject()->rect(), clock->rect(),
+                           gold->rect(), gc->_levelText->gameObject()->rect()};
         framing->bottomBar = bar->rect();
     }
 

@@ -1,7 +1,7 @@
 // Every screen fits every device: on six screen shapes, from a small old phone to a desktop window, each
 // control a player can press lies inside the safe area, clear of the banner and of every other control, and
 // is at least 48 dp across; the board sits between the top bar and the boosters; and no background puts a
-// planet, a balloon or a galaxy behind the pause button, the clock or the gold counter.
+// planet, a balloon or a galaxy behind the pause button, the shop, the clock or the gold counter.
 
 #include <algorithm>
 #include <chrono>
@@ -150,6 +150,10 @@ protected:
         std::vector<std::string> faults;
         std::vector<Target> controls = Controls(faults);
         if (board) {
+            // The top bar's shop is a control a player can reach during every level.
+            if (std::none_of(controls.begin(), controls.end(),
+                             [](const Target& c) { return c.name == "ShowShopPanelInGameButton"; }))
+                faults.push_back("the game screen's shop control cannot be pressed");
             for (const char* name : {"Clock", "GoldCounter", "_levelText"})
                 controls.push_back({name, Named(name)});
             for (const auto& t : game()->_currentTubes) {
@@ -285,7 +289,7 @@ TEST_F(Layout, NoBackgroundPutsAShapeBehindTheTopBar) {
         EXPECT_NEAR(drawn.w, s.width, 0.5f);
         EXPECT_NEAR(drawn.h, s.height, 0.5f);
         std::vector<Target> bar;
-        for (const char* name : {"ShowMainMenuButton", "Clock", "GoldCounter"})
+        for (const char* name : {"ShowMainMenuButton", "ShowShopPanelInGameButton", "Clock", "GoldCounter"})
             bar.push_back({name, Named(name)});
         for (int id = 0; id < art::kBackgroundCount; ++id) {
             const bool tablet =
