@@ -684,13 +684,13 @@ void GameController::AddExtraTube() {
     while (TubeByIndex(index) && TubeByIndex(index) != tube)
         ++index;
     tube->myIndex = index;
-    // The rows keep the board's own spacing, and the extra tube the size of the board's own tubes: rows 3.7
-    // apart put the lower row of a 5- to 13-tube board behind the booster buttons.
-    LayOut(createTubeCount, 3.3f);
+    // Rows 3.7 apart, wider than a dealt board's 3.3; the board camera frames them between the bars. Only a
+    // board of 11 or more is scaled again (to 0.8): on a smaller one the extra tube keeps the template's size.
+    LayOut(createTubeCount, 3.7f);
     ++_boardRevision;
-    const float scale = createTubeCount >= 11 ? 0.8f : createTubeCount >= 4 ? 0.9f : 1.0f;
-    for (const auto& t : _currentTubes)
-        if (t) t->transform().SetLocalScale({scale, scale, 1});
+    if (createTubeCount >= 11)
+        for (const auto& t : _currentTubes)
+            if (t) t->transform().SetLocalScale({0.8f, 0.8f, 1});
     ResetExtraTubeButton(false);
 }
 

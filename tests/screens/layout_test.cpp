@@ -217,17 +217,18 @@ protected:
 TEST_F(Layout, EveryScreenFitsEveryDevice) {
     for (const char* device : kProfiles) {
         SCOPED_TRACE(device);
-        // Every size of board the levels deal: 3, 5, 7, 9, 11 and 13 rockets.
+        // Every size of board the levels deal: 3, 5, 7, 9, 11 and 13 rockets, and each with the extra rocket
+        // (rows further apart, the extra one larger on 5 to 9). With it the rockets cannot all be 48 dp wide
+        // on the smaller phones (the rows' spacing is the layout's: 45 to 48 dp there), but nothing may cover
+        // or leave the screen.
         for (int level : {1, 2, 15, 30, 45, 60}) {
             StartLevel(device, level);
             ASSERT_FALSE(Banner().empty()) << "the banner is up during a level";
             CheckScreen("level " + std::to_string(level), true);
+            game()->AddExtraTube();
+            Seconds(0.5);
+            CheckScreen("level " + std::to_string(level) + " with the extra rocket", true, false);
         }
-        // The extra rocket: fourteen rockets, rows further apart. They cannot all be 48 dp wide on the
-        // smaller phones (the rows' spacing is the layout's), but nothing may cover or leave the screen.
-        game()->AddExtraTube();
-        Seconds(0.5);
-        CheckScreen("level 60 with the extra rocket", true, false);
 
         ui()->ShowMainMenu();
         Seconds(0.5);
