@@ -685,7 +685,8 @@ void GameController::AddExtraTube() {
         ++index;
     tube->myIndex = index;
     // Rows 3.7 apart, wider than a dealt board's 3.3; the board camera frames them between the bars. Only a
-    // board of 11 or more is scaled again (to 0.8): on a smaller one the extra tube keeps the template's size.
+    // board of 11 or more is scaled again (to 0.8): on a smaller one the extra tube keeps the template's
+    // size.
     LayOut(createTubeCount, 3.7f);
     ++_boardRevision;
     if (createTubeCount >= 11)

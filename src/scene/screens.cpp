@@ -169,19 +169,23 @@ void BuildGameScreen(SceneContext& ctx) {
         framing->bottomBar = bar->rect();
     }
 
-    // A dead end: a notice under the clock with its rewind, and the two ways out pulsing.
+    // A dead end: a notice under the top bar with its rewind, and the two ways out pulsing. While it shows,
+    // the board camera counts it as part of the top bar: it never covers a rocket or a lifted planet.
     auto* watch = gc->gameObject()->AddComponent<DeadEndWatch>();
-    // It finds its place over the board when it shows (between the rows of rockets).
-    GameObject* notice = MakeNode(&screen->transform(), "DeadEndNotice", kCentre, {0, 0}, {1000, 110});
-    notice->AddComponent<Image>()->sprite.key = ButtonKey("glass", {1000, 110});
+    // A glass strip of 110 in an area a finger's height tall (the rewind's presses), which it all takes.
+    GameObject* notice = MakeNode(t, "DeadEndNotice", kTop, {0, -258}, {1000, 146});
+    notice->AddComponent<Image>(); // no picture: only the area
+    MakeImage(&notice->transform(), "DeadEndNoticeFace", ButtonKey("glass", {1000, 110}), kCentre, {0, 0},
+              {1000, 110});
     Text* why = MakeWord(&notice->transform(), "DeadEndText", 32, {0, 0.5f}, {345, 0}, {650, 96}, 36);
     why->align = TextAlign::Left;
     why->color = Palette::kAmber;
-    Button* rewind = MakeButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 90}),
-                                {1, 0.5f}, {-160, 0}, {290, 90}, [watch] { watch->Rewind(); });
+    Button* rewind = PaddedButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 90}),
+                                  {1, 0.5f}, {-160, 0}, {290, 90}, {290, 146}, [watch] { watch->Rewind(); });
     MakeWord(&rewind->transform(), "RewindButtonText", 33, kCentre, {0, 0}, {260, 72}, 40);
     notice->SetActive(false);
     watch->notice = notice;
+    if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());
     auto glow = [&](const char* name, Button* button, float x) {
         Image* g = MakeImage(b, name, "ui/glow", kCentre, {x, 0}, {230, 230}, Palette::kWarning);
         g->gameObject()->SetActive(false);

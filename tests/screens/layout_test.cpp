@@ -156,6 +156,7 @@ protected:
                 faults.push_back("the game screen's shop control cannot be pressed");
             for (const char* name : {"Clock", "GoldCounter", "_levelText"})
                 controls.push_back({name, Named(name)});
+            if (Visible("DeadEndNotice")) controls.push_back({"DeadEndNotice", Named("DeadEndNotice")});
             for (const auto& t : game()->_currentTubes) {
                 auto* collider = t->gameObject()->GetComponent<BoxCollider2D>();
                 const Rect body = WorldToScreen(collider->WorldBounds());
@@ -178,13 +179,16 @@ protected:
                     faults.push_back(c.name + " " + Describe(c.rect) + " is under the banner");
             const bool rocketPart = c.name.rfind("Tube", 0) == 0;
             if (!rocketPart && c.name != "Clock" && c.name != "GoldCounter" && c.name != "_levelText" &&
-                (Dp(c.rect.w) < 48 || Dp(c.rect.h) < 48))
+                c.name != "DeadEndNotice" && (Dp(c.rect.w) < 48 || Dp(c.rect.h) < 48))
                 faults.push_back(c.name + " is " + std::to_string(Dp(c.rect.w)) + " x " +
                                  std::to_string(Dp(c.rect.h)) + " dp");
             for (std::size_t j = i + 1; j < controls.size(); ++j) {
                 const Target& d = controls[j];
-                // A rocket's own lifted planet rests on it.
+                // A rocket's own lifted planet rests on it; the notice holds its rewind.
                 if (d.name == c.name + " lifted planet" || c.name == d.name + " lifted planet") continue;
+                if ((c.name == "DeadEndNotice" && d.name == "RewindButton") ||
+                    (d.name == "DeadEndNotice" && c.name == "RewindButton"))
+                    continue;
                 if (Overlap(c.rect, d.rect))
                     faults.push_back(c.name + " " + Describe(c.rect) + " and " + d.name + " " +
                                      Describe(d.rect) + " overlap");
@@ -225,6 +229,13 @@ TEST_F(Layout, EveryScreenFitsEveryDevice) {
             StartLevel(device, level);
             ASSERT_FALSE(Banner().empty()) << "the banner is up during a level";
             CheckScreen("level " + std::to_string(level), true);
+            // The dead-end notice covers no rocket and no planet lifted above one: the board makes room for
+            // it under the top bar (on the smaller phones its rockets then come out 43 to 48 dp wide).
+            scene().Find("DeadEndNotice")->SetActive(true);
+            Seconds(0.1);
+            CheckScreen("level " + std::to_string(level) + " with the dead-end notice", true, false);
+            scene().Find("DeadEndNotice")->SetActive(false);
+            Seconds(0.1);
             game()->AddExtraTube();
             Seconds(0.5);
             CheckScreen("level " + std::to_string(level) + " with the extra rocket", true, false);
