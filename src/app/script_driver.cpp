@@ -232,7 +232,7 @@ std::vector<ScriptDriver::Placement> ScriptDriver::Placements() const {
             state = "loading";
         placements.push_back({std::move(name), handle, std::move(state), kind});
     };
-    add("Banner", "banner", ads->bannerAd.get(), false, false);
+    add("Banner", "banner", ads->bannerAd.get(), network->IsLoaded(ads->bannerAd.get()), false);
     for (auto& [type, item] : ads->interstitialAds)
         add(InterstitialAdTypesName(type), "interstitial", item.interstitialAd.get(),
             item.interstitialAd && item.interstitialAd->IsLoaded(), item.failedToLoad);

@@ -108,6 +108,13 @@ void BoardCamera::LateUpdate() {
     if (!gc || !gc->board) return;
     const ScreenInfo& s = scene().screen();
     bool changed = s.width != _width || s.height != _height;
+    std::vector<bool> shown;
+    shown.reserve(topBar.size());
+    for (const auto& r : topBar) {
+        RectTransform* rt = r.get();
+        shown.push_back(rt && rt->gameObject()->activeInHierarchy());
+    }
+    changed = changed || shown != _barShown;
     // A rocket never framed before means a new board (or the extra rocket); rockets leaving do not count.
     // Rockets keep their order on the board, so one walk along both lists tells.
     std::size_t j = 0;
@@ -121,6 +128,7 @@ void BoardCamera::LateUpdate() {
     if (!changed) return;
     _width = s.width;
     _height = s.height;
+    _barShown = std::move(shown);
     _framed.clear();
     for (const auto& t : gc->board->inPlay())
         _framed.push_back(t.id());

@@ -1,9 +1,5 @@
 #include "game/dead_end_watch.h"
 
-#include <algorithm>
-
-#include "engine/camera.h"
-#include "engine/physics.h"
 #include "game/game_controller.h"
 #include "registry/game_manager.h"
 
@@ -48,48 +44,7 @@ void DeadEndWatch::LateUpdate() {
     Show(dead);
 }
 
-// The notice goes where it hides no rocket: in the widest gap between two rows, or under a lone row. It is
-// anchored at the middle of a parent that covers the screen.
-void DeadEndWatch::PlaceNotice() {
-    GameObject* n = notice.get();
-    GameController* gc = GameManager::Controller();
-    Camera* camera = scene().mainCamera();
-    Canvas* canvas = scene().canvas();
-    RectTransform* rect = n ? n->rect() : nullptr;
-    if (!rect || !gc || !gc->board || !camera || !canvas || canvas->scale() <= 0) return;
-    struct Row {
-        float top, bottom; // screen pixels, y down
-    };
-    std::vector<Row> rows;
-    for (const auto& t : gc->board->inPlay()) {
-        TubeScript* tube = t.get();
-        auto* collider = tube ? tube->gameObject()->GetComponent<BoxCollider2D>() : nullptr;
-        if (!collider) continue;
-        const Rect b = collider->WorldBounds();
-        const float top = camera->WorldToScreen({b.x, b.y + b.h}).y,
-                    bottom = camera->WorldToScreen({b.x, b.y}).y;
-        auto row = std::find_if(rows.begin(), rows.end(),
-                                [&](const Row& r) { return top < r.bottom && bottom > r.top; });
-        if (row == rows.end())
-            rows.push_back({top, bottom});
-        else
-            *row = {std::min(row->top, top), std::max(row->bottom, bottom)};
-    }
-    if (rows.empty()) return;
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.top < b.top; });
-    const float height = rect->sizeDelta.y * canvas->scale();
-    float centre = rows.front().bottom + height * 0.6f, widest = -1;
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        if (const float gap = rows[i].top - rows[i - 1].bottom; gap > widest) {
-            widest = gap;
-            centre = (rows[i].top + rows[i - 1].bottom) / 2;
-        }
-    const float screenHeight = static_cast<float>(scene().screen().height);
-    rect->SetAnchoredPosition({0, (screenHeight / 2 - centre) / canvas->scale()});
-}
-
 void DeadEndWatch::Show(bool deadEnd) {
-    if (deadEnd && !_deadEnd) PlaceNotice();
     if (deadEnd && !_deadEnd) ++_shown;
     _deadEnd = deadEnd;
     vx::Show(notice, deadEnd);

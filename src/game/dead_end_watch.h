@@ -36,7 +36,6 @@ public:
 private:
     enum class Verdict : std::uint8_t { Unknown, Winnable, Dead };
     void Show(bool deadEnd);
-    void PlaceNotice();
 
     // A copy of the component (a template's clone) starts a search of its own.
     struct Search : puzzle::BoardSearch {

@@ -3,6 +3,7 @@
 // boosters.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>

@@ -66,7 +66,7 @@ void RocketBoard::Deal(int levelNumber, const puzzle::LevelRow& row, int skin) {
             rocket->myIndex = i;
             rocket->SetBallPoints();
         }
-        LayOut();
+        LayOut(puzzle::kRowStep);
     } else if (!templ) {
         Log::Error("game: no tube template in the scene; the board stays empty");
     }
@@ -77,7 +77,7 @@ void RocketBoard::Deal(int levelNumber, const puzzle::LevelRow& row, int skin) {
 }
 
 // Places the rockets in play in rows; a row of one rocket never uses its spacing.
-void RocketBoard::LayOut() {
+void RocketBoard::LayOut(float rowStep) {
     const int n = static_cast<int>(_inPlay.size());
     const int columns = n <= 4 ? n : std::min((n + 1) / 2, puzzle::kMaxColumns);
     const float left = _row->left, width = _row->width;
@@ -92,7 +92,7 @@ void RocketBoard::LayOut() {
             x = left;
             int m = n - columns < columns ? n - columns : columns;
             spacing = m > 1 ? width / static_cast<float>(m - 1) : 0;
-            y -= puzzle::kRowStep;
+            y -= rowStep;
             inRow = 0;
         } else {
             x += spacing;
@@ -282,11 +282,9 @@ TubeScript* RocketBoard::AddRocket() {
     rocket->myIndex = _board.AddRocket();
     _rockets.push_back(rocket);
     _inPlay.push_back(rocket);
-    LayOut();
+    LayOut(puzzle::kExtraRowStep);
     ++_revision;
-    const float scale = _row->scale;
-    for (const auto& t : _inPlay)
-        if (t) t->transform().SetLocalScale({scale, scale, 1});
+    rocket->transform().SetLocalScale({_row->extraScale, _row->extraScale, 1});
     return rocket;
 }
 

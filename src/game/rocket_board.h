@@ -74,7 +74,7 @@ public:
     static constexpr int kMaxDeals = 64;
 
 private:
-    void LayOut();
+    void LayOut(float rowStep);
     void DealPlanets(int levelNumber, int kinds, int skin);
     void Launch(TubeScript& rocket);
     std::vector<Rect> RocketBodies() const;

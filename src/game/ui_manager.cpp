@@ -61,6 +61,16 @@ void StopSound(SoundType t) {
 AdScript* Ads() {
     return AdScript::GetInstance();
 }
+// Closing a page gives the banner back, unless it returns to the first screen: a full-screen page too, under
+// which the banner stays hidden (also after a page over the settings showed it).
+void BannerAfterClosing(const Ref<GameObject>& firstScreen) {
+    AdScript* a = Ads();
+    if (!a) return;
+    if (Up(firstScreen))
+        a->BannerGizle();
+    else
+        a->BannerGoster();
+}
 int CurrentLevel() {
     GameController* gc = GameManager::Controller();
     return gc ? gc->_currentLevel : 0;
@@ -128,7 +138,7 @@ void UIManager::ShowSettingsMenu() {
 void UIManager::CloseSettingsMenu() {
     Show(mainMenuFirstPanel, true);
     Show(settingsMenu, false);
-    if (AdScript* a = Ads()) a->BannerGoster();
+    BannerAfterClosing(firstScreen);
 }
 
 void UIManager::ShowShopPanel(bool fromMenu) {
@@ -140,7 +150,7 @@ void UIManager::ShowShopPanel(bool fromMenu) {
 }
 
 void UIManager::CloseShopPanel() {
-    if (AdScript* a = Ads()) a->BannerGoster();
+    BannerAfterClosing(firstScreen);
     Show(shopPanel, false);
     if (!shopPanelShowedFromMenu) {
         TapsUnblocked();

@@ -96,9 +96,12 @@ void BuildGameScreen(SceneContext& ctx) {
     GameObject* screen = MakeFill(ctx.canvas, "GameScreen");
     Transform* t = SafeArea(&screen->transform(), "GameScreenSafeArea");
 
-    // Top bar: pause, clock, level, gold.
+    // Top bar: pause, clock, level, gold, shop.
     Button* pause =
         IconButton(t, "ShowMainMenuButton", "pause", kTopLeft, {105, -96}, [ui] { ui->ShowMainMenu(); });
+    // The shop during play, not over a menu: closing it gives the level back.
+    Button* shop = IconButton(t, "ShowShopPanelInGameButton", "shop", kTopRight, {-105, -96},
+                              [ui] { ui->ShowShopPanel(false); });
     // The level and the clock close under each other, no lower than the pause button: every unit of height
     // the bar gives up goes to the board.
     GameObject* clock = MakeNode(t, "Clock", kTop, {0, -133}, {210, 76});
@@ -110,21 +113,25 @@ void BuildGameScreen(SceneContext& ctx) {
     alarm->label = ui->timeText;
     alarm->calm = Palette::kAmber;
     alarm->alarm = Palette::kWarningText;
-    Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {185, -133}, {150, 70}, 50, Palette::kGreen);
+    // Left of the clock, where the gold counter leaves room; edged, as it may cross a background's planet.
+    Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {-185, -133}, {150, 70}, 50, Palette::kGreen);
+    plus->outline = Palette::kOutline;
     plus->gameObject()->SetActive(false);
     anim->_timeIncreaseText = plus;
 
-    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -58}, {440, 72}, 58);
+    // Clear of the gold counter; a longer word shrinks to fit.
+    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -58}, {300, 72}, 58);
     // A dark edge: a long word of a language reaches over the background's planets.
     gc->_levelText->outline = Palette::kOutline;
 
-    GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-170, -96}, {260, 96});
-    gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {260, 96});
+    // Beside the shop.
+    GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-290, -96}, {200, 96});
+    gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {200, 96});
     gold->GetComponent<Image>()->raycastTarget = false;
-    Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {50, 0}, {72, 72});
+    Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {44, 0}, {64, 64});
     anim->_goldImage = coin->gameObject();
     // The count starts clear of the coin.
-    ui->goldText = MakeText(&gold->transform(), "goldText", "0", {0, 0.5f}, {176, 0}, {152, 80}, 52);
+    ui->goldText = MakeText(&gold->transform(), "goldText", "0", {0, 0.5f}, {138, 0}, {108, 80}, 50);
     ui->goldText->align = TextAlign::Left;
     ui->goldText->gameObject()->AddComponent<CountUpLabel>();
 
@@ -168,25 +175,29 @@ void BuildGameScreen(SceneContext& ctx) {
 
     // The board fills the space between the two bars.
     if (BoardCamera* framing = ctx.boardCamera) {
-        framing->topBar = {pause->gameObject()->rect(), clock->rect(), gold->rect(),
-                           gc->_levelText->gameObject()->rect()};
+        framing->topBar = {pause->gameObject()->rect(), shop->gameObject()->rect(), clock->rect(),
+                           gold->rect(), gc->_levelText->gameObject()->rect()};
         framing->bottomBar = bar->rect();
     }
 
-    // A dead end: a notice under the clock with its rewind, and the two ways out pulsing.
+    // A dead end: a notice under the top bar with its rewind, and the two ways out pulsing. While it shows,
+    // the board camera counts it as part of the top bar: it never covers a rocket or a lifted planet.
     auto* watch = gc->gameObject()->AddComponent<DeadEndWatch>();
-    // It finds its place over the board when it shows (between the rows of rockets).
-    GameObject* notice = MakeNode(&screen->transform(), "DeadEndNotice", kCentre, {0, 0}, {1000, 110});
-    notice->AddComponent<Image>()->sprite.key = ButtonKey("glass", {1000, 110});
+    // A glass strip of 110 in an area a finger's height tall (the rewind's presses), which it all takes.
+    GameObject* notice = MakeNode(t, "DeadEndNotice", kTop, {0, -258}, {1000, 146});
+    notice->AddComponent<Image>(); // no picture: only the area
+    MakeImage(&notice->transform(), "DeadEndNoticeFace", ButtonKey("glass", {1000, 110}), kCentre, {0, 0},
+              {1000, 110});
     Text* why = MakeWord(&notice->transform(), "DeadEndText", Word::DeadEndNotice, {0, 0.5f}, {345, 0},
                          {650, 96}, 36);
     why->align = TextAlign::Left;
     why->color = Palette::kAmber;
-    Button* rewind = MakeButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 90}),
-                                {1, 0.5f}, {-160, 0}, {290, 90}, [watch] { watch->Rewind(); });
+    Button* rewind = PaddedButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 90}),
+                                  {1, 0.5f}, {-160, 0}, {290, 90}, {290, 146}, [watch] { watch->Rewind(); });
     MakeWord(&rewind->transform(), "RewindButtonText", Word::Rewind, kCentre, {0, 0}, {260, 72}, 40);
     notice->SetActive(false);
     watch->notice = notice;
+    if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());
     watch->undoGlow = GlowUnder(b, "DeadEndUndoGlow", undo, Palette::kWarning);
     watch->tubeGlow = GlowUnder(b, "DeadEndTubeGlow", tube, Palette::kWarning);
 }

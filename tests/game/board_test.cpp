@@ -137,6 +137,40 @@ TEST_F(Board, DealsHoldFourBallsPerTubeNoneCompleteAndAreSolvable) {
     EXPECT_EQ(scene().CountNamed("Tube0"), 1u);
 }
 
+TEST_F(Board, ADealTheCheckRefusesIsDealtAgainAndTheAcceptedOneIsPlayed) {
+    Launch();
+    GameController* gc = game();
+    std::vector<std::vector<std::vector<int>>> checked;
+    rockets().solvable = [&](const puzzle::Board& board) {
+        checked.push_back(board.rockets());
+        return checked.size() == 3;
+    };
+    gc->_currentLevel = 30;
+    gc->GameStart();
+    Frames(1);
+    ASSERT_EQ(checked.size(), 3u);
+    EXPECT_EQ(rockets().lastDealAttempts(), 3);
+    EXPECT_NE(checked[0], checked[2]) << "dealt again, not the refused board once more";
+    EXPECT_EQ(rockets().board().rockets(), checked[2]);
+
+    // A check that refuses every deal: the generator stops after its last try and still deals a board to
+    // play, every filled tube full and none complete.
+    checked.clear();
+    rockets().solvable = [&](const puzzle::Board& board) {
+        checked.push_back(board.rockets());
+        return false;
+    };
+    gc->GameStart();
+    Frames(1);
+    EXPECT_EQ(checked.size(), static_cast<std::size_t>(RocketBoard::kMaxDeals));
+    EXPECT_EQ(rockets().board().rockets(), checked.back());
+    for (int i = 0; i < gc->createTubeCount - gc->emptyTubeCount; ++i) {
+        TubeScript* t = rockets().inPlay()[static_cast<std::size_t>(i)].get();
+        ASSERT_EQ(t->_balls.size(), 4u) << "tube " << i;
+        EXPECT_FALSE(rockets().board().launched(i)) << "tube " << i;
+    }
+}
+
 TEST_F(Board, TheLastTubeDealtCompleteStartsTheDealOver) {
     // With three kinds, roughly one deal in two hundred ends with only one kind left for the last tube; a
     // deal that loops there would never return. Many seeds of level 2 cover that case.

@@ -265,14 +265,13 @@ TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->myIndex, 5);
     EXPECT_FALSE(game()->BoosterControl(BoosterId::ExtraRocket)->enabled());
-    // Two rows of three, as far apart as the board's own rows (further, the lower row slid behind the
-    // booster buttons), every tube at the board's scale.
+    // Two rows of three, 3.7 apart; the board's own tubes keep their 0.9, the extra one the template's size.
     const float xs[] = {-1.7f, 0, 1.7f};
     for (std::size_t i = 0; i < 6; ++i) {
         const Transform& t = rockets().inPlay()[i]->transform();
         EXPECT_NEAR(t.position().x, xs[i % 3], 1e-4);
-        EXPECT_NEAR(t.position().y, i < 3 ? 1.3f : 1.3f - 3.3f, 1e-4);
-        EXPECT_FLOAT_EQ(t.localScale().x, 0.9f) << "tube " << i;
+        EXPECT_NEAR(t.position().y, i < 3 ? 1.3f : 1.3f - 3.7f, 1e-4);
+        EXPECT_FLOAT_EQ(t.localScale().x, i < 5 ? 0.9f : 1.0f) << "tube " << i;
     }
     // A ball can go into it, and undo finds it by its number.
     std::vector<int> before = Kinds("Tube0");
@@ -282,6 +281,18 @@ TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
     ASSERT_TRUE(Tap("GetLastMoveButton"));
     EXPECT_TRUE(extra->_balls.empty());
     EXPECT_EQ(Kinds("Tube0"), before);
+
+    // On a 13-tube board: two rows of seven, 3.7 apart, every tube at 0.8.
+    PlayLevel(60);
+    ASSERT_TRUE(Tap("_addExtraTubeButton"));
+    ASSERT_TRUE(WatchAd());
+    ASSERT_EQ(rockets().inPlay().size(), 14u);
+    for (std::size_t i = 0; i < 14; ++i) {
+        const Transform& t = rockets().inPlay()[i]->transform();
+        EXPECT_NEAR(t.position().x, -1.9f + static_cast<float>(i % 7) * 3.8f / 6, 1e-4) << "tube " << i;
+        EXPECT_NEAR(t.position().y, i < 7 ? 1.3f : 1.3f - 3.7f, 1e-4) << "tube " << i;
+        EXPECT_FLOAT_EQ(t.localScale().x, 0.8f) << "tube " << i;
+    }
 }
 
 } // namespace
