@@ -11,12 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "app/bot.h"
 #include "engine/keys.h"
 #include "engine/random.h"
 #include "game/game_controller.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "platform/file_read.h"
 #include "platform/local/local_ads.h"
 #include "platform/local/local_remote_config.h"

@@ -6,7 +6,7 @@
 #include "engine/physics.h"
 #include "game/game_controller.h"
 #include "game/hud.h"
-#include "game/tube_script.h"
+#include "game/rocket.h"
 #include "registry/game_manager.h"
 
 namespace vx {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "analytics/analytics_manager.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
 #include "game/ui_manager.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/log.h"
 #include "player/player_data.h"
@@ -18,7 +18,7 @@
 #include "registry/game_manager.h"
 #include "settings/settings_controller.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
+#include "sound/haptic_feedback.h"
 
 namespace vx {
 

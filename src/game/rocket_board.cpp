@@ -12,7 +12,7 @@
 #include "platform/log.h"
 #include "puzzle/board_solver.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
+#include "sound/haptic_feedback.h"
 
 namespace vx {
 namespace {

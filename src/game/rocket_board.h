@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/scene.h"
-#include "game/ball_script.h"
-#include "game/ball_types.h"
-#include "game/tube_script.h"
+#include "game/planet.h"
+#include "game/planet_set.h"
+#include "game/rocket.h"
 #include "puzzle/board.h"
 #include "puzzle/deal.h"
 #include "puzzle/level_table.h"

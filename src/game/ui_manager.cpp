@@ -1,6 +1,6 @@
 #include "game/ui_manager.h"
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "analytics/analytics_manager.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
@@ -13,7 +13,7 @@
 #include "player/player_data.h"
 #include "registry/game_manager.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
+#include "sound/haptic_feedback.h"
 #include "widgets/fill_image_script.h"
 
 namespace vx {

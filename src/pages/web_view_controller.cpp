@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "platform/log.h"
 #include "platform/services.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "game/ui_manager.h"
 #include "platform/log.h"
 #include "platform/services.h"

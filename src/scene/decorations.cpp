@@ -3,12 +3,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "decorations/main_menu_fallen_start_animation.h"
+#include "decorations/main_menu_falling_star_animation.h"
 #include "decorations/main_menu_light_animation.h"
 #include "decorations/main_menu_planet_animation_controller.h"
 #include "decorations/swing_bone.h"
 #include "game/game_controller.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "player/player_data.h"
 #include "registry/game_manager.h"
 #include "scene/ui_kit.h"

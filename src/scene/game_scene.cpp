@@ -1,10 +1,10 @@
 #include "scene/game_scene.h"
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "engine/camera.h"
 #include "engine/sprite_renderer.h"
 #include "game/board_effects.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/build_settings.h"
 #include "player/player_data.h"
@@ -16,7 +16,7 @@
 #include "settings/settings_controller.h"
 #include "shop/shop_controller.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
+#include "sound/haptic_feedback.h"
 
 namespace vx::scene {
 

@@ -4,9 +4,9 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
-#include "game/ball_script.h"
+#include "game/planet.h"
 #include "game/board_effects.h"
-#include "game/tube_script.h"
+#include "game/rocket.h"
 #include "scene/game_scene.h"
 #include "scene/screens.h"
 

@@ -8,7 +8,7 @@
 #include "platform/service_log.h"
 #include "platform/services.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
+#include "sound/haptic_feedback.h"
 
 namespace vx {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/ui.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "platform/build_settings.h"
 #include "sound/setting_switches.h"
 

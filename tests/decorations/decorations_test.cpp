@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "decorations/main_menu_fallen_start_animation.h"
+#include "decorations/main_menu_falling_star_animation.h"
 #include "decorations/main_menu_light_animation.h"
 #include "decorations/main_menu_planet_animation_controller.h"
 #include "decorations/swing_bone.h"

@@ -3,7 +3,7 @@
 
 #include "game/boosters.h"
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "support/game_fixture.h"
 
 namespace vx {

@@ -7,7 +7,7 @@
 
 #include "app/game_session.h"
 #include "engine/ui.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "platform/log.h"
 #include "support/test_support.h"
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "platform/build_settings.h"
 #include "platform/local/local_messaging.h"
 #include "platform/local/local_remote_config.h"

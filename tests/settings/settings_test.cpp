@@ -6,7 +6,7 @@
 #include "platform/local/local_notifications.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "settings/settings_controller.h"
-#include "sound/vibrator_manager.h"
+#include "sound/haptic_feedback.h"
 #include "support/game_fixture.h"
 
 namespace vx {

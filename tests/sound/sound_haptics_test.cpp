@@ -11,7 +11,7 @@
 #include "platform/services.h"
 #include "settings/settings_controller.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
+#include "sound/haptic_feedback.h"
 #include "support/test_support.h"
 
 namespace vx {

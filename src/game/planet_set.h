@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/ball_script.h"
+#include "game/planet.h"
 
 namespace vx {
 

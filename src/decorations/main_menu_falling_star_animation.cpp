@@ -1,4 +1,4 @@
-#include "decorations/main_menu_fallen_start_animation.h"
+#include "decorations/main_menu_falling_star_animation.h"
 
 namespace vx {
 

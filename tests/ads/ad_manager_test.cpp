@@ -1,9 +1,9 @@
 // The ad manager on the local advertising network: start-up loads, retries, readiness, the banner,
 // interstitials within their wait, and the rewarded protocol in the orders a real service produces.
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "engine/routine.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "platform/build_settings.h"
 #include "platform/local/local_ads.h"
 #include "registry/game_manager.h"

@@ -1,4 +1,4 @@
-#include "game/tube_script.h"
+#include "game/rocket.h"
 
 #include <algorithm>
 

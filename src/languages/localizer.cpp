@@ -1,4 +1,4 @@
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "registry/game_manager.h"
 
 #include <algorithm>

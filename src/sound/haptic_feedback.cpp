@@ -1,4 +1,4 @@
-#include "sound/vibrator_manager.h"
+#include "sound/haptic_feedback.h"
 #include "registry/game_manager.h"
 
 #include <string>

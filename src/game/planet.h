@@ -5,7 +5,7 @@
 
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
-#include "puzzle/ball_type.h"
+#include "puzzle/planet_kind.h"
 
 namespace vx {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/scene.h"
-#include "game/ball_script.h"
+#include "game/planet.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "game/ball_script.h"
+#include "game/planet.h"
 
 #include "engine/physics.h"
 #include "game/drop_path.h"

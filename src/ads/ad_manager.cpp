@@ -1,4 +1,4 @@
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "registry/game_manager.h"
 
 #include <cctype>
