@@ -1,5 +1,5 @@
 #pragma once
-// A ball on the board: its kind and its look; it glides to a point when moved.
+// A planet on the board: its kind and its look; it glides to a point when moved.
 
 #include <vector>
 
@@ -9,15 +9,15 @@
 
 namespace vx {
 
-class BallScript : public ComponentOf<BallScript> {
+class Planet : public ComponentOf<Planet> {
 public:
-    BallType _myType = BallType::BluePlanet;
+    PlanetKind kind = PlanetKind::BluePlanet;
 
-    // Stops the ball's tweens and travels to the world point in 0.2 seconds: up over the rockets in the way
+    // Stops the planet's tweens and travels to the world point in 0.2 seconds: up over the rockets in the way
     // (their bodies, in the world) and down into the rocket whose slot that is.
     void Move(Vec3 targetPos, const std::vector<Rect>& rockets);
-    // The same in 0.1 seconds: lifting the ball and putting it back.
-    void MoveToUp(Vec3 targetPos);
+    // The same in 0.1 seconds: lifting the planet over its rocket, and putting it back.
+    void LiftTo(Vec3 targetPos);
 
     const Sprite& GetSprite() const;
     void SetSprite(const Sprite& sprite);

@@ -1,5 +1,5 @@
 #pragma once
-// One skin set: a ball template per kind, in the look of that skin.
+// One skin set: a planet template per kind, in the look of that skin.
 
 #include <vector>
 
@@ -7,8 +7,8 @@
 
 namespace vx {
 
-struct BallTypes {
-    std::vector<Ref<BallScript>> _ballTemplates;
+struct PlanetSet {
+    std::vector<Ref<Planet>> templates;
 };
 
 } // namespace vx

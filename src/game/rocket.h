@@ -12,28 +12,28 @@ namespace vx {
 
 class RocketBoard;
 
-class TubeScript : public ComponentOf<TubeScript> {
+class Rocket : public ComponentOf<Rocket> {
 public:
-    std::vector<Ref<BallScript>> _balls;
-    std::vector<Ref<GameObject>> ballPoints;
-    bool canClickable = true;
-    Ref<GameObject> fireLaunchEffect;
-    Ref<GameObject> rocketHead;
-    int32_t myIndex = 0;    // its place on the board
+    std::vector<Ref<Planet>> planets;
+    std::vector<Ref<GameObject>> slots;
+    bool pressable = true;
+    Ref<GameObject> flame;
+    Ref<GameObject> head;
+    int32_t place = 0;      // its place on the board
     Ref<RocketBoard> board; // where its presses go
 
-    void SetBallPoints();
+    void FindSlots();
     // It completed: the flame and the head show, it takes no press, and it flies off.
     void Launch();
-    Routine LaunchThisRocket();
+    Routine FlyOff();
 
     void Update() override;
     void RemapReferences(const CloneMap& map) override;
 
-    // The ball at the top, or none.
-    BallScript* TopBall() const;
-    void RemoveBall(const BallScript* ball);
-    int BallCount() const { return static_cast<int>(_balls.size()); }
+    // The planet at the top, or none.
+    Planet* TopPlanet() const;
+    void RemovePlanet(const Planet* ball);
+    int PlanetCount() const { return static_cast<int>(planets.size()); }
 };
 
 } // namespace vx

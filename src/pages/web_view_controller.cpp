@@ -249,7 +249,7 @@ void WebViewController::Update() {
 
 void WebViewController::BackButtonclick() {
     if (OnPageClosed) OnPageClosed();
-    if (AdScript* ads = AdScript::GetInstance()) ads->BannerGoster();
+    if (AdManager* ads = AdManager::GetInstance()) ads->ShowBanner();
     gameObject()->SetActive(false);
 }
 

@@ -30,7 +30,7 @@ void ShootingStar(Transform* parent, const std::string& name, Vec3 from, Vec3 to
     // The sprite flies to its right: turn it along its path.
     const float degrees = std::atan2(to.y - from.y, to.x - from.x) * 180.0f / std::numbers::pi_v<float>;
     star->transform().SetLocalRotation(degrees);
-    auto* sweep = star->gameObject()->AddComponent<MainMenuFallenStartAnimation>();
+    auto* sweep = star->gameObject()->AddComponent<MainMenuFallingStarAnimation>();
     sweep->startPos = from;
     sweep->targetPos = to;
     sweep->animationSpeed = seconds;
@@ -40,13 +40,13 @@ void ShootingStar(Transform* parent, const std::string& name, Vec3 from, Vec3 to
 } // namespace
 
 void FirstScreenLevel::Awake() {
-    LanguageScript::changeLanguageDelegate.Add(this, [this] { Write(); });
+    Localizer::languageChanged.Add(this, [this] { Write(); });
 }
 
 void FirstScreenLevel::Write() {
     Text* label = gameObject()->GetComponent<Text>();
     if (!label) return;
-    LanguageScript* ls = LanguageScript::GetInstance();
+    Localizer* ls = Localizer::GetInstance();
     std::string word = ls ? std::string(ls->Text(Word::Level)) : std::string("LEVEL");
     // The level PLAY starts: the level controller's, which moves on with every win, not the one read at
     // start-up.

@@ -42,7 +42,7 @@ TEST(FallenStar, SweepsFromTheStartEveryDelayAndStartsOverWhenShownAgain) {
     GameObject* star = scene.CreateObject("FallenStar", &sky->transform());
     star->transform().SetLocalPosition({7, 7, 0});
     star->SetActive(false);
-    auto* a = star->AddComponent<MainMenuFallenStartAnimation>();
+    auto* a = star->AddComponent<MainMenuFallingStarAnimation>();
     a->startPos = {-300, 400, 0};
     a->targetPos = {300, -200, 0};
     a->animationSpeed = 1;
