@@ -106,7 +106,6 @@ private:
     float Now() const;
     platform::AdService* Service() const;
     void PresentInterstitial(InterstitialAdTypes adType);
-    void PresentRewarded(RewardedAdTypes adType);
     void Request(RewardCallback onReward, GrantCallback grant, RewardedAdTypes adType);
 };
 

@@ -28,8 +28,6 @@ public:
     // Takes back the moves since the last position that could still be won, as repeated undo does; never a
     // launching move.
     void Rewind();
-    // The board as it stands cannot be won with the rockets on it.
-    bool DeadEnd() const { return _deadEnd; }
     // Dead ends shown since the scene began (the bot's report).
     int deadEndsShown() const { return _shown; }
 
