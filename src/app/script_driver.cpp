@@ -16,6 +16,7 @@
 #include "engine/keys.h"
 #include "engine/random.h"
 #include "game/game_controller.h"
+#include "game/hint_guide.h"
 #include "languages/localizer.h"
 #include "platform/file_read.h"
 #include "platform/local/local_ads.h"
@@ -338,8 +339,9 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
          &ScriptDriver::DecideAd},
         {"play", 2, "play N", "the bot plays N levels from where the game is and goes on into the next", true,
          &ScriptDriver::Play},
-        {"dump", 2, "dump board|controls",
-         "prints the board as JSON, or the controls a player could press now", true, &ScriptDriver::Dump},
+        {"dump", 2, "dump board|controls|hint",
+         "prints the board as JSON, the controls a player could press now, or the hint's move on show", true,
+         &ScriptDriver::Dump},
         {"expect", 3, "expect WHAT ...",
          "checks the game (see the expectations below); a failure names its line and both values", true,
          &ScriptDriver::Expect},
@@ -372,6 +374,9 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Expectations() {
          &ScriptDriver::ExpectNotification},
         {"ad", 4, "expect ad PLACEMENT shown|loading|ready|failed", "a placement's advertisement now", true,
          &ScriptDriver::ExpectAd},
+        {"hint", 3, "expect hint FROM TO | expect hint none",
+         "the hint on show: the rockets (by name) to take a planet from and to put it on", true,
+         &ScriptDriver::ExpectHint},
     };
     return expectations;
 }
@@ -588,7 +593,11 @@ ScriptResult ScriptDriver::Dump(const ScriptLine& line) {
                  << " at " << c.screen.x << " " << c.screen.y << "\n";
         return {};
     }
-    if (Arg(line, 1) != "board") return Fail(line, "dump knows board and controls");
+    if (Arg(line, 1) == "hint") {
+        _out << HintText() << "\n";
+        return {};
+    }
+    if (Arg(line, 1) != "board") return Fail(line, "dump knows board, controls and hint");
     _out << DumpBoard() << "\n";
     return {};
 }
@@ -728,6 +737,24 @@ ScriptResult ScriptDriver::ExpectNotification(const ScriptLine& line) {
     } else if (got == 0) {
         return Fail(line, "expected a scheduled reminder containing \"" + Arg(line, 2) + "\", got none");
     }
+    return {};
+}
+
+// "hint Tube2 -> Tube5", or "hint none".
+std::string ScriptDriver::HintText() {
+    GameController* gc = _session->game();
+    HintGuide* guide = gc ? gc->gameObject()->GetComponent<HintGuide>() : nullptr;
+    const Rocket* from = guide && guide->shown() ? gc->board->RocketAt(guide->shown()->from) : nullptr;
+    const Rocket* to = guide && guide->shown() ? gc->board->RocketAt(guide->shown()->to) : nullptr;
+    if (!from || !to) return "hint none";
+    return "hint " + from->gameObject()->name() + " -> " + to->gameObject()->name();
+}
+
+ScriptResult ScriptDriver::ExpectHint(const ScriptLine& line) {
+    const std::string want =
+        Arg(line, 2) == "none" ? "hint none" : "hint " + Arg(line, 2) + " -> " + Arg(line, 3);
+    const std::string got = HintText();
+    if (got != want) return Fail(line, "expected " + want + ", got " + got);
     return {};
 }
 

@@ -122,11 +122,13 @@ private:
     ScriptResult ExpectNotification(const ScriptLine& line);
     ScriptResult DecideAd(const ScriptLine& line);
     ScriptResult ExpectAd(const ScriptLine& line);
+    ScriptResult ExpectHint(const ScriptLine& line);
     ScriptResult Fail(const ScriptLine& line, const std::string& message) const;
     ScriptResult RequireSession(const ScriptLine& line) const;
     void Start();
     void Observe();
     std::string DumpBoard();
+    std::string HintText();
 
     Setup _setup;
     std::ostream& _out;

@@ -3,6 +3,7 @@
 
 #include "art/svg/backgrounds.h"
 #include "art/svg/decor.h"
+#include "art/svg/hint_arrow.h"
 #include "art/svg/planets.h"
 #include "art/svg/rocket.h"
 #include "art/svg/svg_builder.h"
@@ -165,6 +166,8 @@ std::string SvgForKey(std::string_view key) {
         if (ParseSize(key.substr(kSwitchOff.size()), w, h)) return SwitchSvg(false, w, h);
     } else if (key.substr(0, kRing.size()) == kRing) {
         if (ParseSize(key.substr(kRing.size()), w, h)) return FocusRingSvg(w, h);
+    } else if (std::string svg = HintArrowSvgForKey(key); !svg.empty()) {
+        return svg;
     } else {
         for (const Entry& e : Entries()) {
             if (e.key == key) return e.make();

@@ -5,6 +5,7 @@
 #include "engine/ui.h"
 #include "game/animation_controller.h"
 #include "game/game_controller.h"
+#include "game/hint_guide.h"
 #include "game/ui_manager.h"
 #include "platform/log.h"
 #include "player/player_data.h"
@@ -74,6 +75,7 @@ std::vector<const BoosterRow*> BoostersOffered(Offer offer) {
 
 void RequestBooster(GameController& level, BoosterId id) {
     const BoosterRow& row = BoosterOf(id);
+    if (row.available && !row.available(level)) return;
     if (row.spend) AnalyticsManager::Spend(row.spend, level._currentLevel, row.spendTaken);
     if (!row.placement) {
         Grant(level, row);
@@ -100,6 +102,15 @@ void Restart(GameController& level) {
 
 void Undo(GameController& level) {
     level.Undo();
+}
+
+bool HintAvailable(GameController& level) {
+    HintGuide* guide = level.gameObject()->GetComponent<HintGuide>();
+    return guide && guide->CanGive();
+}
+
+void Hint(GameController& level) {
+    if (HintGuide* guide = level.gameObject()->GetComponent<HintGuide>()) guide->Give();
 }
 
 void ExtraTime(GameController& level) {

@@ -1,11 +1,14 @@
 #include "scene/screens.h"
 
+#include "engine/sprite_renderer.h"
 #include "game/boosters.h"
 #include "game/dead_end_watch.h"
+#include "game/hint_guide.h"
 #include "game/hud.h"
 #include "game/keyboard_control.h"
 #include "scene/background_view.h"
 #include "scene/decorations.h"
+#include "scene/game_scene.h"
 #include "widgets/animation_button_controller.h"
 #include "widgets/continue_button_script.h"
 #include "widgets/fill_image_script.h"
@@ -200,6 +203,21 @@ void BuildGameScreen(SceneContext& ctx) {
     if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());
     watch->undoGlow = GlowUnder(b, "DeadEndUndoGlow", undo, Palette::kWarning);
     watch->tubeGlow = GlowUnder(b, "DeadEndTubeGlow", tube, Palette::kWarning);
+
+    // The hint on the board, in the world: the lift's light behind the source, the arrow over the planets.
+    auto* hint = gc->gameObject()->AddComponent<HintGuide>();
+    auto worldSprite = [&](const char* name, const char* key, Vec2 size, int order) {
+        GameObject* o = ctx.scene->CreateObject(name);
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite.key = key;
+        r->size = size;
+        r->sortingOrder = order;
+        o->SetActive(false);
+        return r;
+    };
+    hint->glow =
+        worldSprite("HintGlow", "rocket/glow", {Board::kTubeWidth + 0.62f, Board::kTubeHeight + 0.62f}, -1);
+    hint->arrow = worldSprite("HintArrow", "", {1, 1}, 2);
 }
 
 void BuildFirstScreen(SceneContext& ctx) {

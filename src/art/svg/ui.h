@@ -61,8 +61,9 @@ enum class Icon {
     StarFilled,
     StarEmpty,
     Gold,
+    Hint,
 };
-constexpr int kIconCount = 26;
+constexpr int kIconCount = 27;
 
 // The catalogue name of an icon ("pause", "extra_tube", ...).
 std::string_view IconName(Icon icon);
