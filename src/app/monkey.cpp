@@ -295,12 +295,11 @@ Monkey::Step Monkey::NextStep() {
     if ((roll -= wBack) < 0) return {"back", "back key"};
     if ((roll -= wKey) < 0) {
         // A key or a pad's button of the ones the game answers, as a player at a keyboard might press.
-        static constexpr const char* kKeys[] = {"key Escape", "key Return", "key Space", "key Backspace",
-                                                "key U",      "key Left",   "key Right", "key Up",
-                                                "key Down",   "key 1",      "key 2",     "key 3",
-                                                "key 4",      "key 5",      "key 7",     "key 0",
-                                                "key -",      "key =",      "pad a",     "pad b",
-                                                "pad x",      "pad dpup",   "pad dpdown"};
+        static constexpr const char* kKeys[] = {
+            "key Escape", "key Return", "key Space", "key Backspace", "key U",     "key Left", "key Right",
+            "key Up",     "key Down",   "key 1",     "key 2",         "key 3",     "key 4",    "key 5",
+            "key 7",      "key 0",      "key -",     "key =",         "key Q",     "key W",    "key Ctrl+Z",
+            "pad a",      "pad b",      "pad x",     "pad dpup",      "pad dpdown"};
         return {kKeys[std::uniform_int_distribution<std::size_t>(0, std::size(kKeys) - 1)(_random)], "key"};
     }
     if ((roll -= wWait) < 0)

@@ -323,7 +323,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
         {"back", 1, "back", "the system back key", true, &ScriptDriver::Back},
         {"key", 2, "key NAME",
          "a key, as SDL names it: Escape, Return, Space, Backspace, U, Left, Right, Up, Down, 1 to 9, 0, -, "
-         "=",
+         "=, Q, W; Ctrl+Z with Control held",
          true, &ScriptDriver::KeyPress},
         {"pad", 2, "pad BUTTON",
          "a game pad's button, as SDL names it: a, b, x, dpup, dpdown, dpleft, dpright, start", true,
@@ -374,6 +374,8 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Expectations() {
          &ScriptDriver::ExpectNotification},
         {"ad", 4, "expect ad PLACEMENT shown|loading|ready|failed", "a placement's advertisement now", true,
          &ScriptDriver::ExpectAd},
+        {"planets", 4, "expect planets NAME N", "how many planets a rocket holds", true,
+         &ScriptDriver::ExpectPlanets},
         {"hint", 3, "expect hint FROM TO | expect hint none",
          "the hint on show: the rockets (by name) to take a planet from and to put it on", true,
          &ScriptDriver::ExpectHint},
@@ -737,6 +739,18 @@ ScriptResult ScriptDriver::ExpectNotification(const ScriptLine& line) {
     } else if (got == 0) {
         return Fail(line, "expected a scheduled reminder containing \"" + Arg(line, 2) + "\", got none");
     }
+    return {};
+}
+
+ScriptResult ScriptDriver::ExpectPlanets(const ScriptLine& line) {
+    int64_t want = 0;
+    if (!ParseInt(Arg(line, 3), want)) return Fail(line, "expect planets needs NAME N");
+    GameObject* o = _session->scene().Find(Arg(line, 2));
+    Rocket* rocket = o ? o->GetComponent<Rocket>() : nullptr;
+    if (!rocket) return Fail(line, "expected a rocket " + Arg(line, 2) + ", found none");
+    if (rocket->PlanetCount() != want)
+        return Fail(line, "expected " + Arg(line, 2) + " to hold " + Arg(line, 3) + " planets, got " +
+                              std::to_string(rocket->PlanetCount()));
     return {};
 }
 

@@ -123,6 +123,7 @@ private:
     ScriptResult DecideAd(const ScriptLine& line);
     ScriptResult ExpectAd(const ScriptLine& line);
     ScriptResult ExpectHint(const ScriptLine& line);
+    ScriptResult ExpectPlanets(const ScriptLine& line);
     ScriptResult Fail(const ScriptLine& line, const std::string& message) const;
     ScriptResult RequireSession(const ScriptLine& line) const;
     void Start();

@@ -1,9 +1,10 @@
 #pragma once
 // The game from a keyboard or a game pad. The back key closes the top panel (the shop, the settings; the
 // pause menu resumes) or pauses a level in play, after a page or a dialog had the chance to take it; keys 1
-// to 9, 0, minus and equals pick the rockets in their order on the screen; the arrows move a focus ring over
-// the rockets and the buttons, and Confirm presses what it is on; Undo undoes. Every key becomes a press at a
-// control's centre, as a finger's would, so a key can do nothing a finger could not.
+// to 9, 0, minus, equals, Q and W pick the rockets in their order on the screen, each rocket showing its key
+// while the keyboard is in use; the arrows move a focus ring over the rockets and the buttons, and Confirm
+// presses what it is on; Undo undoes. Every key becomes a press at a control's centre, as a finger's would,
+// so a key can do nothing a finger could not.
 
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     Ref<Button> pause; // the back key on a level in play with nothing over it
     Ref<Button> undo;
     Ref<Image> focusRing; // drawn over the focused control while the keys move the focus
+    // One label a pick key, in the keys' order: each shows at the foot of the rocket its key picks, from the
+    // first key pressed until the next press of a finger or the mouse.
+    std::vector<Ref<RectTransform>> rocketKeys;
 
     void EarlyUpdate() override;
     void LateUpdate() override;
@@ -36,8 +40,11 @@ private:
     std::vector<Target> Targets() const;
     void MoveFocus(Key direction, const std::vector<Target>& targets);
     void ShowRing(const Target* target);
+    void TakeBackKey();
+    void ShowRocketKeys(bool show);
 
     ObjectId _focus;
+    bool _keysInUse = false;
 };
 
 } // namespace vx

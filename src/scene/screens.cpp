@@ -1,5 +1,6 @@
 #include "scene/screens.h"
 
+#include "engine/keys.h"
 #include "engine/sprite_renderer.h"
 #include "game/boosters.h"
 #include "game/dead_end_watch.h"
@@ -203,6 +204,18 @@ void BuildGameScreen(SceneContext& ctx) {
     if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());
     watch->undoGlow = GlowUnder(b, "DeadEndUndoGlow", undo, Palette::kWarning);
     watch->tubeGlow = GlowUnder(b, "DeadEndTubeGlow", tube, Palette::kWarning);
+
+    // The rockets' keys, over the board and under every panel (game/keyboard_control.h places them).
+    GameObject* keys = MakeFill(&screen->transform(), "RocketKeys");
+    for (int i = 0; i < kPickKeys; ++i) {
+        const std::string name = "RocketKey" + std::to_string(i + 1);
+        Image* face = MakeImage(&keys->transform(), name, ButtonKey("circle_glass", {56, 56}), kCentre,
+                                {0, 0}, {56, 56});
+        face->raycastTarget = false;
+        MakeText(&face->transform(), name + "Text", std::string(PickKeyLabel(i)), kCentre, {0, 0}, {56, 56},
+                 34);
+        face->gameObject()->SetActive(false);
+    }
 
     // The hint on the board, in the world: the lift's light behind the source, the arrow over the planets.
     auto* hint = gc->gameObject()->AddComponent<HintGuide>();
@@ -486,6 +499,9 @@ void BuildKeyboard(SceneContext& ctx) {
     keys->backWays = {{ui->shopPanel, button("CloseShopPanelButton")},
                       {ui->settingsMenu, button("CloseSettingsMenuButton")},
                       {ui->mainMenuPanel, button("CloseMainMenuButton")}};
+    if (GameObject* labels = scene.Find("RocketKeys"))
+        for (std::size_t i = 0; i < labels->transform().childCount(); ++i)
+            keys->rocketKeys.push_back(labels->transform().GetChild(i)->gameObject()->rect());
     keys->pause = button("ShowMainMenuButton");
     keys->undo = button("GetLastMoveButton");
 }
