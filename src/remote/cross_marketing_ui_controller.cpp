@@ -2,7 +2,6 @@
 #include "registry/game_manager.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 #include <utility>
@@ -11,6 +10,7 @@
 
 #include "platform/build_settings.h"
 #include "platform/file_read.h"
+#include "platform/file_write.h"
 #include "platform/http.h"
 #include "platform/json_text.h"
 #include "platform/log.h"
@@ -59,31 +59,6 @@ std::string Describe(const platform::HttpResponse& r) {
     if (r.error != platform::HttpError::None)
         return std::string(platform::HttpErrorName(r.error)) + ": " + r.message;
     return "the server answered " + std::to_string(r.status);
-}
-
-// Written beside the file and moved over it, so that a run that ends half-way leaves the old file or none.
-bool WriteWholeFile(const fs::path& path, const std::string& bytes, std::string& error) {
-    fs::path part = path;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + part.string();
-            std::error_code ec;
-            fs::remove(part, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(part, path, ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(part, ec);
-        return false;
-    }
-    return true;
 }
 
 std::shared_ptr<PixelImage> ToImage(platform::Picture&& picture) {
@@ -350,7 +325,7 @@ Routine CrossMarketingUIController::LoadSteps(CrossMarketingAd ad,
         }
         texture = ToImage(std::move(decoded));
         store.SetString(stampKey, version.updated);
-        if (!cachePath.empty() && !WriteWholeFile(cachePath, png, why))
+        if (!cachePath.empty() && !platform::WriteWholeFile(cachePath, png, why))
             Log::Warning("cross-promotion: the picture of " + shown + " is not cached: " + why);
         Log::Info("cross-promotion: the picture of " + shown + " came from the network");
     }

@@ -292,11 +292,20 @@ TEST_F(CrossMarketing, APictureIsReadFromItsFileWhileItsStampHolds) {
             ->pic->width;
     };
 
+    // A link planted where the picture is written first is removed, never written through.
+    const fs::path victim = dataDir_ / "victim.rc";
+    std::ofstream(victim) << "victim text";
+    fs::create_symlink(victim, fs::path(file) += ".part");
+
     Start(); // first run: downloaded and cached
     ASSERT_TRUE(StepUntil([&] { return Row().size() == 1; }));
     EXPECT_EQ(Requests("/promo/a.png"), 1u);
     EXPECT_TRUE(Log::Contains("came from the network"));
     EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::is_symlink(file));
+    std::ifstream victimIn(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victimIn), {}), "victim text");
+    EXPECT_EQ(Log::Count("rather than writing through it"), 1u);
     EXPECT_EQ(store().GetString("CrossMarketingUIControllerAlpha"), "v1");
 
     Start(); // same stamp, file present: no download
