@@ -406,10 +406,14 @@ SqliteKeyValueStore::ReadSnapshot(const fs::path& file, std::string& why, std::o
     // cannot roll back: a copy of both is opened for writing instead, where it can, and the file itself is
     // left as it was.
     fs::path read = file;
-    ScratchFolder scratch;
+    std::optional<ScratchFolder> scratch;
     int flags = SQLITE_OPEN_READONLY;
-    if (const fs::path journal = Beside(file, "-journal"); SizeOf(journal) > 0 && !scratch.path().empty()) {
-        read = scratch.path() / "copy.db";
+    if (const fs::path journal = Beside(file, "-journal"); SizeOf(journal) > 0) {
+        if (scratch.emplace().path().empty()) {
+            why = "its journal cannot be rolled back: no folder for a copy";
+            return std::nullopt;
+        }
+        read = scratch->path() / "copy.db";
         fs::copy_file(file, read, ec);
         if (!ec) fs::copy_file(journal, Beside(read, "-journal"), ec);
         if (ec) {
