@@ -109,10 +109,8 @@ void BM_DrawnFrameWithParticlesSoftware1080x1920(benchmark::State& state) {
     Level60 level;
     Scene& scene = level.session->scene();
     BoardEffects* fx = BoardEffects::GetInstance();
-    TubeScript* tube = level.session->game()->_currentTubes.front().get();
-    tube->fireLaunchEffect->SetActive(true);
-    tube->rocketHead->SetActive(true);
-    tube->StartRoutine(tube->LaunchThisRocket());
+    TubeScript* tube = level.session->game()->board->inPlay().front().get();
+    tube->Launch();
     fx->RocketLaunched(*tube);
     fx->EmitConfetti();
     level.session->game()->StartRoutine(level.session->game()->GetFeedBack());

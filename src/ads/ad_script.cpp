@@ -70,8 +70,9 @@ bool AdScript::Busy(RoutineHandle handle) const {
 // ---------------------------------------------------------------- start-up
 
 void AdScript::Awake() {
+    // A second manager leaves alone: the object it sits on holds the registry, the settings and more.
     if (_instance && _instance.get() != this) {
-        scene().Destroy(gameObject());
+        scene().Destroy(this);
         return;
     }
     _instance = this;

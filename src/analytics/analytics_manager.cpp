@@ -51,6 +51,11 @@ void AnalyticsManager::CaseOpen(int level, bool isTaked) {
     Send(kSpendVirtualCurrency,
          {{"item_name_case_open", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
 }
+void AnalyticsManager::Spend(const char* item, int level, bool withTaken) {
+    std::vector<AnalyticsParameter> parameters{{item, int64_t{level}}};
+    if (withTaken) parameters.push_back({"isTaked", std::string(YesNo(true))});
+    Send(kSpendVirtualCurrency, std::move(parameters));
+}
 void AnalyticsManager::Refresh(int /*level*/) {
     Send(kSelectContent, {{"content_type", std::string("restart")}});
 }

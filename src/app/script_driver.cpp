@@ -232,7 +232,7 @@ std::vector<ScriptDriver::Placement> ScriptDriver::Placements() const {
             state = "loading";
         placements.push_back({std::move(name), handle, std::move(state), kind});
     };
-    add("Banner", "banner", ads->bannerAd.get(), false, false);
+    add("Banner", "banner", ads->bannerAd.get(), network->IsLoaded(ads->bannerAd.get()), false);
     for (auto& [type, item] : ads->interstitialAds)
         add(InterstitialAdTypesName(type), "interstitial", item.interstitialAd.get(),
             item.interstitialAd && item.interstitialAd->IsLoaded(), item.failedToLoad);
@@ -735,9 +735,9 @@ std::string ScriptDriver::DumpBoard() {
     using nlohmann::json;
     json tubes = json::array();
     GameController* gc = _session->game();
-    if (!gc) return "{\"tubes\":[]}";
-    BallScript* lifted = gc->SelectedBall();
-    for (const auto& t : gc->_currentTubes) {
+    if (!gc || !gc->board) return "{\"tubes\":[]}";
+    BallScript* lifted = gc->board->Lifted();
+    for (const auto& t : gc->board->inPlay()) {
         TubeScript* tube = t.get();
         if (!tube) continue;
         Vec3 p = tube->transform().position();
@@ -751,7 +751,7 @@ std::string ScriptDriver::DumpBoard() {
                       {"position", {r(p.x), r(p.y), r(p.z)}},
                       {"scale", {r(s.x), r(s.y), r(s.z)}},
                       {"balls", balls}};
-        if (lifted && gc->_selectedBallParentTube.get() == tube)
+        if (lifted && gc->board->LiftedFrom() == tube)
             entry["lifted"] = {{"slot", static_cast<int>(tube->_balls.size()) - 1},
                                {"ball", std::string(BallTypeName(lifted->_myType))}};
         tubes.push_back(entry);

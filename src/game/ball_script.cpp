@@ -2,30 +2,8 @@
 
 #include "engine/physics.h"
 #include "game/drop_path.h"
-#include "game/game_controller.h"
-#include "registry/game_manager.h"
 
 namespace vx {
-namespace {
-
-// The bodies of the rockets on the board, and the one whose body holds the point (or an empty rectangle).
-std::vector<Rect> RocketBodies(Vec3 point, Rect& holding) {
-    std::vector<Rect> bodies;
-    holding = {point.x, point.y, 0, 0};
-    GameController* gc = GameManager::Controller();
-    if (!gc) return bodies;
-    for (const auto& t : gc->_currentTubes) {
-        TubeScript* tube = t.get();
-        auto* collider = tube ? tube->gameObject()->GetComponent<BoxCollider2D>() : nullptr;
-        if (!collider) continue;
-        Rect r = collider->WorldBounds();
-        bodies.push_back(r);
-        if (r.Contains(point.xy())) holding = r;
-    }
-    return bodies;
-}
-
-} // namespace
 
 std::string_view BallTypeName(BallType type) {
     static constexpr std::string_view kNames[kBallTypeCount] = {
@@ -42,9 +20,11 @@ void BallScript::Glide(Vec3 target, float seconds) {
     tweens.Move(gameObject(), target, seconds);
 }
 
-void BallScript::Move(Vec3 targetPos) {
-    Rect target;
-    std::vector<Rect> rockets = RocketBodies(targetPos, target);
+void BallScript::Move(Vec3 targetPos, const std::vector<Rect>& rockets) {
+    // The rocket whose body holds the point, or an empty rectangle.
+    Rect target{targetPos.x, targetPos.y, 0, 0};
+    for (const Rect& r : rockets)
+        if (r.Contains(targetPos.xy())) target = r;
     // Clear a rocket's top by a little more than the planet's radius.
     const float clearance = 0.36f * transform().lossyScale().y;
     auto path = std::make_shared<DropPath>(transform().position(), targetPos, target, rockets, clearance);

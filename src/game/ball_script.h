@@ -1,6 +1,8 @@
 #pragma once
 // A ball on the board: its kind and its look; it glides to a point when moved.
 
+#include <vector>
+
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
 #include "puzzle/ball_type.h"
@@ -12,8 +14,8 @@ public:
     BallType _myType = BallType::BluePlanet;
 
     // Stops the ball's tweens and travels to the world point in 0.2 seconds: up over the rockets in the way
-    // and down into the rocket whose slot that is.
-    void Move(Vec3 targetPos);
+    // (their bodies, in the world) and down into the rocket whose slot that is.
+    void Move(Vec3 targetPos, const std::vector<Rect>& rockets);
     // The same in 0.1 seconds: lifting the ball and putting it back.
     void MoveToUp(Vec3 targetPos);
 

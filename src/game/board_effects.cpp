@@ -141,7 +141,7 @@ void BoardEffects::Update() {
 
     // The glow follows the rocket of the lifted planet, breathing slowly.
     if (SpriteRenderer* g = glow.get()) {
-        TubeScript* lifted = gc && gc->SelectedBall() ? gc->_selectedBallParentTube.get() : nullptr;
+        TubeScript* lifted = gc && gc->board ? gc->board->LiftedFrom() : nullptr;
         GameObject* o = g->gameObject();
         if (!lifted) {
             if (o->activeSelf()) o->SetActive(false);

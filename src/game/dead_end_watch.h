@@ -36,12 +36,11 @@ public:
 private:
     enum class Verdict : std::uint8_t { Unknown, Winnable, Dead };
     void Show(bool deadEnd);
-    void PlaceNotice();
 
     // A copy of the component (a template's clone) starts a search of its own.
-    struct Search : core::BoardSearch {
+    struct Search : puzzle::BoardSearch {
         Search() = default;
-        Search(const Search&) : core::BoardSearch() {}
+        Search(const Search&) : puzzle::BoardSearch() {}
         Search& operator=(const Search&) = delete;
     };
     Search _search;

@@ -1,5 +1,6 @@
 #pragma once
-// A tube (a rocket): up to four balls bottom first, its four slot objects, and its own tap handling.
+// A rocket on the board: its planets bottom first in its four slots, the launch it flies off with, and the
+// presses on it, which it hands to the board it belongs to.
 
 #include <cstdint>
 #include <vector>
@@ -9,6 +10,8 @@
 
 namespace vx {
 
+class RocketBoard;
+
 class TubeScript : public ComponentOf<TubeScript> {
 public:
     std::vector<Ref<BallScript>> _balls;
@@ -16,13 +19,12 @@ public:
     bool canClickable = true;
     Ref<GameObject> fireLaunchEffect;
     Ref<GameObject> rocketHead;
-    int32_t myIndex = 0;
-
-    static constexpr int kCapacity = 4;
+    int32_t myIndex = 0;    // its place on the board
+    Ref<RocketBoard> board; // where its presses go
 
     void SetBallPoints();
-    bool IsAllSameBall() const;
-    void ControlAllIsSame();
+    // It completed: the flame and the head show, it takes no press, and it flies off.
+    void Launch();
     Routine LaunchThisRocket();
 
     void Update() override;

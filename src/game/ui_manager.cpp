@@ -4,6 +4,7 @@
 #include "analytics/analytics_manager.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
+#include "game/boosters.h"
 #include "game/game_controller.h"
 #include "pages/web_view_controller.h"
 #include "platform/log.h"
@@ -59,6 +60,16 @@ void StopSound(SoundType t) {
 }
 AdScript* Ads() {
     return AdScript::GetInstance();
+}
+// Closing a page gives the banner back, unless it returns to the first screen: a full-screen page too, under
+// which the banner stays hidden (also after a page over the settings showed it).
+void BannerAfterClosing(const Ref<GameObject>& firstScreen) {
+    AdScript* a = Ads();
+    if (!a) return;
+    if (Up(firstScreen))
+        a->BannerGizle();
+    else
+        a->BannerGoster();
 }
 int CurrentLevel() {
     GameController* gc = GameManager::Controller();
@@ -127,7 +138,7 @@ void UIManager::ShowSettingsMenu() {
 void UIManager::CloseSettingsMenu() {
     Show(mainMenuFirstPanel, true);
     Show(settingsMenu, false);
-    if (AdScript* a = Ads()) a->BannerGoster();
+    BannerAfterClosing(firstScreen);
 }
 
 void UIManager::ShowShopPanel(bool fromMenu) {
@@ -139,7 +150,7 @@ void UIManager::ShowShopPanel(bool fromMenu) {
 }
 
 void UIManager::CloseShopPanel() {
-    if (AdScript* a = Ads()) a->BannerGoster();
+    BannerAfterClosing(firstScreen);
     Show(shopPanel, false);
     if (!shopPanelShowedFromMenu) {
         TapsUnblocked();
@@ -161,11 +172,17 @@ void UIManager::ShowStageCompletedPanel() {
     PlayMusicOrSound(SoundType::BackgroundMusic, true);
     TapsBlocked();
     if (AnimationController* a = AnimationController::GetInstance()) a->PlayGoldAnimation();
-    std::size_t chosen;
-    if (PlayerData::_giftValue >= 100)
-        chosen = giftButtons.empty() ? 0 : giftButtons.size() - 1;
-    else
-        chosen = static_cast<std::size_t>(Random::Range(0, 4));
+    // The bonus kept for a full gift bar, or one of the others at random.
+    const std::vector<const BoosterRow*> bonuses = BoostersOffered(Offer::LevelBonus);
+    std::vector<std::size_t> atRandom;
+    std::size_t chosen = giftButtons.size();
+    for (std::size_t i = 0; i < bonuses.size(); ++i)
+        if (!bonuses[i]->whenGiftBarFull)
+            atRandom.push_back(i);
+        else if (PlayerData::_giftValue >= 100)
+            chosen = i;
+    if (PlayerData::_giftValue < 100 && !atRandom.empty())
+        chosen = atRandom[static_cast<std::size_t>(Random::Range(0, static_cast<int>(atRandom.size())))];
     for (std::size_t i = 0; i < giftButtons.size(); ++i)
         Show(giftButtons[i], false);
     if (chosen < giftButtons.size()) Show(giftButtons[chosen], true);
@@ -196,7 +213,6 @@ bool UIManager::CoversLevel() const {
 void UIManager::ShowGift() {
     Show(giftImageClosed, false);
     Show(giftImageOpened, true);
-    ShowObjectOf(giftVideoForGiftButton, false);
     Show(noThanksButton, false);
 }
 

@@ -18,7 +18,6 @@ namespace vx::scene {
 namespace {
 
 constexpr Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1};
-constexpr int kLevelWord = 22;
 
 std::string PlanetSprite(int kind) {
     return "planet/0/" + std::to_string(kind);
@@ -48,7 +47,7 @@ void FirstScreenLevel::Write() {
     Text* label = gameObject()->GetComponent<Text>();
     if (!label) return;
     LanguageScript* ls = LanguageScript::GetInstance();
-    std::string word = ls ? ls->GetWord(ls->_currentLanguageNumber, kLevelWord) : std::string("LEVEL");
+    std::string word = ls ? std::string(ls->Text(Word::Level)) : std::string("LEVEL");
     // The level PLAY starts: the level controller's, which moves on with every win, not the one read at
     // start-up.
     GameController* gc = GameManager::Controller();

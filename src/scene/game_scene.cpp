@@ -66,7 +66,11 @@ void BuildGameScene(Scene& scene) {
     ctx.scene = &scene;
     ctx.canvas = &canvasObject->transform();
     ctx.templates = &templates->transform();
-    ctx.game = scene.CreateObject("GameController")->AddComponent<GameController>();
+    GameObject* level = scene.CreateObject("GameController");
+    ctx.game = level->AddComponent<GameController>();
+    ctx.board = level->AddComponent<RocketBoard>();
+    ctx.game->board = ctx.board;
+    ctx.board->level = ctx.game;
     ctx.ui = canvasObject->AddComponent<UIManager>();
     ctx.animations = scene.CreateObject("AnimationController")->AddComponent<AnimationController>();
     ctx.settings = settings;

@@ -73,15 +73,14 @@ BallScript* BuildBall(SceneContext& ctx, int skin, int kind) {
 } // namespace
 
 void BuildTemplates(SceneContext& ctx) {
-    GameController* gc = ctx.game;
-    gc->_tubeTemplate = BuildTube(ctx);
+    RocketBoard* board = ctx.board;
+    board->rocketTemplate = BuildTube(ctx);
     for (int skin = 0; skin < art::kPlanetSkinCount; ++skin) {
         BallTypes set;
         for (int kind = 0; kind < kBallTypeCount; ++kind)
             set._ballTemplates.push_back(BuildBall(ctx, skin, kind));
-        gc->_ballTemplatesNew.push_back(std::move(set));
+        board->planetSets.push_back(std::move(set));
     }
-    gc->_ballTemplates = gc->_ballTemplatesNew[0]._ballTemplates;
 
     // The coin that flies to the gold counter.
     GameObject* coin = MakeNode(ctx.canvas, "GoldCoin", {0.5f, 0.5f}, {0, 0}, {72, 72});

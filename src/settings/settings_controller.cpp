@@ -107,7 +107,7 @@ void SettingsController::ChangeSettingByValue(const std::string& buttonName) {
         }
     }
     if (LanguageScript* ls = LanguageScript::GetInstance()) {
-        if (Text* t = _currentLanguageText.get()) t->text = ls->GetWord(ls->_currentLanguageNumber, 0);
+        if (Text* t = _currentLanguageText.get()) t->text = std::string(ls->Text(Word::LanguageName));
         _selectedLanguageIndex = ls->_currentLanguageNumber;
     }
 }
@@ -158,8 +158,8 @@ Routine SettingsController::NotificationControl() {
 
 void SettingsController::SendNotificationAndroid() {
     LanguageScript* ls = LanguageScript::GetInstance();
-    std::string first = ls ? ls->GetWord(ls->_currentLanguageNumber, 23) : std::string();
-    std::string second = ls ? ls->GetWord(ls->_currentLanguageNumber, 24) : std::string();
+    std::string first = ls ? std::string(ls->Text(Word::FirstReminder)) : std::string();
+    std::string second = ls ? std::string(ls->Text(Word::SecondReminder)) : std::string();
     ServiceLog::Record("notifications", "Reschedule", {first, second});
     platform::Notifications* n = GameManager::Platform().notifications;
     if (!n) {

@@ -3,7 +3,11 @@
 
 #include "ads/ad_script.h"
 #include "engine/routine.h"
+#include "languages/language_script.h"
 #include "platform/build_settings.h"
+#include "platform/local/local_ads.h"
+#include "registry/game_manager.h"
+#include "settings/settings_controller.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -225,6 +229,63 @@ TEST_F(Ads, TheBannerShowsOnlyWhenAskedAndAllowedAndARetriedOneStaysHidden) {
     AdScript::canShowBannerAd = false;
     AdScript::BannerGoster();
     EXPECT_TRUE(overlays.empty());
+}
+
+// A second ad manager (a scene that holds two) leaves at once, and takes nothing else with it: the object it
+// shares with the registry, the settings and the word table stays, and so does the first manager.
+TEST_F(Ads, ASecondManagerDestroysOnlyItself) {
+    Launch();
+    AdScript* first = AdScript::GetInstance();
+    GameObject* shared = first->gameObject();
+    Ref<AdScript> second(shared->AddComponent<AdScript>());
+    Frames(1);
+    EXPECT_FALSE(second);
+    ASSERT_TRUE(Ref<GameObject>(shared));
+    EXPECT_EQ(AdScript::GetInstance(), first);
+    EXPECT_EQ(shared->GetComponent<AdScript>(), first);
+    for (Component* c : {static_cast<Component*>(GameManager::GetInstance()),
+                         static_cast<Component*>(SettingsController::GetInstance()),
+                         static_cast<Component*>(LanguageScript::GetInstance())}) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->gameObject(), shared);
+    }
+    ASSERT_NE(game(), nullptr);
+    game()->GameStart();
+    Frames(1);
+    EXPECT_FALSE(rockets().inPlay().empty());
+}
+
+// The network's interstitial cap, at its edges: no fill in a run's first two minutes, then one fill per 90
+// seconds after an interstitial was shown; rewarded advertisements neither count nor wait.
+TEST(InterstitialCap, FillsFromTheQuietStartOnAndOncePerGapAfterAnInterstitialShows) {
+    platform::OverlayStack overlays;
+    platform::LocalAdSettings settings; // test mode: every load is decided in the pump that follows it
+    LocalAdNetwork network(settings, &overlays);
+    std::shared_ptr<platform::InterstitialAd> interstitial = network.CreateInterstitial("interstitial");
+    std::shared_ptr<platform::RewardedAd> rewarded = network.CreateRewarded("rewarded");
+    const auto fillsAt = [&](auto& ad, double seconds) {
+        ad->Load({});
+        network.Pump(seconds);
+        return ad->IsLoaded();
+    };
+    const auto showAndClose = [&](auto& ad, double seconds) {
+        ad->Show();
+        network.Pump(seconds);
+        ASSERT_TRUE(network.Decide(ad.get(), Outcome::Close));
+        network.Pump(seconds);
+    };
+    EXPECT_FALSE(fillsAt(interstitial, 0));
+    EXPECT_FALSE(fillsAt(interstitial, 119.9));
+    EXPECT_TRUE(fillsAt(interstitial, 120));
+    showAndClose(interstitial, 120);
+    EXPECT_FALSE(fillsAt(interstitial, 209.9));
+    EXPECT_TRUE(fillsAt(interstitial, 210));
+    showAndClose(interstitial, 210);
+    // A rewarded advertisement fills within the gap, and showing it starts no gap of its own.
+    ASSERT_TRUE(fillsAt(rewarded, 250));
+    showAndClose(rewarded, 250);
+    EXPECT_FALSE(fillsAt(interstitial, 299.9));
+    EXPECT_TRUE(fillsAt(interstitial, 300));
 }
 
 } // namespace

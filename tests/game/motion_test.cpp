@@ -41,7 +41,7 @@ bool Hits(Vec3 centre, float radius, const Rect& r) {
 
 TEST_F(Motion, ADropGoesOverTheRocketBetweenAndFallsInFromAboveInTheRulesTime) {
     Lift("Tube0");
-    BallScript* ball = game()->SelectedBall();
+    BallScript* ball = game()->board->Lifted();
     ASSERT_NE(ball, nullptr);
     const Rect between = Body("Tube1"), target = Body("Tube2");
     const Vec3 slot = Tube("Tube2")->ballPoints[0]->transform().position();

@@ -37,11 +37,11 @@ TEST_F(Play, TapsLiftDropAndReturnBalls) {
     // A first tap on an empty tube lifts nothing; the next tap is a first tap again.
     ASSERT_TRUE(Tap("Tube2"));
     EXPECT_EQ(Sounds("TubeClick"), 1u);
-    EXPECT_EQ(game()->SelectedBall(), nullptr);
+    EXPECT_EQ(rockets().Lifted(), nullptr);
 
     // Lift: the top ball hangs 0.7 above the top slot.
     ASSERT_TRUE(Tap("Tube0"));
-    BallScript* lifted = game()->SelectedBall();
+    BallScript* lifted = rockets().Lifted();
     ASSERT_NE(lifted, nullptr);
     Frames(10);
     TubeScript* t0 = Tube("Tube0");
@@ -49,26 +49,26 @@ TEST_F(Play, TapsLiftDropAndReturnBalls) {
 
     // A full tube sends it back, recording nothing.
     ASSERT_TRUE(Tap("Tube1"));
-    EXPECT_EQ(game()->SelectedBall(), nullptr);
+    EXPECT_EQ(rockets().Lifted(), nullptr);
     EXPECT_EQ(Sounds("TubeSecondClick"), 1u);
     Frames(15);
     EXPECT_NEAR(lifted->transform().position().y, t0->ballPoints[3]->transform().position().y, 1e-4);
-    EXPECT_TRUE(game()->_lastMoves.empty());
+    EXPECT_TRUE(history().empty());
 
     // Onto the empty tube: recorded (0 -> 2, not won).
     MoveBall("Tube0", "Tube2");
     EXPECT_EQ(Kinds("Tube2"), std::vector<int>{b_});
-    ASSERT_EQ(game()->_lastMoves.size(), 1u);
-    EXPECT_EQ(game()->_lastMoves[0].from, 0);
-    EXPECT_EQ(game()->_lastMoves[0].where, 2);
-    EXPECT_FALSE(game()->_lastMoves[0].isWonMove);
+    ASSERT_EQ(history().size(), 1u);
+    EXPECT_EQ(history()[0].move.from, 0);
+    EXPECT_EQ(history()[0].move.to, 2);
+    EXPECT_FALSE(history()[0].launched);
 
     // Onto another kind: back, nothing recorded. Its own tube: back as well.
     MoveBall("Tube0", "Tube2");
     EXPECT_EQ(Kinds("Tube0"), (std::vector<int>{a_, a_, a_}));
     MoveBall("Tube0", "Tube0");
     EXPECT_EQ(Kinds("Tube0"), (std::vector<int>{a_, a_, a_}));
-    EXPECT_EQ(game()->_lastMoves.size(), 1u);
+    EXPECT_EQ(history().size(), 1u);
     EXPECT_EQ(Sounds("TubeSecondClick"), 4u);
 }
 
@@ -87,9 +87,9 @@ TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
 
     // Undo while a ball is lifted: the lifted ball goes home first and is never in two tubes.
     ASSERT_TRUE(Tap("Tube1"));
-    ASSERT_NE(game()->SelectedBall(), nullptr);
+    ASSERT_NE(rockets().Lifted(), nullptr);
     ASSERT_TRUE(Tap("GetLastMoveButton"));
-    EXPECT_EQ(game()->SelectedBall(), nullptr);
+    EXPECT_EQ(rockets().Lifted(), nullptr);
     EXPECT_EQ(Kinds("Tube0"), (std::vector<int>{a_, a_, a_, b_}));
     EXPECT_TRUE(Kinds("Tube2").empty());
     EXPECT_EQ(Kinds("Tube1"), (std::vector<int>{a_, b_, b_, b_}));
@@ -107,16 +107,15 @@ TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
     MoveBall("Tube0", "Tube2"); // Tube0 AAA, Tube2 B
     MoveBall("Tube2", "Tube1"); // no: Tube1 is full; goes back
     EXPECT_EQ(Kinds("Tube2"), std::vector<int>{b_});
-    game()->_lastMoves.clear();
     // Tube1 = A B B B: move its Bs onto Tube2, then A onto Tube0 (which completes Tube0: A A A A).
     MoveBall("Tube1", "Tube2");
     MoveBall("Tube1", "Tube2");
     MoveBall("Tube1", "Tube2"); // Tube2 = B B B B: complete, launches
-    ASSERT_FALSE(game()->_lastMoves.empty());
-    EXPECT_TRUE(game()->_lastMoves.back().isWonMove);
-    auto before = game()->_lastMoves.size();
+    ASSERT_FALSE(history().empty());
+    EXPECT_TRUE(history().back().launched);
+    auto before = history().size();
     game()->GetLastMove();
-    EXPECT_EQ(game()->_lastMoves.size(), before);
+    EXPECT_EQ(history().size(), before);
 }
 
 TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
@@ -129,7 +128,7 @@ TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
     EXPECT_TRUE(Visible("_feedbackImage"));
     EXPECT_EQ(Sounds("TubeCompletedLaunch"), 1u);
     EXPECT_EQ(ServiceLog::Count("haptic", "GeneralInGame.LevelUp"), 1u);
-    EXPECT_EQ(game()->_currentTubes.size(), 2u);
+    EXPECT_EQ(rockets().inPlay().size(), 2u);
     Seconds(2.1);
     EXPECT_EQ(scene().CountNamed("Tube2"), 0u); // launched and gone after 2 seconds
     EXPECT_FALSE(Visible("_feedbackImage"));
@@ -154,7 +153,7 @@ TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
     ASSERT_TRUE(Tap("noThanksButton"));
     EXPECT_FALSE(Visible("stageCompletePanel"));
     EXPECT_EQ(game()->_levelText->text, "LEVEL 2");
-    EXPECT_EQ(game()->_currentTubes.size(), 5u);
+    EXPECT_EQ(rockets().inPlay().size(), 5u);
 }
 
 TEST_F(Play, RewardsByLevelAndTheirFollowUps) {
@@ -261,28 +260,39 @@ TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
     PlayLevel(2); // 5 tubes
     ASSERT_TRUE(Tap("_addExtraTubeButton"));
     ASSERT_TRUE(WatchAd());
-    ASSERT_EQ(game()->_currentTubes.size(), 6u);
+    ASSERT_EQ(rockets().inPlay().size(), 6u);
     TubeScript* extra = Tube("TubeExtra");
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->myIndex, 5);
-    EXPECT_FALSE(game()->_addExtraTubeButton->enabled());
-    // Two rows of three, as far apart as the board's own rows (further, the lower row slid behind the
-    // booster buttons), every tube at the board's scale.
+    EXPECT_FALSE(game()->BoosterControl(BoosterId::ExtraRocket)->enabled());
+    // Two rows of three, 3.7 apart; the board's own tubes keep their 0.9, the extra one the template's size.
     const float xs[] = {-1.7f, 0, 1.7f};
     for (std::size_t i = 0; i < 6; ++i) {
-        const Transform& t = game()->_currentTubes[i]->transform();
+        const Transform& t = rockets().inPlay()[i]->transform();
         EXPECT_NEAR(t.position().x, xs[i % 3], 1e-4);
-        EXPECT_NEAR(t.position().y, i < 3 ? 1.3f : 1.3f - 3.3f, 1e-4);
-        EXPECT_FLOAT_EQ(t.localScale().x, 0.9f) << "tube " << i;
+        EXPECT_NEAR(t.position().y, i < 3 ? 1.3f : 1.3f - 3.7f, 1e-4);
+        EXPECT_FLOAT_EQ(t.localScale().x, i < 5 ? 0.9f : 1.0f) << "tube " << i;
     }
     // A ball can go into it, and undo finds it by its number.
     std::vector<int> before = Kinds("Tube0");
     MoveBall("Tube0", "TubeExtra");
     ASSERT_EQ(extra->_balls.size(), 1u);
-    EXPECT_EQ(game()->_lastMoves.back().where, 5);
+    EXPECT_EQ(history().back().move.to, 5);
     ASSERT_TRUE(Tap("GetLastMoveButton"));
     EXPECT_TRUE(extra->_balls.empty());
     EXPECT_EQ(Kinds("Tube0"), before);
+
+    // On a 13-tube board: two rows of seven, 3.7 apart, every tube at 0.8.
+    PlayLevel(60);
+    ASSERT_TRUE(Tap("_addExtraTubeButton"));
+    ASSERT_TRUE(WatchAd());
+    ASSERT_EQ(rockets().inPlay().size(), 14u);
+    for (std::size_t i = 0; i < 14; ++i) {
+        const Transform& t = rockets().inPlay()[i]->transform();
+        EXPECT_NEAR(t.position().x, -1.9f + static_cast<float>(i % 7) * 3.8f / 6, 1e-4) << "tube " << i;
+        EXPECT_NEAR(t.position().y, i < 7 ? 1.3f : 1.3f - 3.7f, 1e-4) << "tube " << i;
+        EXPECT_FLOAT_EQ(t.localScale().x, 0.8f) << "tube " << i;
+    }
 }
 
 } // namespace

@@ -43,10 +43,7 @@ protected:
         Text* t = o ? o->GetComponent<Text>() : nullptr;
         return t ? t->text : "<no label " + name + ">";
     }
-    std::string Word(int number) {
-        LanguageScript* ls = LanguageScript::GetInstance();
-        return ls->GetWord(ls->_currentLanguageNumber, number);
-    }
+    std::string WordOf(Word word) { return std::string(LanguageScript::GetInstance()->Text(word)); }
     void OpenSettings() {
         ASSERT_TRUE(Tap("FirstScreenSettingsButton")) << "no settings button on the first screen";
     }
@@ -183,9 +180,9 @@ TEST_F(Settings, RemindersStayAheadWhileTheGameRunsAndFollowTheLanguage) {
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[0].channel, "Vexilor");
     EXPECT_EQ(pending[0].content.title, "Vexilor");
-    EXPECT_EQ(pending[0].content.text, Word(23));
+    EXPECT_EQ(pending[0].content.text, WordOf(Word::FirstReminder));
     EXPECT_EQ(pending[0].content.fireTime, now_ + 5min);
-    EXPECT_EQ(pending[1].content.text, Word(24));
+    EXPECT_EQ(pending[1].content.text, WordOf(Word::SecondReminder));
     EXPECT_EQ(pending[1].content.fireTime, now_ + 480min);
 
     // Every 40 seconds both move ahead again, so the first never falls due while the game runs.

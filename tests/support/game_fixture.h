@@ -60,6 +60,9 @@ protected:
     }
 
     GameController* game() { return session_->game(); }
+    // The board of the level in play, in the scene, and its moves so far.
+    RocketBoard& rockets() { return *game()->board; }
+    const std::vector<puzzle::PlayedMove>& history() { return rockets().board().history(); }
     UIManager* ui() { return session_->ui(); }
     Scene& scene() { return session_->scene(); }
     platform::KeyValueStore& store() { return session_->store(); }
