@@ -447,7 +447,8 @@ TEST_F(SqliteStoreTest, NoUsablePathRunsFromMemory) {
             if (Log::Count("memory only") != 1 || Log::Lines().size() != 1) result += "not one log line; ";
             if (LogLineWith("memory only").find(file.string()) == std::string::npos)
                 result += "path not logged; ";
-            if (file.string().size() > 500 && !Log::Contains("and SQLite takes at most"))
+            if (file.string().size() > 500 &&
+                !Log::Contains("that SQLite takes; a data folder with a shorter path is needed"))
                 result += "the path's length not named; ";
             for (int32_t i = 0; i < 300; ++i)
                 store->SetInt("Level", i);
@@ -707,7 +708,7 @@ TEST_F(SqliteStoreTest, LinksPlantedAtTheStoresNamesAreNeverWrittenThrough) {
         const char* line;
     };
     const Case cases[] = {
-        {"the store itself", "vexilor.db", "the store is not written through links: moved the link aside"},
+        {"the store itself", "vexilor.db", "which the store is not written through: moved the link aside to"},
         {"the good copy", "vexilor.db.good", "removed it rather than writing through it"},
         {"the values left waiting", "vexilor.db.waiting", "removed it rather than writing through it"},
         {"the store's log", "vexilor.db-wal", "removed it rather than writing through it"},
@@ -738,6 +739,7 @@ TEST_F(SqliteStoreTest, LinksPlantedAtTheStoresNamesAreNeverWrittenThrough) {
         EXPECT_EQ(LevelIn(file), 10);
         EXPECT_EQ(LevelIn(folder / "vexilor.db.good"), 10);
         EXPECT_EQ(Log::Count(c.line), 1u) << LogLineWith("store:");
+        EXPECT_EQ(Log::Count("store:"), 1u) << LogLineWith("store:");
     }
 }
 

@@ -232,9 +232,11 @@ void SqliteKeyValueStore::RefuseLinks() {
     if (std::string target; IsLink(_path, &target)) {
         fs::path aside;
         std::error_code ec;
+        // Said with what the start then finds in its place.
         if (MoveAside(_path, aside, ec, "link"))
-            Log::Error("store: " + _path.string() + " was a link to " + Printable(target) +
-                       "; the store is not written through links: moved the link aside to " + aside.string());
+            _linkAside = _path.string() + " was a link to " + Printable(target) +
+                         ", which the store is not written through: moved the link aside to " +
+                         aside.string();
         else
             Log::Error("store: " + _path.string() + " is a link to " + Printable(target) +
                        " and cannot be moved aside (" + ec.message() + ")");
@@ -264,13 +266,16 @@ void SqliteKeyValueStore::OpenAtStart(std::chrono::milliseconds busyTimeout) {
         if (_cache.empty() && Exists(GoodCopyPath())) {
             // An emptied or deleted file starting over would lose everything, and then overwrite the copy.
             std::string copyWhy;
+            const std::string found =
+                !_linkAside.empty() ? _linkAside : where + (missing ? " was missing" : " was empty");
             if (const std::optional<std::size_t> restored = RestoreGoodCopy(copyWhy))
-                Log::Error("store: " + where + (missing ? " was missing" : " was empty") + "; restored " +
-                           std::to_string(*restored) + " values from the last good copy, " +
-                           GoodCopyPath().string());
+                Log::Error("store: " + found + "; restored " + std::to_string(*restored) +
+                           " values from the last good copy, " + GoodCopyPath().string());
             else
-                Log::Error("store: " + where + (missing ? " was missing" : " was empty") +
-                           " and its last good copy cannot be used (" + copyWhy + "); a fresh store starts");
+                Log::Error("store: " + found + " and its last good copy cannot be used (" + copyWhy +
+                           "); a fresh store starts");
+        } else if (!_linkAside.empty()) {
+            Log::Error("store: " + _linkAside + "; a fresh store starts");
         }
         WriteLeftWaiting();
         KeepGoodCopyAtOpen();

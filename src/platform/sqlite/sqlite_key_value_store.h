@@ -158,6 +158,8 @@ private:
     std::function<bool()> _makeRoom;
     int _lastRc = 0;                                // of the last statement that failed
     std::filesystem::file_time_type _fileChangedAt; // when the file last changed before this run opened it
+    std::string
+        _linkAside; // what RefuseLinks did with a link at the file, said with what stands in its place
     std::chrono::steady_clock::time_point _born = std::chrono::steady_clock::now();
 
     std::chrono::milliseconds _openTimeout = kDefaultOpenTimeout;

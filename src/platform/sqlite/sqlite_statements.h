@@ -37,9 +37,9 @@ inline std::string PathTooLong(const std::filesystem::path& file) {
     std::error_code ec;
     const std::size_t length = std::filesystem::absolute(file, ec).string().size() + std::strlen("-journal");
     if (!vfs || length <= static_cast<std::size_t>(vfs->mxPathname)) return {};
-    return "with its side files' names the path is " + std::to_string(length) +
-           " bytes long, and SQLite takes at most " + std::to_string(vfs->mxPathname) +
-           "; a data folder with a shorter path keeps the game";
+    return "its path, with its side files' names, is " + std::to_string(length) +
+           " bytes long, longer than the " + std::to_string(vfs->mxPathname) +
+           " that SQLite takes; a data folder with a shorter path is needed";
 }
 
 // On a disk that is nearly full the write-ahead log is checkpointed every few pages and cut back to
