@@ -103,8 +103,8 @@ void Wander(GameSession& session, int moves, std::mt19937_64& random, BotReport&
                 if (board.CanMove({s, t}) && !board.Launches({s, t})) legal.push_back({s, t});
         if (legal.empty()) break;
         const puzzle::Move m = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
-        TubeScript* from = gc->board->Rocket(m.from);
-        TubeScript* to = gc->board->Rocket(m.to);
+        Rocket* from = gc->board->RocketAt(m.from);
+        Rocket* to = gc->board->RocketAt(m.to);
         if (!from || !to) break;
         GameObject* a = from->gameObject();
         GameObject* b = to->gameObject();
@@ -158,7 +158,7 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
         // Solve the board as it stands and replay the moves as taps on the rockets by name.
         std::vector<std::string> names;
         for (int place = 0; place < gc->board->board().rocketCount(); ++place) {
-            TubeScript* t = gc->board->Rocket(place);
+            Rocket* t = gc->board->RocketAt(place);
             names.push_back(t ? t->gameObject()->name() : std::string());
         }
         puzzle::SolverResult plan = puzzle::SolveBoard(gc->board->board(), {2000000});

@@ -29,7 +29,7 @@ bool Up(const Ref<GameObject>& o) {
 }
 
 bool Won(const GameController& gc) {
-    const int k = gc.createTubeCount - gc.emptyTubeCount;
+    const int k = gc.rocketsDealt - gc.emptyRockets;
     return k > 0 && gc._stageWinCount >= k;
 }
 
@@ -119,7 +119,7 @@ std::vector<Control> ControlsOf(GameSession& session) {
         controls.push_back(std::move(c));
     }
     if (GameController* gc = GameManager::Controller(); gc && gc->board)
-        for (TubeScript* tube : gc->board->PressableRockets()) {
+        for (Rocket* tube : gc->board->PressableRockets()) {
             Control c;
             c.name = tube->gameObject()->name();
             c.screen = *GameSession::ScreenPointOf(scene, tube->gameObject());
@@ -217,7 +217,7 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
                           "the clock went from " + *before + " to " + t->text + " under the " + screen);
         _coveredClock = t->text;
     }
-    if (!gc->_canTimerPlay) {
+    if (!gc->_clockRunning) {
         // And the other way round: a level in play in plain view runs its clock.
         if (gc->LevelInPlay() && screen.empty())
             return Broken("clock", "the clock stands still on a level in play in plain view");

@@ -246,7 +246,7 @@ std::optional<std::string> Monkey::GoodMove(const std::vector<const Control*>& t
     const puzzle::SolverResult plan = puzzle::SolveBoard(gc->board->board(), {20000});
     if (!plan.solved || plan.moves.empty()) return std::nullopt;
     auto name = [&](int place) {
-        TubeScript* t = gc->board->Rocket(place);
+        Rocket* t = gc->board->RocketAt(place);
         return t ? t->gameObject()->name() : std::string();
     };
     const std::string from = name(plan.moves[0].from);

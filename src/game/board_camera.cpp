@@ -6,7 +6,7 @@
 #include "engine/physics.h"
 #include "game/game_controller.h"
 #include "game/hud.h"
-#include "game/tube_script.h"
+#include "game/rocket.h"
 #include "registry/game_manager.h"
 
 namespace vx {
@@ -17,11 +17,11 @@ constexpr float kTopSlotY = 0.85f, kLift = 0.7f, kBallRadius = 0.28f, kBodyHalfH
 
 } // namespace
 
-Rect BoardCamera::BoardBounds(const std::vector<Ref<TubeScript>>& tubes) {
+Rect BoardCamera::BoardBounds(const std::vector<Ref<Rocket>>& tubes) {
     bool any = false;
     float left = 0, right = 0, bottom = 0, top = 0;
     for (const auto& t : tubes) {
-        TubeScript* tube = t.get();
+        Rocket* tube = t.get();
         if (!tube) continue;
         auto* collider = tube->gameObject()->GetComponent<BoxCollider2D>();
         const Vec3 p = tube->transform().position();
@@ -82,7 +82,7 @@ void BoardCamera::Fit() {
     // target; then it takes the margins, as far as it needs and no further.
     float narrowest = 0;
     for (const auto& t : gc->board->inPlay())
-        if (TubeScript* tube = t.get())
+        if (Rocket* tube = t.get())
             if (auto* c = tube->gameObject()->GetComponent<BoxCollider2D>())
                 narrowest = narrowest > 0 ? std::min(narrowest, c->WorldBounds().w) : c->WorldBounds().w;
     // Aim a little over the least, so that rounding never takes a rocket under it.

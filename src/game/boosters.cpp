@@ -79,17 +79,17 @@ void RequestBooster(GameController& level, BoosterId id) {
         Grant(level, row);
         return;
     }
-    AdScript* ads = AdScript::GetInstance();
+    AdManager* ads = AdManager::GetInstance();
     if (!ads) {
         Log::Warning("game: no ad manager in the scene; the reward is not granted");
         return;
     }
     Ref<GameController> self(&level);
-    ads->ShowRewardedAdWithClosedParamater([] { AdScript::RewardedVideoIsCompleted(); },
-                                           [self, &row] {
-                                               if (GameController* g = self.get()) Grant(*g, row);
-                                           },
-                                           *row.placement);
+    ads->ShowRewarded([] { AdManager::MarkRewardEarned(); },
+                      [self, &row] {
+                          if (GameController* g = self.get()) Grant(*g, row);
+                      },
+                      *row.placement);
 }
 
 namespace grants {
@@ -99,19 +99,19 @@ void Restart(GameController& level) {
 }
 
 void Undo(GameController& level) {
-    level.GetLastMove();
+    level.Undo();
 }
 
 void ExtraTime(GameController& level) {
-    level.Add60Second();
+    level.AddMinute();
 }
 
 void ExtraRocket(GameController& level) {
-    level.AddExtraTube();
+    level.AddExtraRocket();
 }
 
 void Revive(GameController& level) {
-    level.Add60SecondSameGame();
+    level.Revive();
 }
 
 void BonusGold(GameController& level) {
@@ -126,11 +126,11 @@ void DoubleGold(GameController& level) {
 }
 
 void NextLevelRocket(GameController& level) {
-    KeepForNextLevel(level, BoosterId::NextLevelRocket, level.extraTubeCount, &UIManager::tubeImage);
+    KeepForNextLevel(level, BoosterId::NextLevelRocket, level.extraRocketsNext, &UIManager::tubeImage);
 }
 
 void NextLevelTime(GameController& level) {
-    KeepForNextLevel(level, BoosterId::NextLevelTime, level.extraTimeCount, &UIManager::timeImage);
+    KeepForNextLevel(level, BoosterId::NextLevelTime, level.extraTimeNext, &UIManager::timeImage);
 }
 
 void GiftChest(GameController& level) {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 
 namespace vx {
 

@@ -58,7 +58,7 @@ void DeadEndWatch::Rewind() {
     GameController* gc = GameManager::Controller();
     if (!gc || !gc->board || !_deadEnd) return;
     const std::vector<puzzle::PlayedMove>& moves = gc->board->board().history();
-    // A launched tube cannot come back: the rewind stops after the last move that launched one.
+    // A launched rocket cannot come back: the rewind stops after the last move that launched one.
     std::size_t floor = 0;
     for (std::size_t i = 0; i < moves.size(); ++i)
         if (moves[i].launched) floor = i + 1;
@@ -70,7 +70,7 @@ void DeadEndWatch::Rewind() {
         }
     while (moves.size() > target) {
         const std::size_t before = moves.size();
-        gc->GetLastMove();
+        gc->Undo();
         if (moves.size() == before) break;
     }
 }

@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "analytics/analytics_manager.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
 #include "game/ui_manager.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/log.h"
 #include "player/player_data.h"
 #include "puzzle/level_table.h"
 #include "registry/game_manager.h"
 #include "settings/settings_controller.h"
+#include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
 
 namespace vx {
 
@@ -56,7 +56,7 @@ void GameController::ShowGold() {
 }
 
 void GameController::Start() {
-    LanguageScript::changeLanguageDelegate.Add(this, [this] { ChangeLevelLanguage(); });
+    Localizer::languageChanged.Add(this, [this] { ChangeLevelLanguage(); });
     ShowGold();
     _currentLevel = PlayerData::_level;
     _progressRead = true;
@@ -68,13 +68,13 @@ int32_t GameController::LevelToPlay() const {
 }
 
 void GameController::Update() {
-    if (_canTimerPlay) Timer();
+    if (_clockRunning) TickClock();
 }
 
 void GameController::WriteLevelLabel() {
     Text* label = _levelText.get();
     if (!label) return;
-    LanguageScript* ls = LanguageScript::GetInstance();
+    Localizer* ls = Localizer::GetInstance();
     std::string word = ls ? std::string(ls->Text(Word::Level)) : std::string("LEVEL");
     label->text = word + " " + std::to_string(_currentLevel);
 }
@@ -84,7 +84,7 @@ void GameController::ChangeLevelLanguage() {
 }
 
 bool GameController::LevelWon() const {
-    const int k = createTubeCount - emptyTubeCount;
+    const int k = rocketsDealt - emptyRockets;
     return k > 0 && _stageWinCount >= k;
 }
 
@@ -99,57 +99,57 @@ void GameController::GameStart() {
     StopRoutine(_panelRoutine);
     _panelRoutine = {};
     _timedOut = false;
-    if (AdScript* ads = AdScript::GetInstance()) ads->BannerGoster();
+    if (AdManager* ads = AdManager::GetInstance()) ads->ShowBanner();
     AnalyticsManager::LevelStart(_currentLevel);
     if (UIManager* ui = GameManager::Screens()) ui->CloseFirstScreenPanel();
     if (RocketBoard* b = board.get()) b->Clear();
     _stageWinCount = 0;
-    _timeSecondForTube = 30; // a new board earns its extra-tube hint afresh, after a time-out too
+    _secondsToRocketHint = 30; // a new board earns its extra-rocket hint afresh, after a time-out too
     WriteLevelLabel();
     CreateRandomTubesByLevel();
-    _canTimerPlay = true;
+    _clockRunning = true;
 }
 
 void GameController::Restart() {
     // The rockets of a won level have launched: there is no board left to deal again.
     if (LevelWon()) return;
     AnalyticsManager::Refresh(_currentLevel);
-    if (AdScript* ads = AdScript::GetInstance()) ads->InsterstitialGoster(InterstitialAdTypes::Refresh);
-    VibratorManager::InGameUI::PauseButtonVibration();
+    if (AdManager* ads = AdManager::GetInstance()) ads->ShowInterstitial(InterstitialAdTypes::Refresh);
+    HapticFeedback::PauseButton();
     if (RocketBoard* b = board.get()) b->Clear();
     CreateRandomTubesByLevel();
     for (const BoosterRow& row : kBoosters)
         if (row.oncePerBoard) SetBoosterUsable(row.id, true);
-    _timeSecondForTube = 30;
+    _secondsToRocketHint = 30;
     _stageWinCount = 0;
-    _timeSecond = _maxTime;
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_maxTime);
+    _secondsLeft = _levelSeconds;
+    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_levelSeconds);
 }
 
-void GameController::BlockTubesClick() {
+void GameController::BlockRockets() {
     if (RocketBoard* b = board.get()) b->SetPressable(false);
 }
 
-void GameController::OpenBlockTubesClick() {
+void GameController::UnblockRockets() {
     if (RocketBoard* b = board.get()) b->SetPressable(true);
 }
 
-void GameController::Timer() {
-    _secondControl += scene().clock().deltaTime;
+void GameController::TickClock() {
+    _secondFraction += scene().clock().deltaTime;
     // Sixty frames of 1/60 s add up to a hair under 1.0 in floats: a second short by less than a
     // millisecond is a second, or every clock second would take one frame more.
     constexpr float kTickSlack = 1e-3f;
-    if (_secondControl < 1.0f - kTickSlack) return;
-    _secondControl = 0;
-    _timeSecond -= 1;
-    int t = _timeSecond;
+    if (_secondFraction < 1.0f - kTickSlack) return;
+    _secondFraction = 0;
+    _secondsLeft -= 1;
+    int t = _secondsLeft;
     AnimationController* anim = Animations();
     UIManager* ui = GameManager::Screens();
     if (t == 0) {
         Play(SoundType::FailGame);
-        _canTimerPlay = false;
+        _clockRunning = false;
         _timedOut = true;
-        _secondControl = 0;
+        _secondFraction = 0;
         if (ui) ui->ShowEndGamePanel();
         AnalyticsManager::LevelEnd(_currentLevel, false);
         if (anim) {
@@ -166,13 +166,13 @@ void GameController::Timer() {
         else if (t == 15)
             anim->StopTimeButtonAnimation();
     }
-    if (ui) ui->ChangeTimeText(_timeSecond);
+    if (ui) ui->ChangeTimeText(_secondsLeft);
 
-    _timeSecondForTube -= 1;
+    _secondsToRocketHint -= 1;
     if (!anim) return;
     Button* extra = BoosterControl(BoosterId::ExtraRocket);
     bool extraEnabled = extra && extra->enabled();
-    if (_timeSecondForTube > 0)
+    if (_secondsToRocketHint > 0)
         anim->StopTubeButtonAnimation();
     else if (!anim->tubeButtonAnimationPlaying && extraEnabled)
         anim->PlayTubeButtonAnimation();
@@ -182,30 +182,30 @@ void GameController::Timer() {
 
 // ---------------------------------------------------------------- board generation and layout
 
-void GameController::CreateTubeCountControl() {
+void GameController::ReadLevelRow() {
     const puzzle::LevelRow& row = puzzle::LevelRowOf(_currentLevel);
-    createTubeCount = row.rockets;
-    emptyTubeCount = row.rockets - row.kinds;
+    rocketsDealt = row.rockets;
+    emptyRockets = row.rockets - row.kinds;
     int seconds = puzzle::LevelSeconds(_currentLevel);
-    if (extraTimeCount >= 1) seconds += 60;
-    extraTimeCount = 0;
-    _maxTime = seconds;
-    _timeSecond = seconds;
+    if (extraTimeNext >= 1) seconds += 60;
+    extraTimeNext = 0;
+    _levelSeconds = seconds;
+    _secondsLeft = seconds;
     if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(seconds);
 }
 
 void GameController::CreateRandomTubesByLevel() {
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_timeSecond);
-    CreateTubeCountControl();
+    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_secondsLeft);
+    ReadLevelRow();
     if (RocketBoard* b = board.get())
         b->Deal(_currentLevel, puzzle::LevelRowOf(_currentLevel), PlayerData::_selectedPlanetID);
     for (const BoosterRow& row : kBoosters)
         if (row.oncePerBoard) SetBoosterUsable(row.id, true);
-    if (extraTubeCount >= 1) {
+    if (extraRocketsNext >= 1) {
         SetBoosterUsable(BoosterId::ExtraRocket, false);
-        AddExtraTube();
+        AddExtraRocket();
     }
-    extraTubeCount = 0;
+    extraRocketsNext = 0;
 }
 
 void GameController::SetBoosterUsable(BoosterId id, bool usable) {
@@ -219,18 +219,18 @@ void GameController::SetBoosterUsable(BoosterId id, bool usable) {
 
 // ---------------------------------------------------------------- moves and undo
 
-void GameController::GetLastMove() {
+void GameController::Undo() {
     if (RocketBoard* b = board.get()) b->Undo();
 }
 
 // ---------------------------------------------------------------- completion, boosters and rewards
 
 void GameController::IncreaseStageWinCount() {
-    _timeSecondForTube = 30;
+    _secondsToRocketHint = 30;
     Play(SoundType::TubeCompletedLaunch);
     _stageWinCount += 1;
-    int k = createTubeCount - emptyTubeCount;
-    if (_stageWinCount < k) StartRoutine(GetFeedBack());
+    int k = rocketsDealt - emptyRockets;
+    if (_stageWinCount < k) StartRoutine(Praise());
     if (_stageWinCount != k) {
         AddTime();
         return;
@@ -251,21 +251,21 @@ void GameController::Win(float delay) {
     ShowGold();
     if (UIManager* ui = GameManager::Screens()) ui->ChangeRewardGoldText(ClampToInt32(reward));
     PlayerData::SetGiftValue(ClampToInt32(int64_t{PlayerData::_giftValue} + 20));
-    _canTimerPlay = false;
+    _clockRunning = false;
     _panelRoutine = StartRoutine(ShowStageCompletedPanelRoutine(delay));
 }
 
 void GameController::AddTime() {
     if (AnimationController* a = Animations()) a->PlayTimeAnimation(10);
-    _timeSecond = ClampToInt32(int64_t{_timeSecond} + 10);
+    _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 10);
     Play(SoundType::GetExtraTimeSound);
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_timeSecond);
+    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_secondsLeft);
 }
 
-Routine GameController::GetFeedBack() {
+Routine GameController::Praise() {
     ShowObject(_feedbackImage, true);
     if (Text* t = _feedbackText.get()) {
-        LanguageScript* ls = LanguageScript::GetInstance();
+        Localizer* ls = Localizer::GetInstance();
         constexpr Word kPraise[] = {Word::GoodJob, Word::Excellent, Word::Nice};
         const Word word = kPraise[Random::Range(0, 3)];
         t->text = ls ? std::string(ls->Text(word)) : std::string();
@@ -289,37 +289,37 @@ Routine GameController::ShowStageCompletedPanelRoutine(float delay) {
         return !ui || !ui->CoversLevel();
     });
     _panelRoutine = {};
-    if (AdScript* ads = AdScript::GetInstance()) ads->BannerGizle();
+    if (AdManager* ads = AdManager::GetInstance()) ads->HideBanner();
     if (UIManager* ui = GameManager::Screens()) ui->ShowStageCompletedPanel();
 }
 
-void GameController::NextGameForDebug() {
+void GameController::WinAtOnce() {
     Play(SoundType::WinSound);
     AnalyticsManager::LevelEnd(_currentLevel, true);
     Win(1.0f);
 }
 
-void GameController::AddExtraTube() {
+void GameController::AddExtraRocket() {
     RocketBoard* b = board.get();
     if (!b || !b->AddRocket()) return;
     SetBoosterUsable(BoosterId::ExtraRocket, false);
 }
 
-void GameController::Add60Second() {
+void GameController::AddMinute() {
     if (AnimationController* a = Animations()) a->PlayTimeAnimation(60);
-    _timeSecond = ClampToInt32(int64_t{_timeSecond} + 60);
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_timeSecond);
+    _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
+    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_secondsLeft);
 }
 
-void GameController::Add60SecondSameGame() {
+void GameController::Revive() {
     Play(SoundType::GetExtraTimeSound);
     if (AnimationController* a = Animations()) a->PlayTimeAnimation(60);
     _timedOut = false;
-    _canTimerPlay = true;
-    _timeSecond = ClampToInt32(int64_t{_timeSecond} + 60);
-    OpenBlockTubesClick();
+    _clockRunning = true;
+    _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
+    UnblockRockets();
     if (UIManager* ui = GameManager::Screens()) {
-        ui->ChangeTimeText(_timeSecond);
+        ui->ChangeTimeText(_secondsLeft);
         ui->CloseEndGamePanel();
     }
 }

@@ -18,8 +18,8 @@ class GameController : public ComponentOf<GameController> {
 public:
     // The board the levels are dealt on.
     Ref<RocketBoard> board;
-    int32_t createTubeCount = 3;
-    int32_t emptyTubeCount = 1;
+    int32_t rocketsDealt = 3;
+    int32_t emptyRockets = 1;
     Ref<Text> _levelText;
     Ref<Text> _feedbackText;
     Ref<GameObject> _feedbackImage;
@@ -27,14 +27,14 @@ public:
     std::array<Ref<Button>, kBoosterCount> boosterControls;
     int32_t _currentLevel = 1;
     int32_t _stageWinCount = 0;
-    int32_t _timeSecond = 0;
-    int32_t _maxTime = 60;
-    float _secondControl = 0;
-    int32_t _timeSecondForTube = 30;
-    bool _canTimerPlay = false;
+    int32_t _secondsLeft = 0;
+    int32_t _levelSeconds = 60;
+    float _secondFraction = 0;
+    int32_t _secondsToRocketHint = 30;
+    bool _clockRunning = false;
     int32_t _currentGold = 0;
-    int32_t extraTubeCount = 0;
-    int32_t extraTimeCount = 0;
+    int32_t extraRocketsNext = 0;
+    int32_t extraTimeNext = 0;
 
     // Level controller.
     void Start() override;
@@ -44,38 +44,38 @@ public:
     int32_t LevelToPlay() const;
     void GameStart();
     void Restart();
-    void BlockTubesClick();
-    void OpenBlockTubesClick();
+    void BlockRockets();
+    void UnblockRockets();
     void ChangeLevelLanguage();
-    void Timer();
+    void TickClock();
 
     // Board generation: the level's row of the level table, then the deal.
     void CreateRandomTubesByLevel();
-    void CreateTubeCountControl();
+    void ReadLevelRow();
 
     // Moves and undo.
-    void GetLastMove();
+    void Undo();
 
     // Completion, and what the boosters grant on the level (game/boosters.h).
     void IncreaseStageWinCount();
     void AddTime();
-    Routine GetFeedBack();
+    Routine Praise();
     Routine ShowStageCompletedPanelRoutine(float delay);
-    void NextGameForDebug();
-    void AddExtraTube();
-    void Add60Second();
-    void Add60SecondSameGame();
+    void WinAtOnce();
+    void AddExtraRocket();
+    void AddMinute();
+    void Revive();
     // A booster's button, or none.
     Button* BoosterControl(BoosterId id) const { return boosterControls[static_cast<std::size_t>(id)].get(); }
     // A booster used up on this board greys its button; a new board makes it usable again.
     void SetBoosterUsable(BoosterId id, bool usable);
 
-    // A level is in play from its start until its last tube launches (won) or its clock runs out (lost); a
+    // A level is in play from its start until its last rocket launches (won) or its clock runs out (lost); a
     // revive puts a lost level back in play. Only a level in play may run its clock.
     bool LevelInPlay() const;
     bool LevelWon() const;
     // The screens' "timer running": the clock resumes only on a level in play.
-    void ResumeClock() { _canTimerPlay = LevelInPlay(); }
+    void ResumeClock() { _clockRunning = LevelInPlay(); }
 
     // The game screen's gold label shows the stored balance (after a reward, a bonus or a purchase).
     void ShowGold();

@@ -37,7 +37,7 @@ std::vector<KeyboardControl::Target> KeyboardControl::Targets() const {
     GameController* gc = GameManager::Controller();
     Camera* camera = s.mainCamera();
     if (!gc || !gc->board || !camera) return targets;
-    for (TubeScript* tube : gc->board->PressableRockets()) {
+    for (Rocket* tube : gc->board->PressableRockets()) {
         auto* collider = tube->gameObject()->GetComponent<BoxCollider2D>();
         if (!collider) continue;
         const Rect w = collider->WorldBounds();
@@ -122,8 +122,7 @@ void KeyboardControl::EarlyUpdate() {
         if (key >= Key::Pick1 && key <= Key::Pick12) {
             GameController* gc = GameManager::Controller();
             RocketBoard* board = gc ? gc->board.get() : nullptr;
-            const std::vector<TubeScript*> tubes =
-                board ? board->PressableRockets() : std::vector<TubeScript*>{};
+            const std::vector<Rocket*> tubes = board ? board->PressableRockets() : std::vector<Rocket*>{};
             const auto pick = static_cast<std::size_t>(static_cast<int>(key) - static_cast<int>(Key::Pick1));
             if (pick < tubes.size())
                 if (auto p = board->ScreenPointOf(*tubes[pick])) press = *p;

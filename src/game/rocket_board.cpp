@@ -11,8 +11,8 @@
 #include "game/game_controller.h"
 #include "platform/log.h"
 #include "puzzle/board_solver.h"
+#include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
 
 namespace vx {
 namespace {
@@ -28,7 +28,7 @@ Vec3 SlotPosition(const Ref<GameObject>& slot) {
 
 } // namespace
 
-TubeScript* RocketBoard::Rocket(int place) const {
+Rocket* RocketBoard::RocketAt(int place) const {
     return place >= 0 && place < static_cast<int>(_rockets.size())
                ? _rockets[static_cast<std::size_t>(place)].get()
                : nullptr;
@@ -42,7 +42,7 @@ void RocketBoard::ForgetLifted() {
 
 void RocketBoard::Clear() {
     for (const auto& t : _inPlay)
-        if (TubeScript* rocket = t.get()) scene().Destroy(rocket->gameObject());
+        if (Rocket* rocket = t.get()) scene().Destroy(rocket->gameObject());
     _inPlay.clear();
     _rockets.clear();
     _board = puzzle::Board();
@@ -58,13 +58,13 @@ void RocketBoard::Deal(int levelNumber, const puzzle::LevelRow& row, int skin) {
         for (int i = 0; i < n; ++i) {
             GameObject* o = scene().Instantiate(templ, Vec3{0, 0, 1});
             o->SetActive(true);
-            auto* rocket = o->GetComponent<TubeScript>();
+            auto* rocket = o->GetComponent<Rocket>();
             rocket->board = this;
             _rockets.push_back(rocket);
             _inPlay.push_back(rocket);
             o->SetName("Tube" + std::to_string(i));
-            rocket->myIndex = i;
-            rocket->SetBallPoints();
+            rocket->place = i;
+            rocket->FindSlots();
         }
         LayOut(puzzle::kRowStep);
     } else if (!templ) {
@@ -85,7 +85,7 @@ void RocketBoard::LayOut(float rowStep) {
     float spacing = columns > 1 ? width / static_cast<float>(columns - 1) : 0;
     int inRow = 0;
     for (const auto& t : _inPlay) {
-        TubeScript* rocket = t.get();
+        Rocket* rocket = t.get();
         if (!rocket) continue;
         rocket->transform().SetPosition({x, y, 1});
         if (++inRow == columns) {
@@ -105,11 +105,11 @@ void RocketBoard::DealPlanets(int levelNumber, int kinds, int skin) {
     _board = puzzle::Board(std::vector<std::vector<int>>(_rockets.size()));
     if (kinds <= 0) return;
 
-    const std::vector<Ref<BallScript>>* set = nullptr;
-    if (!planetSets.empty()) set = &planetSets[0]._ballTemplates;
+    const std::vector<Ref<Planet>>* set = nullptr;
+    if (!planetSets.empty()) set = &planetSets[0].templates;
     if (skin >= 0 && skin < static_cast<int>(planetSets.size())) {
-        if (!planetSets[static_cast<std::size_t>(skin)]._ballTemplates.empty())
-            set = &planetSets[static_cast<std::size_t>(skin)]._ballTemplates;
+        if (!planetSets[static_cast<std::size_t>(skin)].templates.empty())
+            set = &planetSets[static_cast<std::size_t>(skin)].templates;
     } else {
         Log::Warning("game: selected planet skin " + std::to_string(skin) +
                      " does not exist; using the default set");
@@ -127,7 +127,7 @@ void RocketBoard::DealPlanets(int levelNumber, int kinds, int skin) {
     request.teaching = puzzle::IsTeachingLevel(levelNumber);
     request.maxDeals = kMaxDeals;
     for (const auto& templ : *set)
-        request.setKinds.push_back(templ ? static_cast<int>(templ->_myType) : -1);
+        request.setKinds.push_back(templ ? static_cast<int>(templ->kind) : -1);
     const puzzle::SolvableCheck check =
         solvable ? solvable : [](const puzzle::Board& b) { return puzzle::IsSolvable(b); };
     const puzzle::Deal deal = puzzle::DealBoard(
@@ -137,11 +137,11 @@ void RocketBoard::DealPlanets(int levelNumber, int kinds, int skin) {
         Log::Warning("game: no deal proven solvable after " + std::to_string(kMaxDeals) + " tries");
 
     // Four planets of each kind drawn, in the order drawn.
-    std::vector<Ref<BallScript>> pool;
+    std::vector<Ref<Planet>> pool;
     for (int index : deal.drawn) {
-        BallScript* templ = (*set)[static_cast<std::size_t>(index)].get();
+        Planet* templ = (*set)[static_cast<std::size_t>(index)].get();
         for (int c = 0; c < 4; ++c) {
-            BallScript* planet = templ ? scene().Instantiate(templ, Vec3{1, 1, 1}) : nullptr;
+            Planet* planet = templ ? scene().Instantiate(templ, Vec3{1, 1, 1}) : nullptr;
             if (planet) planet->gameObject()->SetActive(true);
             pool.push_back(planet);
         }
@@ -152,73 +152,73 @@ void RocketBoard::DealPlanets(int levelNumber, int kinds, int skin) {
     for (std::size_t p = 0; p < deal.slots.size(); ++p) {
         std::size_t place = p / 4, slot = p % 4;
         if (place >= _rockets.size()) break;
-        TubeScript* rocket = _rockets[place].get();
-        BallScript* planet = pool[static_cast<std::size_t>(deal.slots[p])].get();
-        if (!rocket || !planet || slot >= rocket->ballPoints.size()) continue;
-        Transform& point = rocket->ballPoints[slot]->transform();
-        rocket->_balls.push_back(planet);
+        Rocket* rocket = _rockets[place].get();
+        Planet* planet = pool[static_cast<std::size_t>(deal.slots[p])].get();
+        if (!rocket || !planet || slot >= rocket->slots.size()) continue;
+        Transform& point = rocket->slots[slot]->transform();
+        rocket->planets.push_back(planet);
         planet->transform().SetPosition(point.position());
         planet->transform().SetParent(&point);
     }
 }
 
 void RocketBoard::Reskin(int skin) {
-    const BallTypes* S = nullptr;
+    const PlanetSet* S = nullptr;
     if (skin >= 0 && skin < static_cast<int>(planetSets.size()))
         S = &planetSets[static_cast<std::size_t>(skin)];
     else
         Log::Warning("game: planet skin " + std::to_string(skin) + " does not exist; using skin 0");
-    if ((!S || S->_ballTemplates.empty()) && !planetSets.empty()) S = &planetSets[0];
-    if (!S || S->_ballTemplates.empty()) return;
+    if ((!S || S->templates.empty()) && !planetSets.empty()) S = &planetSets[0];
+    if (!S || S->templates.empty()) return;
     std::size_t groups = _planets.size() / 4;
     for (std::size_t g = 0; g < groups; ++g) {
-        BallScript* templ = S->_ballTemplates[g % S->_ballTemplates.size()].get();
+        Planet* templ = S->templates[g % S->templates.size()].get();
         if (!templ) continue;
         for (std::size_t i = 4 * g; i < 4 * g + 4; ++i)
-            if (BallScript* b = _planets[i].get()) b->SetSprite(templ->GetSprite());
+            if (Planet* b = _planets[i].get()) b->SetSprite(templ->GetSprite());
     }
 }
 
 void RocketBoard::SetPressable(bool pressable) {
     for (const auto& t : _inPlay)
-        if (TubeScript* rocket = t.get()) rocket->canClickable = pressable;
+        if (Rocket* rocket = t.get()) rocket->pressable = pressable;
 }
 
 std::vector<Rect> RocketBoard::RocketBodies() const {
     std::vector<Rect> bodies;
     for (const auto& t : _inPlay) {
-        TubeScript* rocket = t.get();
+        Rocket* rocket = t.get();
         auto* collider = rocket ? rocket->gameObject()->GetComponent<BoxCollider2D>() : nullptr;
         if (collider) bodies.push_back(collider->WorldBounds());
     }
     return bodies;
 }
 
-void RocketBoard::Press(TubeScript& rocket) {
-    BallScript* lifted = Lifted();
+void RocketBoard::Press(Rocket& rocket) {
+    Planet* lifted = Lifted();
     if (!lifted) {
         Play(SoundType::TubeClick);
-        BallScript* top = rocket.TopBall();
-        if (!top || rocket.ballPoints.size() < 4) return;
+        Planet* top = rocket.TopPlanet();
+        if (!top || rocket.slots.size() < 4) return;
         _lifted = top;
-        _liftedSlot = rocket.ballPoints[rocket._balls.size() - 1];
+        _liftedSlot = rocket.slots[rocket.planets.size() - 1];
         _liftedRocket = &rocket;
-        Vec3 up = SlotPosition(rocket.ballPoints[3]);
-        top->MoveToUp({up.x, up.y + 0.7f, 1});
+        Vec3 up = SlotPosition(rocket.slots[3]);
+        top->LiftTo({up.x, up.y + 0.7f, 1});
         return;
     }
 
-    TubeScript* source = LiftedFrom();
+    Rocket* source = LiftedFrom();
     Play(SoundType::TubeSecondClick);
     if (source == &rocket) {
-        lifted->MoveToUp(SlotPosition(_liftedSlot));
-    } else if (source && _board.CanMove({source->myIndex, rocket.myIndex})) {
-        const std::size_t slot = rocket._balls.size();
-        const puzzle::MoveResult result = _board.Apply({source->myIndex, rocket.myIndex});
-        lifted->Move(SlotPosition(rocket.ballPoints[slot]), RocketBodies());
-        rocket._balls.push_back(lifted);
-        source->RemoveBall(lifted);
-        lifted->transform().SetParent(&rocket.ballPoints[slot]->transform());
+        lifted->LiftTo(SlotPosition(_liftedSlot));
+    } else if (source && _board.CanMove({source->place, rocket.place})) {
+        const std::size_t slot = rocket.planets.size();
+        const puzzle::MoveResult result = _board.Apply({source->place, rocket.place});
+        lifted->Move(SlotPosition(rocket.slots[slot]), RocketBodies());
+        rocket.planets.push_back(lifted);
+        source->RemovePlanet(lifted);
+        lifted->transform().SetParent(&rocket.slots[slot]->transform());
         ++_revision;
         if (result.launched) Launch(rocket);
     } else {
@@ -228,19 +228,19 @@ void RocketBoard::Press(TubeScript& rocket) {
     ForgetLifted();
 }
 
-void RocketBoard::Launch(TubeScript& rocket) {
-    std::erase_if(_inPlay, [&](const Ref<TubeScript>& t) { return t.get() == &rocket; });
+void RocketBoard::Launch(Rocket& rocket) {
+    std::erase_if(_inPlay, [&](const Ref<Rocket>& t) { return t.get() == &rocket; });
     if (GameController* gc = level.get()) gc->IncreaseStageWinCount();
     rocket.Launch();
-    VibratorManager::GeneralInGame::LevelUp();
-    for (const auto& mine : rocket._balls)
-        std::erase_if(_planets, [&](const Ref<BallScript>& p) { return p.get() == mine.get(); });
+    HapticFeedback::RocketLaunched();
+    for (const auto& mine : rocket.planets)
+        std::erase_if(_planets, [&](const Ref<Planet>& p) { return p.get() == mine.get(); });
     if (BoardEffects* fx = BoardEffects::GetInstance()) fx->RocketLaunched(rocket);
 }
 
 void RocketBoard::Undo() {
     // A lifted planet goes back into its slot first, so that it is never in two rockets.
-    if (BallScript* lifted = _lifted.get()) {
+    if (Planet* lifted = _lifted.get()) {
         scene().tweens().Kill(lifted->gameObject());
         if (GameObject* slot = _liftedSlot.get()) {
             Vec3 p = slot->transform().position();
@@ -252,34 +252,34 @@ void RocketBoard::Undo() {
     const std::vector<puzzle::PlayedMove>& history = _board.history();
     if (history.empty() || history.back().launched) return;
     const puzzle::Move m = history.back().move;
-    TubeScript* to = Rocket(m.to);
-    TubeScript* from = Rocket(m.from);
-    BallScript* planet = to ? to->TopBall() : nullptr;
-    if (!from || !planet || from->BallCount() >= puzzle::kRocketCapacity) {
+    Rocket* to = RocketAt(m.to);
+    Rocket* from = RocketAt(m.from);
+    Planet* planet = to ? to->TopPlanet() : nullptr;
+    if (!from || !planet || from->PlanetCount() >= puzzle::kRocketCapacity) {
         Log::Warning("game: the last move no longer matches the rockets in the scene; it stays");
         return;
     }
     _board.Undo();
     scene().tweens().Kill(planet->gameObject()); // a landing still under way must not carry it back
-    from->_balls.push_back(planet);
-    Transform& slot = from->ballPoints[from->_balls.size() - 1]->transform();
+    from->planets.push_back(planet);
+    Transform& slot = from->slots[from->planets.size() - 1]->transform();
     planet->transform().SetParent(&slot);
     Vec3 p = slot.position();
     planet->transform().SetPosition({p.x, p.y, 1});
-    to->RemoveBall(planet);
+    to->RemovePlanet(planet);
     ++_revision;
 }
 
-TubeScript* RocketBoard::AddRocket() {
+Rocket* RocketBoard::AddRocket() {
     GameObject* templ = rocketTemplate.get();
     if (!templ) return nullptr;
     GameObject* o = scene().Instantiate(templ, Vec3{-1.7f, 1, 1});
     o->SetActive(true);
-    auto* rocket = o->GetComponent<TubeScript>();
+    auto* rocket = o->GetComponent<Rocket>();
     rocket->board = this;
     o->SetName("TubeExtra");
-    rocket->SetBallPoints();
-    rocket->myIndex = _board.AddRocket();
+    rocket->FindSlots();
+    rocket->place = _board.AddRocket();
     _rockets.push_back(rocket);
     _inPlay.push_back(rocket);
     LayOut(puzzle::kExtraRowStep);
@@ -288,7 +288,7 @@ TubeScript* RocketBoard::AddRocket() {
     return rocket;
 }
 
-std::optional<Vec2> RocketBoard::ScreenPointOf(const TubeScript& rocket) const {
+std::optional<Vec2> RocketBoard::ScreenPointOf(const Rocket& rocket) const {
     Camera* camera = scene().mainCamera();
     if (!camera) return std::nullopt;
     auto* collider = rocket.gameObject()->GetComponent<BoxCollider2D>();
@@ -296,17 +296,17 @@ std::optional<Vec2> RocketBoard::ScreenPointOf(const TubeScript& rocket) const {
                                           : rocket.transform().position().xy());
 }
 
-std::vector<TubeScript*> RocketBoard::PressableRockets() const {
+std::vector<Rocket*> RocketBoard::PressableRockets() const {
     struct Placed {
-        TubeScript* rocket;
+        Rocket* rocket;
         Vec2 at;
     };
     std::vector<Placed> placed;
     const float w = static_cast<float>(scene().screen().width),
                 h = static_cast<float>(scene().screen().height);
     for (const auto& t : _inPlay) {
-        TubeScript* rocket = t.get();
-        if (!rocket || !rocket->canClickable || !rocket->gameObject()->activeInHierarchy()) continue;
+        Rocket* rocket = t.get();
+        if (!rocket || !rocket->pressable || !rocket->gameObject()->activeInHierarchy()) continue;
         const std::optional<Vec2> p = ScreenPointOf(*rocket);
         if (!p || p->x < 0 || p->y < 0 || p->x >= w || p->y >= h || RaycastUi(scene(), *p).graphic) continue;
         placed.push_back({rocket, *p});
@@ -322,7 +322,7 @@ std::vector<TubeScript*> RocketBoard::PressableRockets() const {
                   [](const Placed& a, const Placed& b) { return a.at.x < b.at.x; });
         row = end;
     }
-    std::vector<TubeScript*> out;
+    std::vector<Rocket*> out;
     for (const Placed& p : placed)
         out.push_back(p.rocket);
     return out;

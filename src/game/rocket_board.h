@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/scene.h"
-#include "game/ball_script.h"
-#include "game/ball_types.h"
-#include "game/tube_script.h"
+#include "game/planet.h"
+#include "game/planet_set.h"
+#include "game/rocket.h"
 #include "puzzle/board.h"
 #include "puzzle/deal.h"
 #include "puzzle/level_table.h"
@@ -24,7 +24,7 @@ class RocketBoard : public ComponentOf<RocketBoard> {
 public:
     // Set with the scene.
     Ref<GameObject> rocketTemplate;
-    std::vector<BallTypes> planetSets; // one set of planet templates per skin; set 0 is the default
+    std::vector<PlanetSet> planetSets; // one set of planet templates per skin; set 0 is the default
     Ref<GameController> level;         // told of every launch
     // The deal's check that a board can be won; the solver unless a test puts its own.
     puzzle::SolvableCheck solvable;
@@ -35,11 +35,11 @@ public:
     void Clear();
     // A press reached this rocket: the first lifts its top planet, the second lands it on the rocket pressed
     // if the board allows, or sends it back.
-    void Press(TubeScript& rocket);
+    void Press(Rocket& rocket);
     // Takes the last move back, after putting a lifted planet back where it was; never a launching move.
     void Undo();
     // An empty rocket joins the board, the rows laid out again; it is called TubeExtra.
-    TubeScript* AddRocket();
+    Rocket* AddRocket();
     // The planets on the board take their looks from another skin's set.
     void Reskin(int skin);
     // Whether a press on the rockets does anything (a panel over the board blocks them).
@@ -47,22 +47,22 @@ public:
 
     const puzzle::Board& board() const { return _board; }
     // The rockets still in play, in their order on the board (launched ones leave it).
-    const std::vector<Ref<TubeScript>>& inPlay() const { return _inPlay; }
+    const std::vector<Ref<Rocket>>& inPlay() const { return _inPlay; }
     // The rocket at that place on the board, or none (launched and gone, or no such place).
-    TubeScript* Rocket(int place) const;
+    Rocket* RocketAt(int place) const;
     // The planets dealt and not launched: four of each kind, in the order their kinds were drawn.
-    const std::vector<Ref<BallScript>>& planets() const { return _planets; }
+    const std::vector<Ref<Planet>>& planets() const { return _planets; }
 
     // The lifted planet and its rocket, or none (a planet destroyed with its board counts as none).
-    BallScript* Lifted() const { return _lifted.get(); }
-    TubeScript* LiftedFrom() const { return _lifted ? _liftedRocket.get() : nullptr; }
+    Planet* Lifted() const { return _lifted.get(); }
+    Rocket* LiftedFrom() const { return _lifted ? _liftedRocket.get() : nullptr; }
     void ForgetLifted();
 
     // The rockets a press could reach now (pressable, on the screen, under no panel), in their order on the
     // screen: rows from the top, each row left to right.
-    std::vector<TubeScript*> PressableRockets() const;
+    std::vector<Rocket*> PressableRockets() const;
     // The screen point (pixels, top left origin) at a rocket's centre.
-    std::optional<Vec2> ScreenPointOf(const TubeScript& rocket) const;
+    std::optional<Vec2> ScreenPointOf(const Rocket& rocket) const;
 
     // Moves, undos, new boards and an added rocket each change this: a watcher of the board compares it.
     uint64_t revision() const { return _revision; }
@@ -76,17 +76,17 @@ public:
 private:
     void LayOut(float rowStep);
     void DealPlanets(int levelNumber, int kinds, int skin);
-    void Launch(TubeScript& rocket);
+    void Launch(Rocket& rocket);
     std::vector<Rect> RocketBodies() const;
 
     puzzle::Board _board;
     const puzzle::LevelRow* _row = &puzzle::kLevelTable[0];
-    std::vector<Ref<TubeScript>> _rockets; // by place on the board, launched ones too
-    std::vector<Ref<TubeScript>> _inPlay;
-    std::vector<Ref<BallScript>> _planets;
-    Ref<BallScript> _lifted;
-    Ref<GameObject> _liftedSlot;   // the slot the lifted planet rests in
-    Ref<TubeScript> _liftedRocket; // and its rocket
+    std::vector<Ref<Rocket>> _rockets; // by place on the board, launched ones too
+    std::vector<Ref<Rocket>> _inPlay;
+    std::vector<Ref<Planet>> _planets;
+    Ref<Planet> _lifted;
+    Ref<GameObject> _liftedSlot; // the slot the lifted planet rests in
+    Ref<Rocket> _liftedRocket;   // and its rocket
     uint64_t _revision = 0, _dealsMade = 0;
     int _lastDealAttempts = 0;
 };

@@ -1,6 +1,6 @@
 #include "game/ui_manager.h"
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "analytics/analytics_manager.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
@@ -12,8 +12,8 @@
 #include "platform/services.h"
 #include "player/player_data.h"
 #include "registry/game_manager.h"
+#include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
 #include "widgets/fill_image_script.h"
 
 namespace vx {
@@ -34,10 +34,10 @@ template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
 }
 
 void TapsBlocked() {
-    if (GameController* gc = GameManager::Controller()) gc->BlockTubesClick();
+    if (GameController* gc = GameManager::Controller()) gc->BlockRockets();
 }
 void TapsUnblocked() {
-    if (GameController* gc = GameManager::Controller()) gc->OpenBlockTubesClick();
+    if (GameController* gc = GameManager::Controller()) gc->UnblockRockets();
 }
 // Stopping always stops; running resumes only a level still in play (not a won or lost one).
 void Timer(bool running) {
@@ -46,7 +46,7 @@ void Timer(bool running) {
     if (running)
         gc->ResumeClock();
     else
-        gc->_canTimerPlay = false;
+        gc->_clockRunning = false;
 }
 bool Up(const Ref<GameObject>& o) {
     GameObject* g = o.get();
@@ -58,18 +58,18 @@ void PlayMusicOrSound(SoundType t, bool loop) {
 void StopSound(SoundType t) {
     if (SoundManager* s = SoundManager::GetInstance()) s->StopSound(t);
 }
-AdScript* Ads() {
-    return AdScript::GetInstance();
+AdManager* Ads() {
+    return AdManager::GetInstance();
 }
 // Closing a page gives the banner back, unless it returns to the first screen: a full-screen page too, under
 // which the banner stays hidden (also after a page over the settings showed it).
 void BannerAfterClosing(const Ref<GameObject>& firstScreen) {
-    AdScript* a = Ads();
+    AdManager* a = Ads();
     if (!a) return;
     if (Up(firstScreen))
-        a->BannerGizle();
+        a->HideBanner();
     else
-        a->BannerGoster();
+        a->ShowBanner();
 }
 int CurrentLevel() {
     GameController* gc = GameManager::Controller();
@@ -98,7 +98,7 @@ void UIManager::ChangeRewardGoldText(int value) {
 void UIManager::ShowFirstScreenPanel() {
     PlayMusicOrSound(SoundType::FirstScreenMusic, true);
     StopSound(SoundType::BackgroundMusic);
-    if (AdScript* a = Ads()) a->BannerGizle();
+    if (AdManager* a = Ads()) a->HideBanner();
     Show(firstScreen, true);
     Timer(false);
     Show(mainMenuPanel, false);
@@ -112,14 +112,14 @@ void UIManager::CloseFirstScreenPanel() {
 }
 
 void UIManager::ShowMainMenu() {
-    VibratorManager::InGameUI::PauseButtonVibration();
+    HapticFeedback::PauseButton();
     TapsBlocked();
     Show(mainMenuPanel, true);
     Timer(false);
 }
 
 void UIManager::CloseMainMenu() {
-    VibratorManager::InGameUI::PauseButtonVibration();
+    HapticFeedback::PauseButton();
     Show(mainMenuPanel, false);
     TapsUnblocked();
     StartTimer();
@@ -132,7 +132,7 @@ void UIManager::StartTimer() {
 void UIManager::ShowSettingsMenu() {
     Show(mainMenuFirstPanel, false);
     Show(settingsMenu, true);
-    if (AdScript* a = Ads()) a->BannerGizle();
+    if (AdManager* a = Ads()) a->HideBanner();
 }
 
 void UIManager::CloseSettingsMenu() {
@@ -143,7 +143,7 @@ void UIManager::CloseSettingsMenu() {
 
 void UIManager::ShowShopPanel(bool fromMenu) {
     if (fromMenu) shopPanelShowedFromMenu = true;
-    if (AdScript* a = Ads()) a->BannerGizle();
+    if (AdManager* a = Ads()) a->HideBanner();
     Show(shopPanel, true);
     TapsBlocked();
     Timer(false);
@@ -221,7 +221,7 @@ void UIManager::NextLevel() {
     TapsUnblocked();
     CloseStageCompletedPanel();
     if (GameController* gc = GameManager::Controller()) gc->GameStart();
-    if (AdScript* a = Ads()) a->InsterstitialGoster(InterstitialAdTypes::LevelEnd);
+    if (AdManager* a = Ads()) a->ShowInterstitial(InterstitialAdTypes::LevelEnd);
     ShowObjectOf(nextGameButton, false);
 }
 
@@ -232,7 +232,7 @@ void UIManager::PlayAgain() {
     Show(noThanksButton, true);
     if (GameController* gc = GameManager::Controller()) gc->GameStart();
     TapsUnblocked();
-    if (AdScript* a = Ads()) a->InsterstitialGoster(InterstitialAdTypes::LevelEnd);
+    if (AdManager* a = Ads()) a->ShowInterstitial(InterstitialAdTypes::LevelEnd);
 }
 
 void UIManager::PlayAgainEndGame() {
@@ -241,12 +241,12 @@ void UIManager::PlayAgainEndGame() {
 }
 
 void UIManager::ShowPrivacyPolicy() {
-    if (AdScript* a = Ads()) a->BannerGizle();
+    if (AdManager* a = Ads()) a->HideBanner();
     if (WebViewController* w = webView.get()) w->OpenPage(webHost + "/vexilor/Privacy.html", "PrivacyPolicy");
 }
 
 void UIManager::ShowTermsOfUse() {
-    if (AdScript* a = Ads()) a->BannerGizle();
+    if (AdManager* a = Ads()) a->HideBanner();
     if (WebViewController* w = webView.get()) w->OpenPage(webHost + "/vexilor/TOS.html", "TermsOfUse");
 }
 

@@ -25,9 +25,9 @@ struct SolverResult {
     std::size_t statesVisited = 0;
 };
 
-/// Largest board the solver takes: the biggest level plus its extra tube fits with room to spare.
+/// Largest board the solver takes: the biggest level plus its extra rocket fits with room to spare.
 inline constexpr int kSolverMaxTubes = 16;
-/// Ball kinds are 0 .. kSolverKindCount - 1.
+/// Planet kinds are 0 .. kSolverKindCount - 1.
 inline constexpr int kSolverKindCount = 14;
 /// Capacity is 1 .. kSolverMaxCapacity.
 inline constexpr int kSolverMaxCapacity = 4;

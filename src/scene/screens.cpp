@@ -281,7 +281,7 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
         label->align = TextAlign::Left;
         // The switch: its track shows on or off, the knob slides between (-27, 0) and (32, 0) on it.
         Button* sw = PaddedButton(page, "ChangeSettingByValue" + key + "Button", sc->_closeImage.key, kTop,
-                                  {270, y}, kTrack, {190, 146}, [sc, key] { sc->ChangeSettingByValue(key); });
+                                  {270, y}, kTrack, {190, 146}, [sc, key] { sc->ToggleSetting(key); });
         Transform* track = sw->transform().GetChild(0);
         GameObject* knob =
             MakeImage(track, std::string(r.key) + "Knob", "ui/slider_knob", kCentre, {-27, 0}, {70, 70})
@@ -306,7 +306,7 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
         std::function<void()> click;
     };
     const Link links[] = {{"RateUsButton", Word::RateUs, [ui] { ui->RateUs(); }},
-                          {"onFeedbackClickButton", Word::ContactUs, [sc] { sc->onFeedbackClick(); }},
+                          {"onFeedbackClickButton", Word::ContactUs, [sc] { sc->OpenFeedbackMail(); }},
                           {"ShowPrivacyPolicyButton", Word::Privacy, [ui] { ui->ShowPrivacyPolicy(); }},
                           {"ShowTermsOfUseButton", Word::TermsOfUse, [ui] { ui->ShowTermsOfUse(); }}};
     for (const Link& l : links) {

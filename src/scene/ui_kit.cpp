@@ -1,7 +1,7 @@
 #include "scene/ui_kit.h"
 
 #include "game/hud.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 
 namespace vx::scene {
 

@@ -215,11 +215,6 @@ void ShopController::BuyIt() {
     }
     ShowBackground();
     ShowGold();
-    Show(_areYouSurePanel, false);
-}
-
-void ShopController::CancelPurchase() {
-    Show(_areYouSurePanel, false);
 }
 
 void ShopController::RefuseAt(GameObject* item) {

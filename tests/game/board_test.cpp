@@ -26,18 +26,18 @@ TEST_F(Board, LevelTableSetsTubesKindsAndSeconds) {
     for (const Row& r : rows) {
         SCOPED_TRACE("level " + std::to_string(r.level));
         game()->_currentLevel = r.level;
-        game()->CreateTubeCountControl();
-        EXPECT_EQ(game()->createTubeCount, r.tubes);
-        EXPECT_EQ(game()->emptyTubeCount, r.empty);
-        EXPECT_EQ(game()->_maxTime, r.seconds);
-        EXPECT_EQ(game()->_timeSecond, r.seconds);
+        game()->ReadLevelRow();
+        EXPECT_EQ(game()->rocketsDealt, r.tubes);
+        EXPECT_EQ(game()->emptyRockets, r.empty);
+        EXPECT_EQ(game()->_levelSeconds, r.seconds);
+        EXPECT_EQ(game()->_secondsLeft, r.seconds);
     }
     // Pending extra time adds 60 once, however many are pending, and is used up.
     game()->_currentLevel = 2;
-    game()->extraTimeCount = 2;
-    game()->CreateTubeCountControl();
-    EXPECT_EQ(game()->_maxTime, 100);
-    EXPECT_EQ(game()->extraTimeCount, 0);
+    game()->extraTimeNext = 2;
+    game()->ReadLevelRow();
+    EXPECT_EQ(game()->_levelSeconds, 100);
+    EXPECT_EQ(game()->extraTimeNext, 0);
     EXPECT_EQ(ui()->timeText->text, "01:40");
 }
 
@@ -66,10 +66,10 @@ TEST_F(Board, LayoutsPlaceRowsAndScales) {
         float y = l.level == 1 ? 0.3f : 1.3f;
         for (const auto& row : l.rows) {
             for (float x : row) {
-                TubeScript* t = rockets().inPlay()[i].get();
+                Rocket* t = rockets().inPlay()[i].get();
                 ASSERT_NE(t, nullptr);
                 EXPECT_EQ(t->gameObject()->name(), "Tube" + std::to_string(i));
-                EXPECT_EQ(t->myIndex, static_cast<int>(i));
+                EXPECT_EQ(t->place, static_cast<int>(i));
                 Vec3 p = t->transform().position();
                 EXPECT_NEAR(p.x, x, 1e-4) << "tube " << i;
                 EXPECT_NEAR(p.y, y, 1e-4) << "tube " << i;
@@ -81,9 +81,9 @@ TEST_F(Board, LayoutsPlaceRowsAndScales) {
         }
         EXPECT_EQ(i, rockets().inPlay().size());
         // The tubes that stay empty are the last ones made.
-        int k = game()->createTubeCount - game()->emptyTubeCount;
+        int k = game()->rocketsDealt - game()->emptyRockets;
         for (std::size_t j = 0; j < rockets().inPlay().size(); ++j)
-            EXPECT_EQ(rockets().inPlay()[j]->_balls.size(), static_cast<int>(j) < k ? 4u : 0u);
+            EXPECT_EQ(rockets().inPlay()[j]->planets.size(), static_cast<int>(j) < k ? 4u : 0u);
     }
 }
 
@@ -111,19 +111,19 @@ TEST_F(Board, DealsHoldFourBallsPerTubeNoneCompleteAndAreSolvable) {
             gc->GameStart();
             Frames(1);
             std::map<int, int> perKind;
-            int k = gc->createTubeCount - gc->emptyTubeCount;
+            int k = gc->rocketsDealt - gc->emptyRockets;
             for (int i = 0; i < k; ++i) {
-                TubeScript* t = rockets().inPlay()[static_cast<std::size_t>(i)].get();
-                ASSERT_EQ(t->_balls.size(), 4u) << "level " << level << " seed " << seed;
+                Rocket* t = rockets().inPlay()[static_cast<std::size_t>(i)].get();
+                ASSERT_EQ(t->planets.size(), 4u) << "level " << level << " seed " << seed;
                 EXPECT_FALSE(rockets().board().launched(i))
                     << "level " << level << " seed " << seed << " tube " << i;
                 EXPECT_EQ(Kinds(t->gameObject()->name()), rockets().board().planets(i))
                     << "the scene shows the deal";
-                for (const auto& b : t->_balls) {
-                    ++perKind[static_cast<int>(b->_myType)];
+                for (const auto& b : t->planets) {
+                    ++perKind[static_cast<int>(b->kind)];
                     // Each ball is a child of the slot it rests in.
                     EXPECT_EQ(b->transform().parent()->gameObject(),
-                              t->ballPoints[static_cast<std::size_t>(&b - &t->_balls[0])].get());
+                              t->slots[static_cast<std::size_t>(&b - &t->planets[0])].get());
                 }
             }
             EXPECT_EQ(static_cast<int>(perKind.size()), k);
@@ -164,9 +164,9 @@ TEST_F(Board, ADealTheCheckRefusesIsDealtAgainAndTheAcceptedOneIsPlayed) {
     Frames(1);
     EXPECT_EQ(checked.size(), static_cast<std::size_t>(RocketBoard::kMaxDeals));
     EXPECT_EQ(rockets().board().rockets(), checked.back());
-    for (int i = 0; i < gc->createTubeCount - gc->emptyTubeCount; ++i) {
-        TubeScript* t = rockets().inPlay()[static_cast<std::size_t>(i)].get();
-        ASSERT_EQ(t->_balls.size(), 4u) << "tube " << i;
+    for (int i = 0; i < gc->rocketsDealt - gc->emptyRockets; ++i) {
+        Rocket* t = rockets().inPlay()[static_cast<std::size_t>(i)].get();
+        ASSERT_EQ(t->planets.size(), 4u) << "tube " << i;
         EXPECT_FALSE(rockets().board().launched(i)) << "tube " << i;
     }
 }

@@ -3,7 +3,7 @@
 
 #include "game/boosters.h"
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -18,11 +18,11 @@ protected:
     void OfferIt(const BoosterRow& row) {
         PlayLevel(4);
         if (row.offer == Offer::LostPanel) {
-            game()->_timeSecond = 1;
+            game()->_secondsLeft = 1;
             Seconds(1.2);
             ASSERT_TRUE(Visible("endGamePanel"));
         } else if (row.offer == Offer::LevelBonus) {
-            game()->NextGameForDebug();
+            game()->WinAtOnce();
             Seconds(1.1);
             ASSERT_TRUE(Visible("stageCompletePanel"));
             for (const auto& offer : ui()->giftButtons)
@@ -30,7 +30,7 @@ protected:
         }
     }
     bool PlacementShowing(RewardedAdTypes placement) {
-        const auto& item = AdScript::GetInstance()->rewardedAds[placement];
+        const auto& item = AdManager::GetInstance()->rewardedAds[placement];
         return item.rewardedAd && session_->ads()->IsShowing(item.rewardedAd.get());
     }
 };

@@ -7,7 +7,7 @@
 
 #include "app/game_session.h"
 #include "engine/ui.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "platform/log.h"
 #include "support/test_support.h"
 
@@ -40,7 +40,7 @@ protected:
         _session = std::make_unique<app::GameSession>(config);
         _session->Step();
     }
-    LanguageScript& ls() { return *LanguageScript::GetInstance(); }
+    Localizer& ls() { return *Localizer::GetInstance(); }
     Text* Label(const std::string& name) {
         GameObject* o = _session->scene().Find(name);
         return o ? o->GetComponent<Text>() : nullptr;
@@ -159,7 +159,7 @@ TEST_F(Language, AChangeReachesVisibleHiddenAndComposedLabelsButNotDynamicOnes) 
     gone->AddComponent<Text>();
     gone->AddComponent<TextLocalizer>()->word = Word::Play;
     _session->Step();
-    const std::size_t subscribers = LanguageScript::changeLanguageDelegate.size();
+    const std::size_t subscribers = Localizer::languageChanged.size();
     _session->scene().Destroy(gone);
     _session->Step();
 
@@ -169,7 +169,7 @@ TEST_F(Language, AChangeReachesVisibleHiddenAndComposedLabelsButNotDynamicOnes) 
     EXPECT_NE(playText->text, ls().GetWord(0, 19));
     EXPECT_EQ(dynamicText->text, "12:34");
     EXPECT_EQ(Label("FirstScreenLevelText")->text, "SEVİYE 1");
-    EXPECT_LT(LanguageScript::changeLanguageDelegate.size(), subscribers);
+    EXPECT_LT(Localizer::languageChanged.size(), subscribers);
 
     shop->SetActive(true);
     EXPECT_EQ(shopTitle->text, ls().GetWord(1, 29));

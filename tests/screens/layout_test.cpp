@@ -236,7 +236,7 @@ TEST_F(Layout, EveryScreenFitsEveryDevice) {
             CheckScreen("level " + std::to_string(level) + " with the dead-end notice", true, false);
             scene().Find("DeadEndNotice")->SetActive(false);
             Seconds(0.1);
-            game()->AddExtraTube();
+            game()->AddExtraRocket();
             Seconds(0.5);
             CheckScreen("level " + std::to_string(level) + " with the extra rocket", true, false);
         }

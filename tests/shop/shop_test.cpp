@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art/items.h"
-#include "game/ball_script.h"
+#include "game/planet.h"
 #include "shop/shop_controller.h"
 #include "support/game_fixture.h"
 

@@ -42,10 +42,10 @@ private:
     std::vector<Entry> _entries;
 };
 
-class LanguageScript : public ComponentOf<LanguageScript> {
+class Localizer : public ComponentOf<Localizer> {
 public:
-    static LanguageBroadcast changeLanguageDelegate;
-    static LanguageScript* GetInstance() { return _instance.get(); }
+    static LanguageBroadcast languageChanged;
+    static Localizer* GetInstance() { return _instance.get(); }
 
     std::string _currentLanguage;
     int32_t _currentLanguageNumber = 0;
@@ -56,12 +56,11 @@ public:
     std::string_view GetWord(int languageNumber, int wordNumber) const;
     // A word in the current language.
     std::string_view Text(Word word) const { return WordText(word, _currentLanguageNumber); }
-    int32_t GetLanguageNumber() const { return _currentLanguageNumber; }
     void ChangeLanguage(Languages type);
 
 private:
-    void LanguageNumberControl();
-    static Ref<LanguageScript> _instance;
+    void ChooseLanguage();
+    static Ref<Localizer> _instance;
 };
 
 // Binds a label to one word.

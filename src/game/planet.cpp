@@ -1,26 +1,26 @@
-#include "game/ball_script.h"
+#include "game/planet.h"
 
 #include "engine/physics.h"
 #include "game/drop_path.h"
 
 namespace vx {
 
-std::string_view BallTypeName(BallType type) {
-    static constexpr std::string_view kNames[kBallTypeCount] = {
+std::string_view PlanetKindName(PlanetKind type) {
+    static constexpr std::string_view kNames[kPlanetKinds] = {
         "BluePlanet",  "BluePlanet2",  "BluePlanet3",  "GreenPlanet", "GreenPlanet2",
         "MixedPlanet", "MixedPlanet2", "OrangePlanet", "PinkPlanet",  "PurplePlanet",
         "RedPlanet",   "RedPlanet2",   "WhitePlanet",  "YellowPlanet"};
     auto i = static_cast<int>(type);
-    return i >= 0 && i < kBallTypeCount ? kNames[i] : std::string_view("?");
+    return i >= 0 && i < kPlanetKinds ? kNames[i] : std::string_view("?");
 }
 
-void BallScript::Glide(Vec3 target, float seconds) {
+void Planet::Glide(Vec3 target, float seconds) {
     TweenSystem& tweens = scene().tweens();
     tweens.Kill(gameObject());
     tweens.Move(gameObject(), target, seconds);
 }
 
-void BallScript::Move(Vec3 targetPos, const std::vector<Rect>& rockets) {
+void Planet::Move(Vec3 targetPos, const std::vector<Rect>& rockets) {
     // The rocket whose body holds the point, or an empty rectangle.
     Rect target{targetPos.x, targetPos.y, 0, 0};
     for (const Rect& r : rockets)
@@ -35,17 +35,17 @@ void BallScript::Move(Vec3 targetPos, const std::vector<Rect>& rockets) {
         if (GameObject* o = self.get()) o->transform().SetPosition(path->At(e));
     });
 }
-void BallScript::MoveToUp(Vec3 targetPos) {
+void Planet::LiftTo(Vec3 targetPos) {
     Glide(targetPos, 0.1f);
 }
 
-const Sprite& BallScript::GetSprite() const {
+const Sprite& Planet::GetSprite() const {
     static const Sprite kNone;
     auto* r = gameObject()->GetComponent<SpriteRenderer>();
     return r ? r->sprite : kNone;
 }
 
-void BallScript::SetSprite(const Sprite& sprite) {
+void Planet::SetSprite(const Sprite& sprite) {
     if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->sprite = sprite;
 }
 

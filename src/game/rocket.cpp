@@ -1,4 +1,4 @@
-#include "game/tube_script.h"
+#include "game/rocket.h"
 
 #include <algorithm>
 
@@ -8,33 +8,33 @@
 
 namespace vx {
 
-void TubeScript::RemapReferences(const CloneMap& map) {
-    fireLaunchEffect = map.Map(fireLaunchEffect.get());
-    rocketHead = map.Map(rocketHead.get());
-    for (auto& p : ballPoints)
+void Rocket::RemapReferences(const CloneMap& map) {
+    flame = map.Map(flame.get());
+    head = map.Map(head.get());
+    for (auto& p : slots)
         p = map.Map(p.get());
-    for (auto& b : _balls)
+    for (auto& b : planets)
         b = map.MapComponent(b.get());
 }
 
-void TubeScript::SetBallPoints() {
+void Rocket::FindSlots() {
     Transform& t = transform();
     for (std::size_t i = 0; i < 4 && i < t.childCount(); ++i)
-        ballPoints.push_back(t.GetChild(i)->gameObject());
+        slots.push_back(t.GetChild(i)->gameObject());
 }
 
-BallScript* TubeScript::TopBall() const {
-    return _balls.empty() ? nullptr : _balls.back().get();
+Planet* Rocket::TopPlanet() const {
+    return planets.empty() ? nullptr : planets.back().get();
 }
 
-void TubeScript::RemoveBall(const BallScript* ball) {
-    auto it = std::find_if(_balls.begin(), _balls.end(),
-                           [ball](const Ref<BallScript>& b) { return b.get() == ball; });
-    if (it != _balls.end()) _balls.erase(it);
+void Rocket::RemovePlanet(const Planet* ball) {
+    auto it = std::find_if(planets.begin(), planets.end(),
+                           [ball](const Ref<Planet>& b) { return b.get() == ball; });
+    if (it != planets.end()) planets.erase(it);
 }
 
-void TubeScript::Update() {
-    if (!canClickable) return;
+void Rocket::Update() {
+    if (!pressable) return;
     Scene& s = scene();
     if (!s.input().pointerDown || s.input().downOverUi) return;
     Camera* cam = s.mainCamera();
@@ -45,15 +45,15 @@ void TubeScript::Update() {
     if (RocketBoard* b = board.get()) b->Press(*this);
 }
 
-void TubeScript::Launch() {
-    if (GameObject* f = fireLaunchEffect.get()) f->SetActive(true);
-    canClickable = false;
-    if (GameObject* h = rocketHead.get()) h->SetActive(true);
+void Rocket::Launch() {
+    if (GameObject* f = flame.get()) f->SetActive(true);
+    pressable = false;
+    if (GameObject* h = head.get()) h->SetActive(true);
     if (auto* col = gameObject()->GetComponent<BoxCollider2D>()) col->SetEnabled(false);
-    StartRoutine(LaunchThisRocket());
+    StartRoutine(FlyOff());
 }
 
-Routine TubeScript::LaunchThisRocket() {
+Routine Rocket::FlyOff() {
     Vec3 p = transform().position();
     transform().SetPosition({p.x, p.y, 1});
     co_await Wait(0.5);

@@ -1,4 +1,4 @@
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "registry/game_manager.h"
 
 #include <algorithm>
@@ -8,8 +8,8 @@
 
 namespace vx {
 
-LanguageBroadcast LanguageScript::changeLanguageDelegate;
-Ref<LanguageScript> LanguageScript::_instance;
+LanguageBroadcast Localizer::languageChanged;
+Ref<Localizer> Localizer::_instance;
 
 namespace {
 
@@ -109,15 +109,15 @@ std::size_t LanguageBroadcast::size() const {
     return n;
 }
 
-// ---- LanguageScript ----
+// ---- Localizer ----
 
-void LanguageScript::Awake() {
+void Localizer::Awake() {
     if (!_instance) _instance = this;
     _currentLanguage = GameManager::Store().GetString("Language", "eng");
-    LanguageNumberControl();
+    ChooseLanguage();
 }
 
-void LanguageScript::LanguageNumberControl() {
+void Localizer::ChooseLanguage() {
     platform::SystemLanguage device = platform::SystemLanguage::Other;
     if (platform::Device* d = GameManager::Platform().device) device = d->Language();
     if (device == platform::SystemLanguage::English)
@@ -130,26 +130,26 @@ void LanguageScript::LanguageNumberControl() {
     _currentLanguageNumber = n < 0 ? 0 : n;
 }
 
-std::string_view LanguageScript::GetWord(int languageNumber, int wordNumber) const {
+std::string_view Localizer::GetWord(int languageNumber, int wordNumber) const {
     return NumberedWord(languageNumber, wordNumber);
 }
 
-void LanguageScript::ChangeLanguage(Languages type) {
+void Localizer::ChangeLanguage(Languages type) {
     _currentLanguageNumber = static_cast<int32_t>(type);
     _currentLanguage = std::string(LanguagesName(type));
     GameManager::Store().SetString("Language", _currentLanguage);
-    changeLanguageDelegate.Invoke();
+    languageChanged.Invoke();
 }
 
 // ---- TextLocalizer ----
 
 void TextLocalizer::Awake() {
-    LanguageScript::changeLanguageDelegate.Add(this, [this] { ChangeLanguage(); });
+    Localizer::languageChanged.Add(this, [this] { ChangeLanguage(); });
 }
 
 void TextLocalizer::ChangeLanguage() {
     if (isDynamic) return;
-    LanguageScript* ls = LanguageScript::GetInstance();
+    Localizer* ls = Localizer::GetInstance();
     Text* label = gameObject()->GetComponent<Text>();
     if (!ls || !label) return;
     const std::string_view text = ls->Text(word);
