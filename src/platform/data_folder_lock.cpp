@@ -62,9 +62,9 @@ std::string LockHolder(int fd) {
         if (kind != "FLOCK" || where.size() < std::strlen(device) ||
             where.compare(where.size() - std::strlen(device), std::string::npos, device) != 0)
             continue;
-        unsigned major = 0, minor = 0;
-        if (std::sscanf(where.c_str(), "%x:%x:", &major, &minor) == 2 && major == ::major(info.st_dev) &&
-            minor == ::minor(info.st_dev))
+        unsigned deviceMajor = 0, deviceMinor = 0; // major() and minor() are macros on some systems
+        if (std::sscanf(where.c_str(), "%x:%x:", &deviceMajor, &deviceMinor) == 2 &&
+            deviceMajor == major(info.st_dev) && deviceMinor == minor(info.st_dev))
             return pid;
     }
     return {};
