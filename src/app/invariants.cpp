@@ -6,7 +6,7 @@
 
 #include <sqlite3.h>
 
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
 #include "engine/ui.h"
 #include "game/game_controller.h"
 #include "game/hud.h"
@@ -16,7 +16,7 @@
 #include "platform/overlay.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "player/player_data.h"
+#include "context/player_data.h"
 #include "registry/game_manager.h"
 #include "shop/shop_controller.h"
 

@@ -1,13 +1,13 @@
 #include "game/boosters.h"
 
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
 #include "engine/random.h"
 #include "engine/ui.h"
 #include "game/animation_controller.h"
 #include "game/game_controller.h"
 #include "game/ui_manager.h"
 #include "platform/log.h"
-#include "player/player_data.h"
+#include "context/player_data.h"
 #include "registry/game_manager.h"
 #include "sound/sound_manager.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ads/ad_manager.h"
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/random.h"
@@ -13,7 +13,7 @@
 #include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/log.h"
-#include "player/player_data.h"
+#include "context/player_data.h"
 #include "puzzle/level_table.h"
 #include "registry/game_manager.h"
 #include "settings/settings_controller.h"

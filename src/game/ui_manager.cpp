@@ -1,7 +1,7 @@
 #include "game/ui_manager.h"
 
 #include "ads/ad_manager.h"
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
 #include "game/boosters.h"
@@ -10,7 +10,7 @@
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "player/player_data.h"
+#include "context/player_data.h"
 #include "registry/game_manager.h"
 #include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"

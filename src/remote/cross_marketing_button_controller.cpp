@@ -1,7 +1,7 @@
 #include "remote/cross_marketing_button_controller.h"
 #include "registry/game_manager.h"
 
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "remote/cross_marketing_controller.h"

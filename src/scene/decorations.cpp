@@ -9,7 +9,7 @@
 #include "decorations/swing_bone.h"
 #include "game/game_controller.h"
 #include "languages/localizer.h"
-#include "player/player_data.h"
+#include "context/player_data.h"
 #include "registry/game_manager.h"
 #include "scene/ui_kit.h"
 

@@ -7,7 +7,7 @@
 #include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/build_settings.h"
-#include "player/player_data.h"
+#include "context/player_data.h"
 #include "remote/cloud_manager.h"
 #include "scene/background_view.h"
 #include "scene/cross_marketing.h"

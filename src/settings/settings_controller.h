@@ -7,7 +7,7 @@
 #include "engine/ui.h"
 #include "languages/localizer.h"
 #include "platform/build_settings.h"
-#include "sound/setting_switches.h"
+#include "context/switches.h"
 
 namespace vx {
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
 #include "art/items.h"
 #include "game/game_controller.h"
 #include "platform/log.h"
 #include "platform/services.h"
-#include "player/player_data.h"
+#include "context/player_data.h"
 #include "registry/game_manager.h"
 
 namespace vx {

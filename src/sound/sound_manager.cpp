@@ -3,7 +3,7 @@
 
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "sound/setting_switches.h"
+#include "context/switches.h"
 
 namespace vx {
 

@@ -9,7 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/service_log.h"
-#include "player/player_data.h"
+#include "context/player_data.h"
 
 namespace vx {
 

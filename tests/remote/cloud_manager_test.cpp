@@ -18,7 +18,7 @@
 #include "platform/build_settings.h"
 #include "platform/local/local_messaging.h"
 #include "platform/local/local_remote_config.h"
-#include "player/player_data.h"
+#include "context/player_data.h"
 #include "shop/shop_controller.h"
 #include "support/game_fixture.h"
 #include "support/loopback_server.h"

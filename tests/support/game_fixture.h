@@ -17,7 +17,7 @@
 #include "platform/local/local_ads.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
-#include "player/player_data.h"
+#include "context/player_data.h"
 
 namespace vx::testing {
 

@@ -12,7 +12,7 @@
 #include "game/animation_controller.h"
 #include "platform/services.h"
 #include "platform/testing/memory_key_value_store.h"
-#include "player/player_data.h"
+#include "context/player_data.h"
 #include "registry/game_manager.h"
 #include "support/test_support.h"
 #include "widgets/animation_button_controller.h"

@@ -4,7 +4,7 @@
 
 #include "platform/services.h"
 #include "platform/testing/memory_key_value_store.h"
-#include "player/player_data.h"
+#include "context/player_data.h"
 #include "support/test_support.h"
 
 namespace vx {

@@ -1,4 +1,4 @@
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
 #include "registry/game_manager.h"
 
 #include "platform/service_log.h"

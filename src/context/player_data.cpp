@@ -1,4 +1,4 @@
-#include "player/player_data.h"
+#include "context/player_data.h"
 #include "registry/game_manager.h"
 
 #include <limits>

@@ -2,7 +2,7 @@
 // kind (an integer or a text), to the analytics service and to the record of service calls that the scripted
 // driver reads.
 
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
 #include "art/items.h"
 #include "support/test_support.h"
 
