@@ -1,20 +1,9 @@
 #include "context/player_data.h"
-#include "registry/game_manager.h"
 
 #include <limits>
 #include <string>
 
-#include "platform/services.h"
-
 namespace vx {
-
-int32_t PlayerData::_level = 0;
-int32_t PlayerData::_gold = 0;
-int32_t PlayerData::_giftValue = 0;
-int32_t PlayerData::_selectedBackgroundID = 0;
-int32_t PlayerData::_selectedPlanetID = 0;
-std::vector<int32_t> PlayerData::_purchasedBackgrounds;
-std::vector<int32_t> PlayerData::_purchasedPlanets;
 
 int32_t ClampToInt32(int64_t value) {
     if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -22,66 +11,59 @@ int32_t ClampToInt32(int64_t value) {
     return static_cast<int32_t>(value);
 }
 
-void PlayerData::ResetStatics() {
-    _level = _gold = _giftValue = _selectedBackgroundID = _selectedPlanetID = 0;
-    _purchasedBackgrounds.clear();
-    _purchasedPlanets.clear();
-}
-
-void PlayerData::GetLocalValues() {
-    platform::KeyValueStore& store = GameManager::Store();
-    _purchasedPlanets.clear();
-    _purchasedBackgrounds.clear();
+void PlayerData::Load() {
+    platform::KeyValueStore& store = platform::StoreOf(&_services);
+    _boughtPlanets.clear();
+    _boughtBackgrounds.clear();
     _gold = store.GetInt("Gold");
     int32_t level = store.GetInt("Level");
     _level = level != 0 ? level : 1;
     _giftValue = store.GetInt("GiftValue");
-    _selectedPlanetID = store.GetInt("SelectedPlanetID");
-    _selectedBackgroundID = store.GetInt("SelectedBackgroundID");
+    _selectedPlanet = store.GetInt("SelectedPlanetID");
+    _selectedBackground = store.GetInt("SelectedBackgroundID");
     for (int32_t id = 0; id <= 9; ++id) {
-        if (store.GetInt("PurchasedPlanetID" + std::to_string(id)) == 1) _purchasedPlanets.push_back(id);
-        if (store.GetInt("PurchasedBackgroundID" + std::to_string(id)) == 1)
-            _purchasedBackgrounds.push_back(id);
+        if (store.GetInt("PurchasedPlanetID" + std::to_string(id)) == 1) _boughtPlanets.push_back(id);
+        if (store.GetInt("PurchasedBackgroundID" + std::to_string(id)) == 1) _boughtBackgrounds.push_back(id);
     }
 }
 
-void PlayerData::SetLevelLocal(int32_t level) {
-    GameManager::Store().SetInt("Level", level);
+void PlayerData::StoreLevel(int32_t level) {
+    platform::StoreOf(&_services).SetInt("Level", level);
 }
 
 void PlayerData::AddGold(int64_t value) {
     _gold = ClampToInt32(int64_t{_gold} + value);
-    GameManager::Store().SetInt("Gold", _gold);
+    platform::StoreOf(&_services).SetInt("Gold", _gold);
 }
 
-void PlayerData::SetGoldValue(int32_t value) {
+void PlayerData::SetGold(int32_t value) {
     _gold = value;
-    GameManager::Store().SetInt("Gold", value);
+    platform::StoreOf(&_services).SetInt("Gold", value);
 }
 
 void PlayerData::SetGiftValue(int32_t value) {
     _giftValue = value;
-    GameManager::Store().SetInt("GiftValue", value);
+    platform::StoreOf(&_services).SetInt("GiftValue", value);
 }
 
-void PlayerData::SetSelectedPlanetID(int32_t planetID) {
-    _selectedPlanetID = planetID;
-    GameManager::Store().SetInt("SelectedPlanetID", planetID);
+void PlayerData::SelectPlanet(int32_t planet) {
+    _selectedPlanet = planet;
+    platform::StoreOf(&_services).SetInt("SelectedPlanetID", planet);
 }
 
-void PlayerData::SetSelectedBackgroundID(int32_t backgroundID) {
-    GameManager::Store().SetInt("SelectedBackgroundID", backgroundID);
-    _selectedBackgroundID = backgroundID;
+void PlayerData::SelectBackground(int32_t background) {
+    platform::StoreOf(&_services).SetInt("SelectedBackgroundID", background);
+    _selectedBackground = background;
 }
 
-void PlayerData::SetPurchasedPlanetID(int32_t planetID) {
-    _purchasedPlanets.push_back(planetID);
-    GameManager::Store().SetInt("PurchasedPlanetID" + std::to_string(planetID), 1);
+void PlayerData::AddBoughtPlanet(int32_t planet) {
+    _boughtPlanets.push_back(planet);
+    platform::StoreOf(&_services).SetInt("PurchasedPlanetID" + std::to_string(planet), 1);
 }
 
-void PlayerData::SetPurchasedBackgroundID(int32_t backgroundID) {
-    _purchasedBackgrounds.push_back(backgroundID);
-    GameManager::Store().SetInt("PurchasedBackgroundID" + std::to_string(backgroundID), 1);
+void PlayerData::AddBoughtBackground(int32_t background) {
+    _boughtBackgrounds.push_back(background);
+    platform::StoreOf(&_services).SetInt("PurchasedBackgroundID" + std::to_string(background), 1);
 }
 
 } // namespace vx

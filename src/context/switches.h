@@ -1,11 +1,14 @@
 #pragma once
-// The four switches of the settings page, as class-level flags that the sound, the haptics and the reminders
-// read without knowing the page: the settings controller owns and stores them.
+// The four switches of the settings page, which the sound, the haptics and the reminders read without knowing
+// the page: the settings controller loads, stores and flips them.
 
 namespace vx {
 
-struct SettingSwitches {
-    static bool canNotification, canVibration, canSounds, canMusic;
+struct Switches {
+    bool canNotification = false;
+    bool canVibration = false;
+    bool canSounds = false;
+    bool canMusic = false;
 };
 
 } // namespace vx

@@ -578,7 +578,7 @@ TEST(HttpSession, TheGameHasOnePumpedClientReadingItsServicesFolder) {
         EXPECT_EQ(
             std::count(services.pumped.begin(), services.pumped.end(), dynamic_cast<Pumped*>(services.http)),
             1);
-        const std::string base = BuildSettings::Current().ServicesBase();
+        const std::string base = BuildSettings().ServicesBase();
         std::optional<HttpResponse> inside, outside;
         services.http->Start(HttpRequest::Get(base + "/no-such-document.json"),
                              [&](HttpResponse r) { inside = std::move(r); });

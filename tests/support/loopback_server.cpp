@@ -284,7 +284,7 @@ std::string LoopbackServer::GarbageBytes() {
 }
 
 fs::path LoopbackServer::DefaultFolder() {
-    return platform::BuildSettings::Current().ServicesFolder();
+    return platform::BuildSettings().ServicesFolder();
 }
 
 } // namespace vx::testing
