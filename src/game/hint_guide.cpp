@@ -7,7 +7,7 @@
 #include "game/dead_end_watch.h"
 #include "game/game_controller.h"
 #include "platform/log.h"
-#include "registry/game_manager.h"
+#include "context/game_context.h"
 
 namespace vx {
 namespace {
@@ -28,7 +28,7 @@ std::optional<Vec2> MouthOf(const Rocket* rocket) {
 } // namespace
 
 bool HintGuide::CanGive() {
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     DeadEndWatch* watch = gameObject()->GetComponent<DeadEndWatch>();
     if (!gc || !watch || !gc->LevelInPlay()) return false;
     if (_move && _revision == gc->board->revision()) {
@@ -48,7 +48,7 @@ bool HintGuide::CanGive() {
 }
 
 void HintGuide::Give() {
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     DeadEndWatch* watch = gameObject()->GetComponent<DeadEndWatch>();
     if (!gc || !watch || watch->JudgeNow() != DeadEndWatch::Outlook::Winnable) return;
     const std::optional<puzzle::Move> move = watch->WinningMove();
@@ -62,7 +62,7 @@ void HintGuide::Give() {
 }
 
 bool HintGuide::Place() {
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     if (!gc || !gc->board || !_move) return false;
     Rocket* from = gc->board->RocketAt(_move->from);
     Rocket* to = gc->board->RocketAt(_move->to);
@@ -98,7 +98,7 @@ void HintGuide::Hide() {
 
 void HintGuide::LateUpdate() {
     if (!_move) return;
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     _age += scene().clock().deltaTime;
     // A move, an undo, a new board or an added rocket changes the revision: the hint was of another board.
     if (!gc || !gc->board || !gc->LevelInPlay() || gc->board->revision() != _revision ||

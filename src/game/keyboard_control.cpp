@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "context/game_context.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "game/game_controller.h"
@@ -12,7 +13,6 @@
 #include "platform/overlay.h"
 #include "platform/services.h"
 #include "puzzle/level_table.h"
-#include "registry/game_manager.h"
 
 namespace vx {
 namespace {
@@ -45,7 +45,7 @@ std::vector<KeyboardControl::Target> KeyboardControl::Targets() const {
     if (Canvas* canvas = s.canvas())
         for (Button* b : PressableButtons(s))
             targets.push_back({b->gameObject()->id(), canvas->ScreenRect(*b->gameObject()->rect())});
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     Camera* camera = s.mainCamera();
     if (!gc || !gc->board || !camera) return targets;
     for (Rocket* tube : gc->board->PressableRockets()) {
@@ -121,7 +121,7 @@ void KeyboardControl::EarlyUpdate() {
     if (in.pointerDown) _keysInUse = false;
     if (in.keyboard) _keysInUse = true;
     // What a service draws over the game takes the keys' presses away: only the back key reaches it.
-    const platform::OverlayStack* overlays = GameManager::Platform().overlays;
+    const platform::OverlayStack* overlays = ContextOf(*this).services.overlays;
     const bool covered = overlays && overlays->ModalUp();
     std::vector<Target> targets;
     if (in.keyCount > 0 || _focus.valid()) targets = Targets();
@@ -133,7 +133,7 @@ void KeyboardControl::EarlyUpdate() {
         const Key key = in.keys[i];
         Vec2 press{-1, -1};
         if (key >= Key::Pick1 && key <= Key::Pick14) {
-            GameController* gc = GameManager::Controller();
+            GameController* gc = ContextOf(*this).level.get();
             RocketBoard* board = gc ? gc->board.get() : nullptr;
             const std::vector<Rocket*> tubes = board ? board->PressableRockets() : std::vector<Rocket*>{};
             const auto pick = static_cast<std::size_t>(static_cast<int>(key) - static_cast<int>(Key::Pick1));
@@ -166,7 +166,7 @@ void KeyboardControl::EarlyUpdate() {
 // sizes come in steps of 8 canvas units, so that few rasters are made. A lifted planet hangs over its
 // rocket's nose: that rocket's label waits until it comes down.
 void KeyboardControl::ShowRocketKeys(bool show) {
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     RocketBoard* board = gc ? gc->board.get() : nullptr;
     Canvas* canvas = scene().canvas();
     Camera* camera = scene().mainCamera();
@@ -213,7 +213,7 @@ void KeyboardControl::ShowRocketKeys(bool show) {
 void KeyboardControl::LateUpdate() {
     TakeBackKey();
     // After the back key, which may have opened a panel over the rockets.
-    const platform::OverlayStack* overlays = GameManager::Platform().overlays;
+    const platform::OverlayStack* overlays = ContextOf(*this).services.overlays;
     ShowRocketKeys(_keysInUse && !(overlays && overlays->ModalUp()));
 }
 
@@ -227,8 +227,8 @@ void KeyboardControl::TakeBackKey() {
                 b->Click();
                 return;
             }
-    GameController* gc = GameManager::Controller();
-    UIManager* ui = GameManager::Screens();
+    GameController* gc = ContextOf(*this).level.get();
+    UIManager* ui = ContextOf(*this).screens.get();
     if (gc && ui && gc->LevelInPlay() && !ui->CoversLevel() && !Up(ui->endGamePanel) &&
         !Up(ui->stageCompletePanel))
         if (Button* b = pause.get(); b && b->IsClickable()) {

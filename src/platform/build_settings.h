@@ -1,10 +1,12 @@
 #pragma once
 // Settings of the build: addresses and switches that differ between a development build, a test run and a
-// release. Defaults are compiled in; a JSON file may override any of them. Nothing secret lives here.
+// release. Defaults are compiled in; a JSON file may override any of them. Nothing secret lives here. The
+// program reads them once and hands them to each run it starts (SessionConfig::build).
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vx::platform {
 
@@ -15,8 +17,11 @@ struct BuildSettings {
     // folder installed with the game, read as file:// addresses.
     std::string servicesAddress;
     std::string collectorAddress; // analytics batches go here when set
-    bool adTestMode = true;       // advertisements always fill at once, as an SDK's test mode does
-    double adFailRate = 0.0;      // share of advertisement loads that fail, 0 to 1
+    // Hosts ("cdn.example.net", or with a port, "cdn.example.net:8443") that an answer may redirect to
+    // besides the host asked; any other host is refused.
+    std::vector<std::string> redirectHosts;
+    bool adTestMode = true;  // advertisements always fill at once, as an SDK's test mode does
+    double adFailRate = 0.0; // share of advertisement loads that fail, 0 to 1
     double adLatencySeconds = 1.5;
 
     // A settings file is a few lines; a longer one (or a device) is refused unread.
@@ -36,9 +41,6 @@ struct BuildSettings {
     // The one folder that file:// addresses may read: the folder that a file:// services address names, or
     // the installed `services/` folder.
     std::filesystem::path ServicesFolder() const;
-
-    static const BuildSettings& Current();
-    static void SetCurrent(const BuildSettings& settings);
 };
 
 } // namespace vx::platform

@@ -62,7 +62,6 @@ public:
         dir_ = app::MakeTemporaryDataDir();
         Log::SetEcho(false);
         Log::Clear();
-        saved_ = BuildSettings::Current();
         http_ = std::make_unique<CurlHttp>();
         services_.http = http_.get();
     }
@@ -71,7 +70,6 @@ public:
         store_.reset();
         http_.reset();
         server_.reset();
-        BuildSettings::SetCurrent(saved_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
         Log::SetEcho(true);
@@ -90,9 +88,12 @@ public:
     void OpenStore() { store_ = SqliteKeyValueStore::Open(File()); }
     void Collect() {
         if (!server_) server_ = std::make_unique<LoopbackServer>();
-        BuildSettings settings = saved_;
-        settings.collectorAddress = server_->Url(kCollect);
-        BuildSettings::SetCurrent(settings);
+        SetCollector(server_->Url(kCollect));
+    }
+    // The build's collector address, for the service open now and the next ones.
+    void SetCollector(const std::string& address) {
+        options_.collectorAddress = address;
+        if (service_) service_->SetCollectorAddress(address);
     }
     void Level(int level) { service_->LogEvent("level_start", {{"level_name", int64_t{level}}}); }
 
@@ -134,7 +135,6 @@ public:
     }
 
     fs::path dir_;
-    BuildSettings saved_;
     LocalAnalytics::Options options_;
     int64_t nowMs_ = 1'700'000'000'000;
     double t_ = 100;
@@ -304,9 +304,7 @@ TEST_F(AnalyticsService, ABatchTooLargeForTheCollectorIsSentInHalves) {
 TEST_F(AnalyticsService, AnAddressThatCannotWorkIsNamedOnceAndTheEventsWait) {
     Open();
     Level(1);
-    BuildSettings settings = saved_;
-    settings.collectorAddress = "ftp://127.0.0.1/collect";
-    BuildSettings::SetCurrent(settings);
+    SetCollector("ftp://127.0.0.1/collect");
     for (int i = 0; i < 20; ++i)
         service_->Pump(t_ + i);
     EXPECT_EQ(http_->pending(), 0u);
@@ -324,20 +322,28 @@ TEST_F(AnalyticsService, EventsWaitInMemoryWhileAnotherProgramHoldsTheFileWithou
     ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    // A level's worth of frames with events, all while the file is held.
+    // A level's worth of frames with events, all while the file is held, on a clock as fast as a headless
+    // run's: the tries go by real time, and the failure is said once.
     for (int frame = 0; frame < 300; ++frame) {
         if (frame % 30 == 0) Level(2 + frame / 30);
-        service_->Pump(t_ += 1.0 / 60);
+        service_->Pump(t_ += 1);
+        std::this_thread::sleep_for(1ms);
     }
     EXPECT_EQ(vfs.sleeps(), 0) << "a frame waited for the lock";
     EXPECT_EQ(service_->Pending(), 11u);
-    EXPECT_LE(Log::Count("analytics: writing an event"), 1u);
+    EXPECT_EQ(Log::Count("analytics: writing an event"), 1u);
 
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
-    for (int frame = 0; frame < 200; ++frame)
-        service_->Pump(t_ += 1.0 / 60);
+    for (int frame = 0; frame < 1000 && !Log::Contains("takes events again"); ++frame) {
+        service_->Pump(t_ += 1);
+        std::this_thread::sleep_for(5ms);
+    }
     EXPECT_EQ(Log::Count("takes events again"), 1u);
+    std::string again;
+    for (const std::string& line : Log::Lines())
+        if (line.find("takes events again") != std::string::npos) again = line;
+    EXPECT_LE(std::stoi(again.substr(again.find("after ") + 6)), 12) << again;
     // Written to the table, in order: they outlive a restart and go out as one batch.
     Open();
     EXPECT_EQ(service_->Pending(), 11u);
@@ -371,6 +377,46 @@ TEST_F(AnalyticsService, ATableOpenedAMomentIntoTheRunKeepsTheEventsOfThatMoment
     Open();
     EXPECT_EQ(service_->Pending(), 1u);
     EXPECT_EQ(Log::Count("analytics:"), 0u);
+}
+
+TEST_F(AnalyticsService, AFileHeldAsTheTableOpensIsOpenedAgainAndKeepsTheRunsEvents) {
+    OpenStore(); // the store made the file, as the game's does
+    for (const bool releasedInTheRun : {true, false}) {
+        SCOPED_TRACE(releasedInTheRun ? "let go during the run" : "let go as the run closes");
+        Exec(File(), "DROP TABLE IF EXISTS analytics_events");
+        options_.openAfterSeconds = 0.5;
+        Log::Clear();
+        t_ = 0;
+        Open();
+        Level(1);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        for (; t_ < 1; t_ += 1.0 / 60)
+            service_->Pump(t_);
+        Level(2);
+        EXPECT_EQ(Log::Count("events wait in memory and the file is opened again"), 1u);
+        std::thread release([&] {
+            std::this_thread::sleep_for(releasedInTheRun ? 0ms : 200ms);
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+        if (releasedInTheRun) {
+            release.join();
+            for (int i = 0; i < 1000 && !service_->Durable(); ++i) {
+                service_->Pump(t_ += 1.0 / 60);
+                std::this_thread::sleep_for(2ms);
+            }
+            EXPECT_TRUE(service_->Durable());
+            Level(3);
+        }
+        service_.reset();
+        if (!releasedInTheRun) release.join();
+        sqlite3_close(other);
+        options_.openAfterSeconds = 0;
+        Open();
+        EXPECT_EQ(service_->Pending(), releasedInTheRun ? 3u : 2u);
+        service_.reset();
+    }
 }
 
 TEST_F(AnalyticsService, AnUnusableTableOrFileStartsAfreshWithoutTouchingTheStore) {
@@ -426,7 +472,7 @@ TEST_F(AnalyticsService, AnUnusableTableOrFileStartsAfreshWithoutTouchingTheStor
         SCOPED_TRACE(row.what);
         service_.reset();
         store_.reset();
-        BuildSettings::SetCurrent(saved_);
+        SetCollector("");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         Log::Clear();
@@ -491,6 +537,7 @@ TEST_F(AnalyticsService, TheGameSessionKeepsAndSendsTheGamesEvents) {
 
     server_ = std::make_unique<LoopbackServer>();
     Collect();
+    config.build.collectorAddress = options_.collectorAddress;
     app::GameSession session(config);
     const auto levelStarts = [&] {
         std::size_t n = 0;
