@@ -92,7 +92,8 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _notifications = std::make_unique<platform::LocalNotifications>(*_store);
     _device = _config.deviceOverride;
     if (!_device)
-        _device = std::make_shared<platform::HeadlessDevice>(platform::ParseSystemLanguage(_config.language));
+        _device = std::make_shared<platform::HeadlessDevice>(platform::ParseSystemLanguage(_config.language),
+                                                             _config.reducedMotion);
     platform::Services& services = _services;
     services.store = _store.get();
     services.dataFolder = _config.dataDir;
@@ -133,7 +134,7 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     services.ads = _ads.get();
     services.pumped.push_back(_ads.get());
     _http = platform::MakeHttpClient(_config.build.ServicesFolder(), _config.networkInBackground,
-                                    _config.build.redirectHosts);
+                                     _config.build.redirectHosts);
     services.http = _http.get();
     services.pumped.push_back(_http.get());
     platform::LocalAnalytics::Options analytics;

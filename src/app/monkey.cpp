@@ -326,7 +326,7 @@ void Monkey::Tally(int64_t frames) {
         if (c.service == "analytics" && c.args.size() == 2 && c.args[1] == "isTaked=True")
             ++_ads["offers taken"];
         if (c.service == "analytics" && c.name == "level_end")
-            ++_levels[c.args.size() == 2 && c.args[1] == "success=True" ? "won" : "lost"];
+            ++_levels[c.args.size() >= 2 && c.args[1] == "success=True" ? "won" : "lost"];
     }
 }
 
@@ -344,8 +344,19 @@ int Monkey::Run(std::ostream& err) {
     setup.build = _options.build;
     std::ostringstream quiet;
     _driver = std::make_unique<ScriptDriver>(setup, quiet);
-    std::vector<std::string> trace = {"seed " + std::to_string(_options.seed), "ads decided", "invariants",
-                                      "start"};
+    std::vector<std::string> trace = {"seed " + std::to_string(_options.seed), "ads decided", "invariants"};
+    // The player's own ways to play, each in either state from the start (the settings page flips them as
+    // the run goes): what the system says of motion, the stored switches (or none) and the volumes.
+    static constexpr const char* kMotion[] = {"motion reduced", "motion full", "motion unsaid"};
+    trace.push_back(kMotion[std::uniform_int_distribution<int>(0, 2)(_random)]);
+    for (const char* key : {"Relaxed", "ReducedMotion"})
+        if (const int v = std::uniform_int_distribution<int>(0, 2)(_random); v > 0)
+            trace.push_back(std::string("store set ") + key + " " + std::to_string(v));
+    for (const char* key : {"SoundsVolume", "MusicVolume"})
+        if (Chance(0.5))
+            trace.push_back(std::string("store set ") + key + " " +
+                            std::to_string(std::uniform_int_distribution<int>(0, 100)(_random)));
+    trace.push_back("start");
     const std::size_t header = trace.size();
     ServiceLog::Clear();
     _callsSeen = ServiceLog::Recorded();

@@ -16,6 +16,7 @@
 #include "ads/ad_manager.h"
 #include "app/bot.h"
 #include "engine/keys.h"
+#include "engine/particles.h"
 #include "engine/random.h"
 #include "game/game_controller.h"
 #include "game/hint_guide.h"
@@ -153,6 +154,7 @@ void ScriptDriver::Start() {
     config.dataDir = _setup.dataDir;
     config.device = *ParseDeviceProfile(_setup.device);
     config.language = _setup.language;
+    config.reducedMotion = _setup.reducedMotion;
     config.seed = _setup.seed;
     config.capInterstitials = false; // a script decides every advertisement itself
     config.adsDecided = _adsDecided;
@@ -304,6 +306,10 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
         {"language", 2, "language NAME",
          "the device's language before start; after it, the player's change in the settings", false,
          &ScriptDriver::Language},
+        {"motion", 2, "motion reduced|full|unsaid",
+         "what the system says of motion: the player asked it for less, or not, or it says nothing (before "
+         "start)",
+         false, &ScriptDriver::SystemMotion},
         {"remote", 2, "remote set KEY VALUE | remote fail|throttle|pending",
          "what the remote configuration answers this run's fetch (before start)", false,
          &ScriptDriver::Remote},
@@ -323,6 +329,9 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
         {"tap-world", 3, "tap-world X Y", "a press at a point of the board's world", true,
          &ScriptDriver::TapAt},
         {"tap-screen", 3, "tap-screen X Y", "a press at a screen pixel", true, &ScriptDriver::TapAt},
+        {"drag", 4, "drag NAME DX DY",
+         "a press on a visible object, moved DX, DY screen pixels over a tenth of a second, and let go", true,
+         &ScriptDriver::Drag},
         {"back", 1, "back", "the system back key", true, &ScriptDriver::Back},
         {"key", 2, "key NAME",
          "a key, as SDL names it: Escape, Return, Space, Backspace, U, Left, Right, Up, Down, 1 to 9, 0, -, "
@@ -379,6 +388,12 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Expectations() {
          &ScriptDriver::ExpectAd},
         {"planets", 4, "expect planets NAME N", "how many planets a rocket holds", true,
          &ScriptDriver::ExpectPlanets},
+        {"particles", 3, "expect particles none|some",
+         "whether particles (smoke, sparks, confetti) are in the air now", true,
+         &ScriptDriver::ExpectParticles},
+        {"volume", 4, "expect volume sounds|music PERCENT",
+         "the level the game last gave the audio device for the sounds or the music", true,
+         &ScriptDriver::ExpectVolume},
         {"hint", 3, "expect hint FROM TO | expect hint none",
          "the hint on show: the rockets (by name) to take a planet from and to put it on", true,
          &ScriptDriver::ExpectHint},
@@ -475,6 +490,20 @@ ScriptResult ScriptDriver::Language(const ScriptLine& line) {
     return {};
 }
 
+ScriptResult ScriptDriver::SystemMotion(const ScriptLine& line) {
+    if (_session) return Fail(line, "motion is the system's before the game starts: put it before start");
+    const std::string what = Arg(line, 1);
+    if (what == "reduced")
+        _setup.reducedMotion = true;
+    else if (what == "full")
+        _setup.reducedMotion = false;
+    else if (what == "unsaid")
+        _setup.reducedMotion.reset();
+    else
+        return Fail(line, "motion knows reduced, full and unsaid, got " + what);
+    return {};
+}
+
 ScriptResult ScriptDriver::AdsDecided(const ScriptLine& line) {
     if (Arg(line, 1) != "decided") return Fail(line, "ads knows only: ads decided");
     if (_session) return Fail(line, "ads decided must come before start");
@@ -528,6 +557,29 @@ ScriptResult ScriptDriver::TapAt(const ScriptLine& line) {
         p = cam->WorldToScreen(p);
     }
     scene.input().Tap(p);
+    _session->Step();
+    return {};
+}
+
+ScriptResult ScriptDriver::Drag(const ScriptLine& line) {
+    Scene& scene = _session->scene();
+    double dx = 0, dy = 0;
+    if (!ParseDouble(Arg(line, 2), dx) || !ParseDouble(Arg(line, 3), dy) || std::fabs(dx) > 1e5 ||
+        std::fabs(dy) > 1e5)
+        return Fail(line, "drag needs NAME DX DY");
+    GameObject* o = scene.Find(Arg(line, 1));
+    auto from = o && o->activeInHierarchy() ? GameSession::ScreenPointOf(scene, o) : std::nullopt;
+    if (!from) return Fail(line, "drag: expected a visible object " + Arg(line, 1) + ", found none");
+    constexpr int kSteps = 6;
+    scene.input().Press(*from);
+    _session->Step();
+    for (int i = 1; i <= kSteps; ++i) {
+        const float t = static_cast<float>(i) / kSteps;
+        scene.input().Move({from->x + static_cast<float>(dx) * t, from->y + static_cast<float>(dy) * t});
+        scene.input().pointerHeld = true;
+        _session->Step();
+    }
+    scene.input().Release({from->x + static_cast<float>(dx), from->y + static_cast<float>(dy)});
     _session->Step();
     return {};
 }
@@ -754,6 +806,31 @@ ScriptResult ScriptDriver::ExpectPlanets(const ScriptLine& line) {
     if (rocket->PlanetCount() != want)
         return Fail(line, "expected " + Arg(line, 2) + " to hold " + Arg(line, 3) + " planets, got " +
                               std::to_string(rocket->PlanetCount()));
+    return {};
+}
+
+ScriptResult ScriptDriver::ExpectParticles(const ScriptLine& line) {
+    const std::string want = Arg(line, 2);
+    if (want != "none" && want != "some") return Fail(line, "expect particles needs none or some");
+    std::size_t got = 0;
+    _session->scene().ForEachObject([&](GameObject* o) {
+        if (auto* p = o->GetComponent<ParticleSystem>(); p && o->activeInHierarchy()) got += p->count();
+    });
+    if ((got > 0) != (want == "some"))
+        return Fail(line, "expected " + want + " particles in the air, got " + std::to_string(got));
+    return {};
+}
+
+// expect volume sounds|music PERCENT: the last level the sound manager gave the audio device.
+ScriptResult ScriptDriver::ExpectVolume(const ScriptLine& line) {
+    const std::string what = Arg(line, 2);
+    const char* group = what == "sounds" ? "Sounds" : what == "music" ? "Music" : nullptr;
+    if (!group) return Fail(line, "expect volume needs sounds or music, got " + what);
+    std::string got = "none";
+    for (const ServiceCall& c : ServiceLog::Calls())
+        if (c.service == "volume" && c.name == group && !c.args.empty()) got = c.args[0];
+    if (got != Arg(line, 3))
+        return Fail(line, "expected the " + what + " at " + Arg(line, 3) + " %, got " + got);
     return {};
 }
 

@@ -54,6 +54,7 @@ struct BoosterRow {
     bool spendTaken = false;      // the event also says it was taken
     bool oncePerBoard = false;    // used up on a board: its button greys until the next board
     bool whenGiftBarFull = false; // a level bonus offered only, and always, when the gift bar is full
+    bool timed = false;           // it gives time: a relaxed level, which has no clock, offers it nowhere
     // Whether a request may go ahead now; one that may not costs nothing (no event, no advertisement). None:
     // always.
     bool (*available)(GameController& level) = nullptr;
@@ -104,6 +105,7 @@ inline constexpr BoosterRow kBoosters[] = {
      .placement = RewardedAdTypes::ExtraTime,
      .spend = "item_name_noTimeRevive",
      .spendTaken = true,
+     .timed = true,
      .grant = grants::ExtraTime},
     {.id = BoosterId::ExtraRocket,
      .offer = Offer::BottomBar,
@@ -120,6 +122,7 @@ inline constexpr BoosterRow kBoosters[] = {
      .glyph = "icon/extra_time",
      .placement = RewardedAdTypes::ExtraTime,
      .spend = "item_name_extra_time",
+     .timed = true,
      .grant = grants::Revive},
     {.id = BoosterId::BonusGold,
      .offer = Offer::LevelBonus,
@@ -156,6 +159,7 @@ inline constexpr BoosterRow kBoosters[] = {
      .placement = RewardedAdTypes::x2Gold,
      .spend = "item_name_coin_bonus",
      .spendTaken = true,
+     .timed = true,
      .grant = grants::NextLevelTime},
     {.id = BoosterId::GiftChest,
      .offer = Offer::LevelBonus,

@@ -66,7 +66,24 @@ int32_t GameController::LevelToPlay() const {
 }
 
 void GameController::Update() {
+    ShowRelaxed();
     if (_clockRunning) TickClock();
+}
+
+bool GameController::Relaxed() const {
+    return ContextOf(*this).switches.relaxed;
+}
+
+// A relaxed level has no clock to see: its face hides, and the time warnings stop. A level played relaxed
+// for any part of it counts as relaxed.
+void GameController::ShowRelaxed() {
+    const bool relaxed = Relaxed();
+    if (relaxed && LevelInPlay()) _relaxedLevel = true;
+    if (GameObject* face = clockFace.get(); face && face->activeSelf() == relaxed) face->SetActive(!relaxed);
+    if (relaxed == _relaxedShown) return;
+    _relaxedShown = relaxed;
+    if (AnimationController* anim = Animations(*this); anim && relaxed && anim->timeButtonAnimationPlaying)
+        anim->StopTimeButtonAnimation();
 }
 
 void GameController::WriteLevelLabel() {
@@ -98,7 +115,8 @@ void GameController::GameStart() {
     _panelRoutine = {};
     _timedOut = false;
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowBanner();
-    ContextOf(*this).analytics.LevelStart(_currentLevel);
+    _relaxedLevel = Relaxed();
+    ContextOf(*this).analytics.LevelStart(_currentLevel, _relaxedLevel);
     if (UIManager* ui = ContextOf(*this).screens.get()) ui->CloseFirstScreenPanel();
     if (RocketBoard* b = board.get()) b->Clear();
     _stageWinCount = 0;
@@ -139,9 +157,30 @@ void GameController::TickClock() {
     constexpr float kTickSlack = 1e-3f;
     if (_secondFraction < 1.0f - kTickSlack) return;
     _secondFraction = 0;
-    _secondsLeft -= 1;
-    int t = _secondsLeft;
     AnimationController* anim = Animations(*this);
+    // Relaxed, the seconds pass without taking any time off the level: only the extra-rocket hint counts
+    // them.
+    if (!Relaxed()) {
+        _secondsLeft -= 1;
+        TimeTaken(anim);
+        if (_timedOut) return;
+    }
+
+    _secondsToRocketHint -= 1;
+    if (!anim) return;
+    Button* extra = BoosterControl(BoosterId::ExtraRocket);
+    bool extraEnabled = extra && extra->enabled();
+    if (_secondsToRocketHint > 0)
+        anim->StopTubeButtonAnimation();
+    else if (!anim->tubeButtonAnimationPlaying && extraEnabled)
+        anim->PlayTubeButtonAnimation();
+    else if (!extraEnabled && anim->tubeButtonAnimationPlaying)
+        anim->StopTubeButtonAnimation();
+}
+
+// A second off the clock: the warnings of the last seconds, or the end of the level.
+void GameController::TimeTaken(AnimationController* anim) {
+    int t = _secondsLeft;
     UIManager* ui = ContextOf(*this).screens.get();
     if (t == 0) {
         Play(*this, SoundType::FailGame);
@@ -149,7 +188,7 @@ void GameController::TickClock() {
         _timedOut = true;
         _secondFraction = 0;
         if (ui) ui->ShowEndGamePanel();
-        ContextOf(*this).analytics.LevelEnd(_currentLevel, false);
+        ContextOf(*this).analytics.LevelEnd(_currentLevel, false, _relaxedLevel);
         if (anim) {
             anim->StopTimeButtonAnimation();
             anim->StopTubeButtonAnimation();
@@ -165,17 +204,6 @@ void GameController::TickClock() {
             anim->StopTimeButtonAnimation();
     }
     if (ui) ui->ChangeTimeText(_secondsLeft);
-
-    _secondsToRocketHint -= 1;
-    if (!anim) return;
-    Button* extra = BoosterControl(BoosterId::ExtraRocket);
-    bool extraEnabled = extra && extra->enabled();
-    if (_secondsToRocketHint > 0)
-        anim->StopTubeButtonAnimation();
-    else if (!anim->tubeButtonAnimationPlaying && extraEnabled)
-        anim->PlayTubeButtonAnimation();
-    else if (!extraEnabled && anim->tubeButtonAnimationPlaying)
-        anim->StopTubeButtonAnimation();
 }
 
 // ---------------------------------------------------------------- board generation and layout
@@ -230,11 +258,11 @@ void GameController::IncreaseStageWinCount() {
     int k = rocketsDealt - emptyRockets;
     if (_stageWinCount < k) StartRoutine(Praise());
     if (_stageWinCount != k) {
-        AddTime();
+        if (!Relaxed()) AddTime(); // a relaxed level has no clock to add to
         return;
     }
     Play(*this, SoundType::WinSound);
-    ContextOf(*this).analytics.LevelEnd(_currentLevel, true);
+    ContextOf(*this).analytics.LevelEnd(_currentLevel, true, _relaxedLevel || Relaxed());
     Win(2.0f);
 }
 
@@ -293,7 +321,7 @@ Routine GameController::ShowStageCompletedPanelRoutine(float delay) {
 
 void GameController::WinAtOnce() {
     Play(*this, SoundType::WinSound);
-    ContextOf(*this).analytics.LevelEnd(_currentLevel, true);
+    ContextOf(*this).analytics.LevelEnd(_currentLevel, true, _relaxedLevel || Relaxed());
     Win(1.0f);
 }
 

@@ -14,6 +14,8 @@
 
 namespace vx {
 
+class AnimationController;
+
 class GameController : public ComponentOf<GameController> {
 public:
     // The board the levels are dealt on.
@@ -21,6 +23,7 @@ public:
     int32_t rocketsDealt = 3;
     int32_t emptyRockets = 1;
     Ref<Text> _levelText;
+    Ref<GameObject> clockFace; // the clock on the game screen, hidden on a relaxed level
     Ref<Text> _feedbackText;
     Ref<GameObject> _feedbackImage;
     // The buttons of the boosters, by id (game/boosters.h); set with the scene.
@@ -49,6 +52,8 @@ public:
     void UnblockRockets();
     void ChangeLevelLanguage();
     void TickClock();
+    // Relaxed: no clock on the level (the player's switch); everything else as on a timed level.
+    bool Relaxed() const;
 
     // Board generation: the level's row of the level table, then the deal.
     void CreateRandomTubesByLevel();
@@ -88,6 +93,10 @@ private:
 
     void WriteLevelLabel();
     void Win(float delay);
+    void TimeTaken(AnimationController* anim);
+    void ShowRelaxed();
+    bool _relaxedLevel = false; // the level in play was relaxed for some of it
+    bool _relaxedShown = false;
 };
 
 } // namespace vx

@@ -13,6 +13,7 @@
 #include "platform/overlay.h"
 #include "platform/services.h"
 #include "puzzle/level_table.h"
+#include "widgets/level_slider.h"
 
 namespace vx {
 namespace {
@@ -91,6 +92,11 @@ void KeyboardControl::MoveFocus(Key direction, const std::vector<Target>& target
     }
 }
 
+LevelSlider* KeyboardControl::FocusedSlider() const {
+    GameObject* o = scene().Get(_focus);
+    return o ? o->GetComponent<LevelSlider>() : nullptr;
+}
+
 void KeyboardControl::ShowRing(const Target* target) {
     Image* ring = focusRing.get();
     Canvas* canvas = scene().canvas();
@@ -140,12 +146,15 @@ void KeyboardControl::EarlyUpdate() {
             if (pick < tubes.size())
                 if (auto p = board->ScreenPointOf(*tubes[pick])) press = *p;
         } else if (key == Key::Confirm) {
+            // A level slider is set by its arrows; a press at its middle would only halve it.
             for (const Target& t : targets)
-                if (t.id == _focus) press = t.centre();
+                if (t.id == _focus && !FocusedSlider()) press = t.centre();
         } else if (key == Key::Undo) {
             if (Button* b = undo.get(); b && Pressable(scene(), b))
                 if (Canvas* canvas = scene().canvas())
                     press = canvas->ScreenRect(*b->gameObject()->rect()).Center();
+        } else if (LevelSlider* slider = FocusedSlider(); slider && (key == Key::Left || key == Key::Right)) {
+            slider->Step(key == Key::Right ? 1 : -1);
         } else {
             MoveFocus(key, targets);
         }

@@ -2,9 +2,10 @@
 // The game from a keyboard or a game pad. The back key closes the top panel (the shop, the settings; the
 // pause menu resumes) or pauses a level in play, after a page or a dialog had the chance to take it; keys 1
 // to 9, 0, minus, equals, Q and W pick the rockets in their order on the screen, each rocket showing its key
-// while the keyboard is in use; the arrows move a focus ring over the rockets and the buttons, and Confirm
-// presses what it is on; Undo undoes. Every key becomes a press at a control's centre, as a finger's would,
-// so a key can do nothing a finger could not.
+// while the keyboard is in use; the arrows move a focus ring over the rockets and the buttons (Left and Right
+// set a level slider the ring is on), and Confirm presses what it is on; Undo undoes. Every key becomes a
+// press at a control's centre, as a finger's would, so a key can do nothing a finger could not (a slider's
+// steps excepted, which a finger makes by dragging).
 
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/ui.h"
 
 namespace vx {
+
+class LevelSlider;
 
 class KeyboardControl : public ComponentOf<KeyboardControl> {
 public:
@@ -41,6 +44,8 @@ private:
     void MoveFocus(Key direction, const std::vector<Target>& targets);
     void ShowRing(const Target* target);
     void TakeBackKey();
+    // The level slider the focus is on, whose arrows set it rather than move the focus.
+    LevelSlider* FocusedSlider() const;
     void ShowRocketKeys(bool show);
 
     ObjectId _focus;

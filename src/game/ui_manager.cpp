@@ -175,11 +175,14 @@ void UIManager::ShowStageCompletedPanel() {
     const std::vector<const BoosterRow*> bonuses = BoostersOffered(Offer::LevelBonus);
     std::vector<std::size_t> atRandom;
     std::size_t chosen = giftButtons.size();
-    for (std::size_t i = 0; i < bonuses.size(); ++i)
-        if (!bonuses[i]->whenGiftBarFull)
+    const bool relaxed = ContextOf(*this).switches.relaxed;
+    for (std::size_t i = 0; i < bonuses.size(); ++i) {
+        if (bonuses[i]->whenGiftBarFull) {
+            if (ContextOf(*this).progress.giftValue() >= 100) chosen = i;
+        } else if (!relaxed || !bonuses[i]->timed) {
             atRandom.push_back(i);
-        else if (ContextOf(*this).progress.giftValue() >= 100)
-            chosen = i;
+        }
+    }
     if (ContextOf(*this).progress.giftValue() < 100 && !atRandom.empty())
         chosen = atRandom[static_cast<std::size_t>(
             ContextOf(*this).random.Range(0, static_cast<int>(atRandom.size())))];

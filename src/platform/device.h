@@ -1,6 +1,7 @@
 #pragma once
 // What the game asks of the device it runs on.
 
+#include <optional>
 #include <string>
 
 namespace vx::platform {
@@ -17,6 +18,9 @@ public:
     virtual std::string ApplicationVersion() = 0;
     // Opens an address through the system (browser, mail client). Returns false when nothing could open it.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Whether the player asked the system for less motion (a page's prefers-reduced-motion, the desktop's
+    // animations switched off); nothing where the system does not say, or has not answered yet.
+    virtual std::optional<bool> PrefersReducedMotion() { return std::nullopt; }
 };
 
 // Parses a language name or locale ("ENGLISH", "tr", "ru_RU", "German") into a device language.

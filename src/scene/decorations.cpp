@@ -55,8 +55,13 @@ void FirstScreenLevel::Write() {
 }
 
 void PopIn::OnEnable() {
-    transform().SetLocalScale({from, from, 1});
     scene().tweens().Kill(gameObject());
+    // Calm, it is simply there.
+    if (ReducedMotion(*this)) {
+        transform().SetLocalScale({1, 1, 1});
+        return;
+    }
+    transform().SetLocalScale({from, from, 1});
     scene().tweens().Scale(gameObject(), {1, 1, 1}, duration).SetEase(ease);
 }
 

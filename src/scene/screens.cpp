@@ -2,6 +2,7 @@
 
 #include "engine/keys.h"
 #include "engine/sprite_renderer.h"
+#include "game/booster_bar.h"
 #include "game/boosters.h"
 #include "game/dead_end_watch.h"
 #include "game/hint_guide.h"
@@ -13,6 +14,7 @@
 #include "widgets/animation_button_controller.h"
 #include "widgets/continue_button_script.h"
 #include "widgets/fill_image_script.h"
+#include "widgets/level_slider.h"
 #include "widgets/play_button_animation.h"
 #include "widgets/screen_safe_area_scaler.h"
 #include "widgets/take_gift_button_script.h"
@@ -91,6 +93,35 @@ Transform* SafeArea(Transform* parent, const std::string& name) {
     return &area->transform();
 }
 
+// A volume's level beside its switch: a track a finger's height to press and drag on, its amber fill and a
+// knob; the settings store it when the player lets go.
+Ref<LevelSlider> VolumeSlider(Transform* page, const std::string& key, Vec2 pos, SettingsController* sc) {
+    constexpr Vec2 kArea{200, 145}, kTrack{150, 26};
+    GameObject* area = MakeNode(page, key + "Slider", kTop, pos, kArea);
+    area->AddComponent<Image>();       // no picture: only the area
+    area->AddComponent<CanvasGroup>(); // faded while its switch is off
+    auto* slider = area->AddComponent<LevelSlider>();
+    auto* button = area->AddComponent<Button>();
+    button->AddListener([] {}); // the press is the slider's own (it follows the pointer)
+    Transform* t = &area->transform();
+    Image* back = MakeImage(t, key + "Track", ButtonKey("glass", kTrack), kCentre, {0, 0}, kTrack);
+    back->sprite.key = "slider/back/" + std::to_string(static_cast<int>(kTrack.x)) + "x" +
+                       std::to_string(static_cast<int>(kTrack.y));
+    back->raycastTarget = false;
+    Image* fill = MakeImage(t, key + "Fill", "", kCentre, {0, 0}, kTrack);
+    fill->sprite.key = "slider/fill/" + std::to_string(static_cast<int>(kTrack.x)) + "x" +
+                       std::to_string(static_cast<int>(kTrack.y));
+    fill->filled = true;
+    fill->raycastTarget = false;
+    Image* knob = MakeImage(t, key + "Knob", "ui/slider_knob", kCentre, {kTrack.x / 2, 0}, {56, 56});
+    knob->raycastTarget = false;
+    button->targetGraphic = back;
+    slider->fill = fill;
+    slider->knob = knob->gameObject()->rect();
+    slider->changed = [sc, key](int level, bool done) { sc->ChangeVolume(key, level, done); };
+    return slider;
+}
+
 } // namespace
 
 void BuildGameScreen(SceneContext& ctx) {
@@ -113,6 +144,7 @@ void BuildGameScreen(SceneContext& ctx) {
     clock->GetComponent<Image>()->raycastTarget = false;
     ui->timeText =
         MakeText(&clock->transform(), "timeText", "00:00", kCentre, {0, 0}, {190, 68}, 50, Palette::kAmber);
+    gc->clockFace = clock;
     auto* alarm = clock->AddComponent<ClockAlarm>();
     alarm->label = ui->timeText;
     alarm->calm = Palette::kAmber;
@@ -157,17 +189,17 @@ void BuildGameScreen(SceneContext& ctx) {
     bar->AddComponent<BannerClearance>();
     Transform* b = &bar->transform();
     const std::vector<const BoosterRow*> boosters = BoostersOffered(Offer::BottomBar);
-    const float spacing =
-        std::min(250.0f, 1000.0f / static_cast<float>(std::max<std::size_t>(boosters.size(), 1)));
+    auto* layout = bar->AddComponent<BoosterBar>();
     for (std::size_t i = 0; i < boosters.size(); ++i) {
         const BoosterRow& row = *boosters[i];
-        const float x = (static_cast<float>(i) - static_cast<float>(boosters.size() - 1) / 2) * spacing;
+        const float x = BoosterBar::PlaceOf(i, boosters.size(), layout->width, layout->maxSpacing);
         const BoosterId id = row.id;
         Button* button = GlyphButton(
             b, row.control, row.glyph, kCentre, {x, 0}, [gc, id] { RequestBooster(*gc, id); }, row.face);
         if (row.placement)
             MakeImage(&button->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge);
         gc->boosterControls[static_cast<std::size_t>(id)] = button;
+        layout->slots.push_back({id, button->gameObject()->rect()});
     }
     Button* undo = gc->BoosterControl(BoosterId::Undo);
     Button* time = gc->BoosterControl(BoosterId::ExtraTime);
@@ -176,6 +208,8 @@ void BuildGameScreen(SceneContext& ctx) {
     // Highlights that draw the eye to the boosters.
     anim->_timeButton = GlowUnder(b, "_timeButton", time, Palette::kAmber);
     anim->_tubeButton = GlowUnder(b, "_tubeButton", tube, Palette::kGreen);
+    layout->lights = {{anim->_timeButton->rect(), time->gameObject()->rect()},
+                      {anim->_tubeButton->rect(), tube->gameObject()->rect()}};
 
     // The board fills the space between the two bars.
     if (BoardCamera* framing = ctx.boardCamera) {
@@ -204,6 +238,8 @@ void BuildGameScreen(SceneContext& ctx) {
     if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());
     watch->undoGlow = GlowUnder(b, "DeadEndUndoGlow", undo, Palette::kWarning);
     watch->tubeGlow = GlowUnder(b, "DeadEndTubeGlow", tube, Palette::kWarning);
+    layout->lights.push_back({watch->undoGlow->rect(), undo->gameObject()->rect()});
+    layout->lights.push_back({watch->tubeGlow->rect(), tube->gameObject()->rect()});
 
     // The rockets' keys, over the board and under every panel (game/keyboard_control.h places them).
     GameObject* keys = MakeFill(&screen->transform(), "RocketKeys");
@@ -277,8 +313,9 @@ void BuildFirstScreen(SceneContext& ctx) {
     ui->otherGamesInGameText = inGame->gameObject();
 }
 
-// The settings page: four switches, the language arrows, and the links. Every control is a finger's height
-// (144 canvas units) and no two touch.
+// The settings page: six switches, the sound's and the music's levels beside their switches, the language
+// arrows, and the links. Every control is a finger's height (more than 144 canvas units, 48 dp on the
+// smallest phones) and no two overlap.
 void BuildSettingsPage(SceneContext& ctx, Transform* page) {
     UIManager* ui = ctx.ui;
     SettingsController* sc = ctx.settings;
@@ -298,30 +335,39 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
         Word word;
         const char* icon;
         Ref<GameObject> SettingsController::*knob;
+        const char* volume = nullptr; // its level's key, where it has one
+        Ref<LevelSlider> SettingsController::*slider = nullptr;
     };
     const Row rows[] = {
         {"Notification", Word::Notification, "notification_on", &SettingsController::notificationSlider},
         {"Vibration", Word::Vibration, "vibration_on", &SettingsController::vibrationSlider},
-        {"Sounds", Word::Sound, "sound_on", &SettingsController::soundsSlider},
-        {"Music", Word::Music, "music_on", &SettingsController::musicSlider}};
-    float y = -234;
+        {"Sounds", Word::Sound, "sound_on", &SettingsController::soundsSlider, "SoundsVolume",
+         &SettingsController::soundsVolumeSlider},
+        {"Music", Word::Music, "music_on", &SettingsController::musicSlider, "MusicVolume",
+         &SettingsController::musicVolumeSlider},
+        {"Relaxed", Word::Relaxed, "relaxed", &SettingsController::relaxedSlider},
+        {"ReducedMotion", Word::ReducedMotion, "reduced_motion", &SettingsController::reducedMotionSlider}};
+    float y = -226;
     for (const Row& r : rows) {
         std::string key = r.key;
         MakeImage(page, key + "Icon", std::string("icon/") + r.icon, kTop, {-320, y}, {80, 80});
-        Text* label = MakeWord(page, key + "Label", r.word, kTop, {-60, y}, {380, 80}, 42);
+        // A row with a level gives the label the room up to the slider.
+        Text* label = r.volume ? MakeWord(page, key + "Label", r.word, kTop, {-150, y}, {200, 80}, 42)
+                               : MakeWord(page, key + "Label", r.word, kTop, {-40, y}, {420, 80}, 42);
         label->align = TextAlign::Left;
         // The switch: its track shows on or off, the knob slides between (-27, 0) and (32, 0) on it.
         Button* sw = PaddedButton(page, "ChangeSettingByValue" + key + "Button", sc->_closeImage.key, kTop,
-                                  {270, y}, kTrack, {190, 146}, [sc, key] { sc->ToggleSetting(key); });
+                                  {270, y}, kTrack, {190, 145}, [sc, key] { sc->ToggleSetting(key); });
         Transform* track = sw->transform().GetChild(0);
         GameObject* knob =
             MakeImage(track, std::string(r.key) + "Knob", "ui/slider_knob", kCentre, {-27, 0}, {70, 70})
                 ->gameObject();
         sc->*(r.knob) = knob;
-        y -= 148;
+        if (r.volume) sc->*(r.slider) = VolumeSlider(page, r.volume, {72, y}, sc);
+        y -= 145;
     }
     // Language: arrows around the current language's name.
-    MakeWord(page, "LanguageLabel", Word::Language, kTop, {0, y + 46}, {600, 52}, 40);
+    MakeWord(page, "LanguageLabel", Word::Language, kTop, {0, y + 40}, {600, 52}, 40);
     y -= 60;
     IconButton(page, "ChangeLanguageLeftSideButton", "arrow_left", kTop, {-260, y},
                [sc] { sc->ChangeLanguageLeftSide(); });
@@ -329,22 +375,27 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
         MakeText(page, "_currentLanguageText", "", kTop, {0, y}, {360, 90}, 48, Palette::kAmber);
     IconButton(page, "ChangeLanguageRightSideButton", "arrow_right", kTop, {260, y},
                [sc] { sc->ChangeLanguageRightSide(); });
-    // The links, one a row: the longest of them in Russian needs the whole width.
-    y -= 154;
+    // The links: the two short ones side by side, the legal ones a row each (the longest of them, in
+    // Russian, needs the whole width).
+    y -= 150;
     struct Link {
         const char* name;
         Word word;
         std::function<void()> click;
+        float x, width;
     };
-    const Link links[] = {{"RateUsButton", Word::RateUs, [ui] { ui->RateUs(); }},
-                          {"onFeedbackClickButton", Word::ContactUs, [sc] { sc->OpenFeedbackMail(); }},
-                          {"ShowPrivacyPolicyButton", Word::Privacy, [ui] { ui->ShowPrivacyPolicy(); }},
-                          {"ShowTermsOfUseButton", Word::TermsOfUse, [ui] { ui->ShowTermsOfUse(); }}};
-    for (const Link& l : links) {
-        Button* b = PaddedButton(page, l.name, ButtonKey("glass", {720, 108}), kTop, {0, y}, {720, 108},
-                                 {720, 146}, l.click);
-        MakeWord(&b->transform(), std::string(l.name) + "Text", l.word, kCentre, {0, 0}, {680, 80}, 40);
-        y -= 148;
+    const Link links[] = {
+        {"RateUsButton", Word::RateUs, [ui] { ui->RateUs(); }, -208, 400},
+        {"onFeedbackClickButton", Word::ContactUs, [sc] { sc->OpenFeedbackMail(); }, 208, 400},
+        {"ShowPrivacyPolicyButton", Word::Privacy, [ui] { ui->ShowPrivacyPolicy(); }, 0, 816},
+        {"ShowTermsOfUseButton", Word::TermsOfUse, [ui] { ui->ShowTermsOfUse(); }, 0, 816}};
+    for (std::size_t i = 0; i < std::size(links); ++i) {
+        const Link& l = links[i];
+        Button* b = PaddedButton(page, l.name, ButtonKey("glass", {l.width, 108}), kTop, {l.x, y},
+                                 {l.width, 108}, {l.width + 8, 146}, l.click);
+        MakeWord(&b->transform(), std::string(l.name) + "Text", l.word, kCentre, {0, 0}, {l.width - 40, 80},
+                 40);
+        if (i != 0) y -= 146;
     }
 }
 
@@ -352,7 +403,7 @@ void BuildPauseMenu(SceneContext& ctx) {
     UIManager* ui = ctx.ui;
     Transform* card = nullptr;
     // Tall enough for the settings page, which shares the card.
-    GameObject* menu = MakePanel(ctx.canvas, "mainMenuPanel", {900, 1600}, &card);
+    GameObject* menu = MakePanel(ctx.canvas, "mainMenuPanel", {900, 1690}, &card);
     GameObject* first = MakeFill(card, "mainMenuFirstPanel");
     Transform* f = &first->transform();
     WideButton(f, "CloseMainMenuButton", "green", Word::Continue, kCentre, {0, 345}, {620, 160},
@@ -368,7 +419,8 @@ void BuildPauseMenu(SceneContext& ctx) {
     GameObject* settings = MakeFill(card, "settingsMenu");
     BuildSettingsPage(ctx, &settings->transform());
     settings->SetActive(false);
-    card->gameObject()->AddComponent<CardFitsPage>()->pages = {{settings, 1600}, {first, 1100}};
+    // The settings page a little lower than the menu: its height wants every unit a phone's notch leaves.
+    card->gameObject()->AddComponent<CardFitsPage>()->pages = {{settings, 1690, -25}, {first, 1100, 40}};
     ui->settingsMenu = settings;
     menu->SetActive(false);
     ui->mainMenuPanel = menu;

@@ -137,7 +137,9 @@ TEST(ArtCatalogue, EveryKeyIsUniqueAndEverySvgReadable) {
                              "star_filled",
                              "star_empty",
                              "gold",
-                             "hint"}) {
+                             "hint",
+                             "relaxed",
+                             "reduced_motion"}) {
         expected.push_back(std::string("icon/") + icon);
     }
     for (const std::string& key : expected)
@@ -167,6 +169,9 @@ TEST(ArtCatalogue, ParametricAndUnknownKeys) {
         {"panel/4096x8", "0 0 4096 8"},
         {"switch/on/150x76", "0 0 150 76"},
         {"switch/off/150x76", "0 0 150 76"},
+        {"slider/back/220x28", "0 0 220 28"},
+        {"slider/fill/220x28", "0 0 220 28"},
+        {"slider/fill/220", nullptr},
         {"fx/smoke/0/50", "0 0 128 128"},
         {"fx/spark/2/100", "0 0 64 64"},
         {"fx/confetti/6/1", "0 0 32 54"},
