@@ -132,7 +132,8 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _ads = std::make_unique<platform::LocalAdNetwork>(ads, _overlays.get());
     services.ads = _ads.get();
     services.pumped.push_back(_ads.get());
-    _http = platform::MakeHttpClient(_config.build.ServicesFolder(), _config.networkInBackground);
+    _http = platform::MakeHttpClient(_config.build.ServicesFolder(), _config.networkInBackground,
+                                     _config.build.redirectHosts);
     services.http = _http.get();
     services.pumped.push_back(_http.get());
     platform::LocalAnalytics::Options analytics;
