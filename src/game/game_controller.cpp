@@ -11,7 +11,7 @@
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
-#include "game/ui_manager.h"
+#include "game/hud.h"
 #include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/log.h"
@@ -46,7 +46,11 @@ template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
 
 void GameController::ShowGold() {
     _currentGold = ContextOf(*this).progress.gold();
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeGoldText(_currentGold);
+    if (Text* t = goldText.get()) t->text = std::to_string(_currentGold);
+}
+
+void GameController::ShowTime(int seconds) {
+    if (Text* t = timeText.get()) t->text = FormatClock(seconds);
 }
 
 void GameController::Awake() {
@@ -117,7 +121,7 @@ void GameController::GameStart() {
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowBanner();
     _relaxedLevel = Relaxed();
     ContextOf(*this).analytics.LevelStart(_currentLevel, _relaxedLevel);
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->CloseFirstScreenPanel();
+    starting.Invoke();
     if (RocketBoard* b = board.get()) b->Clear();
     _stageWinCount = 0;
     _secondsToRocketHint = 30; // a new board earns its extra-rocket hint afresh, after a time-out too
@@ -139,7 +143,7 @@ void GameController::Restart() {
     _secondsToRocketHint = 30;
     _stageWinCount = 0;
     _secondsLeft = _levelSeconds;
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_levelSeconds);
+    ShowTime(_levelSeconds);
 }
 
 void GameController::BlockRockets() {
@@ -181,13 +185,12 @@ void GameController::TickClock() {
 // A second off the clock: the warnings of the last seconds, or the end of the level.
 void GameController::TimeTaken(AnimationController* anim) {
     int t = _secondsLeft;
-    UIManager* ui = ContextOf(*this).screens.get();
     if (t == 0) {
         Play(*this, SoundType::FailGame);
         _clockRunning = false;
         _timedOut = true;
         _secondFraction = 0;
-        if (ui) ui->ShowEndGamePanel();
+        timeRanOut.Invoke();
         ContextOf(*this).analytics.LevelEnd(_currentLevel, false, _relaxedLevel);
         if (anim) {
             anim->StopTimeButtonAnimation();
@@ -203,7 +206,7 @@ void GameController::TimeTaken(AnimationController* anim) {
         else if (t == 15)
             anim->StopTimeButtonAnimation();
     }
-    if (ui) ui->ChangeTimeText(_secondsLeft);
+    ShowTime(_secondsLeft);
 }
 
 // ---------------------------------------------------------------- board generation and layout
@@ -217,11 +220,11 @@ void GameController::ReadLevelRow() {
     extraTimeNext = 0;
     _levelSeconds = seconds;
     _secondsLeft = seconds;
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(seconds);
+    ShowTime(seconds);
 }
 
 void GameController::CreateRandomTubesByLevel() {
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
+    ShowTime(_secondsLeft);
     ReadLevelRow();
     if (RocketBoard* b = board.get())
         b->Deal(_currentLevel, puzzle::LevelRowOf(_currentLevel), ContextOf(*this).progress.selectedPlanet());
@@ -275,17 +278,17 @@ void GameController::Win(float delay) {
     reward = std::max<int64_t>(reward, std::min<int64_t>(50 * L, 0)); // a negative level pays what it did
     ContextOf(*this).progress.AddGold(reward);
     ShowGold();
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeRewardGoldText(ClampToInt32(reward));
+    rewardShown.Invoke(ClampToInt32(reward));
     ContextOf(*this).progress.SetGiftValue(ClampToInt32(int64_t{ContextOf(*this).progress.giftValue()} + 20));
     _clockRunning = false;
-    _panelRoutine = StartRoutine(ShowStageCompletedPanelRoutine(delay));
+    _panelRoutine = StartRoutine(WonPanelAfter(delay));
 }
 
 void GameController::AddTime() {
     if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(10);
     _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 10);
     Play(*this, SoundType::GetExtraTimeSound);
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
+    ShowTime(_secondsLeft);
 }
 
 Routine GameController::Praise() {
@@ -301,7 +304,7 @@ Routine GameController::Praise() {
     if (Text* t = _feedbackText.get()) t->text.clear();
 }
 
-Routine GameController::ShowStageCompletedPanelRoutine(float delay) {
+Routine GameController::WonPanelAfter(float delay) {
     co_await Wait(delay);
     if (_currentLevel == 7) {
         if (SettingsController* s = ContextOf(*this).settingsPage.get()) s->CreateNotification();
@@ -310,13 +313,10 @@ Routine GameController::ShowStageCompletedPanelRoutine(float delay) {
     }
     // Not under the pause menu, the shop or the first screen: the panel waits until the player is back on
     // the board.
-    co_await Until([this] {
-        UIManager* ui = ContextOf(*this).screens.get();
-        return !ui || !ui->CoversLevel();
-    });
+    co_await Until([this] { return !ContextOf(*this).panels.CoversLevel(); });
     _panelRoutine = {};
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->HideBanner();
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ShowStageCompletedPanel();
+    wonPanelDue.Invoke();
 }
 
 void GameController::WinAtOnce() {
@@ -334,7 +334,7 @@ void GameController::AddExtraRocket() {
 void GameController::AddMinute() {
     if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(60);
     _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
+    ShowTime(_secondsLeft);
 }
 
 void GameController::Revive() {
@@ -344,10 +344,8 @@ void GameController::Revive() {
     _clockRunning = true;
     _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
     UnblockRockets();
-    if (UIManager* ui = ContextOf(*this).screens.get()) {
-        ui->ChangeTimeText(_secondsLeft);
-        ui->CloseEndGamePanel();
-    }
+    ShowTime(_secondsLeft);
+    revived.Invoke();
 }
 
 } // namespace vx

@@ -1,11 +1,12 @@
 #pragma once
-// The game from a keyboard or a game pad. The back key closes the top panel (the shop, the settings; the
-// pause menu resumes) or pauses a level in play, after a page or a dialog had the chance to take it; keys 1
-// to 9, 0, minus, equals, Q and W pick the rockets in their order on the screen, each rocket showing its key
-// while the keyboard is in use; the arrows move a focus ring over the rockets and the buttons (Left and Right
-// set a level slider the ring is on), and Confirm presses what it is on; Undo undoes. Every key becomes a
-// press at a control's centre, as a finger's would, so a key can do nothing a finger could not (a slider's
-// steps excepted, which a finger makes by dragging).
+// The game from a keyboard or a game pad. The back key goes to the panels that show, top first (the shop
+// and the settings close, the pause menu resumes), or pauses a level in play with no panel over it, after a
+// page or a dialog had the chance to take it; keys 1 to 9, 0, minus, equals, Q and W pick the rockets in
+// their order on the screen, each rocket showing its key while the keyboard is in use; the arrows move a
+// focus ring over the rockets and the buttons (Left and Right set a level slider the ring is on), and
+// Confirm presses what it is on; Undo undoes. Every key becomes a press at a control's centre, as a finger's
+// would, so a key can do nothing a finger could not (a slider's steps excepted, which a finger makes by
+// dragging).
 
 #include <vector>
 
@@ -18,12 +19,6 @@ class LevelSlider;
 
 class KeyboardControl : public ComponentOf<KeyboardControl> {
 public:
-    // A panel and the button that leaves it; the back key presses the first whose panel is up.
-    struct Way {
-        Ref<GameObject> panel;
-        Ref<Button> button;
-    };
-    std::vector<Way> backWays;
     Ref<Button> pause; // the back key on a level in play with nothing over it
     Ref<Button> undo;
     Ref<Image> focusRing; // drawn over the focused control while the keys move the focus
