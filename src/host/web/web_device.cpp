@@ -35,9 +35,9 @@ EM_JS(int, vx_page_open, (const char* url), {
 
 // 1: the player asked for less motion, 0: not, -1: the browser cannot tell.
 EM_JS(int, vx_page_reduced_motion, (), {
-    if (typeof window == = "undefined" || !window.matchMedia) return -1;
+    if (typeof window == "undefined" || !window.matchMedia) return -1;
     var query = window.matchMedia("(prefers-reduced-motion: reduce)");
-    if (query.media == = "not all") return -1; // a browser that does not know the feature
+    if (query.media == "not all") return -1; // a browser that does not know the feature
     return query.matches ? 1 : 0;
 });
 
