@@ -1,7 +1,6 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "engine/frame_pacer.h"
@@ -19,6 +19,7 @@
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/window_place.h"
 #include "platform/log.h"
+#include "platform/picture_codec.h"
 
 namespace vx::host {
 namespace {
@@ -156,7 +157,6 @@ struct Window {
         if (exitAfter) return;
         if (window) SDL_DestroyWindow(window);
         TTF_Quit();
-        IMG_Quit();
         SDL_Quit();
     }
 };
@@ -184,8 +184,6 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     }
     Window w;
     w.exitAfter = options.exitAfter;
-    if (IMG_Init(IMG_INIT_PNG) == 0)
-        Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
     TTF_Init();
 
     const ScreenInfo& profile = options.screen;
@@ -405,21 +403,47 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
 }
 
 bool SaveScreenshot(const FrameView& view, const std::string& file) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, std::max(view.width, 1), std::max(view.height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    const int w = std::max(view.width, 1), h = std::max(view.height, 1);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error(std::string("screenshot: no surface: ") + SDL_GetError());
         return false;
     }
-    bool ok = false;
+    platform::Picture picture;
     {
         SceneRenderer drawer(surface);
-        drawer.DrawView(view, 0, 0, view.width, view.height);
-        ok = IMG_SavePNG(surface, file.c_str()) == 0;
-        if (!ok) Log::Error("screenshot: cannot write " + file + ": " + IMG_GetError());
+        drawer.DrawView(view, 0, 0, w, h);
+    }
+    // The ARGB words as the RGBA bytes a PNG holds.
+    picture.width = w;
+    picture.height = h;
+    picture.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        uint8_t* out = picture.rgba.data() + static_cast<std::size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x, out += 4) {
+            const uint32_t p = row[x];
+            out[0] = static_cast<uint8_t>(p >> 16);
+            out[1] = static_cast<uint8_t>(p >> 8);
+            out[2] = static_cast<uint8_t>(p);
+            out[3] = static_cast<uint8_t>(p >> 24);
+        }
     }
     SDL_FreeSurface(surface);
-    return ok;
+    std::string png, why;
+    if (!platform::EncodePng(picture, png, why)) {
+        Log::Error("screenshot: cannot encode " + file + ": " + why);
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        Log::Error("screenshot: cannot write " + file);
+        return false;
+    }
+    return true;
 }
 
 } // namespace vx::host
