@@ -1,5 +1,6 @@
 // The HTTP client made on the first request: in the background mode requests wait, untouched by frames, until
-// libcurl has loaded, then run as any; a waiting request cancels as a running one does.
+// libcurl has loaded (which starts only after the first frame's pump), then run as any; a waiting request
+// cancels as a running one does.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "app/game_session.h"
+#include "platform/curl/curl_library.h"
 #include "platform/curl/late_http.h"
 #include "platform/log.h"
 
@@ -34,6 +36,13 @@ TEST(LateHttp, RequestsBeforeTheLibraryLoadsWaitThenRunAndCancel) {
         EXPECT_TRUE(http.Cancel(b));
         EXPECT_FALSE(http.Cancel(b)) << "once";
         EXPECT_EQ(http.pending(), 1u);
+        if (background) {
+            // The first frame's pump: libcurl is left alone until that frame is drawn.
+            http.Pump(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            EXPECT_FALSE(CurlSettled()) << "libcurl loaded before the first frame was drawn";
+            EXPECT_EQ(http.pending(), 1u);
+        }
         for (int i = 0; i < 5000 && !first; ++i) {
             http.Pump(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -7,9 +7,7 @@
 namespace vx::platform {
 
 LateHttp::LateHttp(std::filesystem::path fileRoot, bool background)
-    : _fileRoot(std::move(fileRoot)), _background(background) {
-    if (_background) PreloadCurl();
-}
+    : _fileRoot(std::move(fileRoot)), _background(background) {}
 
 HttpRequestId LateHttp::Start(HttpRequest request, Done done) {
     if (!_client && (!_background || CurlSettled())) _client = std::make_unique<CurlHttp>(_fileRoot);
@@ -49,6 +47,9 @@ std::size_t LateHttp::pending() const {
 }
 
 void LateHttp::Pump(double realSeconds) {
+    // A frame's services are pumped before it is drawn: the second pump comes after the first picture, which
+    // needs nothing of libcurl, and whose start a loading thread would slow where there is one core.
+    if (_background && ++_pumps == 2) PreloadCurl();
     if (!_client && !_waiting.empty() && CurlSettled()) _client = std::make_unique<CurlHttp>(_fileRoot);
     if (_client && !_waiting.empty()) {
         std::vector<Waiting> waiting = std::move(_waiting);

@@ -1,9 +1,9 @@
 #pragma once
 // The HTTP client made when the first request comes, so that a start that sends nothing yet does not wait
-// for libcurl to load. In the background mode (the window's) libcurl loads on a thread of its own from the
-// start, and requests that come before it is there wait in a queue, started by the first pump after it is:
-// no frame waits for it. Otherwise the first request loads it, there and then (headless runs, whose frames
-// keep no time of their own).
+// for libcurl to load. In the background mode (the window's) libcurl loads on a thread of its own once the
+// first frame is drawn, and requests that come before it is there wait in a queue, started by the first pump
+// after it is: no frame waits for it. Otherwise the first request loads it, there and then (headless runs,
+// whose frames keep no time of their own).
 
 #include <filesystem>
 #include <map>
@@ -38,6 +38,7 @@ private:
     std::vector<Waiting> _waiting;
     std::map<HttpRequestId, HttpRequestId> _started; // ours to the client's, until they complete
     HttpRequestId _next = 1;
+    int _pumps = 0;
 };
 
 } // namespace vx::platform
