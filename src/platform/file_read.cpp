@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -31,10 +32,14 @@ bool ReadFileCapped(const std::filesystem::path& file, std::size_t maxBytes, std
         ok = false;
     }
     if (ok) {
-        // The size may change while it is read: read one byte past the cap to tell.
-        out.resize(maxBytes + 1);
+        // Room for the size the file has and a byte more, so that a file that grew is seen: the cap is a
+        // limit, not a size to set aside (a string's size is its memory, written over before it is read
+        // into). A file that grows while it is read gets more room, up to a byte past the cap, which tells.
+        const std::size_t limit = maxBytes + 1;
+        out.resize(std::min<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, limit));
         std::size_t got = 0;
-        while (got < out.size()) {
+        while (got < limit) {
+            if (got == out.size()) out.resize(std::min(limit, out.size() * 2));
             const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
@@ -50,6 +55,7 @@ bool ReadFileCapped(const std::filesystem::path& file, std::size_t maxBytes, std
             ok = false;
         }
         out.resize(ok ? got : 0);
+        if (out.capacity() > out.size() + 4096) out.shrink_to_fit();
     }
     ::close(fd);
     return ok;
