@@ -9,6 +9,10 @@
 #include <numbers>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -744,8 +748,22 @@ SoftwareCanvas::SoftwareCanvas(uint32_t* pixels, int width, int height, int pitc
 
 SoftwareCanvas::~SoftwareCanvas() = default;
 
+namespace {
+
+// The processors this process may run on: a program pinned to one core has one, however many the machine
+// has (which is all std::thread::hardware_concurrency counts).
+unsigned UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
+
+} // namespace
+
 void SoftwareCanvas::StartLane() {
-    static const bool cores = std::thread::hardware_concurrency() >= 2;
+    static const bool cores = UsableCores() >= 2;
     if (cores && !_lane) _lane = std::make_unique<Lane>(*this);
 }
 
