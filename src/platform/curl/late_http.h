@@ -1,9 +1,9 @@
 #pragma once
-// The HTTP client made when the first request comes, so that a start that sends nothing yet does not wait
-// for libcurl to load. In the background mode (the window's) libcurl loads on a thread of its own once the
-// first frame is drawn, and requests that come before it is there wait in a queue, started by the first pump
-// after it is: no frame waits for it. Otherwise the first request loads it, there and then (headless runs,
-// whose frames keep no time of their own).
+// The HTTP client that loads libcurl only when a request over the network comes: the game's own folder
+// (file:// addresses) is read without it. In the background mode (the window's) libcurl loads on a thread of
+// its own, once the first frame is drawn, and the network's requests that come before it is there wait in a
+// queue, started by the first pump after it is: no frame waits for it. Otherwise the first such request
+// loads it, there and then (headless runs, whose frames keep no time of their own).
 
 #include <filesystem>
 #include <map>
@@ -32,7 +32,6 @@ private:
     };
     void Begin(HttpRequestId id, HttpRequest request, Done done);
 
-    std::filesystem::path _fileRoot;
     bool _background;
     std::unique_ptr<CurlHttp> _client;
     std::vector<Waiting> _waiting;
