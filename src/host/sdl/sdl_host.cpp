@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "engine/frame_pacer.h"
 #include "host/sdl/raster_cache.h"
@@ -120,16 +121,28 @@ public:
         w = t ? t->w : 1;
         h = t ? t->h : 1;
     }
-    // Shows the picture; through a renderer that waits for the display, this waits too.
-    void Present() {
+    // Shows the picture, or only the parts of it given (in its pixels); through a renderer that waits for
+    // the display, this waits too.
+    void Present(const std::vector<RasterRect>* parts = nullptr) {
         if (_renderer) {
             SDL_UpdateTexture(_texture, nullptr, _staging->pixels, _staging->pitch);
             SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
             SDL_RenderPresent(_renderer);
             return;
         }
-        if (_staging) SDL_BlitSurface(_staging, nullptr, _surface, nullptr);
-        SDL_UpdateWindowSurface(_window);
+        if (!parts) {
+            if (_staging) SDL_BlitSurface(_staging, nullptr, _surface, nullptr);
+            SDL_UpdateWindowSurface(_window);
+            return;
+        }
+        // What the window system copies is what changed: a turning light's edges, not the whole picture.
+        _rects.clear();
+        for (const RasterRect& r : *parts) {
+            SDL_Rect rect{r.x, r.y, r.w, r.h};
+            if (_staging) SDL_BlitSurface(_staging, &rect, _surface, &rect);
+            _rects.push_back(rect);
+        }
+        if (!_rects.empty()) SDL_UpdateWindowSurfaceRects(_window, _rects.data(), static_cast<int>(_rects.size()));
     }
 
 private:
@@ -145,6 +158,7 @@ private:
     SDL_Surface* _surface = nullptr; // the window's own
     SDL_Surface* _staging = nullptr;
     SDL_Texture* _texture = nullptr;
+    std::vector<SDL_Rect> _rects;
 };
 
 // The window and the libraries it uses, closed in order on every path, unless the process ends right after:
@@ -375,9 +389,10 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
                 drawer.FillOpaque(0, 0, outW, outH, kBars); // around the picture
                 drawer.Invalidate();
             }
+            const bool whole = dirty;
             drawer.DrawView(frame, view.x, view.y, view.w, view.h);
             const double before = SecondsSince(start);
-            picture->Present();
+            picture->Present(whole ? nullptr : drawer.Changed());
             presentSeconds = SecondsSince(start) - before;
             drawnSignature = frame.signature;
             dirty = false;
