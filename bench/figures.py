@@ -31,6 +31,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -161,8 +162,12 @@ def cpu_share(cmd, env, server=None, start=5.0, end=15.0):
     return (b - a) / 1e9 / (end - start), (sb - sa) / 1e9 / (end - start)
 
 
+SOAKING = []  # the soaks' processes, ended with the script however it ends
+
+
 def rss_samples(cmd, env, seconds, every=10.0):
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    SOAKING.append(proc)
     samples = []
     t0 = time.monotonic()
     while proc.poll() is None:
@@ -242,6 +247,8 @@ def measure_mode(mode, game, bare, tap, runs, cpu):
 
 
 def main():
+    # Ended from outside, the script still ends its X servers and soaks (the finally below).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     parser.add_argument("--soak", type=float, default=600, help="seconds of the idle window watched for memory")
@@ -309,6 +316,9 @@ def main():
         for thread in soak_threads:
             thread.join()
     finally:
+        for proc in SOAKING:
+            if proc.poll() is None:
+                proc.kill()
         for server in servers:
             server.kill()
 
