@@ -32,14 +32,15 @@ bool ReadFileCapped(const std::filesystem::path& file, std::size_t maxBytes, std
         ok = false;
     }
     if (ok) {
-        // Room for the size the file has and a byte more, so that a file that grew is seen: the cap is a
-        // limit, not a size to set aside (a string's size is its memory, written over before it is read
-        // into). A file that grows while it is read gets more room, up to a byte past the cap, which tells.
-        const std::size_t limit = maxBytes + 1;
-        out.resize(std::min<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, limit));
+        // The size may change while it is read: read past what it holds, and one byte past the cap, to tell.
+        // The buffer starts at the file's size, so that many small files read at once hold no more.
+        out.resize(std::min(static_cast<std::size_t>(info.st_size), maxBytes) + 1);
         std::size_t got = 0;
-        while (got < limit) {
-            if (got == out.size()) out.resize(std::min(limit, out.size() * 2));
+        for (;;) {
+            if (got == out.size()) {
+                if (out.size() > maxBytes) break;
+                out.resize(std::min(out.size() * 2, maxBytes + 1));
+            }
             const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
@@ -55,7 +56,6 @@ bool ReadFileCapped(const std::filesystem::path& file, std::size_t maxBytes, std
             ok = false;
         }
         out.resize(ok ? got : 0);
-        if (out.capacity() > out.size() + 4096) out.shrink_to_fit();
     }
     ::close(fd);
     return ok;
