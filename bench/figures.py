@@ -193,7 +193,7 @@ def copy_folder(folder):
     return copy
 
 
-def measure_mode(mode, game, bare, tap, runs, cpu):
+def measure_mode(mode, game, bare, tap, runs, cpu, idle=10.0):
     """One sitting's figures of a mode."""
     env = run_env(mode)
     folder = tempfile.mkdtemp(prefix="vexilor-figures-")
@@ -235,12 +235,13 @@ def measure_mode(mode, game, bare, tap, runs, cpu):
     launch["peak"] = {"game": found.pop("first launch"), "bare": found["bare"]}
     r["launch"] = launch
     r["peak"] = found
-    long_run = ["--seconds", "16"]
+    long_run = ["--seconds", str(5 + idle + 1)]
     r["cpu"] = {
-        "bare": cpu_share([bare, "--software"] + long_run, env, mode.server),
-        "first screen": cpu_share([game] + long_run + ["--quiet", "--data-dir", folder], env, mode.server),
+        "bare": cpu_share([bare, "--software"] + long_run, env, mode.server, 5, 5 + idle),
+        "first screen": cpu_share([game] + long_run + ["--quiet", "--data-dir", folder], env, mode.server, 5,
+                                  5 + idle),
         "level": cpu_share([game] + long_run + ["--quiet", "--data-dir", folder],
-                           dict(env, LD_PRELOAD=tap, VX_TAP="0.5,0.69,1"), mode.server),
+                           dict(env, LD_PRELOAD=tap, VX_TAP="0.5,0.69,1"), mode.server, 5, 5 + idle),
     }
     shutil.rmtree(folder, ignore_errors=True)
     return r
@@ -257,11 +258,18 @@ def main():
     parser.add_argument("--displays", default="", help="two X display numbers to use (default: free ones)")
     parser.add_argument("--cpu", type=int, default=None, help="the processor pinned runs use (default: the last)")
     parser.add_argument("--no-bench", action="store_true", help="leave out the Google Benchmark programs")
+    parser.add_argument("--idle", type=float, default=10, help="seconds of each idle window's CPU measured")
+    parser.add_argument("--before", default="", help="a build of the code before, measured in the same run, "
+                        "in turn with this one (a copy of its build folder)")
     args = parser.parse_args()
-    build = args.build
-    game = os.path.join(build, "app", "vexilor")
-    bare = os.path.join(build, "bench", "bare_window")
-    tap = os.path.join(build, "bench", "libtap_preload.so")
+    builds = {"now": args.build}
+    if args.before:
+        builds["before"] = args.before
+
+    def programs(build):
+        return (os.path.join(build, "app", "vexilor"), os.path.join(build, "bench", "bare_window"),
+                os.path.join(build, "bench", "libtap_preload.so"))
+
     cpu = args.cpu if args.cpu is not None else max(os.sched_getaffinity(0))
     out = []
 
@@ -272,12 +280,13 @@ def main():
     def note(text):
         print(text, file=sys.stderr, flush=True)
 
-    frames = draws = boards = None
-    if not args.no_bench:
-        note(f"benchmarks... (load {load()})")
-        frames = bench(build, "frame_bench", ".")
-        draws = bench(build, "draw_bench", ".")
-        boards = bench(build, "board_bench", "BM_BuildBoard/60$")
+    benches = {}
+    for label, build in builds.items():
+        benches[label] = (None, None, None)
+        if not args.no_bench:
+            note(f"benchmarks of {label}... (load {load()})")
+            benches[label] = (bench(build, "frame_bench", "."), bench(build, "draw_bench", "."),
+                              bench(build, "board_bench", "BM_BuildBoard/60$"))
 
     modes = [Mode("dummy", {"SDL_VIDEODRIVER": "dummy"}), Mode("offscreen", {"SDL_VIDEODRIVER": "offscreen"})]
     servers = []
@@ -291,28 +300,35 @@ def main():
     else:
         note("Xvfb is not installed: no figures under a virtual X server")
 
-    sittings = []
-    soaks = {}
+    sittings = {label: [] for label in builds}
+    soaks = {label: {} for label in builds}
     loads = []
     try:
         # The soaks run together, each in its own data folder, while the rest is measured.
         soak_threads = []
-        for mode in modes:
-            folder = tempfile.mkdtemp(prefix="vexilor-soak-")
-            subprocess.run([game, "--frames", "1", "--quiet", "--data-dir", folder], env=run_env(mode), check=True)
-            cmd = [game, "--seconds", str(args.soak), "--quiet", "--data-dir", folder]
-            thread = threading.Thread(target=lambda m=mode, c=cmd: soaks.__setitem__(
-                m.name, rss_samples(c, run_env(m), args.soak)))
-            thread.start()
-            soak_threads.append(thread)
+        for label, build in builds.items():
+            game = programs(build)[0]
+            for mode in modes:
+                folder = tempfile.mkdtemp(prefix="vexilor-soak-")
+                subprocess.run([game, "--frames", "1", "--quiet", "--data-dir", folder], env=run_env(mode),
+                               check=True)
+                cmd = [game, "--seconds", str(args.soak), "--quiet", "--data-dir", folder]
+                thread = threading.Thread(target=lambda m=mode, c=cmd, into=soaks[label]: into.__setitem__(
+                    m.name, rss_samples(c, run_env(m), args.soak)))
+                thread.start()
+                soak_threads.append(thread)
 
+        # Each mode's figures of both builds one after the other, in a sitting, so that the machine's load
+        # falls alike on both.
         for sitting in range(args.sittings):
-            results = {}
+            results = {label: {} for label in builds}
             loads.append(load())
             for mode in modes:
-                note(f"sitting {sitting + 1}, {mode.name}... (load {load()})")
-                results[mode.name] = measure_mode(mode, game, bare, tap, args.runs, cpu)
-            sittings.append(results)
+                for label, build in builds.items():
+                    note(f"sitting {sitting + 1}, {mode.name}, {label}... (load {load()})")
+                    results[label][mode.name] = measure_mode(mode, *programs(build), args.runs, cpu, args.idle)
+            for label in builds:
+                sittings[label].append(results[label])
         for thread in soak_threads:
             thread.join()
     finally:
@@ -322,9 +338,18 @@ def main():
         for server in servers:
             server.kill()
 
-    with tempfile.TemporaryDirectory() as prefix:
-        subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, capture_output=True)
-        installed = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(prefix) for f in fs) / 1e6
+    for label, build in builds.items():
+        with tempfile.TemporaryDirectory() as prefix:
+            subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, capture_output=True)
+            installed = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(prefix) for f in fs) / 1e6
+        if len(builds) > 1:
+            say(f"### {label} ({build})")
+            say()
+        report(say, *benches[label], installed, sittings[label], soaks[label], modes, loads, args, cpu)
+        say()
+
+
+def report(say, frames, draws, boards, installed, sittings, soaks, modes, loads, args, cpu):
 
     def ms(v):
         return f"{v:.2f} ms" if v < 10 else f"{v:.1f} ms"
