@@ -6,6 +6,10 @@
 
 namespace vx::platform {
 
+void LateHttp::SetRedirectHosts(std::vector<std::string> hosts) {
+    _client->SetRedirectHosts(std::move(hosts));
+}
+
 LateHttp::LateHttp(std::filesystem::path fileRoot, bool background)
     : _background(background), _client(std::make_unique<CurlHttp>(fileRoot)) {}
 

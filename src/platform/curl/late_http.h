@@ -23,6 +23,8 @@ public:
     bool Cancel(HttpRequestId id) override;
     std::size_t pending() const override;
     void Pump(double realSeconds) override;
+    // As CurlHttp's.
+    void SetRedirectHosts(std::vector<std::string> hosts);
 
 private:
     struct Waiting {
