@@ -226,6 +226,13 @@ void LanguageScript::Awake() {
 }
 
 void LanguageScript::LanguageNumberControl() {
+    // A language the player chose with the settings' arrows (one of those with words) is kept: the device's
+    // language decides only while there is no such choice.
+    const int stored = LanguagesFromName(_currentLanguage);
+    if (stored >= 0 && stored < static_cast<int>(kWords.size()) && GameManager::Store().HasKey("Language")) {
+        _currentLanguageNumber = stored;
+        return;
+    }
     platform::SystemLanguage device = platform::SystemLanguage::Other;
     if (platform::Device* d = GameManager::Platform().device) device = d->Language();
     if (device == platform::SystemLanguage::English)
