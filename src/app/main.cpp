@@ -127,6 +127,7 @@ int RunInWindow(const Options& options) {
     window.frames = options.frames;
     window.seconds = options.seconds;
     window.dataFolder = options.dataDir;
+    window.fullscreen = options.fullscreen;
     window.exitAfter = true;
     const host::WindowRun run = host::RunWindow(window, [&](const host::WindowParts& parts) {
         SessionConfig config;
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.help) {
-        std::printf("%s", UsageText().c_str());
+        std::printf("%s", HelpText().c_str());
         return 0;
     }
     if (options.version) {
@@ -174,7 +175,10 @@ int main(int argc, char** argv) {
                      Printable(options.device, 60).c_str());
         return 2;
     }
-    if (options.quiet || options.bot || options.monkey) Log::SetEchoLevel(LogLevel::Warning);
+    // A player's run says what went wrong and nothing else; --verbose says the rest. A script's run keeps
+    // its lines, which tell where it went.
+    if ((options.quiet || options.bot || options.monkey || options.script.empty()) && !options.verbose)
+        Log::SetEchoLevel(LogLevel::Warning);
     if (!options.settings.empty())
         platform::BuildSettings::SetCurrent(platform::BuildSettings::Load(options.settings));
     const bool headless = options.headless || options.bot || options.monkey || !options.script.empty() ||

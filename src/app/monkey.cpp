@@ -275,9 +275,10 @@ Monkey::Step Monkey::NextStep() {
                  wButton = buttons.empty() ? 0
                            : tubes.empty() ? 30
                                            : 12,
-                 wTube = tubes.empty() ? 0 : 90, wEmpty = 3, wBack = 3, wKey = 4,
+                 wTube = tubes.empty() ? 0 : 90, wEmpty = 3, wBack = 3, wKey = 4, wAway = 1,
                  wWait = tubes.empty() ? 14 : 14 * _dawdle, wReopen = 0.4;
-    double roll = Uniform(0, wOverlay + wButton + wTube + wEmpty + wBack + wKey + wWait + wReopen);
+    double roll =
+        Uniform(0, wOverlay + wButton + wTube + wEmpty + wBack + wKey + wAway + wWait + wReopen);
     auto pick = [&](const std::vector<const Control*>& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(_random)];
     };
@@ -303,6 +304,7 @@ Monkey::Step Monkey::NextStep() {
                                                 "pad x",      "pad dpup",   "pad dpdown"};
         return {kKeys[std::uniform_int_distribution<std::size_t>(0, std::size(kKeys) - 1)(_random)], "key"};
     }
+    if ((roll -= wAway) < 0) return {"look-away", "looked away"};
     if ((roll -= wWait) < 0)
         return {"frames " + std::to_string(static_cast<int>(Uniform(0, 3) * 60)), "wait"};
     return {"restart", "reopen"};

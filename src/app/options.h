@@ -25,6 +25,8 @@ struct Options {
     std::string screenshot;
     std::string settings; // a JSON file over the build's settings
     bool quiet = false;
+    bool verbose = false;             // a window's run: the log's information lines too, not only its warnings
+    std::optional<bool> fullscreen;   // a window's run: full screen or not, over what the last run left
     bool traceStore = false; // scripts: report every durable store write on stdout
     bool help = false;
     bool scriptCommands = false; // print the scripted driver's commands and stop
@@ -38,6 +40,9 @@ inline constexpr int kMaxLevels = 1'000'000;
 
 // Parses argv; returns an error text for a bad command line.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
+// --help: the player's options, then the developer's under a heading of their own.
+std::string HelpText();
+// The short form a bad command line is answered with.
 std::string UsageText();
 
 } // namespace vx::app

@@ -320,6 +320,9 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
          &ScriptDriver::TapAt},
         {"tap-screen", 3, "tap-screen X Y", "a press at a screen pixel", true, &ScriptDriver::TapAt},
         {"back", 1, "back", "the system back key", true, &ScriptDriver::Back},
+        {"look-away", 1, "look-away",
+         "the player turns to another window: the game's window loses the focus or the page is hidden", true,
+         &ScriptDriver::LookAway},
         {"key", 2, "key NAME",
          "a key, as SDL names it: Escape, Return, Space, Backspace, U, Left, Right, Up, Down, 1 to 9, 0, -, "
          "=",
@@ -524,6 +527,12 @@ ScriptResult ScriptDriver::TapAt(const ScriptLine& line) {
 
 ScriptResult ScriptDriver::Back(const ScriptLine&) {
     _session->scene().input().backPressed = true;
+    _session->Step();
+    return {};
+}
+
+ScriptResult ScriptDriver::LookAway(const ScriptLine&) {
+    _session->scene().input().lookedAway = true;
     _session->Step();
     return {};
 }

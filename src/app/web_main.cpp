@@ -94,6 +94,9 @@ private:
     }
     void StartGame();
     bool StartScript();
+    // The tab was hidden: the level in play pauses at once, as the pause button would, since a hidden
+    // page gets no animation frames to do it in.
+    void Hidden();
     void HandleEvents();
     void FitCanvas();
     // How many fixed steps of 1/60 s this animation frame is due.
@@ -170,6 +173,11 @@ bool Page::Open() {
     }
     if (!_options.script.empty()) return StartScript();
     StartGame();
+    emscripten_set_visibilitychange_callback(
+        this, false, [](int, const EmscriptenVisibilityChangeEvent* e, void* page) -> EM_BOOL {
+            if (e->hidden) static_cast<Page*>(page)->Hidden();
+            return false;
+        });
     return true;
 }
 
@@ -278,6 +286,13 @@ void Page::HandleEvents() {
             break;
         }
     }
+}
+
+void Page::Hidden() {
+    if (!_session) return;
+    _session->scene().input().lookedAway = true;
+    _session->Step();
+    Draw();
 }
 
 void Page::FitCanvas() {

@@ -150,6 +150,12 @@ void KeyboardControl::EarlyUpdate() {
 
 void KeyboardControl::LateUpdate() {
     Input& in = scene().input();
+    // A player who turned to another window comes back to a paused level, as if the pause button had
+    // been pressed on the way out.
+    if (in.lookedAway) {
+        in.lookedAway = false;
+        PauseALevelInPlay();
+    }
     if (!in.backPressed) return; // a dialog or a page took it already
     for (const Way& way : backWays)
         if (Up(way.panel))
@@ -158,14 +164,19 @@ void KeyboardControl::LateUpdate() {
                 b->Click();
                 return;
             }
+    if (PauseALevelInPlay()) in.backPressed = false;
+}
+
+bool KeyboardControl::PauseALevelInPlay() {
     GameController* gc = GameManager::Controller();
     UIManager* ui = GameManager::Screens();
     if (gc && ui && gc->LevelInPlay() && !ui->CoversLevel() && !Up(ui->endGamePanel) &&
         !Up(ui->stageCompletePanel))
         if (Button* b = pause.get(); b && b->IsClickable()) {
-            in.backPressed = false;
             b->Click();
+            return true;
         }
+    return false;
 }
 
 } // namespace vx

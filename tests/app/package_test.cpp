@@ -183,7 +183,7 @@ TEST_F(InstalledPackage, TheInstalledCopyRunsHeadlessOnItsOwnData) {
     std::ofstream(root_ / "usr/share/vexilor/services/vexilor/messages.json")
         << R"({"messages": [{"id": "installed", "from": "the-installed-copy"}]})";
     const Outcome run =
-        Shell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program + "' --headless --frames 60");
+        Shell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program + "' --headless --verbose --frames 60");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("headless: 60 frames"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Fetch completed successfully!"), std::string::npos) << run.output;

@@ -192,6 +192,7 @@ public:
         ++_frames;
         std::string seen;
         if (_input.backPressed) seen += " back";
+        if (_input.lookedAway) seen += " away";
         for (std::size_t i = 0; i < _input.keyCount; ++i)
             seen += " " + std::to_string(static_cast<int>(_input.keys[i]));
         if (!seen.empty()) _got.push_back(std::to_string(_frames) + ":" + seen);
@@ -218,6 +219,14 @@ SDL_Event KeyDown(SDL_Keycode key, bool repeat = false) {
     return e;
 }
 
+SDL_Event FocusLost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = 1;
+    return e;
+}
+
 SDL_Event PadDown(SDL_GameControllerButton button) {
     SDL_Event e{};
     e.type = SDL_CONTROLLERBUTTONDOWN;
@@ -225,7 +234,7 @@ SDL_Event PadDown(SDL_GameControllerButton button) {
     return e;
 }
 
-TEST(Window, KeysAndPadButtonsReachTheGameByTheirNamesAndF11TogglesFullScreen) {
+TEST(Window, KeysPadButtonsAndALostFocusReachTheGameAndF11TogglesFullScreen) {
     Log::SetEcho(false);
     WindowFolder folder;
     std::vector<std::string> got;
@@ -244,6 +253,7 @@ TEST(Window, KeysAndPadButtonsReachTheGameByTheirNamesAndF11TogglesFullScreen) {
                 {7, PadDown(SDL_CONTROLLER_BUTTON_X)},
                 {8, PadDown(SDL_CONTROLLER_BUTTON_B)},
                 {9, KeyDown(SDLK_F11)}, // the window's own: the game never sees it
+                {10, FocusLost()},     // another window took the keys: the game is told
             },
             got);
     });
@@ -251,7 +261,7 @@ TEST(Window, KeysAndPadButtonsReachTheGameByTheirNamesAndF11TogglesFullScreen) {
     const auto k = [](Key key) { return " " + std::to_string(static_cast<int>(key)); };
     EXPECT_EQ(got, (std::vector<std::string>{"2: back", "3:" + k(Key::Pick3), "4:" + k(Key::Pick10),
                                              "5:" + k(Key::Confirm), "6:" + k(Key::Left) + k(Key::Left),
-                                             "8:" + k(Key::Up) + k(Key::Undo), "9: back"}));
+                                             "8:" + k(Key::Up) + k(Key::Undo), "9: back", "11: away"}));
     EXPECT_TRUE(run.place.fullscreen) << "F11 turned full screen on";
     Log::SetEcho(true);
 }
@@ -301,6 +311,21 @@ TEST(Window, OpensWhereAndAsLargeAsItWasLeftAndForgetsAPlaceItCannotRead) {
         EXPECT_EQ(saved->w, run.place.w) << r.what;
         EXPECT_EQ(saved->h, run.place.h) << r.what;
     }
+    Log::SetEcho(true);
+}
+
+TEST(Window, WithoutASoundDeviceSaysSoOnceAndPlaysOn) {
+    Log::SetEcho(false);
+    Log::Clear();
+    WindowFolder folder;
+    host::WindowOptions options = WindowOn(folder.path, 40);
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const host::WindowRun run =
+        host::RunWindow(options, [](const host::WindowParts&) { return std::make_unique<Blinker>(10); });
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.frames, 40);
+    EXPECT_EQ(Log::Count("audio:"), 1u) << "not a line a frame";
     Log::SetEcho(true);
 }
 

@@ -207,6 +207,7 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         if (std::optional<WindowPlace> fitted = PlaceOnDisplays(*kept, displays, kMinW, kMinH))
             place = *fitted;
     }
+    if (options.fullscreen) place.fullscreen = *options.fullscreen;
     w.window = SDL_CreateWindow("Vexilor", place.x, place.y, place.w, place.h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                     (place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -267,7 +268,7 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     GamePads pads;
     FramePacer pacer(SecondsSince(start), game->frameRate());
     double last = SecondsSince(start);
-    bool running = true, hidden = false, dirty = true;
+    bool running = true, hidden = false, dirty = true, audioAdded = false;
     uint64_t drawnSignature = 0;
     auto over = [&] {
         return (options.frames && run.frames >= *options.frames) ||
@@ -294,6 +295,10 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     hidden = true;
+                    input.lookedAway = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.lookedAway = true;
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -357,6 +362,9 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
             case SDL_CONTROLLERDEVICEREMOVED:
                 pads.Handle(e);
                 break;
+            case SDL_AUDIODEVICEADDED:
+                if (!e.adevice.iscapture) audioAdded = true;
+                break;
             default:
                 break;
             }
@@ -365,9 +373,11 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         const double now = SecondsSince(start);
         const double real = now - last;
         last = now;
-        if (hidden) continue;
+        // A window going out of sight still steps the frame that tells the game so.
+        if (hidden && !input.lookedAway) continue;
 
         game->Frame(real);
+        if (hidden) continue;
         ++run.frames;
         const FrameView& frame = game->View();
         const bool draw = dirty || frame.signature != drawnSignature;
@@ -386,8 +396,10 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
             if (++run.drawn == 1) ReportFirstFrame();
         }
         // Sound waits until the first picture is up: the device opens after the second frame, and the clips
-        // are made a piece a frame from then on.
-        if (run.frames > 1 && !audio->open()) audio->Start();
+        // are made a piece a frame from then on. Without one the game plays silent, and asks again only when
+        // a device comes or after a while.
+        if (run.frames > 1 && !audio->open()) audio->StartWhenDue(SecondsSince(start), audioAdded);
+        audioAdded = false;
         if (run.frames > 2) audio->MakePendingClips();
         if (run.frames == 3) pads.Start(); // the game pads' system, once the picture is up
         pacer.SetRate(game->frameRate());

@@ -22,6 +22,7 @@ struct WindowOptions {
     std::filesystem::path dataFolder; // the game's files; empty: the desktop's per-user folder for it
     std::optional<int64_t> frames;    // the window closes after that many frames (start-up timing)
     std::optional<double> seconds;    // ... or after that many seconds
+    std::optional<bool> fullscreen;   // over the kept place's: --fullscreen, --windowed
     // The program exits right after (as std::_Exit does): the audio device, the window system's connection
     // and the libraries are left for the process's end, instead of waited for one by one.
     bool exitAfter = false;
