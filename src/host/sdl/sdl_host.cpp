@@ -257,12 +257,19 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
               sy = static_cast<float>(outH) / std::max(wh, 1);
         return Vec2{wx * sx - view.x, wy * sy - view.y};
     };
-    // The window's place out of full screen, as it is moved and sized.
+    // The window's place out of full screen, as it is moved and sized: the frame's corner, which is where a
+    // window manager puts a window asked for at a point (the inner corner, kept, crept down by the title
+    // bar's height at every start), and the inner size, which is what a window is asked for at.
     auto fullscreen = [&] { return (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
     auto noteWindowed = [&] {
         if (fullscreen()) return;
         SDL_GetWindowPosition(w.window, &place.x, &place.y);
         SDL_GetWindowSize(w.window, &place.w, &place.h);
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) == 0) {
+            place.x -= left;
+            place.y -= top;
+        }
     };
     if (!place.fullscreen) noteWindowed();
     GamePads pads;

@@ -1,15 +1,18 @@
-// The program as a player starts it: what --help offers, and what a run in a window prints.
+// The program on a desktop, as a player starts it: what --help offers, what a run prints, and what a window
+// manager makes of its window.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_session.h"
 #include "platform/version.h"
+#include "support/x_server.h"
 
 namespace vx::app {
 namespace {
@@ -81,6 +84,29 @@ TEST(CommandLine, AWindowsRunPrintsOnlyWarningsUnlessVerbose) {
     const Ran verbose = Launch(kWindow, args + " --verbose");
     ASSERT_EQ(verbose.status, 0) << verbose.output;
     EXPECT_NE(verbose.output.find("window: 60 frames"), std::string::npos) << verbose.output;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Under a window manager a window asked for at a point gets its frame there: the place kept is the frame's,
+// so that five reopenings find the window where it was, not a title bar's height lower each time.
+TEST(Desktop, UnderAWindowManagerTheWindowReopensWhereItWasLeft) {
+    testing::XServer x;
+    ASSERT_FALSE(x.display.empty()) << "no X server (Xvfb) could start";
+    ASSERT_TRUE(x.managed) << "no window manager (openbox)";
+    Folder folder;
+    const std::filesystem::path kept = folder.path / "window.json";
+    const std::string place = R"({"fullscreen":false,"height":700,"width":400,"x":100,"y":80})";
+    std::ofstream(kept) << place << "\n";
+    for (int run = 1; run <= 5; ++run) {
+        const Ran ran = Launch("DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy timeout 60",
+                               "--data-dir '" + folder.path.string() + "' --frames 30");
+        ASSERT_EQ(ran.status, 0) << ran.output;
+        EXPECT_EQ(ReadFile(kept), place + "\n") << "run " << run;
+    }
 }
 
 } // namespace
