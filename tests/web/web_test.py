@@ -3,7 +3,8 @@
 and taps at the tubes' places on the page, the progress kept across a reload, the sample scripts passing
 inside the page, and a game reloaded at random moments losing no write the page reported durable.
 
-Needs the web build (scripts/web --build-only). Screenshots go to docs/screens/web-*.png.
+Needs the web build (scripts/web --build-only). Screenshots go to build/web/screens/web-*.png, or with
+VX_WEB_SCREENS=docs/screens to the README's.
     /usr/bin/python3 tests/web/web_test.py [-k NAME]
 """
 
@@ -11,7 +12,9 @@ import functools
 import http.server
 import os
 import random
+import socket
 import sqlite3
+import subprocess
 import sys
 import tempfile
 import threading
@@ -24,7 +27,7 @@ from browser import ROOT, SITE, Browser, Server  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "src", "host", "web"))
 import serve  # noqa: E402
 
-SCREENS = os.path.join(ROOT, "docs", "screens")
+SCREENS = os.path.join(ROOT, os.environ.get("VX_WEB_SCREENS") or os.path.join("build", "web", "screens"))
 # Level 1 with seed 7: Tube0 holds A A A B, Tube1 A B B B, Tube2 is empty (tests/scripts/first_level.vxs).
 LEVEL_ONE = [("Tube0", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube0")]
 RELOADS = int(os.environ.get("VX_WEB_RELOADS", "50"))
@@ -182,6 +185,57 @@ class BrowserParts(Page):
                         self.assertTrue(any("not shown by the browser: they are not permitted" in line for line in log))
                 finally:
                     b.close()
+
+
+class Serving(Page):
+    """What the page server gives a browser, and what it says when it cannot."""
+
+    def transferred(self):
+        return self.browser.js("return performance.getEntriesByType('navigation')"
+                               ".concat(performance.getEntriesByType('resource'))"
+                               ".map(function(e) { return [e.name, e.transferSize]; })")
+
+    def test_a_reload_downloads_nothing_again(self):
+        b = self.browser
+        b.open(self.url("store=reload-cost"))
+        first = sum(size for _, size in self.transferred())
+        self.assertGreater(first, 1_000_000, "a first visit downloads the game")
+        b.driver.refresh()
+        b.wait("window.vexilor && window.vexilor.firstFrame", 30, "the first frame after the reload")
+        again = self.transferred()
+        # Every file answered 304 Not Modified: a few hundred bytes of headers each.
+        self.assertLess(sum(size for _, size in again), 20_000, again)
+
+    def test_a_visit_leaves_no_error_in_the_console(self):
+        b = self.browser
+        b.open(self.url("store=console"))
+        b.press("GameStartButton")
+        time.sleep(2)  # the services' first requests, the push messages' among them
+        self.assertEqual(b.console_errors(), [])
+
+    def test_a_taken_port_is_said_in_one_line_or_gives_way_to_the_next(self):
+        taken = socket.socket()
+        taken.bind(("127.0.0.1", 0))
+        taken.listen(1)
+        port = taken.getsockname()[1]
+        serve_py = [sys.executable, os.path.join(ROOT, "src", "host", "web", "serve.py"), SITE, "--quiet"]
+        try:
+            ran = subprocess.run(serve_py + ["--port", str(port)], capture_output=True, text=True, timeout=60)
+            self.assertNotEqual(ran.returncode, 0)
+            self.assertEqual(ran.stdout, "")
+            self.assertEqual(ran.stderr.count("\n"), 1, ran.stderr)
+            self.assertIn(f"port {port} is taken", ran.stderr)
+            server = subprocess.Popen(serve_py + ["--port", str(port), "--next-free"], stdout=subprocess.PIPE,
+                                      text=True)
+            try:
+                address = server.stdout.readline().strip()
+                self.assertRegex(address, r"^http://127\.0\.0\.1:\d+/$")
+                self.assertNotEqual(address, f"http://127.0.0.1:{port}/")
+            finally:
+                server.terminate()
+                server.wait(timeout=5)
+        finally:
+            taken.close()
 
 
 class SampleScripts(Page):
