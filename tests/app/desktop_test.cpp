@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,6 +113,99 @@ TEST(Desktop, UnderAWindowManagerTheWindowReopensWhereItWasLeft) {
         ASSERT_EQ(ran.status, 0) << ran.output;
         EXPECT_EQ(ReadFile(kept), place + "\n") << "run " << run;
     }
+}
+
+// The program started in the background with `env`, ended (SIGTERM, as a desktop's logout) when it goes.
+struct Running {
+    Running(const std::string& env, const std::string& args) {
+        const std::string cmd = "exec env " + env + " '" + kGame.string() + "' " + args + " >/dev/null 2>&1";
+        pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Running() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    pid_t pid = -1;
+};
+
+// The first line a shell command prints.
+std::string FirstLine(const std::string& cmd) {
+    std::string out;
+    if (FILE* pipe = popen((cmd + " 2>/dev/null").c_str(), "r")) {
+        char line[256];
+        if (std::fgets(line, sizeof line, pipe)) out = line;
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+template <class Ready> bool WaitFor(Ready ready, double seconds = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The process whose window has the desktop's focus, as the window manager says.
+std::string ActivePid() {
+    return FirstLine("xdotool getactivewindow getwindowpid");
+}
+
+// A second start from a menu on the progress a running game holds brings that game's window to the front
+// (even from behind another window, even minimised), and ends at once with nothing to say.
+TEST(Desktop, ASecondStartBringsTheRunningGamesWindowToTheFront) {
+    testing::XServer x;
+    ASSERT_TRUE(x.managed) << "no X server with a window manager (Xvfb, openbox)";
+    Folder first, other;
+    const std::string env = "DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy";
+    Running game(env, "--data-dir '" + first.path.string() + "' --seconds 120");
+    ASSERT_TRUE(WaitFor([&] { return ActivePid() == std::to_string(game.pid); })) << "the game's window";
+    Running another(env, "--data-dir '" + other.path.string() + "' --seconds 120");
+    ASSERT_TRUE(WaitFor([&] { return ActivePid() == std::to_string(another.pid); })) << "a window over it";
+    for (const bool minimised : {false, true}) {
+        if (minimised) {
+            std::system("xdotool getactivewindow windowminimize >/dev/null 2>&1");
+            ASSERT_TRUE(WaitFor([&] { return ActivePid() != std::to_string(game.pid); }));
+        }
+        const Ran second = Launch(env + " timeout 20", "--data-dir '" + first.path.string() + "'");
+        EXPECT_EQ(second.status, 0) << second.output;
+        EXPECT_EQ(second.output, "");
+        EXPECT_TRUE(WaitFor([&] { return ActivePid() == std::to_string(game.pid); }, 5))
+            << "the running game's window in front" << (minimised ? ", minimised before" : "");
+    }
+}
+
+// Where the running game has no window to bring forward (a run without one holds the folder), the second
+// start says why in a message box as well as on standard error, and ends with status 3 once it is closed.
+TEST(Desktop, ASecondStartThatCannotReachTheGameSaysWhyInAMessageBox) {
+    testing::XServer x;
+    ASSERT_TRUE(x.managed) << "no X server with a window manager (Xvfb, openbox)";
+    Folder folder;
+    const std::string env = "DISPLAY=" + x.display + " SDL_AUDIODRIVER=dummy";
+    Running holder("SDL_VIDEODRIVER=dummy", "--headless --data-dir '" + folder.path.string() + "' --seconds 100000");
+    ASSERT_TRUE(WaitFor([&] {
+        std::error_code ec;
+        return std::filesystem::file_size(folder.path / "vexilor.lock", ec) > 0 && !ec;
+    }));
+    Ran second;
+    std::thread start([&] { second = Launch(env + " timeout 30", "--data-dir '" + folder.path.string() + "'"); });
+    // The box is a window of its own, titled as the game and given the focus; Return presses its button.
+    const bool shown = WaitFor([] { return FirstLine("xdotool getactivewindow getwindowname") == "Vexilor"; });
+    if (shown) std::system("xdotool key Return");
+    start.join();
+    EXPECT_TRUE(shown) << "a message box";
+    EXPECT_EQ(second.status, 3) << second.output;
+    EXPECT_NE(second.output.find("is using " + folder.path.string()), std::string::npos) << second.output;
 }
 
 } // namespace

@@ -377,6 +377,16 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
             }
         }
         if (!running) break;
+        if (options.raiseWanted && options.raiseWanted()) {
+            if (SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+                SDL_ShowWindow(w.window);
+                SDL_RestoreWindow(w.window);
+            }
+            SDL_RaiseWindow(w.window);
+            Log::Info("window: brought to the front for a second start");
+            hidden = false;
+            dirty = true;
+        }
         const double now = SecondsSince(start);
         const double real = now - last;
         last = now;
@@ -421,6 +431,10 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     run.seconds = SecondsSince(start);
     Log::Info("window: " + std::to_string(run.frames) + " frames, " + std::to_string(run.drawn) + " drawn");
     return run;
+}
+
+bool ShowMessage(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
 bool SaveScreenshot(const FrameView& view, const std::string& file) {

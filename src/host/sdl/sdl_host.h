@@ -23,6 +23,8 @@ struct WindowOptions {
     std::optional<int64_t> frames;    // the window closes after that many frames (start-up timing)
     std::optional<double> seconds;    // ... or after that many seconds
     std::optional<bool> fullscreen;   // over the kept place's: --fullscreen, --windowed
+    // Asked between frames: true brings the window to the front (a second start of the game knocked).
+    std::function<bool()> raiseWanted;
     // The program exits right after (as std::_Exit does): the audio device, the window system's connection
     // and the libraries are left for the process's end, instead of waited for one by one.
     bool exitAfter = false;
@@ -54,6 +56,10 @@ std::filesystem::path UserDataDir();
 // Opens a portrait window of the profile's shape and runs the game `make` returns until the window is
 // closed (or the options' frames or seconds are over).
 WindowRun RunWindow(const WindowOptions& options, const GameMaker& make);
+
+// A message box for a player who started the game from a menu, where standard error shows nothing; false
+// when there is no display to show it on.
+bool ShowMessage(const std::string& title, const std::string& text);
 
 // Draws a frame offscreen at its screen size and writes it as a PNG. No display needed.
 bool SaveScreenshot(const FrameView& view, const std::string& file);
