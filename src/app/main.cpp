@@ -17,6 +17,7 @@
 #include "host/sdl/sdl_host.h"
 #include "platform/build_settings.h"
 #include "platform/data_folder_lock.h"
+#include "platform/desktop_folders.h"
 #include "platform/front_door.h"
 #include "platform/log.h"
 #include "platform/version.h"
@@ -141,6 +142,7 @@ int RunInWindow(const Options& options, platform::FrontDoor& door) {
     window.frames = options.frames;
     window.seconds = options.seconds;
     window.dataFolder = options.dataDir;
+    window.cacheFolder = options.cacheDir;
     window.fullscreen = options.fullscreen;
     window.raiseWanted = [&door] { return door.Knocked(); };
     window.exitAfter = true;
@@ -198,7 +200,17 @@ int main(int argc, char** argv) {
         platform::BuildSettings::SetCurrent(platform::BuildSettings::Load(options.settings));
     const bool headless = options.headless || options.bot || options.monkey || !options.script.empty() ||
                           !options.screenshot.empty();
-    if (!headless && options.dataDir.empty()) options.dataDir = host::UserDataDir().string();
+    if (!headless && options.dataDir.empty()) {
+        // The desktop's folders: the progress in its data folder (moved there once from where earlier
+        // versions kept it), the pictures it can make again in its cache.
+        const platform::DesktopFolders folders =
+            platform::DesktopFoldersFrom([](const char* name) { return std::getenv(name); });
+        std::string said;
+        options.dataDir = platform::AdoptLegacyFolder(folders, said).string();
+        if (!said.empty()) Log::Warning(said);
+        if (!folders.cache.empty()) options.cacheDir = (folders.cache / "rasters").string();
+        if (options.dataDir.empty()) options.dataDir = host::UserDataDir().string();
+    }
     // Held until the process ends (the window's run ends it with std::_Exit, which lets the lock go too).
     platform::DataFolderLock lock;
     if (!options.dataDir.empty()) {

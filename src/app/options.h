@@ -14,6 +14,7 @@ struct Options {
     std::optional<double> seconds; // headless: stop after this much game time
     std::optional<uint64_t> seed;
     std::string dataDir; // empty: the per-user data folder (or a fresh temporary one for scripts)
+    std::string cacheDir; // not an option: a window's pictures, when not in the data folder's rasters/
     std::string script;  // scripted driver
     bool bot = false;
     bool monkey = false; // random play with the invariants checked (--seconds of play, --seed)

@@ -12,11 +12,14 @@
 #include <thread>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/game_session.h"
+#include "platform/data_folder_lock.h"
+#include "platform/desktop_folders.h"
 #include "platform/version.h"
 #include "support/x_server.h"
 
@@ -113,6 +116,74 @@ TEST(Desktop, UnderAWindowManagerTheWindowReopensWhereItWasLeft) {
         ASSERT_EQ(ran.status, 0) << ran.output;
         EXPECT_EQ(ReadFile(kept), place + "\n") << "run " << run;
     }
+}
+
+TEST(DesktopFolders, FollowTheXdgBaseDirectories) {
+    struct Row {
+        std::map<std::string, std::string> env;
+        const char *data, *cache, *legacy;
+    };
+    const Row rows[] = {
+        {{{"HOME", "/home/p"}}, "/home/p/.local/share/vexilor", "/home/p/.cache/vexilor",
+         "/home/p/.local/share/Vexilor/Vexilor"},
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CACHE_HOME", "/c"}}, "/d/vexilor", "/c/vexilor",
+         "/d/Vexilor/Vexilor"},
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "relative"}, {"XDG_CACHE_HOME", ""}},
+         "/home/p/.local/share/vexilor", "/home/p/.cache/vexilor", "/home/p/.local/share/Vexilor/Vexilor"},
+        {{}, "", "", ""},
+    };
+    for (const Row& r : rows) {
+        const platform::DesktopFolders f = platform::DesktopFoldersFrom([&](const char* name) -> const char* {
+            const auto it = r.env.find(name);
+            return it == r.env.end() ? nullptr : it->second.c_str();
+        });
+        EXPECT_EQ(f.data, r.data);
+        EXPECT_EQ(f.cache, r.cache);
+        EXPECT_EQ(f.legacy, r.legacy);
+    }
+}
+
+// A player's folder of an earlier version ($XDG_DATA_HOME/Vexilor/Vexilor, pictures and all) is moved to
+// $XDG_DATA_HOME/vexilor at the first start, with one line, and nothing of the progress is lost; the
+// pictures are made again in the cache folder. Not while an earlier version's game still runs on it.
+TEST(Desktop, AnEarlierVersionsFolderIsMovedOverOnceWithNothingLost) {
+    Folder home;
+    const std::filesystem::path old = home.path / ".local/share/Vexilor/Vexilor",
+                                now = home.path / ".local/share/vexilor", cache = home.path / ".cache/vexilor";
+    const std::filesystem::path script = home.path / "progress.vxs";
+    std::ofstream(script) << "store set Level 7\nstore set Gold 1234\nstart\n";
+    ASSERT_EQ(Launch("", "--headless --quiet --data-dir '" + old.string() + "' --script '" + script.string() + "'")
+                  .status,
+              0);
+    std::ofstream(old / "window.json") << R"({"x":10,"y":20,"width":300,"height":500})";
+    std::filesystem::create_directories(old / "rasters");
+    std::ofstream(old / "rasters" / "0123456789abcdef.raster") << "a picture";
+    const std::string env = "-u XDG_DATA_HOME -u XDG_CACHE_HOME " + kWindow + " HOME='" + home.path.string() + "'";
+    {
+        // An earlier version's game holds it: it stays where it is, in use.
+        platform::DataFolderLock earlier;
+        std::string why;
+        ASSERT_EQ(earlier.Take(old, why), platform::DataFolderLock::Outcome::Taken);
+        const Ran held = Launch(env, "--frames 5");
+        EXPECT_EQ(held.status, 3) << held.output;
+        EXPECT_TRUE(std::filesystem::exists(old / "vexilor.db"));
+        EXPECT_FALSE(std::filesystem::exists(now));
+    }
+    const Ran first = Launch(env, "--frames 30");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(first.output, "warning: data folder: moved " + old.string() + " to " + now.string() +
+                                "; the pictures it kept are made again in " + cache.string() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(old.parent_path()));
+    EXPECT_EQ(ReadFile(now / "window.json"), R"({"fullscreen":false,"height":500,"width":300,"x":10,"y":20})"
+                                                 "\n");
+    EXPECT_FALSE(std::filesystem::exists(now / "rasters"));
+    EXPECT_FALSE(std::filesystem::is_empty(cache / "rasters")) << "the pictures, made again";
+    const Ran second = Launch(env, "--frames 5");
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.output, "") << "moved once";
+    std::ofstream(script) << "start\nexpect store Level 7\nexpect store Gold 1234\n";
+    const Ran kept = Launch("", "--headless --quiet --data-dir '" + now.string() + "' --script '" + script.string() + "'");
+    EXPECT_EQ(kept.status, 0) << kept.output;
 }
 
 // The program started in the background with `env`, ended (SIGTERM, as a desktop's logout) when it goes.

@@ -241,7 +241,9 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     parts.screen = ScaledScreen(profile, view);
     // Before the game, whose start loads libraries on another thread: the drawer starts a thread of its own.
     SceneRenderer drawer(picture->target());
-    if (!parts.dataFolder.empty())
+    if (!options.cacheFolder.empty())
+        drawer.SetCache(std::make_shared<RasterCache>(options.cacheFolder));
+    else if (!parts.dataFolder.empty())
         drawer.SetCache(std::make_shared<RasterCache>(parts.dataFolder / "rasters"));
     std::unique_ptr<FrameSource> game = make(parts);
     if (!game) {

@@ -20,6 +20,7 @@ struct WindowOptions {
     ScreenInfo screen;                // the device profile's: the window keeps its shape when resized
     std::string language;             // wins over the desktop's locales when given
     std::filesystem::path dataFolder; // the game's files; empty: the desktop's per-user folder for it
+    std::filesystem::path cacheFolder; // the pictures kept between runs; empty: the data folder's rasters/
     std::optional<int64_t> frames;    // the window closes after that many frames (start-up timing)
     std::optional<double> seconds;    // ... or after that many seconds
     std::optional<bool> fullscreen;   // over the kept place's: --fullscreen, --windowed
