@@ -245,7 +245,7 @@ TEST(Desktop, ASecondStartBringsTheRunningGamesWindowToTheFront) {
     ASSERT_TRUE(WaitFor([&] { return ActivePid() == std::to_string(another.pid); })) << "a window over it";
     for (const bool minimised : {false, true}) {
         if (minimised) {
-            std::system("xdotool getactivewindow windowminimize >/dev/null 2>&1");
+            ASSERT_EQ(std::system("xdotool getactivewindow windowminimize >/dev/null 2>&1"), 0);
             ASSERT_TRUE(WaitFor([&] { return ActivePid() != std::to_string(game.pid); }));
         }
         const Ran second = Launch(env + " timeout 20", "--data-dir '" + first.path.string() + "'");
@@ -272,7 +272,9 @@ TEST(Desktop, ASecondStartThatCannotReachTheGameSaysWhyInAMessageBox) {
     std::thread start([&] { second = Launch(env + " timeout 30", "--data-dir '" + folder.path.string() + "'"); });
     // The box is a window of its own, titled as the game and given the focus; Return presses its button.
     const bool shown = WaitFor([] { return FirstLine("xdotool getactivewindow getwindowname") == "Vexilor"; });
-    if (shown) std::system("xdotool key Return");
+    if (shown) {
+        EXPECT_EQ(std::system("xdotool key Return"), 0);
+    }
     start.join();
     EXPECT_TRUE(shown) << "a message box";
     EXPECT_EQ(second.status, 3) << second.output;
