@@ -138,6 +138,7 @@ int RunInWindow(const Options& options, platform::FrontDoor& door) {
     const DeviceProfile profile = *ParseDeviceProfile(options.device);
     host::WindowOptions window;
     window.screen = profile.screen;
+    window.followShape = !options.deviceGiven;
     window.language = options.language;
     window.frames = options.frames;
     window.seconds = options.seconds;

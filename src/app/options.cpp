@@ -120,6 +120,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             if (!value(out.script) || out.script.empty()) return "--script needs a file";
         } else if (a == "--device") {
             if (!value(out.device)) return "--device needs phone, tablet or WxH@DPI";
+            out.deviceGiven = true;
         } else if (a == "--settings") {
             if (!value(out.settings)) return "--settings needs a file";
         } else if (a == "--language") {

@@ -22,6 +22,7 @@ struct Options {
     int levels = 10;
     int wander = 0; // bot: random moves before playing each level out, dead ends rewound
     std::string device = "phone";
+    bool deviceGiven = false; // --device was given: its shape holds whatever the window's
     std::string language; // empty: the device's
     std::string screenshot;
     std::string settings; // a JSON file over the build's settings

@@ -329,6 +329,65 @@ TEST(Window, WithoutASoundDeviceSaysSoOnceAndPlaysOn) {
     Log::SetEcho(true);
 }
 
+// A game that resizes its own window at given frames, as a player dragging its corner would, and keeps the
+// screens the window handed it.
+class Stretcher final : public FrameSource {
+public:
+    Stretcher(std::vector<std::pair<int, std::pair<int, int>>> sizes, std::vector<ScreenInfo>& screens)
+        : _sizes(std::move(sizes)), _screens(screens) {}
+    Input& input() override { return _input; }
+    void Resize(const ScreenInfo& screen) override { _screens.push_back(screen); }
+    void Frame(double) override {
+        ++_frames;
+        for (auto& [at, size] : _sizes)
+            if (at == _frames)
+                for (Uint32 id = 1; id < 1024; ++id)
+                    if (SDL_Window* window = SDL_GetWindowFromID(id))
+                        SDL_SetWindowSize(window, size.first, size.second);
+        _input.EndFrame();
+    }
+    const FrameView& View() override { return _view; }
+    int frameRate() const override { return 60; }
+
+private:
+    int _frames = 0;
+    std::vector<std::pair<int, std::pair<int, int>>> _sizes;
+    std::vector<ScreenInfo>& _screens;
+    Input _input;
+    FrameView _view;
+};
+
+// With the shape the window's to pick, a landscape window plays the landscape layout across all of it and a
+// portrait one the profile's shape, switching as it is resized; the first window on a landscape display is
+// landscape. A profile given keeps its shape.
+TEST(Window, ALandscapeWindowPlaysTheLandscapeLayoutAndAPortraitOneThePhones) {
+    Log::SetEcho(false);
+    for (const bool follow : {true, false}) {
+        SCOPED_TRACE(follow ? "the window's shape" : "a profile given");
+        WindowFolder folder; // no kept place: the first window
+        host::WindowOptions options = WindowOn(folder.path, 12);
+        options.followShape = follow;
+        std::vector<ScreenInfo> screens;
+        const host::WindowRun run = host::RunWindow(options, [&](const host::WindowParts& parts) {
+            screens.push_back(parts.screen);
+            return std::make_unique<Stretcher>(
+                std::vector<std::pair<int, std::pair<int, int>>>{{3, {1280, 720}}, {6, {450, 900}}}, screens);
+        });
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_EQ(screens.size(), 3u);
+        if (follow) {
+            EXPECT_GT(screens[0].width, screens[0].height) << "the dummy display is 1024 x 768";
+            EXPECT_EQ(std::tie(screens[1].width, screens[1].height), std::make_tuple(1280, 720)) << "no bars";
+            EXPECT_EQ(screens[1].safeArea.w, 1280.0f);
+        } else {
+            EXPECT_LT(screens[0].width, screens[0].height);
+            EXPECT_EQ(std::tie(screens[1].width, screens[1].height), std::make_tuple(405, 720)) << "9:16, barred";
+        }
+        EXPECT_EQ(std::tie(screens[2].width, screens[2].height), std::make_tuple(450, 800)) << "9:16 again";
+    }
+    Log::SetEcho(true);
+}
+
 TEST(WindowPlace, IsMovedBackOntoADisplayOnlyWhenItsTitleBarIsOffThemAll) {
     const std::vector<host::DisplayArea> two{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
     struct Row {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "engine/frame_pacer.h"
 #include "host/sdl/raster_cache.h"
@@ -54,6 +56,22 @@ ScreenInfo ScaledScreen(const ScreenInfo& profile, const Viewport& v) {
     s.safeArea = {profile.safeArea.x * k, profile.safeArea.y * k, profile.safeArea.w * k,
                   profile.safeArea.h * k};
     return s;
+}
+
+// The landscape layout's screen, a desktop's: the game's picture fills a landscape window at this shape's
+// density scaled to the window's width.
+constexpr ScreenInfo kLandscape{1920, 1080, 96, {0, 0, 1920, 1080}};
+
+// Where the picture goes in a window of that size, and the screen the game plays on there.
+std::pair<Viewport, ScreenInfo> Layout(int outW, int outH, const ScreenInfo& profile, bool followShape) {
+    if (followShape && outW > outH) {
+        const float k = static_cast<float>(outW) / static_cast<float>(kLandscape.width);
+        ScreenInfo s{outW, outH, kLandscape.dpi * k,
+                     {0, 0, static_cast<float>(outW), static_cast<float>(outH)}};
+        return {Viewport{0, 0, outW, outH}, s};
+    }
+    const Viewport v = FitViewport(outW, outH, profile);
+    return {v, ScaledScreen(profile, v)};
 }
 
 using Clock = std::chrono::steady_clock;
@@ -192,11 +210,15 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     const std::filesystem::path dataFolder = options.dataFolder.empty() ? UserDataDir() : options.dataFolder;
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    float k = std::min({1.0f, 0.9f * usable.h / profile.height, 0.9f * usable.w / profile.width});
+    // A first window of the profile's shape, as large as fits; on a landscape display, when the shape is
+    // the window's to pick, a landscape one.
+    const ScreenInfo& first = options.followShape && usable.w > usable.h ? kLandscape : profile;
+    const float fill = &first == &kLandscape ? 0.8f : 0.9f;
+    float k = std::min({1.0f, fill * usable.h / first.height, fill * usable.w / first.width});
     constexpr int kMinW = 160, kMinH = 284;
     WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                      std::max(kMinW, static_cast<int>(profile.width * k)),
-                      std::max(kMinH, static_cast<int>(profile.height * k)), false};
+                      std::max(kMinW, static_cast<int>(first.width * k)),
+                      std::max(kMinH, static_cast<int>(first.height * k)), false};
     // Where the player left it, if that is still on a display.
     const std::filesystem::path placeFile =
         dataFolder.empty() ? std::filesystem::path() : dataFolder / "window.json";
@@ -237,8 +259,10 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     int outW = 0, outH = 0;
     auto outputSize = [&] { picture->Size(outW, outH); };
     outputSize();
-    Viewport view = FitViewport(outW, outH, profile);
-    parts.screen = ScaledScreen(profile, view);
+    Viewport view;
+    ScreenInfo screen;
+    std::tie(view, screen) = Layout(outW, outH, profile, options.followShape);
+    parts.screen = screen;
     // Before the game, whose start loads libraries on another thread: the drawer starts a thread of its own.
     SceneRenderer drawer(picture->target());
     if (!options.cacheFolder.empty())
@@ -321,8 +345,8 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
                     noteWindowed();
                     if (picture->Begin()) drawer.Retarget(picture->target());
                     outputSize();
-                    view = FitViewport(outW, outH, profile);
-                    game->Resize(ScaledScreen(profile, view));
+                    std::tie(view, screen) = Layout(outW, outH, profile, options.followShape);
+                    game->Resize(screen);
                     break;
                 default:
                     break;

@@ -17,7 +17,11 @@
 namespace vx::host {
 
 struct WindowOptions {
-    ScreenInfo screen;                // the device profile's: the window keeps its shape when resized
+    ScreenInfo screen;                // the device profile's: a portrait window keeps its shape when resized
+    // The window's shape picks the layout (no --device was given): a landscape window plays the landscape
+    // layout across all of it, a portrait one the profile's shape; the first window on a landscape
+    // display opens landscape.
+    bool followShape = false;
     std::string language;             // wins over the desktop's locales when given
     std::filesystem::path dataFolder; // the game's files; empty: the desktop's per-user folder for it
     std::filesystem::path cacheFolder; // the pictures kept between runs; empty: the data folder's rasters/
