@@ -1,6 +1,5 @@
 #include "platform/front_door.h"
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,11 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#endif
 
 namespace vx::platform {
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 namespace {
 
 constexpr char kKnock = 'k', kHeard = 'h';
@@ -103,20 +100,5 @@ bool FrontDoor::Knock(const std::filesystem::path& folder) {
     ::close(fd);
     return heard;
 }
-
-#else
-
-FrontDoor::~FrontDoor() = default;
-bool FrontDoor::Open(const std::filesystem::path&) {
-    return false;
-}
-bool FrontDoor::Knocked() {
-    return false;
-}
-bool FrontDoor::Knock(const std::filesystem::path&) {
-    return false;
-}
-
-#endif
 
 } // namespace vx::platform
