@@ -56,7 +56,7 @@ EM_JS(void, vx_page_first_frame, (), {
 });
 EM_JS(void, vx_page_script_done, (int ok, int line, const char* message), {
     var page = window.vexilor || (window.vexilor = {});
-    page.script = {done : true, ok : ok != 0, line : line, message : UTF8ToString(message)};
+    page.scriptDone({done : true, ok : ok != 0, line : line, message : UTF8ToString(message)});
 });
 // The page's services folder beside it, as an absolute address without a trailing slash.
 EM_JS(char*, vx_page_services, (), {
@@ -463,6 +463,11 @@ void vx_page_keep(); // host/web/page.js
 // What the page shows, for whoever watches it: `locate NAME` (the CSS pixel point on the canvas at the
 // centre of an object or of an overlay's control, or null), `text NAME`, `visible NAME`, `store KEY`.
 // JSON text, valid until the next call.
+// Another tab took the game over: no frame runs here again (the page says so).
+EMSCRIPTEN_KEEPALIVE void vx_page_stop() {
+    emscripten_pause_main_loop();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* vx_page_query(const char* what, const char* name) {
     static std::string answer;
     answer = vx::host::thePage ? vx::host::thePage->Query(what, name).dump() : "null";

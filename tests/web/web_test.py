@@ -128,20 +128,35 @@ class BrowserParts(Page):
         finally:
             b.close()
 
-    def test_a_second_tab_leaves_the_first_tabs_progress_alone(self):
+    def test_a_second_tab_says_the_game_is_elsewhere_and_takes_it_over_at_a_press(self):
         b = self.browser
         b.open(self.url("store=tabs"))
+        b.press("GameStartButton")  # a level in play in the first tab
         first = b.driver.current_window_handle
-        self.assertTrue(b.js("return Module.vxStore.persistent"))
         b.driver.switch_to.new_window("tab")
-        b.open(self.url("store=tabs"), timeout=10)
-        self.assertFalse(b.js("return Module.vxStore.persistent"))
-        self.assertTrue(any("open in another tab" in line for line in b.js("return window.vexilor.log")))
-        b.driver.close()
-        b.driver.switch_to.window(first)
-        b.driver.refresh()  # the only tab again: it keeps the folder
-        b.wait("window.vexilor && window.vexilor.firstFrame", 30, "the first frame after the reload")
+        second = b.driver.current_window_handle
+        b.driver.get(self.url("store=tabs"))
+        # Never a fresh game as if it were the player's: the page says where the game is.
+        b.wait("!document.getElementById('elsewhere').hidden", 10, "the note that the game is elsewhere")
+        self.assertEqual(b.js("return document.getElementById('elsewhere-what').textContent"),
+                         "Vexilor is open in another tab")
+        self.assertFalse(b.js("return !!(window.vexilor && window.vexilor.firstFrame)"), "no game started")
+        b.screenshot(os.path.join(SCREENS, "web-another_tab.png"))
+        b.driver.find_element("id", "elsewhere-button").click()
+        b.wait("window.vexilor && window.vexilor.firstFrame", 30, "the game, taken over")
         self.assertTrue(b.js("return Module.vxStore.persistent"))
+        self.assertTrue(b.js("return document.getElementById('elsewhere').hidden"))
+        b.driver.switch_to.window(first)
+        b.wait("!document.getElementById('elsewhere').hidden", 10, "the first tab to say it stopped")
+        self.assertEqual(b.js("return document.getElementById('elsewhere-what').textContent"),
+                         "Vexilor is now open in another tab")
+        b.screenshot(os.path.join(SCREENS, "web-taken_over.png"))
+        stopped = b.query("text", "timeText")
+        time.sleep(1.2)
+        self.assertEqual(b.query("text", "timeText"), stopped, "the first tab's game stopped")
+        b.driver.switch_to.window(second)
+        b.press("GameStartButton")
+        b.wait("!window.vexilor.query('visible', 'firstScreen')", 5, "the taken-over game to play")
 
     def test_a_store_page_opens_in_a_new_tab(self):
         b = self.browser
@@ -255,6 +270,21 @@ class SampleScripts(Page):
         self.assertFalse(result["ok"])
         self.assertEqual(result["line"], 4)
         self.assertIn("LEVEL 99", result["message"])
+
+    def test_the_result_shows_on_the_page(self):
+        for name, shown in (("first_level.vxs", "script first_level.vxs: passed"),
+                            ("web_failing.vxs", "script web_failing.vxs:4: expected text _levelText"),
+                            ("no_such_script.vxs", "script no_such_script.vxs: cannot fetch it (HTTP 404)"),
+                            ("../../etc/passwd", "script ../../etc/passwd: no such script name")):
+            with self.subTest(script=name):
+                self.browser.driver.get(self.url("script=" + name))
+                self.browser.wait("window.vexilor && window.vexilor.script", 60, name + " to finish")
+                box = self.browser.wait("!document.getElementById('result').hidden && "
+                                        "[document.getElementById('result').textContent, "
+                                        "document.getElementById('result').className]", 5, "the result")
+                self.assertTrue(box[0].startswith(shown), box[0])
+                self.assertEqual(box[1], "passed" if name == "first_level.vxs" else "failed")
+                self.browser.screenshot(os.path.join(SCREENS, "web-script-" + box[1] + ".png"))
 
 
 class FaultyServices:
