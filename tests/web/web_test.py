@@ -158,6 +158,18 @@ class BrowserParts(Page):
         b.press("GameStartButton")
         b.wait("!window.vexilor.query('visible', 'firstScreen')", 5, "the taken-over game to play")
 
+    def test_a_hidden_page_pauses_the_level_in_play(self):
+        b = self.browser
+        b.open(self.url("store=hidden"))
+        b.press("GameStartButton")
+        b.wait("!window.vexilor.query('visible', 'firstScreen')", 5, "the level")
+        self.assertFalse(b.query("visible", "mainMenuPanel"))
+        # The tab put behind another: the browser says the page is hidden (and sends no frame after).
+        b.js("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+             "Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
+             "document.dispatchEvent(new Event('visibilitychange'));")
+        self.assertTrue(b.query("visible", "mainMenuPanel"), "paused at once, as the pause button pauses it")
+
     def test_a_store_page_opens_in_a_new_tab(self):
         b = self.browser
         b.open(self.url("store=rate"))
