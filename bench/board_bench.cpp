@@ -46,7 +46,7 @@ void BM_BuildBoard(benchmark::State& state) {
         Random::Seed(seed++);
         gc->GameStart();
         game.session->scene().FlushDestroyed();
-        benchmark::DoNotOptimize(gc->_currentTubes.data());
+        benchmark::DoNotOptimize(gc->board->inPlay().data());
     }
 }
 BENCHMARK(BM_BuildBoard)->Arg(2)->Arg(15)->Arg(30)->Arg(45)->Arg(60)->Unit(benchmark::kMicrosecond);
@@ -56,15 +56,15 @@ void BM_SolveDealtBoard(benchmark::State& state) {
     Game game;
     GameController* gc = game.session->game();
     gc->_currentLevel = static_cast<int>(state.range(0));
-    std::vector<std::vector<std::vector<int>>> boards;
+    std::vector<puzzle::Board> boards;
     for (uint64_t seed = 1; seed <= 64; ++seed) {
         Random::Seed(seed);
         gc->GameStart();
-        boards.push_back(gc->BoardKinds());
+        boards.push_back(gc->board->board());
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        core::SolverResult r = core::SolveBoard(boards[i++ % boards.size()]);
+        puzzle::SolverResult r = puzzle::SolveBoard(boards[i++ % boards.size()]);
         benchmark::DoNotOptimize(r.solved);
     }
 }

@@ -38,26 +38,18 @@ void Deal(int kinds, std::mt19937& rng, Tubes& tubes) {
             complete = complete ||
                        std::all_of(tubes[t].begin(), tubes[t].end(), [&](int k) { return k == tubes[t][0]; });
         }
-        if (!complete && vx::core::IsSolvable(tubes)) return;
+        if (!complete && vx::puzzle::IsSolvable(vx::puzzle::Board(tubes))) return;
     }
 }
 
-// A random legal move that leaves no full tube of one kind in play (a launched rocket leaves the board).
-bool RandomMove(Tubes& tubes, std::mt19937& rng) {
-    std::vector<vx::core::SolverMove> legal;
-    for (int s = 0; s < static_cast<int>(tubes.size()); ++s)
-        for (int t = 0; t < static_cast<int>(tubes.size()); ++t) {
-            if (s == t || tubes[s].empty() || tubes[t].size() >= 4) continue;
-            if (!tubes[t].empty() && tubes[t].back() != tubes[s].back()) continue;
-            legal.push_back({s, t});
-        }
+// A random legal move; a rocket it completes launches and takes no move again.
+bool RandomMove(vx::puzzle::Board& board, std::mt19937& rng) {
+    std::vector<vx::puzzle::Move> legal;
+    for (int s = 0; s < board.rocketCount(); ++s)
+        for (int t = 0; t < board.rocketCount(); ++t)
+            if (board.CanMove({s, t})) legal.push_back({s, t});
     if (legal.empty()) return false;
-    const auto m = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)];
-    vx::core::ApplyMove(tubes, m);
-    Tubes& b = tubes;
-    auto& to = b[static_cast<std::size_t>(m.to)];
-    if (to.size() == 4 && std::all_of(to.begin(), to.end(), [&](int k) { return k == to[0]; }))
-        b.erase(b.begin() + m.to);
+    board.Apply(legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)]);
     return true;
 }
 
@@ -76,19 +68,20 @@ int main(int argc, char** argv) {
     std::vector<double> winnable, dead;
     int unknown = 0, mostSlices = 0, oneFrame = 0, judged = 0;
     std::size_t mostStates = 0;
-    vx::core::BoardSearch search;
+    vx::puzzle::BoardSearch search;
     Tubes tubes;
     for (int d = 0; d < deals; ++d) {
         Deal(11, rng, tubes);
-        for (int m = 0; m < movesPerDeal && !tubes.empty(); ++m) {
+        vx::puzzle::Board board(tubes);
+        for (int m = 0; m < movesPerDeal; ++m) {
             // As the game's watch does it: a slice of states a frame until the verdict is in.
             const double start = ThreadMicroseconds();
-            search.Start(tubes, 4, {vx::DeadEndWatch::kMaxStates});
+            search.Start(board, {vx::DeadEndWatch::kMaxStates});
             int slices = 1;
             while (!search.Run(vx::DeadEndWatch::kStatesPerFrame))
                 ++slices;
             const double us = ThreadMicroseconds() - start;
-            const vx::core::SolverResult& r = search.result();
+            const vx::puzzle::SolverResult& r = search.result();
             mostSlices = std::max(mostSlices, slices);
             oneFrame += slices == 1 ? 1 : 0;
             ++judged;
@@ -97,7 +90,7 @@ int main(int argc, char** argv) {
                 ++unknown;
             else
                 (r.solved ? winnable : dead).push_back(us);
-            if (!RandomMove(tubes, rng)) break;
+            if (!RandomMove(board, rng)) break;
         }
     }
     auto line = [](const char* what, const std::vector<double>& v) {

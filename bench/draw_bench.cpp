@@ -33,7 +33,7 @@ struct Level60 {
         session->Step();
         session->game()->_currentLevel = 60;
         session->game()->GameStart();
-        session->game()->_timeSecond = 1 << 30;
+        session->game()->_secondsLeft = 1 << 30;
         session->StepFrames(30);
     }
     ~Level60() {
@@ -109,13 +109,11 @@ void BM_DrawnFrameWithParticlesSoftware1080x1920(benchmark::State& state) {
     Level60 level;
     Scene& scene = level.session->scene();
     BoardEffects* fx = BoardEffects::GetInstance();
-    TubeScript* tube = level.session->game()->_currentTubes.front().get();
-    tube->fireLaunchEffect->SetActive(true);
-    tube->rocketHead->SetActive(true);
-    tube->StartRoutine(tube->LaunchThisRocket());
+    Rocket* tube = level.session->game()->board->inPlay().front().get();
+    tube->Launch();
     fx->RocketLaunched(*tube);
     fx->EmitConfetti();
-    level.session->game()->StartRoutine(level.session->game()->GetFeedBack());
+    level.session->game()->StartRoutine(level.session->game()->Praise());
     level.session->StepFrames(36);
     SoftwareTarget target;
     {

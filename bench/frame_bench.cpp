@@ -26,7 +26,7 @@ struct Game {
         if (level > 0) {
             session->game()->_currentLevel = level;
             session->game()->GameStart();
-            session->game()->_timeSecond = 1 << 30; // the clock never runs out while measuring
+            session->game()->_secondsLeft = 1 << 30; // the clock never runs out while measuring
             session->StepFrames(60);
         }
     }

@@ -53,7 +53,7 @@ void BM_DealAndSolve(benchmark::State& state) {
     std::size_t unsolved = 0;
     for (auto _ : state) {
         Deal(kinds, rng, tubes);
-        vx::core::SolverResult result = vx::core::SolveBoard(tubes);
+        vx::puzzle::SolverResult result = vx::puzzle::SolveBoard(vx::puzzle::Board(tubes));
         benchmark::DoNotOptimize(result);
         states += result.statesVisited;
         unsolved += result.solved ? 0 : 1;
@@ -77,12 +77,15 @@ BENCHMARK(BM_DealAndSolve)
 void BM_SolveDealt(benchmark::State& state) {
     const int kinds = static_cast<int>(state.range(0));
     std::mt19937 rng(20240601u + static_cast<unsigned>(kinds));
-    std::vector<Tubes> boards(512);
-    for (Tubes& b : boards)
+    std::vector<vx::puzzle::Board> boards;
+    for (int n = 0; n < 512; ++n) {
+        Tubes b;
         Deal(kinds, rng, b);
+        boards.emplace_back(std::move(b));
+    }
     std::size_t i = 0;
     for (auto _ : state) {
-        vx::core::SolverResult result = vx::core::SolveBoard(boards[i++ % boards.size()]);
+        vx::puzzle::SolverResult result = vx::puzzle::SolveBoard(boards[i++ % boards.size()]);
         benchmark::DoNotOptimize(result);
     }
 }

@@ -39,17 +39,22 @@ void AnalyticsManager::ExtraTube(int level) {
 void AnalyticsManager::ExtraTime(int level) {
     Send(kSpendVirtualCurrency, {{"item_name_extra_time", int64_t{level}}});
 }
-void AnalyticsManager::NoTimeRevive(int level, bool isTaked) {
+void AnalyticsManager::NoTimeRevive(int level, bool taken) {
     Send(kSpendVirtualCurrency,
-         {{"item_name_noTimeRevive", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
+         {{"item_name_noTimeRevive", int64_t{level}}, {"isTaked", std::string(YesNo(taken))}});
 }
-void AnalyticsManager::CoinBonus(int level, bool isTaked) {
+void AnalyticsManager::CoinBonus(int level, bool taken) {
     Send(kSpendVirtualCurrency,
-         {{"item_name_coin_bonus", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
+         {{"item_name_coin_bonus", int64_t{level}}, {"isTaked", std::string(YesNo(taken))}});
 }
-void AnalyticsManager::CaseOpen(int level, bool isTaked) {
+void AnalyticsManager::CaseOpen(int level, bool taken) {
     Send(kSpendVirtualCurrency,
-         {{"item_name_case_open", int64_t{level}}, {"isTaked", std::string(YesNo(isTaked))}});
+         {{"item_name_case_open", int64_t{level}}, {"isTaked", std::string(YesNo(taken))}});
+}
+void AnalyticsManager::Spend(const char* item, int level, bool withTaken) {
+    std::vector<AnalyticsParameter> parameters{{item, int64_t{level}}};
+    if (withTaken) parameters.push_back({"isTaked", std::string(YesNo(true))});
+    Send(kSpendVirtualCurrency, std::move(parameters));
 }
 void AnalyticsManager::Refresh(int /*level*/) {
     Send(kSelectContent, {{"content_type", std::string("restart")}});

@@ -16,10 +16,12 @@ public:
     static void LevelEnd(int level, bool success);
     static void ExtraTube(int level);
     static void ExtraTime(int level);
-    static void NoTimeRevive(int level, bool isTaked);
-    static void CoinBonus(int level, bool isTaked);
-    static void CaseOpen(int level, bool isTaked);
+    static void NoTimeRevive(int level, bool taken);
+    static void CoinBonus(int level, bool taken);
+    static void CaseOpen(int level, bool taken);
     static void Refresh(int level);
+    // A booster asked for: `item` with the level, and whether it was taken when the item's event says so.
+    static void Spend(const char* item, int level, bool withTaken);
     static void PurchasedBallType(const std::string& type);
     static void PurchasedThemeType(const std::string& type);
     static void SelectedBallType(const std::string& type);

@@ -96,24 +96,18 @@ void Wander(GameSession& session, int moves, std::mt19937_64& random, BotReport&
     };
     for (int n = 0; n < moves && gc->LevelInPlay(); ++n) {
         rewind();
-        const std::vector<std::vector<int>> board = gc->BoardKinds();
-        std::vector<std::pair<int, int>> legal;
-        for (int s = 0; s < static_cast<int>(board.size()); ++s)
-            for (int t = 0; t < static_cast<int>(board.size()); ++t) {
-                const auto& from = board[static_cast<std::size_t>(s)];
-                const auto& to = board[static_cast<std::size_t>(t)];
-                if (s == t || from.empty() || to.size() >= TubeScript::kCapacity) continue;
-                if (!to.empty() && to.back() != from.back()) continue;
-                const bool launches =
-                    to.size() + 1 == TubeScript::kCapacity &&
-                    std::all_of(to.begin(), to.end(), [&](int k) { return k == from.back(); });
-                if (!launches) legal.emplace_back(s, t);
-            }
+        const puzzle::Board& board = gc->board->board();
+        std::vector<puzzle::Move> legal;
+        for (int s = 0; s < board.rocketCount(); ++s)
+            for (int t = 0; t < board.rocketCount(); ++t)
+                if (board.CanMove({s, t}) && !board.Launches({s, t})) legal.push_back({s, t});
         if (legal.empty()) break;
-        const auto [from, to] =
-            legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
-        GameObject* a = gc->_currentTubes[static_cast<std::size_t>(from)]->gameObject();
-        GameObject* b = gc->_currentTubes[static_cast<std::size_t>(to)]->gameObject();
+        const puzzle::Move m = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(random)];
+        Rocket* from = gc->board->RocketAt(m.from);
+        Rocket* to = gc->board->RocketAt(m.to);
+        if (!from || !to) break;
+        GameObject* a = from->gameObject();
+        GameObject* b = to->gameObject();
         Tap(session, a);
         session.StepFrames(kGapFrames);
         Tap(session, b);
@@ -139,7 +133,7 @@ void EnterLevel(GameSession& session, BotReport& report) {
         if (!TapNamed(session, "nextGameButton")) TapNamed(session, "noThanksButton");
     } else if (Visible(scene, "endGamePanel")) {
         TapNamed(session, "PlayAgainEndGameButton");
-    } else if (Visible(scene, "firstScreen") || gc->_currentTubes.empty()) {
+    } else if (Visible(scene, "firstScreen") || gc->board->inPlay().empty()) {
         TapNamed(session, "GameStartButton");
     }
     session.StepFrames(kGapFrames);
@@ -161,14 +155,16 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
         double startTime = scene.clock().time;
         if (options.wander > 0) Wander(session, options.wander, random, report);
 
-        // Solve the board as dealt and replay the moves as taps on the tubes by name.
+        // Solve the board as it stands and replay the moves as taps on the rockets by name.
         std::vector<std::string> names;
-        for (const auto& t : gc->_currentTubes)
+        for (int place = 0; place < gc->board->board().rocketCount(); ++place) {
+            Rocket* t = gc->board->RocketAt(place);
             names.push_back(t ? t->gameObject()->name() : std::string());
-        core::SolverResult plan = core::SolveBoard(gc->BoardKinds(), TubeScript::kCapacity, {2000000});
+        }
+        puzzle::SolverResult plan = puzzle::SolveBoard(gc->board->board(), {2000000});
         int moves = 0;
         bool ok = plan.solved;
-        for (const core::SolverMove& m : plan.moves) {
+        for (const puzzle::Move& m : plan.moves) {
             if (!ok) break;
             GameObject* from = scene.Find(names[static_cast<std::size_t>(m.from)]);
             GameObject* to = scene.Find(names[static_cast<std::size_t>(m.to)]);

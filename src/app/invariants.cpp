@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -28,7 +29,7 @@ bool Up(const Ref<GameObject>& o) {
 }
 
 bool Won(const GameController& gc) {
-    const int k = gc.createTubeCount - gc.emptyTubeCount;
+    const int k = gc.rocketsDealt - gc.emptyRockets;
     return k > 0 && gc._stageWinCount >= k;
 }
 
@@ -117,8 +118,8 @@ std::vector<Control> ControlsOf(GameSession& session) {
         c.needsAd = HasChildNamed(o->transform(), "AdBadge");
         controls.push_back(std::move(c));
     }
-    if (GameController* gc = GameManager::Controller())
-        for (TubeScript* tube : gc->PressableTubes()) {
+    if (GameController* gc = GameManager::Controller(); gc && gc->board)
+        for (Rocket* tube : gc->board->PressableRockets()) {
             Control c;
             c.name = tube->gameObject()->name();
             c.screen = *GameSession::ScreenPointOf(scene, tube->gameObject());
@@ -158,6 +159,7 @@ std::optional<Violation> Invariants::Opened(GameSession& session) {
         return Broken("gold",
                       "a reopen read " + std::to_string(gold) + " gold after " + std::to_string(*_gold));
     _credits.clear(); // a bonus asked for in the last run is never paid in this one
+    _coveredClock.reset();
     _levelPay.reset();
     _purchase = false;
     _eventsSeen = ServiceLog::Recorded();
@@ -202,19 +204,28 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
     GameController* gc = GameManager::Controller();
     UIManager* ui = GameManager::Screens();
     if (!gc || !ui) return std::nullopt;
-    if (Text* t = ui->timeText.get(); t && !WellFormedTime(t->text))
-        return Broken("clock", "the clock reads \"" + t->text + "\"");
-    if (!gc->_canTimerPlay) {
+    Text* t = ui->timeText.get();
+    if (t && !WellFormedTime(t->text)) return Broken("clock", "the clock reads \"" + t->text + "\"");
+    // An advertisement or a dialog covers the game as another app would: the level's clock may stay on
+    // under it, but no game time passes there, so its text stands still from frame to frame.
+    const std::string screen = ScreenOf(session);
+    const bool covered = screen == "advertisement" || screen == "dialog";
+    std::optional<std::string> before = std::exchange(_coveredClock, std::nullopt);
+    if (covered && t) {
+        if (before && *before != t->text)
+            return Broken("clock",
+                          "the clock went from " + *before + " to " + t->text + " under the " + screen);
+        _coveredClock = t->text;
+    }
+    if (!gc->_clockRunning) {
         // And the other way round: a level in play in plain view runs its clock.
-        if (gc->LevelInPlay() && ScreenOf(session).empty())
+        if (gc->LevelInPlay() && screen.empty())
             return Broken("clock", "the clock stands still on a level in play in plain view");
         return std::nullopt;
     }
     if (Won(*gc)) return Broken("clock", "the clock runs on a won level");
-    if (gc->_currentTubes.empty()) return Broken("clock", "the clock runs with no board");
-    const std::string screen = ScreenOf(session);
-    if (!screen.empty() && screen != "advertisement" && screen != "dialog")
-        return Broken("clock", "the clock runs while the " + screen + " is up");
+    if (!gc->board || gc->board->inPlay().empty()) return Broken("clock", "the clock runs with no board");
+    if (!screen.empty() && !covered) return Broken("clock", "the clock runs while the " + screen + " is up");
     return std::nullopt;
 }
 

@@ -71,6 +71,8 @@ private:
     double _sinceWayForward = 0, _sinceWayCheck = 0;
     double _sinceGoldChanged = 0;
     int _frame = 0;
+    // The clock's text at the end of the last frame, while an advertisement or a dialog covered the game.
+    std::optional<std::string> _coveredClock;
 };
 
 } // namespace vx::app

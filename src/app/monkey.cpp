@@ -238,15 +238,15 @@ std::optional<std::string> Monkey::GoodMove(const std::vector<const Control*>& t
     auto pressable = [&](const std::string& name) {
         return std::any_of(tubes.begin(), tubes.end(), [&](const Control* c) { return c->name == name; });
     };
-    if (gc->SelectedBall()) {
+    if (!gc->board) return std::nullopt;
+    if (gc->board->Lifted()) {
         if (_planTo.empty() || !pressable(_planTo)) return std::nullopt;
         return "tap " + std::exchange(_planTo, std::string());
     }
-    const core::SolverResult plan = core::SolveBoard(gc->BoardKinds(), TubeScript::kCapacity, {20000});
+    const puzzle::SolverResult plan = puzzle::SolveBoard(gc->board->board(), {20000});
     if (!plan.solved || plan.moves.empty()) return std::nullopt;
-    auto name = [&](int index) {
-        TubeScript* t =
-            index < static_cast<int>(gc->_currentTubes.size()) ? gc->_currentTubes[index].get() : nullptr;
+    auto name = [&](int place) {
+        Rocket* t = gc->board->RocketAt(place);
         return t ? t->gameObject()->name() : std::string();
     };
     const std::string from = name(plan.moves[0].from);

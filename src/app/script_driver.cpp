@@ -11,12 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "app/bot.h"
 #include "engine/keys.h"
 #include "engine/random.h"
 #include "game/game_controller.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "platform/file_read.h"
 #include "platform/local/local_ads.h"
 #include "platform/local/local_remote_config.h"
@@ -217,7 +217,7 @@ ScriptResult ScriptDriver::RunLine(const ScriptLine& line) {
 
 std::vector<ScriptDriver::Placement> ScriptDriver::Placements() const {
     std::vector<Placement> placements;
-    AdScript* ads = AdScript::GetInstance();
+    AdManager* ads = AdManager::GetInstance();
     platform::LocalAdNetwork* network = _session ? _session->ads() : nullptr;
     if (!ads || !network) return placements;
     auto add = [&](std::string name, const char* kind, const void* handle, bool loaded, bool failed) {
@@ -232,7 +232,7 @@ std::vector<ScriptDriver::Placement> ScriptDriver::Placements() const {
             state = "loading";
         placements.push_back({std::move(name), handle, std::move(state), kind});
     };
-    add("Banner", "banner", ads->bannerAd.get(), false, false);
+    add("Banner", "banner", ads->bannerAd.get(), network->IsLoaded(ads->bannerAd.get()), false);
     for (auto& [type, item] : ads->interstitialAds)
         add(InterstitialAdTypesName(type), "interstitial", item.interstitialAd.get(),
             item.interstitialAd && item.interstitialAd->IsLoaded(), item.failedToLoad);
@@ -258,7 +258,7 @@ ScriptResult ScriptDriver::DecideAd(const ScriptLine& line) {
     else
         return Fail(line, "ad needs load, fail, earn or close, got " + what);
     platform::LocalAdNetwork* network = _session->ads();
-    if (!network || !AdScript::GetInstance()) return Fail(line, "ad: the game has no advertising");
+    if (!network || !AdManager::GetInstance()) return Fail(line, "ad: the game has no advertising");
     const std::vector<Placement> placements = Placements();
     auto found = std::find_if(placements.begin(), placements.end(),
                               [&](const Placement& p) { return p.name == placement; });
@@ -464,7 +464,7 @@ ScriptResult ScriptDriver::Language(const ScriptLine& line) {
     if (!_session) return {};
     // The player picks a language in the settings: the game's own language change.
     int n = LanguagesFromName(Arg(line, 1));
-    LanguageScript* ls = LanguageScript::GetInstance();
+    Localizer* ls = Localizer::GetInstance();
     if (n < 0 || !ls)
         return Fail(line, "language after start needs ENGLISH, TURKISH or RUSSIAN, got " + Arg(line, 1));
     ls->ChangeLanguage(static_cast<Languages>(n));
@@ -755,28 +755,28 @@ std::string ScriptDriver::DumpBoard() {
     using nlohmann::json;
     json tubes = json::array();
     GameController* gc = _session->game();
-    if (!gc) return "{\"tubes\":[]}";
-    BallScript* lifted = gc->SelectedBall();
-    for (const auto& t : gc->_currentTubes) {
-        TubeScript* tube = t.get();
+    if (!gc || !gc->board) return "{\"tubes\":[]}";
+    Planet* lifted = gc->board->Lifted();
+    for (const auto& t : gc->board->inPlay()) {
+        Rocket* tube = t.get();
         if (!tube) continue;
         Vec3 p = tube->transform().position();
         Vec3 s = tube->transform().localScale();
         json balls = json::array();
-        for (const auto& b : tube->_balls)
-            if (BallScript* ball = b.get()) balls.push_back(std::string(BallTypeName(ball->_myType)));
+        for (const auto& b : tube->planets)
+            if (Planet* ball = b.get()) balls.push_back(std::string(PlanetKindName(ball->kind)));
         auto r = [](float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; };
         json entry = {{"name", tube->gameObject()->name()},
-                      {"myIndex", tube->myIndex},
+                      {"myIndex", tube->place},
                       {"position", {r(p.x), r(p.y), r(p.z)}},
                       {"scale", {r(s.x), r(s.y), r(s.z)}},
                       {"balls", balls}};
-        if (lifted && gc->_selectedBallParentTube.get() == tube)
-            entry["lifted"] = {{"slot", static_cast<int>(tube->_balls.size()) - 1},
-                               {"ball", std::string(BallTypeName(lifted->_myType))}};
+        if (lifted && gc->board->LiftedFrom() == tube)
+            entry["lifted"] = {{"slot", static_cast<int>(tube->planets.size()) - 1},
+                               {"ball", std::string(PlanetKindName(lifted->kind))}};
         tubes.push_back(entry);
     }
-    json doc = {{"level", gc->_currentLevel}, {"time", gc->_timeSecond}, {"tubes", tubes}};
+    json doc = {{"level", gc->_currentLevel}, {"time", gc->_secondsLeft}, {"tubes", tubes}};
     return doc.dump();
 }
 

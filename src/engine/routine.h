@@ -1,7 +1,7 @@
 #pragma once
 // Routines: C++20 coroutines owned by a component and stepped by the scene once per frame.
 //
-//   Routine LaunchThisRocket() {
+//   Routine FlyOff() {
 //       co_await Wait(0.5);
 //       ...
 //   }

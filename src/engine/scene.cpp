@@ -387,6 +387,7 @@ void Scene::Activate(GameObject* o) {
     for (std::size_t i = 0; i < o->_components.size(); ++i) {
         Component* c = o->_components[i].get();
         if (!o->_activeInHierarchy) return; // a step hid it again
+        if (c->_doomed) continue;
         if (!c->_awoken) {
             Woke(c);
             c->Awake();
@@ -415,7 +416,8 @@ void Scene::FinishLoading() {
     std::size_t n = _components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c->_awoken || !c->_owner->_activeInHierarchy || c->_owner->_pendingDestroy) continue;
+        if (c->_awoken || c->_doomed || !c->_owner->_activeInHierarchy || c->_owner->_pendingDestroy)
+            continue;
         Woke(c);
         c->Awake();
         if (c->_enabled && c->_owner->_activeInHierarchy && !c->_enabledState) {
@@ -434,6 +436,31 @@ void Scene::Destroy(GameObject* object) {
     };
     mark(object);
     _pendingDestroy.push_back(object);
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->_doomed || c->_dead || c->_owner->_pendingDestroy) return;
+    c->_doomed = true;
+    _pendingComponentDestroy.push_back(c);
+}
+
+void Scene::DestroyNow(Component* c) {
+    GameObject* o = c->_owner;
+    _routines.StopAll(c);
+    if (c->_enabledState) {
+        c->_enabledState = false;
+        c->OnDisable();
+    }
+    if (c->_awoken) c->OnDestroy();
+    c->_dead = true;
+    if (o->_rect == c) o->_rect = nullptr;
+    auto it = std::find_if(o->_components.begin(), o->_components.end(),
+                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (it != o->_components.end()) {
+        o->_destroyedComponents.push_back(std::move(*it));
+        o->_components.erase(it);
+    }
+    _componentsDied = true;
 }
 
 void Scene::DestroyNow(GameObject* o) {
@@ -483,12 +510,17 @@ void Scene::Compact() {
         std::remove_if(_colliders.begin(), _colliders.end(), [](const BoxCollider2D* c) { return c->_dead; }),
         _colliders.end());
     _graveyard.clear();
+    _componentsDied = false;
 }
 
 void Scene::FlushDestroyed() {
     // Destroy steps may destroy more objects; keep going until none is pending. A child already taken with
-    // its parent reads as dead here and is skipped.
-    while (!_pendingDestroy.empty()) {
+    // its parent reads as dead here and is skipped, and so is a component whose object goes as well.
+    while (!_pendingDestroy.empty() || !_pendingComponentDestroy.empty()) {
+        std::vector<Component*> components;
+        components.swap(_pendingComponentDestroy);
+        for (Component* c : components)
+            if (!c->_dead && !c->_owner->_pendingDestroy) DestroyNow(c);
         std::vector<GameObject*> batch;
         batch.swap(_pendingDestroy);
         std::vector<ObjectId> ids;
@@ -498,7 +530,7 @@ void Scene::FlushDestroyed() {
         for (ObjectId id : ids)
             if (GameObject* o = Get(id)) DestroyNow(o);
     }
-    if (!_graveyard.empty()) Compact();
+    if (!_graveyard.empty() || _componentsDied) Compact();
 }
 
 GameObject* Scene::Find(std::string_view name) const {
@@ -554,7 +586,8 @@ void Scene::RunStarts() {
     bool anyStarted = false;
     for (std::size_t i = 0; i < n && i < _pendingStart.size(); ++i) {
         Component* c = _pendingStart[i];
-        if (c->_started || !c->_enabled || !c->_owner->_activeInHierarchy || c->_owner->_pendingDestroy)
+        if (c->_started || !c->_enabled || c->_doomed || !c->_owner->_activeInHierarchy ||
+            c->_owner->_pendingDestroy)
             continue;
         c->_started = true;
         anyStarted = true;
@@ -574,7 +607,8 @@ void Scene::Step(float deltaTime, double realDeltaTime) {
 
     for (std::size_t i = 0, n = _earlyUpdaters.size(); i < n && i < _earlyUpdaters.size(); ++i) {
         Component* c = _earlyUpdaters[i];
-        if (c->_started && c->_enabled && c->_owner->_activeInHierarchy && !c->_owner->_pendingDestroy)
+        if (c->_started && c->_enabled && !c->_doomed && c->_owner->_activeInHierarchy &&
+            !c->_owner->_pendingDestroy)
             c->EarlyUpdate();
     }
     // Presses on the canvas go to the topmost button under the pointer; the raw press stays visible to every
@@ -591,7 +625,8 @@ void Scene::Step(float deltaTime, double realDeltaTime) {
     std::size_t n = _updaters.size();
     for (std::size_t i = 0; i < n && i < _updaters.size(); ++i) {
         Component* c = _updaters[i];
-        if (c->_started && c->_enabled && c->_owner->_activeInHierarchy && !c->_owner->_pendingDestroy)
+        if (c->_started && c->_enabled && !c->_doomed && c->_owner->_activeInHierarchy &&
+            !c->_owner->_pendingDestroy)
             c->Update();
     }
     _routines.Step();
@@ -599,7 +634,8 @@ void Scene::Step(float deltaTime, double realDeltaTime) {
     n = _lateUpdaters.size();
     for (std::size_t i = 0; i < n && i < _lateUpdaters.size(); ++i) {
         Component* c = _lateUpdaters[i];
-        if (c->_started && c->_enabled && c->_owner->_activeInHierarchy && !c->_owner->_pendingDestroy)
+        if (c->_started && c->_enabled && !c->_doomed && c->_owner->_activeInHierarchy &&
+            !c->_owner->_pendingDestroy)
             c->LateUpdate();
     }
     FlushDestroyed();

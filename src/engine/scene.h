@@ -108,6 +108,8 @@ public:
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Gone from its object (Scene::Destroy of this component or of its object): handles to it read empty.
+    bool destroyed() const { return _dead; }
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -145,6 +147,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enabledState = false; // OnEnable ran without a matching OnDisable
+    bool _doomed = false;       // Scene::Destroy was called on it; it takes no more steps
     bool _dead = false;         // destroyed; waiting to leave the scene's lists
 };
 
@@ -215,6 +218,8 @@ private:
     ObjectId _id;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
+    // Components destroyed on their own, kept while the object lives so that handles to them can tell.
+    std::vector<std::unique_ptr<Component>> _destroyedComponents;
     RectTransform* _rect = nullptr;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
@@ -281,6 +286,9 @@ public:
     GameObject* Instantiate(GameObject* original, Transform* parent);
     // Marks the object and its children; they go at the end of the frame.
     void Destroy(GameObject* object);
+    // Marks one component: it takes no more steps and leaves its object at the end of the frame, the object
+    // and its other components staying.
+    void Destroy(Component* component);
     void FlushDestroyed();
 
     bool IsAlive(ObjectId id) const {
@@ -358,6 +366,7 @@ private:
     void Deactivate(GameObject* object);
     void RunStarts();
     void DestroyNow(GameObject* object);
+    void DestroyNow(Component* component);
     void Compact();
 
     std::vector<Slot> _slots;
@@ -370,6 +379,8 @@ private:
     std::vector<Component*> _pendingStart; // awoken, not started yet
     std::vector<std::unique_ptr<GameObject>> _graveyard;
     std::vector<GameObject*> _pendingDestroy;
+    std::vector<Component*> _pendingComponentDestroy;
+    bool _componentsDied = false; // the lists hold dead components of live objects
     std::vector<BoxCollider2D*> _colliders;
     std::size_t _liveObjects = 0;
     bool _loading = false;
@@ -391,6 +402,9 @@ private:
 template <class T> T* Ref<T>::get() const {
     const Scene* scene = Scene::Live(_scene);
     if (!scene || !scene->IsAlive(_id)) return nullptr;
+    // A component destroyed alone stays in memory while its object lives.
+    if constexpr (std::is_base_of_v<Component, T>)
+        if (_ptr->destroyed()) return nullptr;
     return _ptr;
 }
 

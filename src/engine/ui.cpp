@@ -204,6 +204,7 @@ void HorizontalLayoutGroup::Rebuild() {
     float bottom = -self->pivot.y * own.y;
     float x = left + start;
     for (RectTransform* r : kids) {
+        if (childControlHeight) r->sizeDelta.y = own.y;
         Vec2 s = r->size();
         r->anchorMin = r->anchorMax = {0.5f, 0.5f};
         float cx = x + r->pivot.x * s.x;

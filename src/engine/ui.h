@@ -137,6 +137,9 @@ public:
     ChildAlignment childAlignment = ChildAlignment::MiddleCenter;
     bool childControlWidth = false;
     bool childForceExpandWidth = false;
+    // Children take the group's height (the engine knows no preferred sizes, so a controlled height is the
+    // whole height).
+    bool childControlHeight = false;
     void Rebuild();
     void LateUpdate() override { Rebuild(); }
 };

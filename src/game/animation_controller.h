@@ -1,6 +1,6 @@
 #pragma once
 // Reward motion: coins flying to the gold counter, the "+N" time label, the late next-level button, and the
-// highlights of the extra-time and extra-tube buttons.
+// highlights of the extra-time and extra-rocket buttons.
 
 #include "engine/ui.h"
 

@@ -6,7 +6,7 @@
 #include "engine/physics.h"
 #include "game/game_controller.h"
 #include "game/hud.h"
-#include "game/tube_script.h"
+#include "game/rocket.h"
 #include "registry/game_manager.h"
 
 namespace vx {
@@ -17,11 +17,11 @@ constexpr float kTopSlotY = 0.85f, kLift = 0.7f, kBallRadius = 0.28f, kBodyHalfH
 
 } // namespace
 
-Rect BoardCamera::BoardBounds(const std::vector<Ref<TubeScript>>& tubes) {
+Rect BoardCamera::BoardBounds(const std::vector<Ref<Rocket>>& tubes) {
     bool any = false;
     float left = 0, right = 0, bottom = 0, top = 0;
     for (const auto& t : tubes) {
-        TubeScript* tube = t.get();
+        Rocket* tube = t.get();
         if (!tube) continue;
         auto* collider = tube->gameObject()->GetComponent<BoxCollider2D>();
         const Vec3 p = tube->transform().position();
@@ -66,10 +66,10 @@ Rect BoardCamera::BoardArea(float inset) const {
 void BoardCamera::Fit() {
     Camera* cam = gameObject()->GetComponent<Camera>();
     GameController* gc = GameManager::Controller();
-    if (!cam || !gc) return;
+    if (!cam || !gc || !gc->board) return;
     if (RectTransform* bar = bottomBar.get())
         if (auto* clearance = bar->gameObject()->GetComponent<BannerClearance>()) clearance->Place();
-    Rect board = BoardBounds(gc->_currentTubes);
+    Rect board = BoardBounds(gc->board->inPlay());
     if (board.w <= 0 || board.h <= 0) return;
     if (board.h < minimumHeight) {
         board.y -= (minimumHeight - board.h) / 2;
@@ -81,8 +81,8 @@ void BoardCamera::Fit() {
     // The narrowest rocket a finger must hit: with the margins the board may come out under a touch
     // target; then it takes the margins, as far as it needs and no further.
     float narrowest = 0;
-    for (const auto& t : gc->_currentTubes)
-        if (TubeScript* tube = t.get())
+    for (const auto& t : gc->board->inPlay())
+        if (Rocket* tube = t.get())
             if (auto* c = tube->gameObject()->GetComponent<BoxCollider2D>())
                 narrowest = narrowest > 0 ? std::min(narrowest, c->WorldBounds().w) : c->WorldBounds().w;
     // Aim a little over the least, so that rounding never takes a rocket under it.
@@ -105,13 +105,20 @@ void BoardCamera::Fit() {
 
 void BoardCamera::LateUpdate() {
     GameController* gc = GameManager::Controller();
-    if (!gc) return;
+    if (!gc || !gc->board) return;
     const ScreenInfo& s = scene().screen();
     bool changed = s.width != _width || s.height != _height;
+    std::vector<bool> shown;
+    shown.reserve(topBar.size());
+    for (const auto& r : topBar) {
+        RectTransform* rt = r.get();
+        shown.push_back(rt && rt->gameObject()->activeInHierarchy());
+    }
+    changed = changed || shown != _barShown;
     // A rocket never framed before means a new board (or the extra rocket); rockets leaving do not count.
     // Rockets keep their order on the board, so one walk along both lists tells.
     std::size_t j = 0;
-    for (const auto& t : gc->_currentTubes) {
+    for (const auto& t : gc->board->inPlay()) {
         if (changed) break;
         const ObjectId id = t.id();
         while (j < _framed.size() && !(_framed[j] == id))
@@ -121,8 +128,9 @@ void BoardCamera::LateUpdate() {
     if (!changed) return;
     _width = s.width;
     _height = s.height;
+    _barShown = std::move(shown);
     _framed.clear();
-    for (const auto& t : gc->_currentTubes)
+    for (const auto& t : gc->board->inPlay())
         _framed.push_back(t.id());
     Fit();
 }

@@ -3,8 +3,9 @@
 // room a lifted planet needs above it, fits the space between the top bar and the boosters, as large as
 // that space allows, across the whole width of a tablet or a desktop window too.
 //
-// It frames a board when rockets appear (a new level, a restart, the extra rocket) or the screen changes,
-// not when rockets launch, so that the board holds still while it empties.
+// It frames a board when rockets appear (a new level, a restart, the extra rocket), the screen changes or a
+// part of the top bar shows or hides (the dead-end notice), not when rockets launch, so that the board holds
+// still while it empties.
 
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 namespace vx {
 
-class TubeScript;
+class Rocket;
 
 class BoardCamera : public ComponentOf<BoardCamera> {
 public:
@@ -35,11 +36,12 @@ public:
     // the bars and the safe area.
     Rect BoardArea(float inset) const;
     // The world rectangle of the rockets on the board, with a lifted planet's headroom; empty with none.
-    static Rect BoardBounds(const std::vector<Ref<TubeScript>>& tubes);
+    static Rect BoardBounds(const std::vector<Ref<Rocket>>& tubes);
 
 private:
     std::vector<ObjectId> _framed;
     int _width = 0, _height = 0;
+    std::vector<bool> _barShown; // which parts of the top bar showed when the board was framed
 };
 
 } // namespace vx

@@ -6,7 +6,7 @@
 
 #include "engine/camera.h"
 #include "game/game_controller.h"
-#include "game/tube_script.h"
+#include "game/rocket.h"
 #include "registry/game_manager.h"
 
 namespace vx {
@@ -19,8 +19,8 @@ constexpr float kTwoPi = 6.2831853f;
 
 // Where the flame meets the engine bell, and the rocket's scale.
 bool EngineOf(GameObject* rocket, Vec2& engine, float& scale) {
-    auto* tube = rocket ? rocket->GetComponent<TubeScript>() : nullptr;
-    GameObject* flame = tube ? tube->fireLaunchEffect.get() : nullptr;
+    auto* tube = rocket ? rocket->GetComponent<Rocket>() : nullptr;
+    GameObject* flame = tube ? tube->flame.get() : nullptr;
     if (!flame) return false;
     scale = rocket->transform().lossyScale().y;
     Vec3 f = flame->transform().position();
@@ -61,13 +61,13 @@ void BoardEffects::Shake(GameObject* rocket) {
         .SetEase(Ease::Linear);
 }
 
-void BoardEffects::RocketLaunched(TubeScript& tube) {
+void BoardEffects::RocketLaunched(Rocket& tube) {
     _launches.push_back({tube.gameObject(), 0, 0, false});
     Vec2 engine;
     float scale = 1;
     if (EngineOf(tube.gameObject(), engine, scale)) EmitLaunchSmoke(engine, scale, false);
     GameController* gc = GameManager::Controller();
-    if (gc && gc->_stageWinCount >= gc->createTubeCount - gc->emptyTubeCount) _confettiIn = kConfettiDelay;
+    if (gc && gc->_stageWinCount >= gc->rocketsDealt - gc->emptyRockets) _confettiIn = kConfettiDelay;
 }
 
 void BoardEffects::EmitLaunchSmoke(Vec2 engine, float scale, bool liftOff) {
@@ -141,7 +141,7 @@ void BoardEffects::Update() {
 
     // The glow follows the rocket of the lifted planet, breathing slowly.
     if (SpriteRenderer* g = glow.get()) {
-        TubeScript* lifted = gc && gc->SelectedBall() ? gc->_selectedBallParentTube.get() : nullptr;
+        Rocket* lifted = gc && gc->board ? gc->board->LiftedFrom() : nullptr;
         GameObject* o = g->gameObject();
         if (!lifted) {
             if (o->activeSelf()) o->SetActive(false);

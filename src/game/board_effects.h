@@ -10,7 +10,7 @@
 
 namespace vx {
 
-class TubeScript;
+class Rocket;
 
 class BoardEffects : public ComponentOf<BoardEffects> {
 public:
@@ -31,7 +31,7 @@ public:
     void Update() override;
 
     // A rocket just completed: it rests 0.5 s with its flame on, then flies off.
-    void RocketLaunched(TubeScript& tube);
+    void RocketLaunched(Rocket& tube);
     // A planet could not land on this rocket: it shakes from side to side, a few pixels, and settles where
     // it was.
     static void Shake(GameObject* rocket);

@@ -1,7 +1,7 @@
 #pragma once
 // Watches the board of a level in play: after every move it asks the solver whether the board can still be
-// won with the tubes on it. When it cannot, a notice says so, the undo and extra-tube buttons pulse, and the
-// notice's rewind takes back the moves since the last position that could still be won.
+// won with the rockets on it. When it cannot, a notice says so, the undo and extra-rocket buttons pulse, and
+// the notice's rewind takes back the moves since the last position that could still be won.
 
 #include <cstdint>
 #include <vector>
@@ -15,9 +15,9 @@ class DeadEndWatch : public ComponentOf<DeadEndWatch> {
 public:
     Ref<GameObject> notice;   // shown while the board is a dead end; holds the rewind button
     Ref<GameObject> undoGlow; // pulses the undo button while the notice is up
-    Ref<GameObject> tubeGlow; // pulses the extra-tube button, while it can still be used
+    Ref<GameObject> tubeGlow; // pulses the extra-rocket button, while it can still be used
 
-    // A search gets this many states a frame (about half a microsecond each at 13 tubes): nearly every
+    // A search gets this many states a frame (about half a microsecond each at 13 rockets): nearly every
     // position is judged within the frame of its move, and a hard one takes a few frames without holding any
     // of them up by more than about a millisecond.
     static constexpr std::size_t kStatesPerFrame = 2000;
@@ -26,22 +26,19 @@ public:
 
     void LateUpdate() override;
     // Takes back the moves since the last position that could still be won, as repeated undo does; never a
-    // launched tube's move.
+    // launching move.
     void Rewind();
-    // The board as it stands cannot be won with the tubes on it.
-    bool DeadEnd() const { return _deadEnd; }
     // Dead ends shown since the scene began (the bot's report).
     int deadEndsShown() const { return _shown; }
 
 private:
     enum class Verdict : std::uint8_t { Unknown, Winnable, Dead };
     void Show(bool deadEnd);
-    void PlaceNotice();
 
     // A copy of the component (a template's clone) starts a search of its own.
-    struct Search : core::BoardSearch {
+    struct Search : puzzle::BoardSearch {
         Search() = default;
-        Search(const Search&) : core::BoardSearch() {}
+        Search(const Search&) : puzzle::BoardSearch() {}
         Search& operator=(const Search&) = delete;
     };
     Search _search;

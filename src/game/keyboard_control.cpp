@@ -36,8 +36,8 @@ std::vector<KeyboardControl::Target> KeyboardControl::Targets() const {
             targets.push_back({b->gameObject()->id(), canvas->ScreenRect(*b->gameObject()->rect())});
     GameController* gc = GameManager::Controller();
     Camera* camera = s.mainCamera();
-    if (!gc || !camera) return targets;
-    for (TubeScript* tube : gc->PressableTubes()) {
+    if (!gc || !gc->board || !camera) return targets;
+    for (Rocket* tube : gc->board->PressableRockets()) {
         auto* collider = tube->gameObject()->GetComponent<BoxCollider2D>();
         if (!collider) continue;
         const Rect w = collider->WorldBounds();
@@ -121,10 +121,11 @@ void KeyboardControl::EarlyUpdate() {
         Vec2 press{-1, -1};
         if (key >= Key::Pick1 && key <= Key::Pick12) {
             GameController* gc = GameManager::Controller();
-            const std::vector<TubeScript*> tubes = gc ? gc->PressableTubes() : std::vector<TubeScript*>{};
+            RocketBoard* board = gc ? gc->board.get() : nullptr;
+            const std::vector<Rocket*> tubes = board ? board->PressableRockets() : std::vector<Rocket*>{};
             const auto pick = static_cast<std::size_t>(static_cast<int>(key) - static_cast<int>(Key::Pick1));
             if (pick < tubes.size())
-                if (auto p = gc->ScreenPointOf(*tubes[pick])) press = *p;
+                if (auto p = board->ScreenPointOf(*tubes[pick])) press = *p;
         } else if (key == Key::Confirm) {
             for (const Target& t : targets)
                 if (t.id == _focus) press = t.centre();

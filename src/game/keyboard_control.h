@@ -1,8 +1,8 @@
 #pragma once
 // The game from a keyboard or a game pad. The back key closes the top panel (the shop, the settings; the
 // pause menu resumes) or pauses a level in play, after a page or a dialog had the chance to take it; keys 1
-// to 9, 0, minus and equals pick the tubes in their order on the screen; the arrows move a focus ring over
-// the tubes and the buttons, and Confirm presses what it is on; Undo undoes. Every key becomes a press at a
+// to 9, 0, minus and equals pick the rockets in their order on the screen; the arrows move a focus ring over
+// the rockets and the buttons, and Confirm presses what it is on; Undo undoes. Every key becomes a press at a
 // control's centre, as a finger's would, so a key can do nothing a finger could not.
 
 #include <vector>

@@ -1,9 +1,10 @@
 #include "game/ui_manager.h"
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "analytics/analytics_manager.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
+#include "game/boosters.h"
 #include "game/game_controller.h"
 #include "pages/web_view_controller.h"
 #include "platform/log.h"
@@ -11,8 +12,8 @@
 #include "platform/services.h"
 #include "player/player_data.h"
 #include "registry/game_manager.h"
+#include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
 #include "widgets/fill_image_script.h"
 
 namespace vx {
@@ -33,10 +34,10 @@ template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
 }
 
 void TapsBlocked() {
-    if (GameController* gc = GameManager::Controller()) gc->BlockTubesClick();
+    if (GameController* gc = GameManager::Controller()) gc->BlockRockets();
 }
 void TapsUnblocked() {
-    if (GameController* gc = GameManager::Controller()) gc->OpenBlockTubesClick();
+    if (GameController* gc = GameManager::Controller()) gc->UnblockRockets();
 }
 // Stopping always stops; running resumes only a level still in play (not a won or lost one).
 void Timer(bool running) {
@@ -45,7 +46,7 @@ void Timer(bool running) {
     if (running)
         gc->ResumeClock();
     else
-        gc->_canTimerPlay = false;
+        gc->_clockRunning = false;
 }
 bool Up(const Ref<GameObject>& o) {
     GameObject* g = o.get();
@@ -57,8 +58,18 @@ void PlayMusicOrSound(SoundType t, bool loop) {
 void StopSound(SoundType t) {
     if (SoundManager* s = SoundManager::GetInstance()) s->StopSound(t);
 }
-AdScript* Ads() {
-    return AdScript::GetInstance();
+AdManager* Ads() {
+    return AdManager::GetInstance();
+}
+// Closing a page gives the banner back, unless it returns to the first screen: a full-screen page too, under
+// which the banner stays hidden (also after a page over the settings showed it).
+void BannerAfterClosing(const Ref<GameObject>& firstScreen) {
+    AdManager* a = Ads();
+    if (!a) return;
+    if (Up(firstScreen))
+        a->HideBanner();
+    else
+        a->ShowBanner();
 }
 int CurrentLevel() {
     GameController* gc = GameManager::Controller();
@@ -87,7 +98,7 @@ void UIManager::ChangeRewardGoldText(int value) {
 void UIManager::ShowFirstScreenPanel() {
     PlayMusicOrSound(SoundType::FirstScreenMusic, true);
     StopSound(SoundType::BackgroundMusic);
-    if (AdScript* a = Ads()) a->BannerGizle();
+    if (AdManager* a = Ads()) a->HideBanner();
     Show(firstScreen, true);
     Timer(false);
     Show(mainMenuPanel, false);
@@ -101,14 +112,14 @@ void UIManager::CloseFirstScreenPanel() {
 }
 
 void UIManager::ShowMainMenu() {
-    VibratorManager::InGameUI::PauseButtonVibration();
+    HapticFeedback::PauseButton();
     TapsBlocked();
     Show(mainMenuPanel, true);
     Timer(false);
 }
 
 void UIManager::CloseMainMenu() {
-    VibratorManager::InGameUI::PauseButtonVibration();
+    HapticFeedback::PauseButton();
     Show(mainMenuPanel, false);
     TapsUnblocked();
     StartTimer();
@@ -121,25 +132,25 @@ void UIManager::StartTimer() {
 void UIManager::ShowSettingsMenu() {
     Show(mainMenuFirstPanel, false);
     Show(settingsMenu, true);
-    if (AdScript* a = Ads()) a->BannerGizle();
+    if (AdManager* a = Ads()) a->HideBanner();
 }
 
 void UIManager::CloseSettingsMenu() {
     Show(mainMenuFirstPanel, true);
     Show(settingsMenu, false);
-    if (AdScript* a = Ads()) a->BannerGoster();
+    BannerAfterClosing(firstScreen);
 }
 
 void UIManager::ShowShopPanel(bool fromMenu) {
     if (fromMenu) shopPanelShowedFromMenu = true;
-    if (AdScript* a = Ads()) a->BannerGizle();
+    if (AdManager* a = Ads()) a->HideBanner();
     Show(shopPanel, true);
     TapsBlocked();
     Timer(false);
 }
 
 void UIManager::CloseShopPanel() {
-    if (AdScript* a = Ads()) a->BannerGoster();
+    BannerAfterClosing(firstScreen);
     Show(shopPanel, false);
     if (!shopPanelShowedFromMenu) {
         TapsUnblocked();
@@ -161,11 +172,17 @@ void UIManager::ShowStageCompletedPanel() {
     PlayMusicOrSound(SoundType::BackgroundMusic, true);
     TapsBlocked();
     if (AnimationController* a = AnimationController::GetInstance()) a->PlayGoldAnimation();
-    std::size_t chosen;
-    if (PlayerData::_giftValue >= 100)
-        chosen = giftButtons.empty() ? 0 : giftButtons.size() - 1;
-    else
-        chosen = static_cast<std::size_t>(Random::Range(0, 4));
+    // The bonus kept for a full gift bar, or one of the others at random.
+    const std::vector<const BoosterRow*> bonuses = BoostersOffered(Offer::LevelBonus);
+    std::vector<std::size_t> atRandom;
+    std::size_t chosen = giftButtons.size();
+    for (std::size_t i = 0; i < bonuses.size(); ++i)
+        if (!bonuses[i]->whenGiftBarFull)
+            atRandom.push_back(i);
+        else if (PlayerData::_giftValue >= 100)
+            chosen = i;
+    if (PlayerData::_giftValue < 100 && !atRandom.empty())
+        chosen = atRandom[static_cast<std::size_t>(Random::Range(0, static_cast<int>(atRandom.size())))];
     for (std::size_t i = 0; i < giftButtons.size(); ++i)
         Show(giftButtons[i], false);
     if (chosen < giftButtons.size()) Show(giftButtons[chosen], true);
@@ -196,7 +213,6 @@ bool UIManager::CoversLevel() const {
 void UIManager::ShowGift() {
     Show(giftImageClosed, false);
     Show(giftImageOpened, true);
-    ShowObjectOf(giftVideoForGiftButton, false);
     Show(noThanksButton, false);
 }
 
@@ -205,7 +221,7 @@ void UIManager::NextLevel() {
     TapsUnblocked();
     CloseStageCompletedPanel();
     if (GameController* gc = GameManager::Controller()) gc->GameStart();
-    if (AdScript* a = Ads()) a->InsterstitialGoster(InterstitialAdTypes::LevelEnd);
+    if (AdManager* a = Ads()) a->ShowInterstitial(InterstitialAdTypes::LevelEnd);
     ShowObjectOf(nextGameButton, false);
 }
 
@@ -216,7 +232,7 @@ void UIManager::PlayAgain() {
     Show(noThanksButton, true);
     if (GameController* gc = GameManager::Controller()) gc->GameStart();
     TapsUnblocked();
-    if (AdScript* a = Ads()) a->InsterstitialGoster(InterstitialAdTypes::LevelEnd);
+    if (AdManager* a = Ads()) a->ShowInterstitial(InterstitialAdTypes::LevelEnd);
 }
 
 void UIManager::PlayAgainEndGame() {
@@ -225,12 +241,12 @@ void UIManager::PlayAgainEndGame() {
 }
 
 void UIManager::ShowPrivacyPolicy() {
-    if (AdScript* a = Ads()) a->BannerGizle();
+    if (AdManager* a = Ads()) a->HideBanner();
     if (WebViewController* w = webView.get()) w->OpenPage(webHost + "/vexilor/Privacy.html", "PrivacyPolicy");
 }
 
 void UIManager::ShowTermsOfUse() {
-    if (AdScript* a = Ads()) a->BannerGizle();
+    if (AdManager* a = Ads()) a->HideBanner();
     if (WebViewController* w = webView.get()) w->OpenPage(webHost + "/vexilor/TOS.html", "TermsOfUse");
 }
 

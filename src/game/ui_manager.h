@@ -27,15 +27,11 @@ public:
     Ref<GameObject> mainMenuFirstPanel;
     Ref<GameObject> firstScreen;
     Ref<GameObject> shopPanel;
+    // The level bonuses, in the booster table's order; the one offered when the gift bar is full last.
     std::vector<Ref<GameObject>> giftButtons;
-    Ref<Button> giftVideoForGoldButton;
-    Ref<Button> giftVideoFor2xGoldButton;
-    Ref<GameObject> giftVideoForExtraTubeNextGame;
-    Ref<GameObject> giftVideoForExtraTimeNextGame;
     Ref<GameObject> goldImage;
     Ref<GameObject> timeImage;
     Ref<GameObject> tubeImage;
-    Ref<Button> giftVideoForGiftButton;
     Ref<Button> nextGameButton;
     Ref<GameObject> noThanksButton;
     Ref<WebViewController> webView;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "platform/log.h"
 #include "platform/services.h"
 
@@ -249,7 +249,7 @@ void WebViewController::Update() {
 
 void WebViewController::BackButtonclick() {
     if (OnPageClosed) OnPageClosed();
-    if (AdScript* ads = AdScript::GetInstance()) ads->BannerGoster();
+    if (AdManager* ads = AdManager::GetInstance()) ads->ShowBanner();
     gameObject()->SetActive(false);
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-namespace vx::core {
+namespace vx::puzzle {
 namespace {
 
 // A tube is packed into 16 bits: nibble i holds (kind + 1) of the ball at height i and 0 marks a free slot,
@@ -34,8 +34,9 @@ StateKey KeyOf(const Codes& sorted) {
     return key;
 }
 
-// The board under search. Tubes keep their input indices; only the sorted codes are canonical.
-struct Board {
+// The position under search, packed. Tubes keep their places on the board; only the sorted codes are
+// canonical.
+struct Position {
     int tubeCount = 0;
     int capacity = 4;
     int ballsInPlay = 0; // balls not yet launched; zero means solved
@@ -206,7 +207,7 @@ struct Workspace {
 // Appends the moves worth trying from `b`, most promising first. Two cuts keep the search exact: all empty
 // tubes are alike, so only the first one is offered; and a tube of a single kind never moves into an empty
 // tube, which would only split a run that the tube itself can always take back.
-void GenerateMoves(const Board& b, std::vector<PackedMove>& out) {
+void GenerateMoves(const Position& b, std::vector<PackedMove>& out) {
     // RunElsewhere: a run's ball onto a mixed tube or onto a shorter run, seldom what a solution needs.
     enum Rank { Completes, OntoRun, IntoEmptyExposing, IntoEmpty, OntoMixed, RunElsewhere, RankCount };
     struct Candidate {
@@ -295,18 +296,19 @@ bool Validate(const std::vector<std::vector<int>>& tubes, int capacity) {
 } // namespace
 
 struct BoardSearch::Impl {
-    Board board;
+    Position board;
     Workspace ws;
     SolverResult result;
     SolverLimits limits;
     bool finished = true;
 
-    void Start(const std::vector<std::vector<int>>& tubes, int capacity, SolverLimits searchLimits);
+    void Start(const Board& start, SolverLimits searchLimits);
     bool Run(std::size_t states);
 };
 
-void BoardSearch::Impl::Start(const std::vector<std::vector<int>>& tubes, int capacity,
-                              SolverLimits searchLimits) {
+void BoardSearch::Impl::Start(const Board& start, SolverLimits searchLimits) {
+    const std::vector<std::vector<int>>& tubes = start.rockets();
+    const int capacity = start.capacity();
     result = {};
     limits = searchLimits;
     finished = true;
@@ -398,8 +400,8 @@ bool BoardSearch::Impl::Run(std::size_t states) {
 BoardSearch::BoardSearch() : _impl(std::make_unique<Impl>()) {}
 BoardSearch::~BoardSearch() = default;
 
-void BoardSearch::Start(const std::vector<std::vector<int>>& tubes, int capacity, SolverLimits limits) {
-    _impl->Start(tubes, capacity, limits);
+void BoardSearch::Start(const Board& board, SolverLimits limits) {
+    _impl->Start(board, limits);
 }
 bool BoardSearch::Run(std::size_t states) {
     return _impl->Run(states);
@@ -411,33 +413,16 @@ const SolverResult& BoardSearch::result() const {
     return _impl->result;
 }
 
-SolverResult SolveBoard(const std::vector<std::vector<int>>& tubes, int capacity, SolverLimits limits) {
+SolverResult SolveBoard(const Board& board, SolverLimits limits) {
     // One search per thread, so that its tables are reused from call to call.
     thread_local BoardSearch search;
-    search.Start(tubes, capacity, limits);
+    search.Start(board, limits);
     search.Run(std::numeric_limits<std::size_t>::max());
     return search.result();
 }
 
-bool IsSolvable(const std::vector<std::vector<int>>& tubes, int capacity, SolverLimits limits) {
-    return SolveBoard(tubes, capacity, limits).solved;
+bool IsSolvable(const Board& board, SolverLimits limits) {
+    return SolveBoard(board, limits).solved;
 }
 
-bool ApplyMove(std::vector<std::vector<int>>& tubes, SolverMove m, int capacity) {
-    const auto size = static_cast<int>(tubes.size());
-    if (m.from < 0 || m.from >= size || m.to < 0 || m.to >= size) {
-        Log::Warning("board solver: move " + std::to_string(m.from) + " -> " + std::to_string(m.to) +
-                     " names a tube outside a board of " + std::to_string(size));
-        return false;
-    }
-    if (m.from == m.to) return false;
-    std::vector<int>& source = tubes[m.from];
-    std::vector<int>& target = tubes[m.to];
-    if (source.empty() || static_cast<int>(target.size()) >= capacity) return false;
-    if (!target.empty() && target.back() != source.back()) return false;
-    target.push_back(source.back());
-    source.pop_back();
-    return true;
-}
-
-} // namespace vx::core
+} // namespace vx::puzzle

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "game/ui_manager.h"
 #include "platform/log.h"
 #include "platform/services.h"
@@ -196,7 +196,7 @@ void CloudManager::WriteValues() {
         WritePrices(shop->planetItems);
         WritePrices(shop->backgroundItems);
     }
-    AdScript::canRewardWithoutAd = ReadSwitch(kGiftRewardWithoutAdKey);
+    AdManager::canRewardWithoutAd = ReadSwitch(kGiftRewardWithoutAdKey);
     crossMarketingDelegate.Invoke();
 
     UIManager* ui = GameManager::Screens();
@@ -205,8 +205,8 @@ void CloudManager::WriteValues() {
             ui->ShowOtherGamesInGame();
             if (GameObject* caption = ui->otherGamesMainText.get()) caption->SetActive(true);
         }
-        AdScript::canShowBannerAd = false;
-        AdScript::BannerGizle();
+        AdManager::canShowBannerAd = false;
+        AdManager::HideBanner();
     } else if (ui) {
         ui->CloseOtherGames();
     }

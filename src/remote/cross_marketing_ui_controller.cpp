@@ -392,6 +392,7 @@ void CrossMarketingUIController::ArrangeHorizontalLayout(int childCount) {
         if (layout) {
             layout->childForceExpandWidth = true;
             layout->childControlWidth = true;
+            layout->childControlHeight = true;
             layout->childAlignment = ChildAlignment::MiddleCenter;
         }
         if (content) {

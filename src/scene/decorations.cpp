@@ -3,12 +3,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "decorations/main_menu_fallen_start_animation.h"
+#include "decorations/main_menu_falling_star_animation.h"
 #include "decorations/main_menu_light_animation.h"
 #include "decorations/main_menu_planet_animation_controller.h"
 #include "decorations/swing_bone.h"
 #include "game/game_controller.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "player/player_data.h"
 #include "registry/game_manager.h"
 #include "scene/ui_kit.h"
@@ -18,7 +18,6 @@ namespace vx::scene {
 namespace {
 
 constexpr Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1};
-constexpr int kLevelWord = 22;
 
 std::string PlanetSprite(int kind) {
     return "planet/0/" + std::to_string(kind);
@@ -31,7 +30,7 @@ void ShootingStar(Transform* parent, const std::string& name, Vec3 from, Vec3 to
     // The sprite flies to its right: turn it along its path.
     const float degrees = std::atan2(to.y - from.y, to.x - from.x) * 180.0f / std::numbers::pi_v<float>;
     star->transform().SetLocalRotation(degrees);
-    auto* sweep = star->gameObject()->AddComponent<MainMenuFallenStartAnimation>();
+    auto* sweep = star->gameObject()->AddComponent<MainMenuFallingStarAnimation>();
     sweep->startPos = from;
     sweep->targetPos = to;
     sweep->animationSpeed = seconds;
@@ -41,14 +40,14 @@ void ShootingStar(Transform* parent, const std::string& name, Vec3 from, Vec3 to
 } // namespace
 
 void FirstScreenLevel::Awake() {
-    LanguageScript::changeLanguageDelegate.Add(this, [this] { Write(); });
+    Localizer::languageChanged.Add(this, [this] { Write(); });
 }
 
 void FirstScreenLevel::Write() {
     Text* label = gameObject()->GetComponent<Text>();
     if (!label) return;
-    LanguageScript* ls = LanguageScript::GetInstance();
-    std::string word = ls ? ls->GetWord(ls->_currentLanguageNumber, kLevelWord) : std::string("LEVEL");
+    Localizer* ls = Localizer::GetInstance();
+    std::string word = ls ? std::string(ls->Text(Word::Level)) : std::string("LEVEL");
     // The level PLAY starts: the level controller's, which moves on with every win, not the one read at
     // start-up.
     GameController* gc = GameManager::Controller();

@@ -1,10 +1,10 @@
 #include "scene/game_scene.h"
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "engine/camera.h"
 #include "engine/sprite_renderer.h"
 #include "game/board_effects.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/build_settings.h"
 #include "player/player_data.h"
@@ -15,8 +15,8 @@
 #include "scene/screens.h"
 #include "settings/settings_controller.h"
 #include "shop/shop_controller.h"
+#include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
 
 namespace vx::scene {
 
@@ -28,15 +28,15 @@ void BuildGameScene(Scene& scene) {
     GameObject* managers = scene.CreateObject("GameManager");
     auto* gm = managers->AddComponent<GameManager>();
     managers->AddComponent<PlayerData>();
-    managers->AddComponent<LanguageScript>();
+    managers->AddComponent<Localizer>();
     // The sounds come before the settings, so that applying the music switch starts the first screen's music.
     auto* sounds = managers->AddComponent<SoundManager>();
     for (int t = 0; t < kSoundTypeCount; ++t)
         sounds->_sounds.push_back({static_cast<SoundType>(t), t});
     auto* settings = managers->AddComponent<SettingsController>();
     settings->_languages = {Languages::ENGLISH, Languages::TURKISH, Languages::RUSSIAN};
-    auto* ads = managers->AddComponent<AdScript>();
-    ads->testModu = platform::BuildSettings::Current().adTestMode;
+    auto* ads = managers->AddComponent<AdManager>();
+    ads->testMode = platform::BuildSettings::Current().adTestMode;
     managers->AddComponent<CloudManager>();
     managers->AddComponent<ReviewController>();
 
@@ -66,7 +66,11 @@ void BuildGameScene(Scene& scene) {
     ctx.scene = &scene;
     ctx.canvas = &canvasObject->transform();
     ctx.templates = &templates->transform();
-    ctx.game = scene.CreateObject("GameController")->AddComponent<GameController>();
+    GameObject* level = scene.CreateObject("GameController");
+    ctx.game = level->AddComponent<GameController>();
+    ctx.board = level->AddComponent<RocketBoard>();
+    ctx.game->board = ctx.board;
+    ctx.board->level = ctx.game;
     ctx.ui = canvasObject->AddComponent<UIManager>();
     ctx.animations = scene.CreateObject("AnimationController")->AddComponent<AnimationController>();
     ctx.settings = settings;

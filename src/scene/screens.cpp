@@ -1,5 +1,6 @@
 #include "scene/screens.h"
 
+#include "game/boosters.h"
 #include "game/dead_end_watch.h"
 #include "game/hud.h"
 #include "game/keyboard_control.h"
@@ -33,16 +34,32 @@ Text* OnLightFace(Text* t) {
     return t;
 }
 
-// A round icon button with its glyph on top.
-Button* IconButton(Transform* parent, const std::string& name, const std::string& icon, Vec2 anchor, Vec2 pos,
-                   std::function<void()> onClick, const char* style = "circle_glass") {
+// A round button with a glyph on top.
+Button* GlyphButton(Transform* parent, const std::string& name, const std::string& glyph, Vec2 anchor,
+                    Vec2 pos, std::function<void()> onClick, const char* style = "circle_glass") {
     Button* b = MakeButton(parent, name, ButtonKey(style, kRound), anchor, pos, kRound, std::move(onClick));
-    MakeImage(&b->transform(), name + "Icon", "icon/" + icon, kCentre, {0, 0}, {92, 92},
+    MakeImage(&b->transform(), name + "Icon", glyph, kCentre, {0, 0}, {92, 92},
               LightFace(style) ? Palette::kInk : Color::White());
     return b;
 }
 
-Button* WideButton(Transform* parent, const std::string& name, const char* style, int word, Vec2 anchor,
+// The same with one of the icons.
+Button* IconButton(Transform* parent, const std::string& name, const std::string& icon, Vec2 anchor, Vec2 pos,
+                   std::function<void()> onClick, const char* style = "circle_glass") {
+    return GlyphButton(parent, name, "icon/" + icon, anchor, pos, std::move(onClick), style);
+}
+
+// A pulsing light under a button of the bottom bar, hidden until a hint shows it.
+GameObject* GlowUnder(Transform* bar, const char* name, Button* button, Color colour) {
+    Image* g = MakeImage(bar, name, "ui/glow", kCentre, button->gameObject()->rect()->anchoredPosition(),
+                         {230, 230}, colour);
+    g->gameObject()->SetActive(false);
+    g->transform().SetAsFirstSibling();
+    g->gameObject()->AddComponent<AnimationButtonController>()->_button = button->gameObject();
+    return g->gameObject();
+}
+
+Button* WideButton(Transform* parent, const std::string& name, const char* style, Word word, Vec2 anchor,
                    Vec2 pos, Vec2 size, std::function<void()> onClick) {
     Button* b = MakeButton(parent, name, ButtonKey(style, size), anchor, pos, size, std::move(onClick));
     Text* t = MakeWord(&b->transform(), name + "Text", word, kCentre, {0, 0}, {size.x - 40, size.y - 20}, 54);
@@ -79,9 +96,12 @@ void BuildGameScreen(SceneContext& ctx) {
     GameObject* screen = MakeFill(ctx.canvas, "GameScreen");
     Transform* t = SafeArea(&screen->transform(), "GameScreenSafeArea");
 
-    // Top bar: pause, clock, level, gold.
+    // Top bar: pause, clock, level, gold, shop.
     Button* pause =
         IconButton(t, "ShowMainMenuButton", "pause", kTopLeft, {105, -96}, [ui] { ui->ShowMainMenu(); });
+    // The shop during play, not over a menu: closing it gives the level back.
+    Button* shop = IconButton(t, "ShowShopPanelInGameButton", "shop", kTopRight, {-105, -96},
+                              [ui] { ui->ShowShopPanel(false); });
     // The level and the clock close under each other, no lower than the pause button: every unit of height
     // the bar gives up goes to the board.
     GameObject* clock = MakeNode(t, "Clock", kTop, {0, -133}, {210, 76});
@@ -93,21 +113,25 @@ void BuildGameScreen(SceneContext& ctx) {
     alarm->label = ui->timeText;
     alarm->calm = Palette::kAmber;
     alarm->alarm = Palette::kWarningText;
-    Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {185, -133}, {150, 70}, 50, Palette::kGreen);
+    // Left of the clock, where the gold counter leaves room; edged, as it may cross a background's planet.
+    Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {-185, -133}, {150, 70}, 50, Palette::kGreen);
+    plus->outline = Palette::kOutline;
     plus->gameObject()->SetActive(false);
     anim->_timeIncreaseText = plus;
 
-    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -58}, {440, 72}, 58);
+    // Clear of the gold counter; a longer word shrinks to fit.
+    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -58}, {300, 72}, 58);
     // A dark edge: a long word of a language reaches over the background's planets.
     gc->_levelText->outline = Palette::kOutline;
 
-    GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-170, -96}, {260, 96});
-    gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {260, 96});
+    // Beside the shop.
+    GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-290, -96}, {200, 96});
+    gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {200, 96});
     gold->GetComponent<Image>()->raycastTarget = false;
-    Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {50, 0}, {72, 72});
+    Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {44, 0}, {64, 64});
     anim->_goldImage = coin->gameObject();
     // The count starts clear of the coin.
-    ui->goldText = MakeText(&gold->transform(), "goldText", "0", {0, 0.5f}, {176, 0}, {152, 80}, 52);
+    ui->goldText = MakeText(&gold->transform(), "goldText", "0", {0, 0.5f}, {138, 0}, {108, 80}, 50);
     ui->goldText->align = TextAlign::Left;
     ui->goldText->gameObject()->AddComponent<CountUpLabel>();
 
@@ -123,67 +147,59 @@ void BuildGameScreen(SceneContext& ctx) {
     pop->ease = Ease::OutBack;
     praise->SetActive(false);
 
-    // Bottom bar: restart, undo, extra time, extra tube; above the banner's strip and inside the safe area.
+    // Bottom bar: the boosters of the bar, in the table's order, above the banner's strip and inside the
+    // safe area.
     GameObject* bar = MakeNode(&screen->transform(), "BoosterBar", kBottom, {0, 0}, {1000, 150});
     bar->AddComponent<BannerClearance>();
     Transform* b = &bar->transform();
-    IconButton(b, "RestartButton", "restart", kCentre, {-375, 0}, [gc] { gc->Restart(); });
-    Button* undo =
-        IconButton(b, "GetLastMoveButton", "undo", kCentre, {-125, 0}, [gc] { gc->GetLastMove(); });
-    Button* time = IconButton(
-        b, "ShowRewardedAdForExtraTimeButton", "extra_time", kCentre, {125, 0},
-        [gc] { gc->ShowRewardedAdForExtraTime(); }, "circle_amber");
-    Button* tube = IconButton(
-        b, "_addExtraTubeButton", "extra_tube", kCentre, {375, 0}, [gc] { gc->ShowRewardedAdForExtraTube(); },
-        "circle_amber");
-    // The extra-tube button's first child is its advertisement badge, hidden once the booster is used.
-    GameObject* badge =
-        MakeImage(&tube->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge)->gameObject();
-    badge->transform().SetAsFirstSibling();
-    MakeImage(&time->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge);
-    gc->_addExtraTubeButton = tube;
+    const std::vector<const BoosterRow*> boosters = BoostersOffered(Offer::BottomBar);
+    const float spacing =
+        std::min(250.0f, 1000.0f / static_cast<float>(std::max<std::size_t>(boosters.size(), 1)));
+    for (std::size_t i = 0; i < boosters.size(); ++i) {
+        const BoosterRow& row = *boosters[i];
+        const float x = (static_cast<float>(i) - static_cast<float>(boosters.size() - 1) / 2) * spacing;
+        const BoosterId id = row.id;
+        Button* button = GlyphButton(
+            b, row.control, row.glyph, kCentre, {x, 0}, [gc, id] { RequestBooster(*gc, id); }, row.face);
+        if (row.placement)
+            MakeImage(&button->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge);
+        gc->boosterControls[static_cast<std::size_t>(id)] = button;
+    }
+    Button* undo = gc->BoosterControl(BoosterId::Undo);
+    Button* time = gc->BoosterControl(BoosterId::ExtraTime);
+    Button* tube = gc->BoosterControl(BoosterId::ExtraRocket);
 
     // Highlights that draw the eye to the boosters.
-    Image* timeGlow = MakeImage(b, "_timeButton", "ui/glow", kCentre, {125, 0}, {230, 230}, Palette::kAmber);
-    timeGlow->gameObject()->SetActive(false);
-    timeGlow->transform().SetAsFirstSibling();
-    timeGlow->gameObject()->AddComponent<AnimationButtonController>()->_button = time->gameObject();
-    anim->_timeButton = timeGlow->gameObject();
-    Image* tubeGlow = MakeImage(b, "_tubeButton", "ui/glow", kCentre, {375, 0}, {230, 230}, Palette::kGreen);
-    tubeGlow->gameObject()->SetActive(false);
-    tubeGlow->transform().SetAsFirstSibling();
-    tubeGlow->gameObject()->AddComponent<AnimationButtonController>()->_button = tube->gameObject();
-    anim->_tubeButton = tubeGlow->gameObject();
+    anim->_timeButton = GlowUnder(b, "_timeButton", time, Palette::kAmber);
+    anim->_tubeButton = GlowUnder(b, "_tubeButton", tube, Palette::kGreen);
 
     // The board fills the space between the two bars.
     if (BoardCamera* framing = ctx.boardCamera) {
-        framing->topBar = {pause->gameObject()->rect(), clock->rect(), gold->rect(),
-                           gc->_levelText->gameObject()->rect()};
+        framing->topBar = {pause->gameObject()->rect(), shop->gameObject()->rect(), clock->rect(),
+                           gold->rect(), gc->_levelText->gameObject()->rect()};
         framing->bottomBar = bar->rect();
     }
 
-    // A dead end: a notice under the clock with its rewind, and the two ways out pulsing.
+    // A dead end: a notice under the top bar with its rewind, and the two ways out pulsing. While it shows,
+    // the board camera counts it as part of the top bar: it never covers a rocket or a lifted planet.
     auto* watch = gc->gameObject()->AddComponent<DeadEndWatch>();
-    // It finds its place over the board when it shows (between the rows of rockets).
-    GameObject* notice = MakeNode(&screen->transform(), "DeadEndNotice", kCentre, {0, 0}, {1000, 110});
-    notice->AddComponent<Image>()->sprite.key = ButtonKey("glass", {1000, 110});
-    Text* why = MakeWord(&notice->transform(), "DeadEndText", 32, {0, 0.5f}, {345, 0}, {650, 96}, 36);
+    // A glass strip of 110 in an area a finger's height tall (the rewind's presses), which it all takes.
+    GameObject* notice = MakeNode(t, "DeadEndNotice", kTop, {0, -258}, {1000, 146});
+    notice->AddComponent<Image>(); // no picture: only the area
+    MakeImage(&notice->transform(), "DeadEndNoticeFace", ButtonKey("glass", {1000, 110}), kCentre, {0, 0},
+              {1000, 110});
+    Text* why = MakeWord(&notice->transform(), "DeadEndText", Word::DeadEndNotice, {0, 0.5f}, {345, 0},
+                         {650, 96}, 36);
     why->align = TextAlign::Left;
     why->color = Palette::kAmber;
-    Button* rewind = MakeButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 90}),
-                                {1, 0.5f}, {-160, 0}, {290, 90}, [watch] { watch->Rewind(); });
-    MakeWord(&rewind->transform(), "RewindButtonText", 33, kCentre, {0, 0}, {260, 72}, 40);
+    Button* rewind = PaddedButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 90}),
+                                  {1, 0.5f}, {-160, 0}, {290, 90}, {290, 146}, [watch] { watch->Rewind(); });
+    MakeWord(&rewind->transform(), "RewindButtonText", Word::Rewind, kCentre, {0, 0}, {260, 72}, 40);
     notice->SetActive(false);
     watch->notice = notice;
-    auto glow = [&](const char* name, Button* button, float x) {
-        Image* g = MakeImage(b, name, "ui/glow", kCentre, {x, 0}, {230, 230}, Palette::kWarning);
-        g->gameObject()->SetActive(false);
-        g->transform().SetAsFirstSibling();
-        g->gameObject()->AddComponent<AnimationButtonController>()->_button = button->gameObject();
-        return g->gameObject();
-    };
-    watch->undoGlow = glow("DeadEndUndoGlow", undo, -125);
-    watch->tubeGlow = glow("DeadEndTubeGlow", tube, 375);
+    if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());
+    watch->undoGlow = GlowUnder(b, "DeadEndUndoGlow", undo, Palette::kWarning);
+    watch->tubeGlow = GlowUnder(b, "DeadEndTubeGlow", tube, Palette::kWarning);
 }
 
 void BuildFirstScreen(SceneContext& ctx) {
@@ -196,11 +212,11 @@ void BuildFirstScreen(SceneContext& ctx) {
     constexpr Vec2 kTitle{0, -330};
     BuildMenuSky(t, kTitle);
     MakeText(t, "Title", "Vexilor", kTop, kTitle, {900, 200}, 150, Palette::kAmber);
-    MakeWord(t, "TitleTagline", 25, kTop, {0, -470}, {920, 80}, 36);
+    MakeWord(t, "TitleTagline", Word::NewRocketsAndPlanets, kTop, {0, -470}, {920, 80}, 36);
 
     Text* level = MakeText(t, "FirstScreenLevelText", "", kBottom, {0, 700}, {600, 90}, 60);
     level->gameObject()->AddComponent<FirstScreenLevel>();
-    Button* play = WideButton(t, "GameStartButton", "green", 19, kBottom, {0, 530}, {540, 180},
+    Button* play = WideButton(t, "GameStartButton", "green", Word::Play, kBottom, {0, 530}, {540, 180},
                               [gc] { gc->GameStart(); });
     play->gameObject()->AddComponent<PlayButtonAnimation>();
     // Opened over a menu, as from the pause menu: closing it must not start a level's clock behind the first
@@ -222,10 +238,10 @@ void BuildFirstScreen(SceneContext& ctx) {
     GameObject* otherMain = MakeNode(t, "otherGamesMain", kBottom, {0, 126}, {1000, 176});
     otherMain->SetActive(false);
     ui->otherGamesMain = otherMain;
-    Text* caption = MakeWord(t, "otherGamesMainText", 31, kBottom, {0, 230}, {900, 44}, 38);
+    Text* caption = MakeWord(t, "otherGamesMainText", Word::TryOurGames, kBottom, {0, 230}, {900, 44}, 38);
     caption->gameObject()->SetActive(false);
     ui->otherGamesMainText = caption->gameObject();
-    Text* inGame = MakeWord(t, "otherGamesInGameText", 31, kBottom, {0, 230}, {900, 44}, 38);
+    Text* inGame = MakeWord(t, "otherGamesInGameText", Word::TryOurGames, kBottom, {0, 230}, {900, 44}, 38);
     inGame->gameObject()->SetActive(false);
     ui->otherGamesInGameText = inGame->gameObject();
 }
@@ -235,7 +251,7 @@ void BuildFirstScreen(SceneContext& ctx) {
 void BuildSettingsPage(SceneContext& ctx, Transform* page) {
     UIManager* ui = ctx.ui;
     SettingsController* sc = ctx.settings;
-    MakeWord(page, "SettingsTitle", 2, kTop, {20, -92}, {480, 100}, 76);
+    MakeWord(page, "SettingsTitle", Word::Settings, kTop, {20, -92}, {480, 100}, 76);
     IconButton(page, "CloseSettingsMenuButton", "back", kTopLeft, {95, -92}, [ui] {
         ui->CloseSettingsMenu();
         GameObject* first = ui->firstScreen.get();
@@ -248,14 +264,15 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
     sc->_closeImage.key = "switch/off/150x76";
     struct Row {
         const char* key;
-        int word;
+        Word word;
         const char* icon;
         Ref<GameObject> SettingsController::*knob;
     };
-    const Row rows[] = {{"Notification", 14, "notification_on", &SettingsController::notificationSlider},
-                        {"Vibration", 15, "vibration_on", &SettingsController::vibrationSlider},
-                        {"Sounds", 16, "sound_on", &SettingsController::soundsSlider},
-                        {"Music", 17, "music_on", &SettingsController::musicSlider}};
+    const Row rows[] = {
+        {"Notification", Word::Notification, "notification_on", &SettingsController::notificationSlider},
+        {"Vibration", Word::Vibration, "vibration_on", &SettingsController::vibrationSlider},
+        {"Sounds", Word::Sound, "sound_on", &SettingsController::soundsSlider},
+        {"Music", Word::Music, "music_on", &SettingsController::musicSlider}};
     float y = -234;
     for (const Row& r : rows) {
         std::string key = r.key;
@@ -264,7 +281,7 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
         label->align = TextAlign::Left;
         // The switch: its track shows on or off, the knob slides between (-27, 0) and (32, 0) on it.
         Button* sw = PaddedButton(page, "ChangeSettingByValue" + key + "Button", sc->_closeImage.key, kTop,
-                                  {270, y}, kTrack, {190, 146}, [sc, key] { sc->ChangeSettingByValue(key); });
+                                  {270, y}, kTrack, {190, 146}, [sc, key] { sc->ToggleSetting(key); });
         Transform* track = sw->transform().GetChild(0);
         GameObject* knob =
             MakeImage(track, std::string(r.key) + "Knob", "ui/slider_knob", kCentre, {-27, 0}, {70, 70})
@@ -273,7 +290,7 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
         y -= 148;
     }
     // Language: arrows around the current language's name.
-    MakeWord(page, "LanguageLabel", 21, kTop, {0, y + 46}, {600, 52}, 40);
+    MakeWord(page, "LanguageLabel", Word::Language, kTop, {0, y + 46}, {600, 52}, 40);
     y -= 60;
     IconButton(page, "ChangeLanguageLeftSideButton", "arrow_left", kTop, {-260, y},
                [sc] { sc->ChangeLanguageLeftSide(); });
@@ -285,13 +302,13 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
     y -= 154;
     struct Link {
         const char* name;
-        int word;
+        Word word;
         std::function<void()> click;
     };
-    const Link links[] = {{"RateUsButton", 10, [ui] { ui->RateUs(); }},
-                          {"onFeedbackClickButton", 11, [sc] { sc->onFeedbackClick(); }},
-                          {"ShowPrivacyPolicyButton", 12, [ui] { ui->ShowPrivacyPolicy(); }},
-                          {"ShowTermsOfUseButton", 13, [ui] { ui->ShowTermsOfUse(); }}};
+    const Link links[] = {{"RateUsButton", Word::RateUs, [ui] { ui->RateUs(); }},
+                          {"onFeedbackClickButton", Word::ContactUs, [sc] { sc->OpenFeedbackMail(); }},
+                          {"ShowPrivacyPolicyButton", Word::Privacy, [ui] { ui->ShowPrivacyPolicy(); }},
+                          {"ShowTermsOfUseButton", Word::TermsOfUse, [ui] { ui->ShowTermsOfUse(); }}};
     for (const Link& l : links) {
         Button* b = PaddedButton(page, l.name, ButtonKey("glass", {720, 108}), kTop, {0, y}, {720, 108},
                                  {720, 146}, l.click);
@@ -307,13 +324,13 @@ void BuildPauseMenu(SceneContext& ctx) {
     GameObject* menu = MakePanel(ctx.canvas, "mainMenuPanel", {900, 1600}, &card);
     GameObject* first = MakeFill(card, "mainMenuFirstPanel");
     Transform* f = &first->transform();
-    WideButton(f, "CloseMainMenuButton", "green", 28, kCentre, {0, 345}, {620, 160},
+    WideButton(f, "CloseMainMenuButton", "green", Word::Continue, kCentre, {0, 345}, {620, 160},
                [ui] { ui->CloseMainMenu(); });
-    WideButton(f, "ShowFirstScreenPanelButton", "amber", 20, kCentre, {0, 115}, {620, 160},
+    WideButton(f, "ShowFirstScreenPanelButton", "amber", Word::Home, kCentre, {0, 115}, {620, 160},
                [ui] { ui->ShowFirstScreenPanel(); });
-    WideButton(f, "ShowShopPanelFromMenuButton", "amber", 29, kCentre, {0, -115}, {620, 160},
+    WideButton(f, "ShowShopPanelFromMenuButton", "amber", Word::Themes, kCentre, {0, -115}, {620, 160},
                [ui] { ui->ShowShopPanel(true); });
-    WideButton(f, "ShowSettingsMenuButton", "glass", 2, kCentre, {0, -345}, {620, 160},
+    WideButton(f, "ShowSettingsMenuButton", "glass", Word::Settings, kCentre, {0, -345}, {620, 160},
                [ui] { ui->ShowSettingsMenu(); });
     ui->mainMenuFirstPanel = first;
 
@@ -331,11 +348,16 @@ void BuildLostPanel(SceneContext& ctx) {
     GameController* gc = ctx.game;
     Transform* card = nullptr;
     GameObject* panel = MakePanel(ctx.canvas, "endGamePanel", {860, 900}, &card);
-    MakeWord(card, "LostTitle", 18, kTop, {0, -130}, {780, 110}, 84, Palette::kWarningText);
+    MakeWord(card, "LostTitle", Word::YouLose, kTop, {0, -130}, {780, 110}, 84, Palette::kWarningText);
     MakeImage(card, "LostClock", "icon/extra_time", kCentre, {0, 90}, {200, 200});
-    Button* revive = WideButton(card, "ShowRewardedAdForExtraTimeSameGameButton", "green", 28, kCentre,
-                                {0, -140}, {620, 160}, [gc] { gc->ShowRewardedAdForExtraTimeSameGame(); });
-    MakeImage(&revive->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-26, -20}, kBigBadge);
+    for (const BoosterRow* row : BoostersOffered(Offer::LostPanel)) {
+        const BoosterId id = row->id;
+        Button* revive = WideButton(card, row->control, "green", Word::Continue, kCentre, {0, -140},
+                                    {620, 160}, [gc, id] { RequestBooster(*gc, id); });
+        if (row->placement)
+            MakeImage(&revive->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-26, -20}, kBigBadge);
+        gc->boosterControls[static_cast<std::size_t>(id)] = revive;
+    }
     IconButton(
         card, "PlayAgainEndGameButton", "restart", kBottom, {0, 120}, [ui] { ui->PlayAgainEndGame(); },
         "circle_amber");
@@ -348,7 +370,7 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
     GameController* gc = ctx.game;
     Transform* card = nullptr;
     GameObject* panel = MakePanel(ctx.canvas, "stageCompletePanel", {900, 1300}, &card);
-    MakeWord(card, "CompletedTitle", 30, kTop, {0, -120}, {820, 110}, 84, Palette::kAmber);
+    MakeWord(card, "CompletedTitle", Word::Completed, kTop, {0, -120}, {820, 110}, 84, Palette::kAmber);
 
     // Reward: a picture and the gold just earned.
     ui->goldImage = MakeImage(card, "goldImage", "ui/coin", kTop, {-120, -290}, {140, 140})->gameObject();
@@ -395,29 +417,23 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
                   coin ? Vec2{100, 100} : Vec2{110, 110},
                   icon.rfind("icon/", 0) == 0 ? Palette::kInk : Color::White());
         if (amount.empty())
-            OnLightFace(MakeWord(&b->transform(), name + "Text", 8, kCentre, {50, 0}, {400, 120}, 58));
+            OnLightFace(
+                MakeWord(&b->transform(), name + "Text", Word::Open, kCentre, {50, 0}, {400, 120}, 58));
         else
             OnLightFace(MakeText(&b->transform(), name + "Text", amount, kCentre, {50, 0}, {400, 120}, 64));
         MakeImage(&b->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-26, -20}, kBigBadge);
         ui->giftButtons.push_back(b->gameObject());
         return b;
     };
-    ui->giftVideoForGoldButton =
-        offer("giftVideoForGoldButton", "ui/coin", "+200", [gc] { gc->ShowRewardedAdForExtraGold(); });
-    ui->giftVideoFor2xGoldButton =
-        offer("giftVideoFor2xGoldButton", "ui/coin", "x2", [gc] { gc->ShowRewardedAdFor2x(); });
-    ui->giftVideoForExtraTubeNextGame = offer("giftVideoForExtraTubeNextGame", "icon/extra_tube", "+1", [gc] {
-                                            gc->ShowRewardedAdForExtraTubeNextGame();
-                                        })->gameObject();
-    ui->giftVideoForExtraTimeNextGame =
-        offer("giftVideoForExtraTimeNextGame", "icon/extra_time", "+60", [gc] {
-            gc->ShowRewardedAdForExtraTimeNextGame();
-        })->gameObject();
-    ui->giftVideoForGiftButton =
-        offer("giftVideoForGiftButton", "ui/chest_closed", "", [gc] { gc->ShowRewardedAdForChest(); });
-    ui->giftVideoForGiftButton->gameObject()->AddComponent<TakeGiftButtonScript>();
+    for (const BoosterRow* row : BoostersOffered(Offer::LevelBonus)) {
+        const BoosterId id = row->id;
+        Button* b = offer(row->control, row->glyph, row->amount ? row->amount : "",
+                          [gc, id] { RequestBooster(*gc, id); });
+        if (row->whenGiftBarFull) b->gameObject()->AddComponent<TakeGiftButtonScript>();
+        gc->boosterControls[static_cast<std::size_t>(id)] = b;
+    }
 
-    Button* next = WideButton(card, "nextGameButton", "green", 28, kBottom, {0, 150}, {560, 160},
+    Button* next = WideButton(card, "nextGameButton", "green", Word::Continue, kBottom, {0, 150}, {560, 160},
                               [ui] { ui->NextLevel(); });
     next->gameObject()->SetActive(false);
     ui->nextGameButton = next;
@@ -428,7 +444,7 @@ void BuildStageCompletedPanel(SceneContext& ctx) {
     Button* noThanks =
         PaddedButton(&noThanksHolder->transform(), "noThanksButton", ButtonKey("glass", {480, 110}), kBottom,
                      {0, 150}, {480, 110}, {480, 144}, [ui] { ui->NextLevel(); });
-    MakeWord(&noThanks->transform(), "noThanksText", 9, kCentre, {0, 0}, {440, 90}, 44);
+    MakeWord(&noThanks->transform(), "noThanksText", Word::NoThanks, kCentre, {0, 0}, {440, 90}, 44);
     ui->noThanksButton = noThanks->gameObject();
     panel->SetActive(false);
     ui->stageCompletePanel = panel;

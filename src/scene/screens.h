@@ -17,6 +17,7 @@ struct SceneContext {
     Transform* canvas = nullptr;
     Transform* templates = nullptr; // hidden root of every template
     GameController* game = nullptr;
+    RocketBoard* board = nullptr;
     UIManager* ui = nullptr;
     AnimationController* animations = nullptr;
     SettingsController* settings = nullptr;

@@ -7,7 +7,6 @@ namespace vx::scene {
 namespace {
 
 constexpr Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kTopRight{1, 1};
-constexpr int kBallWord = 26, kBackgroundWord = 27, kThemesWord = 29;
 // The whole skin in its tile: the fourteen kinds in rows of four, five and five, the top row short on the
 // right where the lock or the tick sits.
 constexpr int kSkinRows[3] = {4, 5, 5};
@@ -62,7 +61,7 @@ void BuildShopPanel(SceneContext& ctx) {
         shop->_backgroundsTablet.push_back({"bg/" + std::to_string(i) + "/tablet", nullptr});
     }
 
-    MakeWord(card, "ShopTitle", kThemesWord, kTop, {0, -95}, {600, 100}, 76);
+    MakeWord(card, "ShopTitle", Word::Themes, kTop, {0, -95}, {600, 100}, 76);
     MakeButton(card, "CloseShopPanelButton", ButtonKey("circle_glass", {150, 150}), kTopRight, {-95, -95},
                {150, 150}, [ui] { ui->CloseShopPanel(); });
     MakeImage(card->Find("CloseShopPanelButton"), "CloseShopPanelButtonIcon", "icon/close", kCentre, {0, 0},
@@ -73,7 +72,7 @@ void BuildShopPanel(SceneContext& ctx) {
     MakeImage(&gold->transform(), "ShopGoldCoin", "ui/coin", {0, 0.5f}, {45, 0}, {60, 60});
     shop->_goldText = MakeText(&gold->transform(), "ShopGoldText", "0", kCentre, {30, 0}, {190, 64}, 46);
 
-    MakeWord(card, "ShopPlanetsLabel", kBallWord, kTop, {0, -300}, {700, 56}, 44, Palette::kAmber);
+    MakeWord(card, "ShopPlanetsLabel", Word::Ball, kTop, {0, -300}, {700, 56}, 44, Palette::kAmber);
     const Shelf planets(art::kPlanetSkinCount);
     const Vec2 kPlanetTile = Vec2{270, 230} * planets.scale;
     for (int i = 0; i < art::kPlanetSkinCount; ++i) {
@@ -102,7 +101,7 @@ void BuildShopPanel(SceneContext& ctx) {
         shop->planetItems.push_back(item);
     }
 
-    MakeWord(card, "ShopBackgroundsLabel", kBackgroundWord, kTop, {0, -850}, {700, 56}, 44, Palette::kAmber);
+    MakeWord(card, "ShopBackgroundsLabel", Word::Background, kTop, {0, -850}, {700, 56}, 44, Palette::kAmber);
     const Shelf backgrounds(art::kBackgroundCount);
     const Vec2 kBackgroundTile = Vec2{270, 300} * backgrounds.scale;
     for (int i = 0; i < art::kBackgroundCount; ++i) {

@@ -4,9 +4,9 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
-#include "game/ball_script.h"
 #include "game/board_effects.h"
-#include "game/tube_script.h"
+#include "game/planet.h"
+#include "game/rocket.h"
 #include "scene/game_scene.h"
 #include "scene/screens.h"
 
@@ -41,7 +41,7 @@ GameObject* BuildTube(SceneContext& ctx) {
     // A little wider than the body, and no wider than the closest rockets stand (0.79 at scale 0.8 is
     // 0.632, under the 13-tube board's 0.633), so that neighbours never share a point.
     collider->size = {Board::kTubeWidth + 0.07f, Board::kTubeHeight};
-    auto* script = tube->AddComponent<TubeScript>();
+    auto* script = tube->AddComponent<Rocket>();
     for (int i = 0; i < 4; ++i) {
         GameObject* slot = s.CreateObject("Slot" + std::to_string(i), &tube->transform());
         slot->transform().SetLocalPosition({0, Board::kSlotY[i], 0});
@@ -55,33 +55,32 @@ GameObject* BuildTube(SceneContext& ctx) {
     AddSprite(flame, "rocket/flame/0", {0.5f, 0.9f}, -1);
     flame->AddComponent<FlameFlicker>();
     flame->SetActive(false);
-    script->fireLaunchEffect = flame;
-    script->rocketHead = head;
+    script->flame = flame;
+    script->head = head;
     return tube;
 }
 
-BallScript* BuildBall(SceneContext& ctx, int skin, int kind) {
+Planet* BuildBall(SceneContext& ctx, int skin, int kind) {
     GameObject* ball =
-        ctx.scene->CreateObject(std::string(BallTypeName(static_cast<BallType>(kind))), ctx.templates);
+        ctx.scene->CreateObject(std::string(PlanetKindName(static_cast<PlanetKind>(kind))), ctx.templates);
     AddSprite(ball, "planet/" + std::to_string(skin) + "/" + std::to_string(kind),
               {Board::kBallSize, Board::kBallSize}, 1);
-    auto* b = ball->AddComponent<BallScript>();
-    b->_myType = static_cast<BallType>(kind);
+    auto* b = ball->AddComponent<Planet>();
+    b->kind = static_cast<PlanetKind>(kind);
     return b;
 }
 
 } // namespace
 
 void BuildTemplates(SceneContext& ctx) {
-    GameController* gc = ctx.game;
-    gc->_tubeTemplate = BuildTube(ctx);
+    RocketBoard* board = ctx.board;
+    board->rocketTemplate = BuildTube(ctx);
     for (int skin = 0; skin < art::kPlanetSkinCount; ++skin) {
-        BallTypes set;
-        for (int kind = 0; kind < kBallTypeCount; ++kind)
-            set._ballTemplates.push_back(BuildBall(ctx, skin, kind));
-        gc->_ballTemplatesNew.push_back(std::move(set));
+        PlanetSet set;
+        for (int kind = 0; kind < kPlanetKinds; ++kind)
+            set.templates.push_back(BuildBall(ctx, skin, kind));
+        board->planetSets.push_back(std::move(set));
     }
-    gc->_ballTemplates = gc->_ballTemplatesNew[0]._ballTemplates;
 
     // The coin that flies to the gold counter.
     GameObject* coin = MakeNode(ctx.canvas, "GoldCoin", {0.5f, 0.5f}, {0, 0}, {72, 72});

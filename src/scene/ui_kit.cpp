@@ -1,7 +1,7 @@
 #include "scene/ui_kit.h"
 
 #include "game/hud.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 
 namespace vx::scene {
 
@@ -37,11 +37,11 @@ Text* MakeText(Transform* parent, const std::string& name, const std::string& te
     return t;
 }
 
-Text* MakeWord(Transform* parent, const std::string& name, int wordNumber, Vec2 anchor, Vec2 pos, Vec2 size,
+Text* MakeWord(Transform* parent, const std::string& name, Word word, Vec2 anchor, Vec2 pos, Vec2 size,
                float fontSize, Color color) {
     Text* t = MakeText(parent, name, "", anchor, pos, size, fontSize, color);
     auto* localizer = t->gameObject()->AddComponent<TextLocalizer>();
-    localizer->wordNumber = wordNumber;
+    localizer->word = word;
     localizer->upperCase = true; // every menu in one style: capitals
 
     return t;

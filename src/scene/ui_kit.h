@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ui.h"
+#include "languages/words.h"
 
 namespace vx::scene {
 
@@ -29,8 +30,8 @@ Image* MakeImage(Transform* parent, const std::string& name, const std::string& 
                  Vec2 pos, Vec2 size, Color color = Color::White());
 Text* MakeText(Transform* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos,
                Vec2 size, float fontSize, Color color = Palette::kText);
-// A localized label: shows word `wordNumber` of the current language, in capitals.
-Text* MakeWord(Transform* parent, const std::string& name, int wordNumber, Vec2 anchor, Vec2 pos, Vec2 size,
+// A localized label: shows a word in the current language, in capitals.
+Text* MakeWord(Transform* parent, const std::string& name, Word word, Vec2 anchor, Vec2 pos, Vec2 size,
                float fontSize, Color color = Palette::kText);
 Button* MakeButton(Transform* parent, const std::string& name, const std::string& spriteKey, Vec2 anchor,
                    Vec2 pos, Vec2 size, std::function<void()> onClick);

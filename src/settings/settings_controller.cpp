@@ -7,8 +7,8 @@
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
+#include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
 
 namespace vx {
 
@@ -47,17 +47,15 @@ Ref<SettingsController> SettingsController::_instance;
 
 void SettingsController::Awake() {
     if (!_instance) _instance = this;
-    // The switches (and the haptics' countdown) start over from the store, as in a fresh process.
-    VibratorManager::Timer::_oldTimer = 0;
-    CheckSettings();
+    // The switches start over from the store, as in a fresh process.
+    LoadSwitches();
 }
 
 void SettingsController::Start() {
-    if (LanguageScript* ls = LanguageScript::GetInstance())
-        _selectedLanguageIndex = ls->_currentLanguageNumber;
+    if (Localizer* ls = Localizer::GetInstance()) _selectedLanguageIndex = ls->_currentLanguageNumber;
 }
 
-void SettingsController::CheckSettings() {
+void SettingsController::LoadSwitches() {
     platform::KeyValueStore& store = GameManager::Store();
     // A switch not in the store takes its default, on: a first start, or one stopped between these writes,
     // which would otherwise leave the switches after the stop off.
@@ -68,10 +66,10 @@ void SettingsController::CheckSettings() {
     canSounds = store.GetInt("Sounds") != 1;
     canMusic = store.GetInt("Music") != 1;
     for (const char* key : {"Notification", "Vibration", "Sounds", "Music"})
-        ChangeSettingByValue(key);
+        ToggleSetting(key);
 }
 
-void SettingsController::ChangeSettingByValue(const std::string& buttonName) {
+void SettingsController::ToggleSetting(const std::string& buttonName) {
     bool* flag = nullptr;
     Ref<GameObject>* knob = nullptr;
     if (buttonName == "Notification")
@@ -92,22 +90,22 @@ void SettingsController::ChangeSettingByValue(const std::string& buttonName) {
                     img->sprite = on ? _openImage : _closeImage;
         }
         GameManager::Store().SetInt(buttonName, on ? 1 : 2);
-        if (buttonName == "Vibration") VibratorManager::_canVibrate = canVibration;
+        if (buttonName == "Vibration") HapticFeedback::_canVibrate = canVibration;
         if (buttonName == "Music") {
             GameObject* first = firstScreen.get();
             SoundType music = first && first->activeInHierarchy() ? SoundType::FirstScreenMusic
                                                                   : SoundType::BackgroundMusic;
             SoundManager* sm = SoundManager::GetInstance();
             if (!on) {
-                if (_firstLogin && sm) sm->StopSound(music);
+                if (_musicApplied && sm) sm->StopSound(music);
             } else if (sm) {
                 sm->PlaySound(music, true);
             }
-            _firstLogin = true;
+            _musicApplied = true;
         }
     }
-    if (LanguageScript* ls = LanguageScript::GetInstance()) {
-        if (Text* t = _currentLanguageText.get()) t->text = ls->GetWord(ls->_currentLanguageNumber, 0);
+    if (Localizer* ls = Localizer::GetInstance()) {
+        if (Text* t = _currentLanguageText.get()) t->text = std::string(ls->Text(Word::LanguageName));
         _selectedLanguageIndex = ls->_currentLanguageNumber;
     }
 }
@@ -118,9 +116,9 @@ void SettingsController::ChangeLanguageBy(int step) {
     int index = ((_selectedLanguageIndex + step) % n + n) % n;
     _selectedLanguageIndex = index;
     Languages chosen = _languages[static_cast<std::size_t>(index)];
-    if (LanguageScript* ls = LanguageScript::GetInstance()) ls->ChangeLanguage(chosen);
+    if (Localizer* ls = Localizer::GetInstance()) ls->ChangeLanguage(chosen);
     if (Text* t = _currentLanguageText.get()) t->text = std::string(LanguagesName(chosen));
-    if (canNotification) SendNotificationAndroid();
+    if (canNotification) ScheduleReminders();
 }
 
 void SettingsController::ChangeLanguageRightSide() {
@@ -145,21 +143,21 @@ void SettingsController::CreateNotification() {
     }
     // One loop is enough: a second start would only reschedule the same reminders twice.
     if (!scene().routines().IsRunning(_notificationControl))
-        _notificationControl = StartRoutine(NotificationControl());
-    SendNotificationAndroid();
+        _notificationControl = StartRoutine(KeepRemindersScheduled());
+    ScheduleReminders();
 }
 
-Routine SettingsController::NotificationControl() {
+Routine SettingsController::KeepRemindersScheduled() {
     for (;;) {
         co_await Wait(kReschedulePeriod);
-        SendNotificationAndroid();
+        ScheduleReminders();
     }
 }
 
-void SettingsController::SendNotificationAndroid() {
-    LanguageScript* ls = LanguageScript::GetInstance();
-    std::string first = ls ? ls->GetWord(ls->_currentLanguageNumber, 23) : std::string();
-    std::string second = ls ? ls->GetWord(ls->_currentLanguageNumber, 24) : std::string();
+void SettingsController::ScheduleReminders() {
+    Localizer* ls = Localizer::GetInstance();
+    std::string first = ls ? std::string(ls->Text(Word::FirstReminder)) : std::string();
+    std::string second = ls ? std::string(ls->Text(Word::SecondReminder)) : std::string();
     ServiceLog::Record("notifications", "Reschedule", {first, second});
     platform::Notifications* n = GameManager::Platform().notifications;
     if (!n) {
@@ -190,7 +188,7 @@ void SettingsController::SendNotificationAndroid() {
     }
 }
 
-std::string SettingsController::MyEscapeURL(const std::string& url) {
+std::string SettingsController::EscapeForMail(const std::string& url) {
     std::string out;
     for (unsigned char c : url) {
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -207,7 +205,7 @@ std::string SettingsController::MyEscapeURL(const std::string& url) {
     return out;
 }
 
-void SettingsController::onFeedbackClick() {
+void SettingsController::OpenFeedbackMail() {
     platform::Device* d = GameManager::Platform().device;
     std::string platformName = d ? d->PlatformName() : std::string();
     std::string id = d ? d->ApplicationId() + " = " + d->ApplicationVersion() : std::string();
@@ -222,7 +220,7 @@ void SettingsController::onFeedbackClick() {
     for (std::size_t plus = address.find('+'); plus != std::string::npos; plus = address.find('+', plus))
         address.replace(plus, 1, "%2B");
     std::string url =
-        "mailto:" + address + "?subject=" + MyEscapeURL("User Feedback") + "&body=" + MyEscapeURL(body);
+        "mailto:" + address + "?subject=" + EscapeForMail("User Feedback") + "&body=" + EscapeForMail(body);
     if (!d || !d->OpenUrl(url)) Log::Warning("settings: could not open the mail link");
 }
 

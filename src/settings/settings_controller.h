@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/ui.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "platform/build_settings.h"
 #include "sound/setting_switches.h"
 
@@ -21,7 +21,7 @@ public:
     Sprite _closeImage, _openImage;
     // The first screen: while it shows, the music switch concerns the first screen's music.
     Ref<GameObject> firstScreen;
-    bool _firstLogin = false;
+    bool _musicApplied = false;
 
     // The feedback address: a setting of the build.
     std::string feedbackAddress = platform::BuildSettings::Current().feedbackAddress;
@@ -30,17 +30,17 @@ public:
 
     void Awake() override;
     void Start() override;
-    void ChangeSettingByValue(const std::string& buttonName);
+    void ToggleSetting(const std::string& buttonName);
     void ChangeLanguageRightSide();
     void ChangeLanguageLeftSide();
     void CreateNotification();
-    void SendNotificationAndroid();
-    Routine NotificationControl();
-    void onFeedbackClick();
-    static std::string MyEscapeURL(const std::string& url);
+    void ScheduleReminders();
+    Routine KeepRemindersScheduled();
+    void OpenFeedbackMail();
+    static std::string EscapeForMail(const std::string& url);
 
 private:
-    void CheckSettings();
+    void LoadSwitches();
     void ChangeLanguageBy(int step);
     static Ref<SettingsController> _instance;
     RoutineHandle _notificationControl;

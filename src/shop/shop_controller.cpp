@@ -148,7 +148,7 @@ void ShopController::SelectPlanet(int planetID) {
         return;
     }
     if (planetID != _selectedPlanetID)
-        if (GameController* gc = GameManager::Controller()) gc->ChangeBallSprites(planetID);
+        if (GameController* gc = GameManager::Controller(); gc && gc->board) gc->board->Reskin(planetID);
     if (ShopPlanetItem* old = Planet(_selectedPlanetID)) Show(old->planetTick, false);
     _selectedPlanetID = planetID;
     PlayerData::SetSelectedPlanetID(planetID);
@@ -181,7 +181,8 @@ void ShopController::BuyIt() {
             const int32_t price = SanePrice(item->price, item->name);
             if (gold >= price) {
                 if (_buyID != _selectedPlanetID)
-                    if (GameController* gc = GameManager::Controller()) gc->ChangeBallSprites(_buyID);
+                    if (GameController* gc = GameManager::Controller(); gc && gc->board)
+                        gc->board->Reskin(_buyID);
                 AnalyticsManager::PurchasedBallType(PlanetBuyName(_buyID));
                 PlayerData::SetGoldValue(ClampToInt32(gold - price));
                 PlayerData::SetPurchasedPlanetID(_buyID);
@@ -214,11 +215,6 @@ void ShopController::BuyIt() {
     }
     ShowBackground();
     ShowGold();
-    Show(_areYouSurePanel, false);
-}
-
-void ShopController::CancelPurchase() {
-    Show(_areYouSurePanel, false);
 }
 
 void ShopController::RefuseAt(GameObject* item) {

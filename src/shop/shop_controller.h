@@ -46,7 +46,6 @@ public:
     std::vector<Ref<ShopBackgroundItem>> backgroundItems;
     int32_t _selectedBackgroundID = 0;
     int32_t _selectedPlanetID = 0;
-    Ref<GameObject> _areYouSurePanel;
     int32_t _buyID = 0;
     std::string _buyItemName;
     Ref<Text> _goldText;
@@ -61,7 +60,6 @@ public:
     void SelectPlanet(int planetID);
     void SelectBackground(int backgroundID);
     void BuyIt();
-    void CancelPurchase();
     // The screen's diagonal in inches, from its pixels and density.
     static float DeviceDiagonalSizeInInches(const ScreenInfo& screen);
 

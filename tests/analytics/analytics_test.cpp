@@ -205,7 +205,7 @@ class AnalyticsInGame : public testing::GameFixture {};
 TEST_F(AnalyticsInGame, TheDoubledGoldRequestAndItsGrantSendTwoCoinBonusEvents) {
     PlayLevel(4);
     ServiceLog::Clear();
-    game()->ShowRewardedAdFor2x();
+    RequestBooster(*game(), BoosterId::DoubleGold);
     ASSERT_TRUE(WatchAd());
     std::size_t taken = 0;
     for (const ServiceCall& c : ServiceLog::Calls())

@@ -21,8 +21,9 @@ class Monkey : public testing::TestWithParam<int> {};
 TEST_P(Monkey, HalfAnHourOfRandomPlayBreaksNoInvariant) {
     const int seed = GetParam();
     const std::filesystem::path game = std::filesystem::path(VX_BINARY_DIR) / "app" / "vexilor";
+    // In the build tree, so that two builds testing at once never share a trace.
     const std::filesystem::path base =
-        std::filesystem::temp_directory_path() / ("vexilor-monkey-" + std::to_string(seed));
+        std::filesystem::path(VX_BINARY_DIR) / "tests" / ("monkey-" + std::to_string(seed));
     const std::filesystem::path script = base.string() + ".vxs", out = base.string() + ".out";
     std::filesystem::remove(script);
     const std::string cmd = "'" + game.string() + "' --headless --monkey --seconds 1800 --seed " +

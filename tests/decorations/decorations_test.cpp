@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "decorations/main_menu_fallen_start_animation.h"
+#include "decorations/main_menu_falling_star_animation.h"
 #include "decorations/main_menu_light_animation.h"
 #include "decorations/main_menu_planet_animation_controller.h"
 #include "decorations/swing_bone.h"
@@ -42,7 +42,7 @@ TEST(FallenStar, SweepsFromTheStartEveryDelayAndStartsOverWhenShownAgain) {
     GameObject* star = scene.CreateObject("FallenStar", &sky->transform());
     star->transform().SetLocalPosition({7, 7, 0});
     star->SetActive(false);
-    auto* a = star->AddComponent<MainMenuFallenStartAnimation>();
+    auto* a = star->AddComponent<MainMenuFallingStarAnimation>();
     a->startPos = {-300, 400, 0};
     a->targetPos = {300, -200, 0};
     a->animationSpeed = 1;

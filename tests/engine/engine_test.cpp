@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,52 @@ TEST(Routines, HidingOrDestroyingTheOwnerEndsThemAndHiddenOwnersCannotStartOne) 
     EXPECT_EQ(scene.routines().count(), 0u);
 }
 
+TEST(Lifecycle, AComponentDestroyedAloneLeavesAtTheFrameEndAndItsObjectStays) {
+    std::vector<std::string> journal;
+    struct Counter : ComponentOf<Counter> {
+        int* steps = nullptr;
+        void Update() override { ++*steps; }
+    };
+    Scene scene;
+    GameObject* o = scene.CreateObject("O");
+    int doomedSteps = 0, keptSteps = 0;
+    Probe* probe = o->AddComponent<Probe>(&journal);
+    Counter* doomed = o->AddComponent<Counter>();
+    doomed->steps = &doomedSteps;
+    GameObject* child = scene.CreateObject("Child", &o->transform());
+    child->AddComponent<Counter>()->steps = &keptSteps;
+    Ref<Counter> doomedRef(doomed);
+    Ref<Probe> probeRef(probe);
+    StepFrames(scene, 1);
+    ASSERT_EQ(doomedSteps, 1);
+    // Its routines end with it; the object's other routines go on.
+    auto* stepper = o->AddComponent<Stepper>();
+    stepper->StartRoutine(stepper->Forever());
+    doomed->StartRoutine(stepper->Forever());
+    ASSERT_EQ(scene.routines().count(), 2u);
+
+    scene.Destroy(doomed);
+    EXPECT_TRUE(doomedRef) << "until the frame ends";
+    StepFrames(scene, 2);
+    EXPECT_EQ(doomedSteps, 1) << "no step after it was destroyed";
+    EXPECT_FALSE(doomedRef);
+    EXPECT_EQ(o->GetComponent<Counter>(), nullptr);
+    EXPECT_EQ(scene.routines().count(), 1u);
+    // The object, its other components and its children go on.
+    EXPECT_TRUE(Ref<GameObject>(o));
+    EXPECT_EQ(probeRef.get(), probe);
+    EXPECT_EQ(probe->updates, 3);
+    EXPECT_EQ(keptSteps, 3);
+    EXPECT_EQ(journal.back(), "O.Start");
+    // A copy of the object has no trace of it; destroying the object later destroys the rest once.
+    GameObject* copy = scene.Instantiate(o, Vec3{0, 0, 0});
+    EXPECT_EQ(copy->GetComponent<Counter>(), nullptr);
+    EXPECT_NE(copy->GetComponent<Probe>(), nullptr);
+    scene.Destroy(o);
+    scene.FlushDestroyed();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "O.OnDestroy"), 1);
+}
+
 TEST(Routines, AwaitingAnAsynchronousRequestResumesWithItsValue) {
     struct Waiter : ComponentOf<Waiter> {
         Async<int> request;
@@ -310,6 +357,40 @@ TEST(Ui, AnchorsFollowTheScreenShape) {
     EXPECT_NEAR(canvas->size().x, 1536 / (2048.0f / 1920), 1e-2);
     EXPECT_NEAR(r->worldRect().Center().x, canvas->size().x / 2 - 100, 1e-3);
     EXPECT_NEAR(r->worldRect().Center().y, 860, 1e-3);
+}
+
+TEST(Ui, TheHorizontalLayoutControlsWidthAndHeightOnlyWhereAsked) {
+    struct Case {
+        bool controlWidth, controlHeight;
+        Vec2 child;   // each child's size afterwards
+        float firstX; // the first child's centre
+    } cases[] = {
+        {false, false, {100, 50}, -55},
+        {true, false, {295, 50}, -152.5f},
+        {false, true, {100, 200}, -55},
+        {true, true, {295, 200}, -152.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.controlWidth) + std::to_string(c.controlHeight));
+        Scene scene;
+        GameObject* row = scene.CreateObject("Row");
+        row->AddComponent<RectTransform>()->sizeDelta = {600, 200};
+        auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+        layout->spacing = 10;
+        layout->childControlWidth = layout->childForceExpandWidth = c.controlWidth;
+        layout->childControlHeight = c.controlHeight;
+        std::vector<RectTransform*> kids;
+        for (const char* name : {"A", "B"}) {
+            kids.push_back(scene.CreateObject(name, &row->transform())->AddComponent<RectTransform>());
+            kids.back()->sizeDelta = {100, 50};
+        }
+        layout->Rebuild();
+        for (RectTransform* k : kids) {
+            EXPECT_EQ(k->size(), c.child) << k->gameObject()->name();
+            EXPECT_NEAR(k->transform().localPosition().y, 0, 1e-4);
+        }
+        EXPECT_NEAR(kids[0]->transform().localPosition().x, c.firstX, 1e-4);
+    }
 }
 
 TEST(Camera, ScreenAndWorldConvertBothWays) {

@@ -26,18 +26,18 @@ TEST_F(Board, LevelTableSetsTubesKindsAndSeconds) {
     for (const Row& r : rows) {
         SCOPED_TRACE("level " + std::to_string(r.level));
         game()->_currentLevel = r.level;
-        game()->CreateTubeCountControl();
-        EXPECT_EQ(game()->createTubeCount, r.tubes);
-        EXPECT_EQ(game()->emptyTubeCount, r.empty);
-        EXPECT_EQ(game()->_maxTime, r.seconds);
-        EXPECT_EQ(game()->_timeSecond, r.seconds);
+        game()->ReadLevelRow();
+        EXPECT_EQ(game()->rocketsDealt, r.tubes);
+        EXPECT_EQ(game()->emptyRockets, r.empty);
+        EXPECT_EQ(game()->_levelSeconds, r.seconds);
+        EXPECT_EQ(game()->_secondsLeft, r.seconds);
     }
     // Pending extra time adds 60 once, however many are pending, and is used up.
     game()->_currentLevel = 2;
-    game()->extraTimeCount = 2;
-    game()->CreateTubeCountControl();
-    EXPECT_EQ(game()->_maxTime, 100);
-    EXPECT_EQ(game()->extraTimeCount, 0);
+    game()->extraTimeNext = 2;
+    game()->ReadLevelRow();
+    EXPECT_EQ(game()->_levelSeconds, 100);
+    EXPECT_EQ(game()->extraTimeNext, 0);
     EXPECT_EQ(ui()->timeText->text, "01:40");
 }
 
@@ -66,10 +66,10 @@ TEST_F(Board, LayoutsPlaceRowsAndScales) {
         float y = l.level == 1 ? 0.3f : 1.3f;
         for (const auto& row : l.rows) {
             for (float x : row) {
-                TubeScript* t = game()->_currentTubes[i].get();
+                Rocket* t = rockets().inPlay()[i].get();
                 ASSERT_NE(t, nullptr);
                 EXPECT_EQ(t->gameObject()->name(), "Tube" + std::to_string(i));
-                EXPECT_EQ(t->myIndex, static_cast<int>(i));
+                EXPECT_EQ(t->place, static_cast<int>(i));
                 Vec3 p = t->transform().position();
                 EXPECT_NEAR(p.x, x, 1e-4) << "tube " << i;
                 EXPECT_NEAR(p.y, y, 1e-4) << "tube " << i;
@@ -79,11 +79,11 @@ TEST_F(Board, LayoutsPlaceRowsAndScales) {
             }
             y -= 3.3f;
         }
-        EXPECT_EQ(i, game()->_currentTubes.size());
+        EXPECT_EQ(i, rockets().inPlay().size());
         // The tubes that stay empty are the last ones made.
-        int k = game()->createTubeCount - game()->emptyTubeCount;
-        for (std::size_t j = 0; j < game()->_currentTubes.size(); ++j)
-            EXPECT_EQ(game()->_currentTubes[j]->_balls.size(), static_cast<int>(j) < k ? 4u : 0u);
+        int k = game()->rocketsDealt - game()->emptyRockets;
+        for (std::size_t j = 0; j < rockets().inPlay().size(); ++j)
+            EXPECT_EQ(rockets().inPlay()[j]->planets.size(), static_cast<int>(j) < k ? 4u : 0u);
     }
 }
 
@@ -111,27 +111,64 @@ TEST_F(Board, DealsHoldFourBallsPerTubeNoneCompleteAndAreSolvable) {
             gc->GameStart();
             Frames(1);
             std::map<int, int> perKind;
-            int k = gc->createTubeCount - gc->emptyTubeCount;
+            int k = gc->rocketsDealt - gc->emptyRockets;
             for (int i = 0; i < k; ++i) {
-                TubeScript* t = gc->_currentTubes[static_cast<std::size_t>(i)].get();
-                ASSERT_EQ(t->_balls.size(), 4u) << "level " << level << " seed " << seed;
-                EXPECT_FALSE(t->IsAllSameBall()) << "level " << level << " seed " << seed << " tube " << i;
-                for (const auto& b : t->_balls) {
-                    ++perKind[static_cast<int>(b->_myType)];
+                Rocket* t = rockets().inPlay()[static_cast<std::size_t>(i)].get();
+                ASSERT_EQ(t->planets.size(), 4u) << "level " << level << " seed " << seed;
+                EXPECT_FALSE(rockets().board().launched(i))
+                    << "level " << level << " seed " << seed << " tube " << i;
+                EXPECT_EQ(Kinds(t->gameObject()->name()), rockets().board().planets(i))
+                    << "the scene shows the deal";
+                for (const auto& b : t->planets) {
+                    ++perKind[static_cast<int>(b->kind)];
                     // Each ball is a child of the slot it rests in.
                     EXPECT_EQ(b->transform().parent()->gameObject(),
-                              t->ballPoints[static_cast<std::size_t>(&b - &t->_balls[0])].get());
+                              t->slots[static_cast<std::size_t>(&b - &t->planets[0])].get());
                 }
             }
             EXPECT_EQ(static_cast<int>(perKind.size()), k);
             for (auto [kind, n] : perKind)
                 EXPECT_EQ(n, 4);
-            EXPECT_TRUE(core::IsSolvable(gc->BoardKinds())) << "level " << level << " seed " << seed;
-            EXPECT_EQ(gc->_currentBalls.size(), static_cast<std::size_t>(4 * k));
+            EXPECT_TRUE(puzzle::IsSolvable(rockets().board())) << "level " << level << " seed " << seed;
+            EXPECT_EQ(rockets().planets().size(), static_cast<std::size_t>(4 * k));
         }
     }
     // The old boards are gone: one board's worth of tubes remains.
     EXPECT_EQ(scene().CountNamed("Tube0"), 1u);
+}
+
+TEST_F(Board, ADealTheCheckRefusesIsDealtAgainAndTheAcceptedOneIsPlayed) {
+    Launch();
+    GameController* gc = game();
+    std::vector<std::vector<std::vector<int>>> checked;
+    rockets().solvable = [&](const puzzle::Board& board) {
+        checked.push_back(board.rockets());
+        return checked.size() == 3;
+    };
+    gc->_currentLevel = 30;
+    gc->GameStart();
+    Frames(1);
+    ASSERT_EQ(checked.size(), 3u);
+    EXPECT_EQ(rockets().lastDealAttempts(), 3);
+    EXPECT_NE(checked[0], checked[2]) << "dealt again, not the refused board once more";
+    EXPECT_EQ(rockets().board().rockets(), checked[2]);
+
+    // A check that refuses every deal: the generator stops after its last try and still deals a board to
+    // play, every filled tube full and none complete.
+    checked.clear();
+    rockets().solvable = [&](const puzzle::Board& board) {
+        checked.push_back(board.rockets());
+        return false;
+    };
+    gc->GameStart();
+    Frames(1);
+    EXPECT_EQ(checked.size(), static_cast<std::size_t>(RocketBoard::kMaxDeals));
+    EXPECT_EQ(rockets().board().rockets(), checked.back());
+    for (int i = 0; i < gc->rocketsDealt - gc->emptyRockets; ++i) {
+        Rocket* t = rockets().inPlay()[static_cast<std::size_t>(i)].get();
+        ASSERT_EQ(t->planets.size(), 4u) << "tube " << i;
+        EXPECT_FALSE(rockets().board().launched(i)) << "tube " << i;
+    }
 }
 
 TEST_F(Board, TheLastTubeDealtCompleteStartsTheDealOver) {
@@ -144,23 +181,22 @@ TEST_F(Board, TheLastTubeDealtCompleteStartsTheDealOver) {
         Random::Seed(seed);
         gc->GameStart();
         for (int i = 0; i < 3; ++i)
-            ASSERT_FALSE(gc->_currentTubes[static_cast<std::size_t>(i)]->IsAllSameBall());
+            ASSERT_FALSE(rockets().board().launched(i));
         if (seed % 100 == 0) Frames(1); // let destroyed boards go
     }
 }
 
 TEST_F(Board, ReskinningGivesEachRemainingKindOneLookFromTheNewSet) {
     PlayLevel(15);
-    GameController* gc = game();
-    gc->ChangeBallSprites(3);
-    for (std::size_t g = 0; g < gc->_currentBalls.size() / 4; ++g)
+    rockets().Reskin(3);
+    for (std::size_t g = 0; g < rockets().planets().size() / 4; ++g)
         for (std::size_t i = 4 * g; i < 4 * g + 4; ++i)
-            EXPECT_EQ(gc->_currentBalls[i]->GetSprite().key, "planet/3/" + std::to_string(g));
+            EXPECT_EQ(rockets().planets()[i]->GetSprite().key, "planet/3/" + std::to_string(g));
     // A skin id outside the list falls back to skin 0 with a log line, never reading past the list.
     Log::Clear();
-    gc->ChangeBallSprites(42);
+    rockets().Reskin(42);
     EXPECT_TRUE(Log::Contains("planet skin 42"));
-    EXPECT_EQ(gc->_currentBalls[0]->GetSprite().key, "planet/0/0");
+    EXPECT_EQ(rockets().planets()[0]->GetSprite().key, "planet/0/0");
 }
 
 TEST_F(Board, SameSeedSameBoard) {
@@ -168,7 +204,7 @@ TEST_F(Board, SameSeedSameBoard) {
         Launch(seed);
         game()->_currentLevel = 30;
         game()->GameStart();
-        return game()->BoardKinds();
+        return rockets().board().rockets();
     };
     auto first = boardOf(99);
     EXPECT_EQ(boardOf(99), first);

@@ -41,10 +41,10 @@ bool Hits(Vec3 centre, float radius, const Rect& r) {
 
 TEST_F(Motion, ADropGoesOverTheRocketBetweenAndFallsInFromAboveInTheRulesTime) {
     Lift("Tube0");
-    BallScript* ball = game()->SelectedBall();
+    Planet* ball = game()->board->Lifted();
     ASSERT_NE(ball, nullptr);
     const Rect between = Body("Tube1"), target = Body("Tube2");
-    const Vec3 slot = Tube("Tube2")->ballPoints[0]->transform().position();
+    const Vec3 slot = Tube("Tube2")->slots[0]->transform().position();
     const float radius = 0.28f * ball->transform().lossyScale().x;
     ASSERT_TRUE(Tap("Tube2"));
     std::vector<Vec3> seen{ball->transform().position()};
@@ -169,14 +169,14 @@ TEST_F(Motion, TheClockTurnsRedAndBeatsInTheLastFiveSeconds) {
     auto* alarm = clock->GetComponent<ClockAlarm>();
     ASSERT_NE(alarm, nullptr);
     const Color calm = ui()->timeText->color;
-    game()->_timeSecond = 7;
-    game()->_secondControl = 0;
+    game()->_secondsLeft = 7;
+    game()->_secondFraction = 0;
     Seconds(1.05);
-    EXPECT_EQ(game()->_timeSecond, 6);
+    EXPECT_EQ(game()->_secondsLeft, 6);
     EXPECT_EQ(ui()->timeText->color, calm);
     EXPECT_EQ(clock->transform().localScale().x, 1.0f);
     Seconds(1.0); // 5: the last-seconds tick sounds
-    ASSERT_EQ(game()->_timeSecond, 5);
+    ASSERT_EQ(game()->_secondsLeft, 5);
     EXPECT_EQ(Sounds("LastSecondsSound"), 1u);
     EXPECT_EQ(ui()->timeText->color, alarm->alarm);
     // A beat with each tick: big as the second begins, back to size within it.
@@ -191,7 +191,7 @@ TEST_F(Motion, TheClockTurnsRedAndBeatsInTheLastFiveSeconds) {
     EXPECT_EQ(last, 1.0f);
     // Out of time: the alarm stops with the clock.
     Seconds(5);
-    EXPECT_EQ(game()->_timeSecond, 0);
+    EXPECT_EQ(game()->_secondsLeft, 0);
     EXPECT_EQ(ui()->timeText->color, calm);
     EXPECT_EQ(clock->transform().localScale().x, 1.0f);
 }

@@ -26,8 +26,8 @@ protected:
     }
     // Steps until the clock ticks once.
     void Tick() {
-        int before = game()->_timeSecond;
-        for (int i = 0; i < 70 && game()->_timeSecond == before; ++i)
+        int before = game()->_secondsLeft;
+        for (int i = 0; i < 70 && game()->_secondsLeft == before; ++i)
             Frames(1);
     }
     int a_ = 0, b_ = 0;
@@ -37,43 +37,43 @@ TEST_F(Play, TapsLiftDropAndReturnBalls) {
     // A first tap on an empty tube lifts nothing; the next tap is a first tap again.
     ASSERT_TRUE(Tap("Tube2"));
     EXPECT_EQ(Sounds("TubeClick"), 1u);
-    EXPECT_EQ(game()->SelectedBall(), nullptr);
+    EXPECT_EQ(rockets().Lifted(), nullptr);
 
     // Lift: the top ball hangs 0.7 above the top slot.
     ASSERT_TRUE(Tap("Tube0"));
-    BallScript* lifted = game()->SelectedBall();
+    Planet* lifted = rockets().Lifted();
     ASSERT_NE(lifted, nullptr);
     Frames(10);
-    TubeScript* t0 = Tube("Tube0");
-    EXPECT_NEAR(lifted->transform().position().y, t0->ballPoints[3]->transform().position().y + 0.7f, 1e-4);
+    Rocket* t0 = Tube("Tube0");
+    EXPECT_NEAR(lifted->transform().position().y, t0->slots[3]->transform().position().y + 0.7f, 1e-4);
 
     // A full tube sends it back, recording nothing.
     ASSERT_TRUE(Tap("Tube1"));
-    EXPECT_EQ(game()->SelectedBall(), nullptr);
+    EXPECT_EQ(rockets().Lifted(), nullptr);
     EXPECT_EQ(Sounds("TubeSecondClick"), 1u);
     Frames(15);
-    EXPECT_NEAR(lifted->transform().position().y, t0->ballPoints[3]->transform().position().y, 1e-4);
-    EXPECT_TRUE(game()->_lastMoves.empty());
+    EXPECT_NEAR(lifted->transform().position().y, t0->slots[3]->transform().position().y, 1e-4);
+    EXPECT_TRUE(history().empty());
 
     // Onto the empty tube: recorded (0 -> 2, not won).
     MoveBall("Tube0", "Tube2");
     EXPECT_EQ(Kinds("Tube2"), std::vector<int>{b_});
-    ASSERT_EQ(game()->_lastMoves.size(), 1u);
-    EXPECT_EQ(game()->_lastMoves[0].from, 0);
-    EXPECT_EQ(game()->_lastMoves[0].where, 2);
-    EXPECT_FALSE(game()->_lastMoves[0].isWonMove);
+    ASSERT_EQ(history().size(), 1u);
+    EXPECT_EQ(history()[0].move.from, 0);
+    EXPECT_EQ(history()[0].move.to, 2);
+    EXPECT_FALSE(history()[0].launched);
 
     // Onto another kind: back, nothing recorded. Its own tube: back as well.
     MoveBall("Tube0", "Tube2");
     EXPECT_EQ(Kinds("Tube0"), (std::vector<int>{a_, a_, a_}));
     MoveBall("Tube0", "Tube0");
     EXPECT_EQ(Kinds("Tube0"), (std::vector<int>{a_, a_, a_}));
-    EXPECT_EQ(game()->_lastMoves.size(), 1u);
+    EXPECT_EQ(history().size(), 1u);
     EXPECT_EQ(Sounds("TubeSecondClick"), 4u);
 }
 
 TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
-    game()->GetLastMove(); // empty history: nothing
+    game()->Undo(); // empty history: nothing
     MoveBall("Tube0", "Tube2");
     MoveBall("Tube1", "Tube2"); // B on B
     EXPECT_EQ(Kinds("Tube2"), (std::vector<int>{b_, b_}));
@@ -81,15 +81,15 @@ TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
     EXPECT_EQ(Kinds("Tube2"), std::vector<int>{b_});
     EXPECT_EQ(Kinds("Tube1"), (std::vector<int>{a_, b_, b_, b_}));
     // Placed at once in its slot, no tween.
-    TubeScript* t1 = Tube("Tube1");
-    EXPECT_NEAR(t1->_balls[3]->transform().position().y, t1->ballPoints[3]->transform().position().y, 1e-4);
-    EXPECT_EQ(t1->_balls[3]->transform().parent(), &t1->ballPoints[3]->transform());
+    Rocket* t1 = Tube("Tube1");
+    EXPECT_NEAR(t1->planets[3]->transform().position().y, t1->slots[3]->transform().position().y, 1e-4);
+    EXPECT_EQ(t1->planets[3]->transform().parent(), &t1->slots[3]->transform());
 
     // Undo while a ball is lifted: the lifted ball goes home first and is never in two tubes.
     ASSERT_TRUE(Tap("Tube1"));
-    ASSERT_NE(game()->SelectedBall(), nullptr);
+    ASSERT_NE(rockets().Lifted(), nullptr);
     ASSERT_TRUE(Tap("GetLastMoveButton"));
-    EXPECT_EQ(game()->SelectedBall(), nullptr);
+    EXPECT_EQ(rockets().Lifted(), nullptr);
     EXPECT_EQ(Kinds("Tube0"), (std::vector<int>{a_, a_, a_, b_}));
     EXPECT_TRUE(Kinds("Tube2").empty());
     EXPECT_EQ(Kinds("Tube1"), (std::vector<int>{a_, b_, b_, b_}));
@@ -100,23 +100,22 @@ TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
     ASSERT_TRUE(Tap("Tube2"));
     ASSERT_TRUE(Tap("GetLastMoveButton"));
     Frames(20);
-    TubeScript* t0 = Tube("Tube0");
-    EXPECT_NEAR(t0->_balls[3]->transform().position().y, t0->ballPoints[3]->transform().position().y, 1e-4);
+    Rocket* t0 = Tube("Tube0");
+    EXPECT_NEAR(t0->planets[3]->transform().position().y, t0->slots[3]->transform().position().y, 1e-4);
 
     // Complete Tube1 with B: B from Tube0 to Tube2, A from Tube1 to Tube0, ... then the won move stays.
     MoveBall("Tube0", "Tube2"); // Tube0 AAA, Tube2 B
     MoveBall("Tube2", "Tube1"); // no: Tube1 is full; goes back
     EXPECT_EQ(Kinds("Tube2"), std::vector<int>{b_});
-    game()->_lastMoves.clear();
     // Tube1 = A B B B: move its Bs onto Tube2, then A onto Tube0 (which completes Tube0: A A A A).
     MoveBall("Tube1", "Tube2");
     MoveBall("Tube1", "Tube2");
     MoveBall("Tube1", "Tube2"); // Tube2 = B B B B: complete, launches
-    ASSERT_FALSE(game()->_lastMoves.empty());
-    EXPECT_TRUE(game()->_lastMoves.back().isWonMove);
-    auto before = game()->_lastMoves.size();
-    game()->GetLastMove();
-    EXPECT_EQ(game()->_lastMoves.size(), before);
+    ASSERT_FALSE(history().empty());
+    EXPECT_TRUE(history().back().launched);
+    auto before = history().size();
+    game()->Undo();
+    EXPECT_EQ(history().size(), before);
 }
 
 TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
@@ -125,18 +124,18 @@ TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
     MoveBall("Tube1", "Tube2"); // B B B
     MoveBall("Tube1", "Tube2"); // B B B B: first tube completes
     EXPECT_EQ(game()->_stageWinCount, 1);
-    EXPECT_EQ(game()->_timeSecond, 40 - 1); // +10, and about a second has ticked away
+    EXPECT_EQ(game()->_secondsLeft, 40 - 1); // +10, and about a second has ticked away
     EXPECT_TRUE(Visible("_feedbackImage"));
     EXPECT_EQ(Sounds("TubeCompletedLaunch"), 1u);
     EXPECT_EQ(ServiceLog::Count("haptic", "GeneralInGame.LevelUp"), 1u);
-    EXPECT_EQ(game()->_currentTubes.size(), 2u);
+    EXPECT_EQ(rockets().inPlay().size(), 2u);
     Seconds(2.1);
     EXPECT_EQ(scene().CountNamed("Tube2"), 0u); // launched and gone after 2 seconds
     EXPECT_FALSE(Visible("_feedbackImage"));
 
     MoveBall("Tube1", "Tube0"); // A onto A A A: the level is won
     EXPECT_EQ(Sounds("WinSound"), 1u);
-    EXPECT_FALSE(game()->_canTimerPlay);
+    EXPECT_FALSE(game()->_clockRunning);
     EXPECT_EQ(store().GetInt("Level"), 2);
     EXPECT_EQ(store().GetInt("Gold"), 50);
     EXPECT_EQ(store().GetInt("GiftValue"), 20);
@@ -154,7 +153,7 @@ TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
     ASSERT_TRUE(Tap("noThanksButton"));
     EXPECT_FALSE(Visible("stageCompletePanel"));
     EXPECT_EQ(game()->_levelText->text, "LEVEL 2");
-    EXPECT_EQ(game()->_currentTubes.size(), 5u);
+    EXPECT_EQ(rockets().inPlay().size(), 5u);
 }
 
 TEST_F(Play, RewardsByLevelAndTheirFollowUps) {
@@ -171,7 +170,7 @@ TEST_F(Play, RewardsByLevelAndTheirFollowUps) {
         SCOPED_TRACE("level " + std::to_string(r.level));
         PlayLevel(r.level);
         int goldBefore = store().GetInt("Gold");
-        game()->NextGameForDebug();
+        game()->WinAtOnce();
         EXPECT_EQ(store().GetInt("Gold") - goldBefore, r.gold);
         EXPECT_EQ(store().GetInt("Level"), r.level + 1);
         Seconds(1.05);
@@ -187,7 +186,7 @@ TEST_F(Play, HugeNumbersSaturateInsteadOfWrapping) {
     PlayLevel(2147483647);
     store().SetInt("Gold", 2147483600);
     PlayerData::_gold = 2147483600;
-    game()->NextGameForDebug();
+    game()->WinAtOnce();
     EXPECT_EQ(store().GetInt("Level"), 2147483647);
     EXPECT_EQ(store().GetInt("Gold"), 2147483647);
     EXPECT_EQ(game()->_currentLevel, 2147483647);
@@ -196,54 +195,54 @@ TEST_F(Play, HugeNumbersSaturateInsteadOfWrapping) {
 TEST_F(Play, TheClockTicksOncePerGatheredSecond) {
     GameController* gc = game();
     AnimationController* anim = AnimationController::GetInstance();
-    gc->_timeSecond = 20;
-    gc->_secondControl = 0;
+    gc->_secondsLeft = 20;
+    gc->_secondFraction = 0;
     // A long frame counts once and drops the rest.
     scene().Step(2.5f, 2.5f);
-    EXPECT_EQ(gc->_timeSecond, 19);
-    EXPECT_FLOAT_EQ(gc->_secondControl, 0);
+    EXPECT_EQ(gc->_secondsLeft, 19);
+    EXPECT_FLOAT_EQ(gc->_secondFraction, 0);
 
-    gc->_timeSecond = 16;
+    gc->_secondsLeft = 16;
     Tick();
-    EXPECT_EQ(gc->_timeSecond, 15);
+    EXPECT_EQ(gc->_secondsLeft, 15);
     EXPECT_TRUE(anim->timeButtonAnimationPlaying);
     // Raised to 16 while on: the tick to 15 stops it, the tick to 14 starts it again.
-    gc->_timeSecond = 16;
+    gc->_secondsLeft = 16;
     Tick();
     EXPECT_FALSE(anim->timeButtonAnimationPlaying);
     Tick();
     EXPECT_TRUE(anim->timeButtonAnimationPlaying);
     // Extra time lifts the clock: the next tick stops the warning.
-    gc->Add60Second();
+    gc->AddMinute();
     Tick();
-    EXPECT_EQ(gc->_timeSecond, 73);
+    EXPECT_EQ(gc->_secondsLeft, 73);
     EXPECT_FALSE(anim->timeButtonAnimationPlaying);
 
-    gc->_timeSecond = 6;
+    gc->_secondsLeft = 6;
     for (int i = 0; i < 6; ++i)
         Tick();
     EXPECT_EQ(Sounds("LastSecondsSound"), 5u); // at 5, 4, 3, 2, 1
     EXPECT_EQ(Sounds("FailGame"), 1u);
     EXPECT_EQ(ui()->timeText->text, "00:00");
     EXPECT_TRUE(Visible("endGamePanel"));
-    EXPECT_FALSE(gc->_canTimerPlay);
-    EXPECT_FALSE(Tube("Tube0")->canClickable);
+    EXPECT_FALSE(gc->_clockRunning);
+    EXPECT_FALSE(Tube("Tube0")->pressable);
     Seconds(3.0);
-    EXPECT_EQ(gc->_timeSecond, 0);
+    EXPECT_EQ(gc->_secondsLeft, 0);
 
     // The revive turns 0 into 60, runs the clock and unblocks the board.
     ASSERT_TRUE(Tap("ShowRewardedAdForExtraTimeSameGameButton"));
     ASSERT_TRUE(WatchAd());
-    EXPECT_EQ(gc->_timeSecond, 60);
-    EXPECT_TRUE(gc->_canTimerPlay);
+    EXPECT_EQ(gc->_secondsLeft, 60);
+    EXPECT_TRUE(gc->_clockRunning);
     EXPECT_FALSE(Visible("endGamePanel"));
-    EXPECT_TRUE(Tube("Tube0")->canClickable);
+    EXPECT_TRUE(Tube("Tube0")->pressable);
 }
 
 TEST_F(Play, TheExtraTubeHintStartsAfterThirtyQuietTicks) {
     AnimationController* anim = AnimationController::GetInstance();
-    game()->_timeSecond = 100;
-    game()->_timeSecondForTube = 30;
+    game()->_secondsLeft = 100;
+    game()->_secondsToRocketHint = 30;
     for (int i = 0; i < 29; ++i)
         Tick();
     EXPECT_FALSE(anim->tubeButtonAnimationPlaying);
@@ -261,28 +260,39 @@ TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
     PlayLevel(2); // 5 tubes
     ASSERT_TRUE(Tap("_addExtraTubeButton"));
     ASSERT_TRUE(WatchAd());
-    ASSERT_EQ(game()->_currentTubes.size(), 6u);
-    TubeScript* extra = Tube("TubeExtra");
+    ASSERT_EQ(rockets().inPlay().size(), 6u);
+    Rocket* extra = Tube("TubeExtra");
     ASSERT_NE(extra, nullptr);
-    EXPECT_EQ(extra->myIndex, 5);
-    EXPECT_FALSE(game()->_addExtraTubeButton->enabled());
-    // Two rows of three, as far apart as the board's own rows (further, the lower row slid behind the
-    // booster buttons), every tube at the board's scale.
+    EXPECT_EQ(extra->place, 5);
+    EXPECT_FALSE(game()->BoosterControl(BoosterId::ExtraRocket)->enabled());
+    // Two rows of three, 3.7 apart; the board's own tubes keep their 0.9, the extra one the template's size.
     const float xs[] = {-1.7f, 0, 1.7f};
     for (std::size_t i = 0; i < 6; ++i) {
-        const Transform& t = game()->_currentTubes[i]->transform();
+        const Transform& t = rockets().inPlay()[i]->transform();
         EXPECT_NEAR(t.position().x, xs[i % 3], 1e-4);
-        EXPECT_NEAR(t.position().y, i < 3 ? 1.3f : 1.3f - 3.3f, 1e-4);
-        EXPECT_FLOAT_EQ(t.localScale().x, 0.9f) << "tube " << i;
+        EXPECT_NEAR(t.position().y, i < 3 ? 1.3f : 1.3f - 3.7f, 1e-4);
+        EXPECT_FLOAT_EQ(t.localScale().x, i < 5 ? 0.9f : 1.0f) << "tube " << i;
     }
     // A ball can go into it, and undo finds it by its number.
     std::vector<int> before = Kinds("Tube0");
     MoveBall("Tube0", "TubeExtra");
-    ASSERT_EQ(extra->_balls.size(), 1u);
-    EXPECT_EQ(game()->_lastMoves.back().where, 5);
+    ASSERT_EQ(extra->planets.size(), 1u);
+    EXPECT_EQ(history().back().move.to, 5);
     ASSERT_TRUE(Tap("GetLastMoveButton"));
-    EXPECT_TRUE(extra->_balls.empty());
+    EXPECT_TRUE(extra->planets.empty());
     EXPECT_EQ(Kinds("Tube0"), before);
+
+    // On a 13-tube board: two rows of seven, 3.7 apart, every tube at 0.8.
+    PlayLevel(60);
+    ASSERT_TRUE(Tap("_addExtraTubeButton"));
+    ASSERT_TRUE(WatchAd());
+    ASSERT_EQ(rockets().inPlay().size(), 14u);
+    for (std::size_t i = 0; i < 14; ++i) {
+        const Transform& t = rockets().inPlay()[i]->transform();
+        EXPECT_NEAR(t.position().x, -1.9f + static_cast<float>(i % 7) * 3.8f / 6, 1e-4) << "tube " << i;
+        EXPECT_NEAR(t.position().y, i < 7 ? 1.3f : 1.3f - 3.7f, 1e-4) << "tube " << i;
+        EXPECT_FLOAT_EQ(t.localScale().x, 0.8f) << "tube " << i;
+    }
 }
 
 } // namespace

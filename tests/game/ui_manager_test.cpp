@@ -59,27 +59,27 @@ TEST_F(Screens, AFullGiftBarOffersOnlyTheChest) {
 TEST_F(Screens, TheShopFromThePauseMenuKeepsTheLevelPausedUntilTheMenuCloses) {
     PlayLevel(3);
     ASSERT_TRUE(Tap("ShowMainMenuButton"));
-    EXPECT_FALSE(game()->_canTimerPlay);
+    EXPECT_FALSE(game()->_clockRunning);
     ASSERT_TRUE(Tap("ShowShopPanelFromMenuButton"));
     ASSERT_TRUE(Tap("CloseShopPanelButton"));
-    EXPECT_FALSE(game()->_canTimerPlay);
-    EXPECT_FALSE(Tube("Tube0")->canClickable);
-    EXPECT_EQ(ServiceLog::Calls().back().name, "BannerGoster");
+    EXPECT_FALSE(game()->_clockRunning);
+    EXPECT_FALSE(Tube("Tube0")->pressable);
+    EXPECT_EQ(ServiceLog::Calls().back().name, "ShowBanner");
     ASSERT_TRUE(Tap("CloseMainMenuButton"));
-    EXPECT_TRUE(game()->_canTimerPlay);
-    EXPECT_TRUE(Tube("Tube0")->canClickable);
+    EXPECT_TRUE(game()->_clockRunning);
+    EXPECT_TRUE(Tube("Tube0")->pressable);
 
     // Opened during play, the shop's close resumes the level at once.
     ui()->ShowShopPanel(false);
-    EXPECT_FALSE(game()->_canTimerPlay);
+    EXPECT_FALSE(game()->_clockRunning);
     ASSERT_TRUE(Tap("CloseShopPanelButton"));
-    EXPECT_TRUE(game()->_canTimerPlay);
-    EXPECT_TRUE(Tube("Tube0")->canClickable);
+    EXPECT_TRUE(game()->_clockRunning);
+    EXPECT_TRUE(Tube("Tube0")->pressable);
 }
 
 TEST_F(Screens, ReplayAfterATimeOutReportsTheDeclinedReviveFirst) {
     PlayLevel(3);
-    game()->_timeSecond = 1;
+    game()->_secondsLeft = 1;
     Seconds(1.1);
     ASSERT_TRUE(Visible("endGamePanel"));
     ServiceLog::Clear();
@@ -92,11 +92,11 @@ TEST_F(Screens, ReplayAfterATimeOutReportsTheDeclinedReviveFirst) {
     auto last =
         std::find_if(calls.rbegin(), calls.rend(), [](const ServiceCall& c) { return c.service == "ads"; });
     ASSERT_NE(last, calls.rend());
-    EXPECT_EQ(last->name, "InsterstitialGoster");
+    EXPECT_EQ(last->name, "ShowInterstitial");
     EXPECT_EQ(last->args, std::vector<std::string>{"LevelEnd"});
     EXPECT_FALSE(Visible("endGamePanel"));
     EXPECT_EQ(game()->_currentLevel, 3);
-    EXPECT_TRUE(game()->_canTimerPlay);
+    EXPECT_TRUE(game()->_clockRunning);
 }
 
 TEST_F(Screens, HomeShowsTheFirstScreenAndStopsTheClock) {
@@ -105,11 +105,11 @@ TEST_F(Screens, HomeShowsTheFirstScreenAndStopsTheClock) {
     ASSERT_TRUE(Tap("ShowFirstScreenPanelButton"));
     EXPECT_TRUE(Visible("firstScreen"));
     EXPECT_FALSE(Visible("mainMenuPanel"));
-    EXPECT_FALSE(game()->_canTimerPlay);
+    EXPECT_FALSE(game()->_clockRunning);
     EXPECT_EQ(ServiceLog::Count("sound", "FirstScreenMusic"), 2u); // at start, and now
     ASSERT_TRUE(Tap("GameStartButton"));
     EXPECT_FALSE(Visible("firstScreen"));
-    EXPECT_TRUE(game()->_canTimerPlay);
+    EXPECT_TRUE(game()->_clockRunning);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 #include "app/game_session.h"
 #include "engine/ui.h"
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "support/test_support.h"
@@ -43,7 +43,7 @@ protected:
         _session = std::make_unique<app::GameSession>(config);
         _session->Step();
     }
-    LanguageScript& ls() { return *LanguageScript::GetInstance(); }
+    Localizer& ls() { return *Localizer::GetInstance(); }
     Text* Label(const std::string& name) {
         GameObject* o = _session->scene().Find(name);
         return o ? o->GetComponent<Text>() : nullptr;
@@ -143,6 +143,35 @@ TEST_F(Language, AWordlessLanguageLeavesLabelsEmptyAndTheTaglineIsEnglishInRussi
     EXPECT_EQ(ls().GetWord(0, 99), "");
 }
 
+// The numbered table keeps the numbers it has no word for empty, in every language: the game's own texts
+// (the dead-end notice) are reached by name, never by a number of the table.
+TEST(Words, NumbersPastTheTableAreEmptyAndOurOwnTextsHaveAllThreeLanguages) {
+    for (int language = 0; language < 6; ++language)
+        for (int number : {-1, 32, 33, 50, 99, 100, 101, 1000}) {
+            SCOPED_TRACE("language " + std::to_string(language) + ", word " + std::to_string(number));
+            EXPECT_EQ(NumberedWord(language, number), "");
+        }
+    EXPECT_EQ(NumberedWord(0, 22), "LEVEL");
+    EXPECT_EQ(NumberedWord(1, 31), "Oyunlarımızı Deneyin");
+    for (Word own : {Word::DeadEndNotice, Word::Rewind})
+        for (int language = 0; language < kLanguagesWithWords; ++language)
+            EXPECT_NE(WordText(own, language), "")
+                << "word " << static_cast<int>(own) << ", language " << language;
+    EXPECT_EQ(WordText(Word::DeadEndNotice, 0), "No way out: undo or add a rocket");
+    EXPECT_EQ(WordText(Word::Rewind, 2), "ОТМОТАТЬ");
+    EXPECT_EQ(WordText(Word::Rewind, 3), ""); // a language without words
+}
+
+TEST_F(Language, TheDeadEndNoticeSpeaksEachLanguage) {
+    Launch("tr_TR");
+    _session->scene().Find("DeadEndNotice")->SetActive(true);
+    EXPECT_EQ(Label("DeadEndText")->text, UpperCase("Çıkış yok: geri al ya da roket ekle", true));
+    EXPECT_EQ(Label("RewindButtonText")->text, UpperCase("GERİ SAR", true));
+    ls().ChangeLanguage(Languages::RUSSIAN);
+    EXPECT_EQ(Label("DeadEndText")->text, UpperCase("Выхода нет: отмени ход или добавь ракету", false));
+    EXPECT_EQ(Label("RewindButtonText")->text, "ОТМОТАТЬ");
+}
+
 TEST_F(Language, AChangeReachesVisibleHiddenAndComposedLabelsButNotDynamicOnes) {
     Launch("ENGLISH");
     Text* playText = Label("GameStartButtonText");
@@ -159,15 +188,15 @@ TEST_F(Language, AChangeReachesVisibleHiddenAndComposedLabelsButNotDynamicOnes) 
     Text* dynamicText = own->AddComponent<Text>();
     auto* localizer = own->AddComponent<TextLocalizer>();
     localizer->isDynamic = true;
-    localizer->wordNumber = 19;
+    localizer->word = Word::Play;
     dynamicText->text = "12:34";
     // A subscriber that goes away before the change: the broadcast must not reach it.
     GameObject* gone = _session->scene().CreateObject("Gone", &own->transform());
     gone->AddComponent<RectTransform>();
     gone->AddComponent<Text>();
-    gone->AddComponent<TextLocalizer>()->wordNumber = 19;
+    gone->AddComponent<TextLocalizer>()->word = Word::Play;
     _session->Step();
-    const std::size_t subscribers = LanguageScript::changeLanguageDelegate.size();
+    const std::size_t subscribers = Localizer::languageChanged.size();
     _session->scene().Destroy(gone);
     _session->Step();
 
@@ -177,7 +206,7 @@ TEST_F(Language, AChangeReachesVisibleHiddenAndComposedLabelsButNotDynamicOnes) 
     EXPECT_NE(playText->text, ls().GetWord(0, 19));
     EXPECT_EQ(dynamicText->text, "12:34");
     EXPECT_EQ(Label("FirstScreenLevelText")->text, "SEVİYE 1");
-    EXPECT_LT(LanguageScript::changeLanguageDelegate.size(), subscribers);
+    EXPECT_LT(Localizer::languageChanged.size(), subscribers);
 
     shop->SetActive(true);
     EXPECT_EQ(shopTitle->text, ls().GetWord(1, 29));

@@ -103,14 +103,14 @@ TEST_F(Pages, ShowsHeadingsParagraphsAndLists) {
     ServeTestPages();
     Launch();
     ASSERT_TRUE(Tap("FirstScreenSettingsButton"));
-    const std::size_t hidden = Banners("BannerGizle");
+    const std::size_t hidden = Banners("HideBanner");
     ASSERT_TRUE(Tap("ShowPrivacyPolicyButton"));
     Frames(2);
 
     EXPECT_TRUE(Visible("PagePanel"));
     EXPECT_EQ(TextOf("ContentTitle"), "PrivacyPolicy");
     EXPECT_EQ(Viewer()->url(), "file://" + services_.string() + "/vexilor/Privacy.html");
-    EXPECT_EQ(Banners("BannerGizle"), hidden + 1);
+    EXPECT_EQ(Banners("HideBanner"), hidden + 1);
     EXPECT_EQ(TextOf("PageHeading1"), "Privacy Policy");
     EXPECT_EQ(TextOf("PageHeading2"), "What we keep");
     EXPECT_GE(scene().CountNamed("PageParagraph"), 4u); // the long paragraph wrapped over several lines
@@ -143,7 +143,7 @@ TEST_F(Pages, TheBackButtonAndTheBackKeyLeaveWithAFreshViewEachTime) {
     session_->Step();
     EXPECT_FALSE(Visible("PagePanel"));
     EXPECT_TRUE(Visible("settingsMenu")); // back where the page was opened from
-    EXPECT_EQ(Banners("BannerGoster"), 1u);
+    EXPECT_EQ(Banners("ShowBanner"), 1u);
     EXPECT_EQ(scene().CountNamed("WebView"), 0u);
 
     ASSERT_TRUE(Tap("ShowTermsOfUseButton"));
@@ -156,7 +156,7 @@ TEST_F(Pages, TheBackButtonAndTheBackKeyLeaveWithAFreshViewEachTime) {
 
     ASSERT_TRUE(Tap("PageBackButton"));
     EXPECT_FALSE(Visible("PagePanel"));
-    EXPECT_EQ(Banners("BannerGoster"), 2u); // one tap, one way out
+    EXPECT_EQ(Banners("ShowBanner"), 2u); // one tap, one way out
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(closed, 2);
 

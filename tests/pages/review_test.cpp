@@ -136,7 +136,7 @@ TEST_F(ReviewPrompt, AFailedRequestEndsTheRoutineWithOneLogLine) {
 
 TEST_F(ReviewPrompt, TheWinThatReachesLevelFiveOpensTheDialog) {
     PlayLevel(4);
-    game()->NextGameForDebug();
+    game()->WinAtOnce();
     Seconds(1.0);
     EXPECT_FALSE(HasOverlayControl("Star5"));
     Seconds(1.5);

@@ -70,6 +70,7 @@ protected:
 
 TEST_F(RemoteConfigTest, AFetchedDocumentIsReadAfterActivationAsTextAndIntegers) {
     server_.Put(kPath, R"({"price": 1000, "digits": "2500", "negative": -7, "words": "abc", "half": 12.5,
+                          "trailing": "12abc", "spaced": " 12",
                           "on": true, "huge": 18446744073709551615, "edge": 9223372036854775807,
                           "nothing": null, "doc": {"Enable": true, "Pic": "${services}/vexilor/promo/A.png"}})");
     FetchTask task = Fetch();
@@ -92,6 +93,9 @@ TEST_F(RemoteConfigTest, AFetchedDocumentIsReadAfterActivationAsTextAndIntegers)
         {"negative", true, "-7", -7},
         {"words", true, "abc", std::nullopt},
         {"half", true, "12.5", std::nullopt},
+        // A number followed by anything else is no number, not the number it starts with.
+        {"trailing", true, "12abc", std::nullopt},
+        {"spaced", true, " 12", std::nullopt},
         {"on", true, "true", std::nullopt},
         {"huge", true, "18446744073709551615", std::nullopt},
         {"edge", true, "9223372036854775807", INT64_MAX},

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace vx::core {
+namespace vx::puzzle {
 namespace {
 
 using Tubes = std::vector<std::vector<int>>;
@@ -22,27 +22,15 @@ bool IsComplete(const std::vector<int>& tube, int capacity) {
            std::all_of(tube.begin(), tube.end(), [&](int kind) { return kind == tube.front(); });
 }
 
-// Replays `moves` as the game plays them: a tube launches the moment it completes and takes no move after.
-testing::AssertionResult ReplaysToSolved(Tubes tubes, const std::vector<SolverMove>& moves,
+// Replays `moves` on the board they were found for, as the game plays them.
+testing::AssertionResult ReplaysToSolved(const Tubes& tubes, const std::vector<Move>& moves,
                                          int capacity = 4) {
-    const auto size = static_cast<int>(tubes.size());
-    std::vector<bool> launched(tubes.size());
-    for (int t = 0; t < size; ++t)
-        launched[t] = IsComplete(tubes[t], capacity);
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const SolverMove m = moves[i];
-        if (m.from < 0 || m.from >= size || m.to < 0 || m.to >= size)
-            return testing::AssertionFailure() << "move " << i << " names tube " << m.from << " -> " << m.to;
-        if (launched[m.from] || launched[m.to])
-            return testing::AssertionFailure() << "move " << i << " touches a launched tube";
-        if (!ApplyMove(tubes, m, capacity))
+    Board board(tubes, capacity);
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        if (!board.Apply(moves[i]).landed)
             return testing::AssertionFailure()
-                   << "move " << i << " (" << m.from << " -> " << m.to << ") is illegal";
-        if (IsComplete(tubes[m.to], capacity)) launched[m.to] = true;
-    }
-    for (int t = 0; t < size; ++t)
-        if (!launched[t] && !tubes[t].empty())
-            return testing::AssertionFailure() << "tube " << t << " still holds balls after the last move";
+                   << "move " << i << " (" << moves[i].from << " -> " << moves[i].to << ") is illegal";
+    if (!board.Solved()) return testing::AssertionFailure() << "planets left in play after the last move";
     return testing::AssertionSuccess();
 }
 
@@ -92,20 +80,17 @@ Tubes Deal(int kinds, int empties, std::mt19937& rng) {
 
 // A board part-way through play: `steps` random legal moves from a deal. Completed tubes stay where they are,
 // which the solver must read as launched.
-Tubes Wander(Tubes tubes, int steps, std::mt19937& rng) {
+Tubes Wander(const Tubes& tubes, int steps, std::mt19937& rng) {
+    Board board(tubes);
     for (int i = 0; i < steps; ++i) {
-        std::vector<SolverMove> legal;
-        for (int a = 0; a < static_cast<int>(tubes.size()); ++a) {
-            if (IsComplete(tubes[a], 4)) continue;
-            for (int b = 0; b < static_cast<int>(tubes.size()); ++b) {
-                Tubes probe = tubes;
-                if (!IsComplete(tubes[b], 4) && ApplyMove(probe, {a, b})) legal.push_back({a, b});
-            }
-        }
+        std::vector<Move> legal;
+        for (int a = 0; a < board.rocketCount(); ++a)
+            for (int b = 0; b < board.rocketCount(); ++b)
+                if (board.CanMove({a, b})) legal.push_back({a, b});
         if (legal.empty()) break;
-        ApplyMove(tubes, legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)]);
+        board.Apply(legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)]);
     }
-    return tubes;
+    return board.rockets();
 }
 
 struct BoardCase {
@@ -120,11 +105,11 @@ class HandMadeBoards : public testing::TestWithParam<BoardCase> {};
 TEST_P(HandMadeBoards, SolverAnswersAndItsMovesReplay) {
     const BoardCase& c = GetParam();
     ASSERT_EQ(ReferenceSolvable(c.tubes, c.capacity), c.solvable) << "the table itself is wrong";
-    const SolverResult r = SolveBoard(c.tubes, c.capacity);
+    const SolverResult r = SolveBoard(Board(c.tubes, c.capacity));
     EXPECT_FALSE(r.invalid);
     EXPECT_FALSE(r.exhausted);
     EXPECT_EQ(r.solved, c.solvable);
-    EXPECT_EQ(IsSolvable(c.tubes, c.capacity), c.solvable);
+    EXPECT_EQ(IsSolvable(Board(c.tubes, c.capacity)), c.solvable);
     if (r.solved) {
         EXPECT_TRUE(ReplaysToSolved(c.tubes, r.moves, c.capacity));
     } else {
@@ -153,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BoardCase>& param) { return std::string(param.param.name); });
 
 TEST(BoardSolver, SolvedBoardNeedsNoSearch) {
-    const SolverResult r = SolveBoard({{6, 6, 6, 6}, {}, {}});
+    const SolverResult r = SolveBoard(Board({{6, 6, 6, 6}, {}, {}}));
     EXPECT_TRUE(r.solved);
     EXPECT_TRUE(r.moves.empty());
     EXPECT_EQ(r.statesVisited, 0u);
@@ -166,7 +151,7 @@ TEST(BoardSolver, RandomDealsReplayOrAreTrulyUnsolvable) {
         std::mt19937 rng(seed);
         const int kinds = 2 + static_cast<int>(seed % 10);
         const Tubes tubes = Deal(kinds, 2, rng);
-        const SolverResult r = SolveBoard(tubes);
+        const SolverResult r = SolveBoard(Board(tubes));
         ASSERT_FALSE(r.exhausted) << "seed " << seed;
         if (r.solved) {
             EXPECT_TRUE(ReplaysToSolved(tubes, r.moves)) << "seed " << seed;
@@ -214,7 +199,7 @@ TEST(BoardSolver, PruningIsExactAgainstExhaustiveSearch) {
             tubes = Scatter(capacity, groups, kinds, groups + static_cast<int>(rng() % 3), rng);
         }
         const bool expected = ReferenceSolvable(tubes, capacity);
-        const SolverResult r = SolveBoard(tubes, capacity);
+        const SolverResult r = SolveBoard(Board(tubes, capacity));
         ASSERT_FALSE(r.exhausted) << "seed " << seed;
         ASSERT_EQ(r.solved, expected) << "seed " << seed;
         if (r.solved) {
@@ -234,18 +219,18 @@ TEST(BoardSolver, StateLimitStopsWithoutClaimingUnsolvable) {
     SolverResult full;
     do {
         tubes = Deal(11, 2, rng);
-        full = SolveBoard(tubes);
+        full = SolveBoard(Board(tubes));
     } while (!full.solved || full.statesVisited < 200);
 
-    const SolverResult limited = SolveBoard(tubes, 4, SolverLimits{20});
+    const SolverResult limited = SolveBoard(Board(tubes), SolverLimits{20});
     EXPECT_TRUE(limited.exhausted);
     EXPECT_FALSE(limited.solved);
     EXPECT_EQ(limited.statesVisited, 20u);
     EXPECT_TRUE(limited.moves.empty());
-    EXPECT_FALSE(IsSolvable(tubes, 4, SolverLimits{20}));
+    EXPECT_FALSE(IsSolvable(Board(tubes), SolverLimits{20}));
 
     // A cut-off search leaves nothing behind that changes the next answer.
-    const SolverResult again = SolveBoard(tubes);
+    const SolverResult again = SolveBoard(Board(tubes));
     EXPECT_TRUE(again.solved);
     EXPECT_EQ(again.statesVisited, full.statesVisited);
 }
@@ -257,14 +242,14 @@ TEST(BoardSolver, ThreadsSolveIndependently) {
         boards.push_back(Deal(9, 2, rng));
     std::vector<std::size_t> expected;
     for (const Tubes& b : boards)
-        expected.push_back(SolveBoard(b).statesVisited);
+        expected.push_back(SolveBoard(Board(b)).statesVisited);
 
     std::vector<std::vector<std::size_t>> got(4);
     std::vector<std::thread> threads;
     for (auto& out : got)
         threads.emplace_back([&boards, &out] {
             for (const Tubes& b : boards)
-                out.push_back(SolveBoard(b).statesVisited);
+                out.push_back(SolveBoard(Board(b)).statesVisited);
         });
     for (std::thread& t : threads)
         t.join();
@@ -282,7 +267,7 @@ class BadBoards : public testing::TestWithParam<BadBoard> {};
 
 TEST_P(BadBoards, AreRejectedWithALogLine) {
     Log::Clear();
-    const SolverResult r = SolveBoard(GetParam().tubes, GetParam().capacity);
+    const SolverResult r = SolveBoard(Board(GetParam().tubes, GetParam().capacity));
     EXPECT_TRUE(r.invalid);
     EXPECT_FALSE(r.solved);
     EXPECT_FALSE(r.exhausted);
@@ -301,38 +286,5 @@ INSTANTIATE_TEST_SUITE_P(BoardSolver, BadBoards,
                              return std::string(param.param.name);
                          });
 
-struct MoveCase {
-    const char* name;
-    SolverMove move;
-    bool legal;
-    Tubes after; // when legal
-};
-
-class ApplyMoves : public testing::TestWithParam<MoveCase> {};
-
-TEST_P(ApplyMoves, FollowTheLandingRule) {
-    const Tubes before = {{0, 1}, {1}, {0}, {}, {0, 0, 1, 1}};
-    const MoveCase& c = GetParam();
-    Tubes tubes = before;
-    EXPECT_EQ(ApplyMove(tubes, c.move), c.legal);
-    EXPECT_EQ(tubes, c.legal ? c.after : before);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    BoardSolver, ApplyMoves,
-    testing::Values(MoveCase{"OntoOwnKind", {0, 1}, true, {{0}, {1, 1}, {0}, {}, {0, 0, 1, 1}}},
-                    MoveCase{"IntoEmpty", {0, 3}, true, {{0}, {1}, {0}, {1}, {0, 0, 1, 1}}},
-                    MoveCase{"OntoOtherKind", {0, 2}, false, {}},
-                    MoveCase{"OntoFullTubeOfSameTop", {1, 4}, false, {}},
-                    MoveCase{"FromEmpty", {3, 0}, false, {}}, MoveCase{"OntoItself", {0, 0}, false, {}},
-                    MoveCase{"FromOutside", {5, 0}, false, {}}, MoveCase{"ToOutside", {0, -1}, false, {}}),
-    [](const testing::TestParamInfo<MoveCase>& param) { return std::string(param.param.name); });
-
-TEST(BoardSolver, ApplyMoveLeavesACompletedTubeInPlace) {
-    Tubes tubes = {{2, 2, 2}, {2}};
-    ASSERT_TRUE(ApplyMove(tubes, {1, 0}));
-    EXPECT_EQ(tubes, (Tubes{{2, 2, 2, 2}, {}}));
-}
-
 } // namespace
-} // namespace vx::core
+} // namespace vx::puzzle

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "platform/build_settings.h"
 #include "platform/local/local_messaging.h"
 #include "platform/local/local_remote_config.h"
@@ -147,8 +147,8 @@ protected:
         EXPECT_EQ(PlanetPrices(), kScenePlanets);
         EXPECT_EQ(BackgroundPrices(), kSceneBackgrounds);
         EXPECT_EQ(PlanetLabels()[1], "1000");
-        EXPECT_FALSE(AdScript::canRewardWithoutAd);
-        EXPECT_TRUE(AdScript::canShowBannerAd);
+        EXPECT_FALSE(AdManager::canRewardWithoutAd);
+        EXPECT_TRUE(AdManager::canShowBannerAd);
         EXPECT_FALSE(Log::Contains("Remote data loaded and ready"));
     }
 
@@ -174,7 +174,7 @@ TEST_F(Cloud, ASuccessfulFetchWritesPricesLabelsSwitchesAndTellsTheListenersOnAL
         Log::Contains("Remote data loaded and ready (last fetch time " + platform::FormatUtc(now_) + ")."));
     EXPECT_EQ(PlanetPrices(), kScenePlanets) << "the values are written on a later frame";
     EXPECT_EQ(told, 0);
-    const std::size_t hidden = ServiceLog::Count("ads", "BannerGizle");
+    const std::size_t hidden = ServiceLog::Count("ads", "HideBanner");
 
     Frames(1);
     EXPECT_EQ(PlanetPrices(), Prices(std::size(art::kPlanetSkins), RemotePlanetPrice));
@@ -183,9 +183,9 @@ TEST_F(Cloud, ASuccessfulFetchWritesPricesLabelsSwitchesAndTellsTheListenersOnAL
         EXPECT_EQ(PlanetLabels()[id], std::to_string(RemotePlanetPrice(id)));
     EXPECT_EQ(ShopController::GetInstance()->backgroundItems[5]->goldText->text, "51");
     EXPECT_EQ(told, 1);
-    EXPECT_TRUE(AdScript::canRewardWithoutAd);
-    EXPECT_FALSE(AdScript::canShowBannerAd);
-    EXPECT_EQ(ServiceLog::Count("ads", "BannerGizle"), hidden + 1);
+    EXPECT_TRUE(AdManager::canRewardWithoutAd);
+    EXPECT_FALSE(AdManager::canShowBannerAd);
+    EXPECT_EQ(ServiceLog::Count("ads", "HideBanner"), hidden + 1);
     EXPECT_TRUE(Visible("otherGames"));
     EXPECT_TRUE(Visible("otherGamesInGameText"));
     EXPECT_TRUE(scene().Find("otherGamesMainText")->activeSelf());
@@ -200,8 +200,8 @@ TEST_F(Cloud, ASuccessfulFetchWritesPricesLabelsSwitchesAndTellsTheListenersOnAL
 
     // Gifts without advertisements: no rewarded advertisement is ready, and the grant runs at once.
     int grants = 0;
-    ASSERT_FALSE(AdScript::RewardedReklamHazirMi(RewardedAdTypes::ExtraTime));
-    AdScript::ShowRewardedAdWithClosedParamater([] {}, [&grants] { ++grants; }, RewardedAdTypes::ExtraTime);
+    ASSERT_FALSE(AdManager::RewardedReady(RewardedAdTypes::ExtraTime));
+    AdManager::ShowRewarded([] {}, [&grants] { ++grants; }, RewardedAdTypes::ExtraTime);
     EXPECT_EQ(grants, 1);
     EXPECT_EQ(server_.CountOf(kPath), 1u) << "nothing is fetched twice in a run";
 }
@@ -214,11 +214,11 @@ TEST_F(Cloud, SwitchesOffHideTheOtherGamesAndLeaveTheBannerWithoutAnyListener) {
     ASSERT_TRUE(UntilFetchJudged());
     EXPECT_FALSE(Visible("otherGames"));
     EXPECT_FALSE(Visible("otherGamesMain"));
-    EXPECT_FALSE(AdScript::canRewardWithoutAd);
-    EXPECT_TRUE(AdScript::canShowBannerAd);
-    EXPECT_EQ(ServiceLog::Count("ads", "BannerGizle"), 0u);
+    EXPECT_FALSE(AdManager::canRewardWithoutAd);
+    EXPECT_TRUE(AdManager::canShowBannerAd);
+    EXPECT_EQ(ServiceLog::Count("ads", "HideBanner"), 0u);
     int grants = 0;
-    AdScript::ShowRewardedAdWithClosedParamater([] {}, [&grants] { ++grants; }, RewardedAdTypes::ExtraTime);
+    AdManager::ShowRewarded([] {}, [&grants] { ++grants; }, RewardedAdTypes::ExtraTime);
     EXPECT_EQ(grants, 0) << "no advertisement, no gift";
 }
 
@@ -243,9 +243,9 @@ TEST_F(Cloud, ValuesThatCannotBeUsedKeepTheScenePriceWithOneLogLineEach) {
                             "GiftRewardWithoutAd"})
         EXPECT_EQ(Log::Count(key), 1u) << key;
     EXPECT_EQ(Log::Count("remote config:"), 6u);
-    EXPECT_FALSE(AdScript::canRewardWithoutAd);
+    EXPECT_FALSE(AdManager::canRewardWithoutAd);
     EXPECT_TRUE(Visible("otherGames"));
-    EXPECT_FALSE(AdScript::canShowBannerAd);
+    EXPECT_FALSE(AdManager::canShowBannerAd);
 }
 
 TEST_F(Cloud, EveryFailedFetchLeavesTheSceneValuesWithOneLogLine) {

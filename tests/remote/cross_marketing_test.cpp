@@ -396,6 +396,10 @@ TEST_F(CrossMarketing, ADisabledOrAbsentDocumentCollapsesTheStripAndAnUnreadable
             EXPECT_EQ(Content()->anchorMin, (Vec2{0, 0}));
             EXPECT_EQ(Content()->anchorMax, (Vec2{1, 1}));
             EXPECT_EQ(Content()->sizeDelta, (Vec2{0, 0}));
+            const HorizontalLayoutGroup* layout =
+                Content()->gameObject()->GetComponent<HorizontalLayoutGroup>();
+            EXPECT_TRUE(layout->childControlWidth && layout->childForceExpandWidth);
+            EXPECT_TRUE(layout->childControlHeight);
         } else {
             // The scene's layout: the content as large as the strip.
             EXPECT_EQ(Alpha(), 1.0f);

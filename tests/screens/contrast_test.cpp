@@ -120,10 +120,10 @@ TEST_F(Legibility, EveryLabelOnEveryScreenReadsAgainstWhatIsBehindIt) {
     game()->GameStart();
     Seconds(1);
     // The praise word, the time gained and the clock in its last seconds, all at once.
-    game()->StartRoutine(game()->GetFeedBack());
+    game()->StartRoutine(game()->Praise());
     AnimationController::GetInstance()->PlayTimeAnimation(10);
-    game()->_timeSecond = 6;
-    game()->_secondControl = 0.99f;
+    game()->_secondsLeft = 6;
+    game()->_secondFraction = 0.99f;
     Seconds(0.4);
     measured += CheckLabels("game");
     ui()->ShowMainMenu();

@@ -1,7 +1,7 @@
 // Every screen fits every device: on six screen shapes, from a small old phone to a desktop window, each
 // control a player can press lies inside the safe area, clear of the banner and of every other control, and
 // is at least 48 dp across; the board sits between the top bar and the boosters; and no background puts a
-// planet, a balloon or a galaxy behind the pause button, the clock or the gold counter.
+// planet, a balloon or a galaxy behind the pause button, the shop, the clock or the gold counter.
 
 #include <algorithm>
 #include <chrono>
@@ -150,9 +150,14 @@ protected:
         std::vector<std::string> faults;
         std::vector<Target> controls = Controls(faults);
         if (board) {
+            // The top bar's shop is a control a player can reach during every level.
+            if (std::none_of(controls.begin(), controls.end(),
+                             [](const Target& c) { return c.name == "ShowShopPanelInGameButton"; }))
+                faults.push_back("the game screen's shop control cannot be pressed");
             for (const char* name : {"Clock", "GoldCounter", "_levelText"})
                 controls.push_back({name, Named(name)});
-            for (const auto& t : game()->_currentTubes) {
+            if (Visible("DeadEndNotice")) controls.push_back({"DeadEndNotice", Named("DeadEndNotice")});
+            for (const auto& t : game()->board->inPlay()) {
                 auto* collider = t->gameObject()->GetComponent<BoxCollider2D>();
                 const Rect body = WorldToScreen(collider->WorldBounds());
                 if (rocketsTouchSized && Dp(body.w) < 48)
@@ -174,13 +179,16 @@ protected:
                     faults.push_back(c.name + " " + Describe(c.rect) + " is under the banner");
             const bool rocketPart = c.name.rfind("Tube", 0) == 0;
             if (!rocketPart && c.name != "Clock" && c.name != "GoldCounter" && c.name != "_levelText" &&
-                (Dp(c.rect.w) < 48 || Dp(c.rect.h) < 48))
+                c.name != "DeadEndNotice" && (Dp(c.rect.w) < 48 || Dp(c.rect.h) < 48))
                 faults.push_back(c.name + " is " + std::to_string(Dp(c.rect.w)) + " x " +
                                  std::to_string(Dp(c.rect.h)) + " dp");
             for (std::size_t j = i + 1; j < controls.size(); ++j) {
                 const Target& d = controls[j];
-                // A rocket's own lifted planet rests on it.
+                // A rocket's own lifted planet rests on it; the notice holds its rewind.
                 if (d.name == c.name + " lifted planet" || c.name == d.name + " lifted planet") continue;
+                if ((c.name == "DeadEndNotice" && d.name == "RewindButton") ||
+                    (d.name == "DeadEndNotice" && c.name == "RewindButton"))
+                    continue;
                 if (Overlap(c.rect, d.rect))
                     faults.push_back(c.name + " " + Describe(c.rect) + " and " + d.name + " " +
                                      Describe(d.rect) + " overlap");
@@ -213,17 +221,25 @@ protected:
 TEST_F(Layout, EveryScreenFitsEveryDevice) {
     for (const char* device : kProfiles) {
         SCOPED_TRACE(device);
-        // Every size of board the levels deal: 3, 5, 7, 9, 11 and 13 rockets.
+        // Every size of board the levels deal: 3, 5, 7, 9, 11 and 13 rockets, and each with the extra rocket
+        // (rows further apart, the extra one larger on 5 to 9). With it the rockets cannot all be 48 dp wide
+        // on the smaller phones (the rows' spacing is the layout's: 45 to 48 dp there), but nothing may cover
+        // or leave the screen.
         for (int level : {1, 2, 15, 30, 45, 60}) {
             StartLevel(device, level);
             ASSERT_FALSE(Banner().empty()) << "the banner is up during a level";
             CheckScreen("level " + std::to_string(level), true);
+            // The dead-end notice covers no rocket and no planet lifted above one: the board makes room for
+            // it under the top bar (on the smaller phones its rockets then come out 43 to 48 dp wide).
+            scene().Find("DeadEndNotice")->SetActive(true);
+            Seconds(0.1);
+            CheckScreen("level " + std::to_string(level) + " with the dead-end notice", true, false);
+            scene().Find("DeadEndNotice")->SetActive(false);
+            Seconds(0.1);
+            game()->AddExtraRocket();
+            Seconds(0.5);
+            CheckScreen("level " + std::to_string(level) + " with the extra rocket", true, false);
         }
-        // The extra rocket: fourteen rockets, rows further apart. They cannot all be 48 dp wide on the
-        // smaller phones (the rows' spacing is the layout's), but nothing may cover or leave the screen.
-        game()->AddExtraTube();
-        Seconds(0.5);
-        CheckScreen("level 60 with the extra rocket", true, false);
 
         ui()->ShowMainMenu();
         Seconds(0.5);
@@ -285,7 +301,7 @@ TEST_F(Layout, NoBackgroundPutsAShapeBehindTheTopBar) {
         EXPECT_NEAR(drawn.w, s.width, 0.5f);
         EXPECT_NEAR(drawn.h, s.height, 0.5f);
         std::vector<Target> bar;
-        for (const char* name : {"ShowMainMenuButton", "Clock", "GoldCounter"})
+        for (const char* name : {"ShowMainMenuButton", "ShowShopPanelInGameButton", "Clock", "GoldCounter"})
             bar.push_back({name, Named(name)});
         for (int id = 0; id < art::kBackgroundCount; ++id) {
             const bool tablet =

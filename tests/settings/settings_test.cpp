@@ -6,7 +6,7 @@
 #include "platform/local/local_notifications.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "settings/settings_controller.h"
-#include "sound/vibrator_manager.h"
+#include "sound/haptic_feedback.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -43,10 +43,7 @@ protected:
         Text* t = o ? o->GetComponent<Text>() : nullptr;
         return t ? t->text : "<no label " + name + ">";
     }
-    std::string Word(int number) {
-        LanguageScript* ls = LanguageScript::GetInstance();
-        return ls->GetWord(ls->_currentLanguageNumber, number);
-    }
+    std::string WordOf(Word word) { return std::string(Localizer::GetInstance()->Text(word)); }
     void OpenSettings() {
         ASSERT_TRUE(Tap("FirstScreenSettingsButton")) << "no settings button on the first screen";
     }
@@ -100,7 +97,7 @@ TEST_F(Settings, StoredSwitchesAreAppliedShownAndStoredAgain) {
                       on ? settings()._openImage.key : settings()._closeImage.key)
                 << s.key;
         }
-        EXPECT_EQ(VibratorManager::_canVibrate, r.after[1] == 1);
+        EXPECT_EQ(HapticFeedback::_canVibrate, r.after[1] == 1);
         // The first screen's music starts only when music is on; a stored off stops nothing.
         EXPECT_EQ(Sounds("FirstScreenMusic"), r.after[3] == 1 ? 1u : 0u);
         EXPECT_EQ(ServiceLog::Count("sound-stop", "FirstScreenMusic"), 0u);
@@ -122,7 +119,7 @@ TEST_F(Settings, TheMusicSwitchPlaysAndStopsTheVisibleScreensMusic) {
 
     ASSERT_TRUE(Tap("ChangeSettingByValueVibrationButton"));
     EXPECT_EQ(store().GetInt("Vibration"), 2);
-    EXPECT_FALSE(VibratorManager::_canVibrate);
+    EXPECT_FALSE(HapticFeedback::_canVibrate);
 }
 
 TEST_F(Settings, LanguageArrowsWrapBothWays) {
@@ -183,9 +180,9 @@ TEST_F(Settings, RemindersStayAheadWhileTheGameRunsAndFollowTheLanguage) {
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[0].channel, "Vexilor");
     EXPECT_EQ(pending[0].content.title, "Vexilor");
-    EXPECT_EQ(pending[0].content.text, Word(23));
+    EXPECT_EQ(pending[0].content.text, WordOf(Word::FirstReminder));
     EXPECT_EQ(pending[0].content.fireTime, now_ + 5min);
-    EXPECT_EQ(pending[1].content.text, Word(24));
+    EXPECT_EQ(pending[1].content.text, WordOf(Word::SecondReminder));
     EXPECT_EQ(pending[1].content.fireTime, now_ + 480min);
 
     // Every 40 seconds both move ahead again, so the first never falls due while the game runs.
@@ -230,20 +227,20 @@ TEST_F(Settings, TheFeedbackMailHasEveryBlankAsPercent20) {
     for (Row r :
          {Row{"User Feedback", "User%20Feedback"}, Row{"a+b  c", "a%2Bb%20%20c"}, Row{"-_.*~", "-_.*%7E"},
           Row{"Ğ ü", "%C4%9E%20%C3%BC"}, Row{"a&b=c?d#e", "a%26b%3Dc%3Fd%23e"}})
-        EXPECT_EQ(SettingsController::MyEscapeURL(r.text), r.escaped) << r.text;
+        EXPECT_EQ(SettingsController::EscapeForMail(r.text), r.escaped) << r.text;
 
     // An address from the settings file that would add recipients or headers is not used.
     for (const char* bad :
          {"help@vexilor.example?cc=someone@else.example", "a b@c.d", "no-at-sign", "@c.d", "a@b@c"}) {
         settings().feedbackAddress = bad;
         Log::Clear();
-        settings().onFeedbackClick();
+        settings().OpenFeedbackMail();
         EXPECT_EQ(ServiceLog::Calls().back().name.rfind("mailto:support@vexilor.example?subject=", 0), 0u)
             << bad;
         EXPECT_EQ(Log::Count("is not a plain e-mail address"), 1u) << bad;
     }
     settings().feedbackAddress = "help.desk+game@studio-1.example";
-    settings().onFeedbackClick();
+    settings().OpenFeedbackMail();
     EXPECT_EQ(ServiceLog::Calls().back().name.rfind("mailto:help.desk%2Bgame@studio-1.example?subject=", 0),
               0u);
 }

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art/items.h"
-#include "game/ball_script.h"
+#include "game/planet.h"
 #include "shop/shop_controller.h"
 #include "support/game_fixture.h"
 
@@ -51,7 +51,7 @@ protected:
     // The skin of every ball on the board, from their sprite keys ("planet/<skin>/<kind>").
     std::set<std::string> BoardSkins() {
         std::set<std::string> skins;
-        for (const auto& b : game()->_currentBalls)
+        for (const auto& b : game()->board->planets())
             if (b) {
                 const std::string& key = b->GetSprite().key;
                 skins.insert(key.substr(0, key.rfind('/')));

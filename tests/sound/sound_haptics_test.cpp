@@ -10,8 +10,8 @@
 #include "platform/service_log.h"
 #include "platform/services.h"
 #include "settings/settings_controller.h"
+#include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
-#include "sound/vibrator_manager.h"
 #include "support/test_support.h"
 
 namespace vx {
@@ -32,7 +32,7 @@ class SoundAndHaptics : public ::testing::Test {
 protected:
     void SetUp() override {
         SoundManager::ResetStatics();
-        VibratorManager::ResetStatics();
+        HapticFeedback::ResetStatics();
         ServiceLog::SetRecording(true); // asked about below, without a session to turn it on
         ServiceLog::Clear();
         run.services.audio = &audio;
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         SettingsController::canSounds = SettingsController::canMusic = false;
-        VibratorManager::ResetStatics();
+        HapticFeedback::ResetStatics();
     }
     testing::StandaloneRun run; // the sounds and the haptics reach their services through it
     HeardAudio audio;
@@ -89,51 +89,16 @@ TEST_F(SoundAndHaptics, TheFirstClipOfAKindIsTheOneThatPlaysAndStops) {
     EXPECT_EQ(audio.events.size(), 3u);
 }
 
-TEST_F(SoundAndHaptics, TheCountdownTurnsRedAtTenBuzzesOnTheLastSecondsAndEndsAmber) {
-    VibratorManager::_canVibrate = true;
-    GameObject* o = run.scene.CreateObject("Clock");
-    o->AddComponent<RectTransform>();
-    Image* image = o->AddComponent<Image>();
-    const Color amber = VibratorManager::Timer::defaultColor, red = VibratorManager::Timer::falseColor;
-    struct Step {
-        float timer;
-        bool buzz;
-        Color color;
-    };
-    const std::vector<std::vector<Step>> runs = {
-        {{11.2f, false, amber},
-         {10.4f, true, amber},
-         {10.2f, false, amber},
-         {9.8f, false, red},
-         {9.1f, false, red}},
-        {{10.0f, true, red}},
-        {{1.2f, true, red}, {0.5f, true, amber}},
-        {{3.9f, true, red}, {3.1f, false, red}, {2.5f, true, red}, {0.7f, true, amber}, {0.2f, false, red}},
-    };
-    for (const auto& run : runs) {
-        VibratorManager::Timer::_oldTimer = 11;
-        for (const Step& s : run) {
-            ServiceLog::Clear();
-            VibratorManager::Timer::CountDown(s.timer, image);
-            EXPECT_EQ(ServiceLog::Count("haptic", "GeneralInGame.LastSecondsVibration"), s.buzz ? 1u : 0u)
-                << s.timer;
-            EXPECT_EQ(ServiceLog::Count("haptics", "HeavyImpact"), s.buzz ? 1u : 0u) << s.timer;
-            EXPECT_EQ(image->color, s.color) << s.timer;
-        }
-    }
-    VibratorManager::Timer::CountDown(std::numeric_limits<float>::quiet_NaN(), image); // nothing, not a crash
-}
-
 TEST_F(SoundAndHaptics, WithVibrationOffNothingBuzzes) {
-    VibratorManager::_canVibrate = false;
-    VibratorManager::GeneralInGame::LevelUp();
-    VibratorManager::InGameUI::PauseButtonVibration();
-    VibratorManager::Timer::_oldTimer = 4;
-    VibratorManager::Timer::CountDown(3.5f, nullptr);
+    HapticFeedback::_canVibrate = false;
+    HapticFeedback::RocketLaunched();
+    HapticFeedback::PauseButton();
     EXPECT_TRUE(ServiceLog::Calls().empty());
-    VibratorManager::_canVibrate = true;
-    VibratorManager::GeneralInGame::LevelUp();
+    HapticFeedback::_canVibrate = true;
+    HapticFeedback::RocketLaunched();
     EXPECT_EQ(ServiceLog::Count("haptics", "Success"), 1u);
+    HapticFeedback::PauseButton();
+    EXPECT_EQ(ServiceLog::Count("haptic", "InGameUI.PauseButtonVibration"), 1u);
 }
 
 } // namespace

@@ -60,6 +60,9 @@ protected:
     }
 
     GameController* game() { return session_->game(); }
+    // The board of the level in play, in the scene, and its moves so far.
+    RocketBoard& rockets() { return *game()->board; }
+    const std::vector<puzzle::PlayedMove>& history() { return rockets().board().history(); }
     UIManager* ui() { return session_->ui(); }
     Scene& scene() { return session_->scene(); }
     platform::KeyValueStore& store() { return session_->store(); }
@@ -90,15 +93,15 @@ protected:
         GameObject* o = scene().Find(name);
         return o && o->activeInHierarchy();
     }
-    TubeScript* Tube(const std::string& name) {
+    Rocket* Tube(const std::string& name) {
         GameObject* o = scene().Find(name);
-        return o ? o->GetComponent<TubeScript>() : nullptr;
+        return o ? o->GetComponent<Rocket>() : nullptr;
     }
     std::vector<int> Kinds(const std::string& tube) {
         std::vector<int> out;
-        if (TubeScript* t = Tube(tube))
-            for (const auto& b : t->_balls)
-                out.push_back(b ? static_cast<int>(b->_myType) : -1);
+        if (Rocket* t = Tube(tube))
+            for (const auto& b : t->planets)
+                out.push_back(b ? static_cast<int>(b->kind) : -1);
         return out;
     }
     std::size_t Sounds(const char* type) { return ServiceLog::Count("sound", type); }

@@ -292,6 +292,45 @@ INSTANTIATE_TEST_SUITE_P(Buttons, Pulse, ::testing::ValuesIn(kPulses),
                              return std::string(c.param.name);
                          });
 
+// Two highlights on one button (the extra-tube hint and the dead-end glow): one pulse at a time. When the
+// pulsing one hides, the other takes over from where the button stands and eases it back to 1 first; the
+// last one to hide puts it back at once.
+TEST(SharedPulse, OneHighlightPulsesAtATimeAndHandsOverWithoutASnap) {
+    Scene scene;
+    GameObject* button = scene.CreateObject("Button");
+    GameObject* hint = scene.CreateObject("Hint");
+    GameObject* glow = scene.CreateObject("Glow");
+    for (GameObject* o : {hint, glow}) {
+        o->SetActive(false);
+        o->AddComponent<AnimationButtonController>()->_button = button;
+    }
+    const auto scale = [&] { return button->transform().localScale().x; };
+    hint->SetActive(true);
+    RunTo(scene, 0.15);
+    glow->SetActive(true); // mid-growth: the hint's pulse goes on alone
+    EXPECT_EQ(scene.routines().count(), 1u);
+    RunTo(scene, 0.45);
+    EXPECT_NEAR(scale(), 1.1f, 1e-4) << "held at the top";
+    hint->SetActive(false);
+    EXPECT_NEAR(scale(), 1.1f, 1e-4) << "no snap";
+    EXPECT_EQ(scene.routines().count(), 1u);
+    RunTo(scene, 0.6);
+    EXPECT_LT(scale(), 1.1f);
+    EXPECT_GT(scale(), 1.0f);
+    RunTo(scene, 0.9);
+    EXPECT_NEAR(scale(), 1.0f, 1e-4) << "eased back";
+    RunTo(scene, 1.2);
+    EXPECT_GT(scale(), 1.05f) << "and pulsing on";
+    // A highlight that was not pulsing changes nothing when it hides.
+    hint->SetActive(true);
+    hint->SetActive(false);
+    EXPECT_EQ(scene.routines().count(), 1u);
+    glow->SetActive(false);
+    EXPECT_EQ(scale(), 1.0f) << "the last one puts the button back at once";
+    EXPECT_EQ(scene.routines().count(), 0u);
+    EXPECT_FALSE(scene.tweens().IsTweening(button));
+}
+
 // ---- the late continue button ----
 
 TEST(ContinueButton, ShowsTwoSecondsAfterThePanelAndStartsOverOnEachShowing) {

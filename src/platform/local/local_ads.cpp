@@ -408,6 +408,12 @@ bool LocalAdNetwork::IsLoading(const void* handle) const {
     return false;
 }
 
+bool LocalAdNetwork::IsLoaded(const void* handle) const {
+    for (auto& h : _handles)
+        if (h->wrapper == handle) return h->state == Handle::State::Loaded;
+    return false;
+}
+
 bool LocalAdNetwork::Showing() const {
     for (auto& h : _handles)
         if (h->state == Handle::State::Showing) return true;

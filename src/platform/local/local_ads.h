@@ -59,6 +59,8 @@ public:
     bool IsEarned(const void* handle) const;
     // A load asked for and neither filled nor failed yet.
     bool IsLoading(const void* handle) const;
+    // Filled and not shown yet (a banner: filled, whether it is on screen or not).
+    bool IsLoaded(const void* handle) const;
     const LocalAdSettings& settings() const { return _settings; }
 
 private:

@@ -1,5 +1,5 @@
 #pragma once
-// The word table in three languages, the choice of language, and the broadcast that refreshes every label.
+// The choice of language, the words in it (languages/words.h), and the broadcast that refreshes every label.
 
 #include <array>
 #include <cstdint>
@@ -10,10 +10,13 @@
 
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "languages/words.h"
 
 namespace vx {
 
-enum class Languages : int32_t { ENGLISH = 0, TURKISH = 1, RUSSIAN = 2, ITALY = 3, JAPAN = 4, GERMAN = 5 };
+// The languages with words; the value is the language number. A stored "ITALY", "JAPAN" or "GERMAN" (names
+// the store may hold) selects the numbers 3 to 5, which have no words: every label shows an empty text.
+enum class Languages : int32_t { ENGLISH = 0, TURKISH = 1, RUSSIAN = 2 };
 
 std::string_view LanguagesName(Languages language);
 // The text in capitals, for the letters of the three languages (Turkish capitals i as İ and ı as I);
@@ -39,35 +42,32 @@ private:
     std::vector<Entry> _entries;
 };
 
-class LanguageScript : public ComponentOf<LanguageScript> {
+class Localizer : public ComponentOf<Localizer> {
 public:
-    static constexpr int kRows = 100, kColumns = 100;
-
-    static LanguageBroadcast changeLanguageDelegate;
-    static LanguageScript* GetInstance() { return _instance.get(); }
+    static LanguageBroadcast languageChanged;
+    static Localizer* GetInstance() { return _instance.get(); }
 
     std::string _currentLanguage;
     int32_t _currentLanguageNumber = 0;
 
-    LanguageScript();
     void Awake() override;
 
-    const std::string& GetWord(int languageNumber, int wordNumber) const;
-    int32_t GetLanguageNumber() const { return _currentLanguageNumber; }
+    // Word `wordNumber` of the numbered table in a language; empty where the table has none.
+    std::string_view GetWord(int languageNumber, int wordNumber) const;
+    // A word in the current language.
+    std::string_view Text(Word word) const { return WordText(word, _currentLanguageNumber); }
     void ChangeLanguage(Languages type);
 
 private:
-    void LanguageNumberControl();
-    void FillWords();
-    static Ref<LanguageScript> _instance;
-    std::vector<std::string> words; // kRows x kColumns, row-major
+    void ChooseLanguage();
+    static Ref<Localizer> _instance;
 };
 
-// Binds a label to one word of the table.
+// Binds a label to one word.
 class TextLocalizer : public ComponentOf<TextLocalizer> {
 public:
     bool isDynamic = false;
-    int32_t wordNumber = 0;
+    Word word = Word::LanguageName;
     bool upperCase = false; // shown in capitals, so that a menu keeps one style whatever the word table has
 
     void Awake() override;

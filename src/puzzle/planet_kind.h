@@ -1,12 +1,12 @@
 #pragma once
-// The fourteen kinds of ball.
+// The fourteen kinds of planet.
 
 #include <cstdint>
 #include <string_view>
 
 namespace vx {
 
-enum class BallType : int32_t {
+enum class PlanetKind : int32_t {
     BluePlanet = 0,
     BluePlanet2 = 1,
     BluePlanet3 = 2,
@@ -23,8 +23,8 @@ enum class BallType : int32_t {
     YellowPlanet = 13,
 };
 
-inline constexpr int kBallTypeCount = 14;
+inline constexpr int kPlanetKinds = 14;
 
-std::string_view BallTypeName(BallType type);
+std::string_view PlanetKindName(PlanetKind type);
 
 } // namespace vx

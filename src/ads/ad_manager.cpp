@@ -1,4 +1,4 @@
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "registry/game_manager.h"
 
 #include <cctype>
@@ -9,10 +9,10 @@
 
 namespace vx {
 
-bool AdScript::isRewardedShowed = false;
-bool AdScript::canRewardWithoutAd = false;
-bool AdScript::canShowBannerAd = true;
-Ref<AdScript> AdScript::_instance;
+bool AdManager::rewardEarned = false;
+bool AdManager::canRewardWithoutAd = false;
+bool AdManager::canShowBannerAd = true;
+Ref<AdManager> AdManager::_instance;
 
 namespace {
 
@@ -57,26 +57,27 @@ const char* RewardedAdTypesName(RewardedAdTypes t) {
     return "?";
 }
 
-platform::AdService* AdScript::Service() const {
+platform::AdService* AdManager::Service() const {
     return GameManager::Platform().ads;
 }
-float AdScript::Now() const {
+float AdManager::Now() const {
     return static_cast<float>(scene().clock().realtime);
 }
-bool AdScript::Busy(RoutineHandle handle) const {
+bool AdManager::Busy(RoutineHandle handle) const {
     return handle && scene().routines().IsRunning(handle);
 }
 
 // ---------------------------------------------------------------- start-up
 
-void AdScript::Awake() {
+void AdManager::Awake() {
+    // A second manager leaves alone: the object it sits on holds the registry, the settings and more.
     if (_instance && _instance.get() != this) {
-        scene().Destroy(gameObject());
+        scene().Destroy(this);
         return;
     }
     _instance = this;
     // The class-level switches start over with each run's ad manager, as in a fresh process.
-    isRewardedShowed = false;
+    rewardEarned = false;
     canRewardWithoutAd = false;
     canShowBannerAd = true;
     if (platform::AdService* service = Service()) {
@@ -92,67 +93,66 @@ void AdScript::Awake() {
     rewardedAds[RewardedAdTypes::OpenCase] = {nullptr, rewardedOpenCaseID};
     rewardedAds[RewardedAdTypes::TimeRevive] = {nullptr, rewardedTimeReviveID};
     rewardedAds[RewardedAdTypes::x2Gold] = {nullptr, rewardedX2GoldID};
-    bannerKimligi = Trim(bannerKimligi);
-    interstitialKimligi = Trim(interstitialKimligi);
+    bannerUnit = Trim(bannerUnit);
+    interstitialUnit = Trim(interstitialUnit);
     testDeviceID = Trim(testDeviceID);
-    BannerReklamYukle();
+    LoadBanner();
     for (InterstitialAdTypes t : kInterstitials)
-        InterstitialReklamYukle(t);
+        LoadInterstitial(t);
     for (RewardedAdTypes t : kRewarded)
-        RewardedReklamYukle(t);
+        LoadRewarded(t);
 }
 
-platform::AdRequest AdScript::ReklamIstegiOlustur() const {
+platform::AdRequest AdManager::BuildRequest() const {
     platform::AdRequestBuilder builder;
-    if (testModu && !testDeviceID.empty()) builder.AddTestDevice(testDeviceID);
-    if (cocuklaraYonelikReklamGoster) builder.TagForChildDirectedTreatment(true);
+    if (testMode && !testDeviceID.empty()) builder.AddTestDevice(testDeviceID);
+    if (childDirected) builder.TagForChildDirectedTreatment(true);
     return builder.Build();
 }
 
 // ---------------------------------------------------------------- loading
 
-void AdScript::BannerReklamYukle() {
-    if (!testModu && bannerKimligi.empty()) return;
+void AdManager::LoadBanner() {
+    if (!testMode && bannerUnit.empty()) return;
     platform::AdService* service = Service();
     if (!service) return;
     if (bannerAd) bannerAd->Destroy();
     bannerAd = nullptr;
-    std::string unit = testModu && (testDeviceID.empty() || bannerKimligi.empty())
+    std::string unit = testMode && (testDeviceID.empty() || bannerUnit.empty())
                            ? platform::kPublishedTestBannerId
-                           : bannerKimligi;
-    bannerAd = service->CreateBanner(unit, bannerPozisyonu);
+                           : bannerUnit;
+    bannerAd = service->CreateBanner(unit, bannerPosition);
     if (!bannerAd) return;
-    Ref<AdScript> self(this);
+    Ref<AdManager> self(this);
     bannerAd->onFailedToLoad = [self](const std::string& error) {
-        AdScript* ads = self.get();
+        AdManager* ads = self.get();
         if (!ads) return;
         Log::Info("ads: the banner failed to load: " + error);
-        if (!ads->Busy(ads->BannerAdYukleRoutine))
-            ads->BannerAdYukleRoutine = ads->StartRoutine(ads->BannerAdYukleNumerator());
+        if (!ads->Busy(ads->bannerRetry)) ads->bannerRetry = ads->StartRoutine(ads->RetryBanner());
     };
-    bannerAd->Load(ReklamIstegiOlustur());
+    bannerAd->Load(BuildRequest());
     bannerAd->Hide();
 }
 
-void AdScript::InterstitialReklamYukle(InterstitialAdTypes adType) {
-    if (!testModu && interstitialKimligi.empty()) return;
+void AdManager::LoadInterstitial(InterstitialAdTypes adType) {
+    if (!testMode && interstitialUnit.empty()) return;
     platform::AdService* service = Service();
     if (!service) return;
     InterstitialAdItem& item = interstitialAds[adType];
     if (item.interstitialAd && item.interstitialAd->IsLoaded() && !item.failedToLoad && !item.shown) return;
     if (item.interstitialAd) item.interstitialAd->Destroy();
-    std::string unit = testModu && (testDeviceID.empty() || item.interstitialAdID.empty())
+    std::string unit = testMode && (testDeviceID.empty() || item.interstitialAdID.empty())
                            ? platform::kPublishedTestInterstitialId
                            : item.interstitialAdID;
     item.interstitialAd = service->CreateInterstitial(unit);
     item.failedToLoad = false;
     item.shown = false;
     if (!item.interstitialAd) return;
-    Ref<AdScript> self(this);
+    Ref<AdManager> self(this);
     platform::InterstitialAd* handle = item.interstitialAd.get();
     // A notification of a handle that a reload has since replaced concerns nobody.
     auto current = [self, adType, handle]() -> InterstitialAdItem* {
-        AdScript* ads = self.get();
+        AdManager* ads = self.get();
         if (!ads) return nullptr;
         InterstitialAdItem& it = ads->interstitialAds[adType];
         return it.interstitialAd.get() == handle ? &it : nullptr;
@@ -164,7 +164,7 @@ void AdScript::InterstitialReklamYukle(InterstitialAdTypes adType) {
         InterstitialAdItem* it = current();
         if (!it) return;
         it->shown = true;
-        self->InterstitialReklamYukle(adType);
+        self->LoadInterstitial(adType);
     };
     handle->onFailedToLoad = [self, current, adType](const std::string& error) {
         InterstitialAdItem* it = current();
@@ -172,16 +172,16 @@ void AdScript::InterstitialReklamYukle(InterstitialAdTypes adType) {
         Log::Info(std::string("ads: interstitial ") + InterstitialAdTypesName(adType) +
                   " failed to load: " + error);
         it->failedToLoad = true;
-        AdScript* ads = self.get();
-        if (!ads->Busy(ads->InterstitialAdYukleRoutine))
-            ads->InterstitialAdYukleRoutine = ads->StartRoutine(ads->InterstitialAdYukleNumerator(adType));
+        AdManager* ads = self.get();
+        if (!ads->Busy(ads->interstitialRetry))
+            ads->interstitialRetry = ads->StartRoutine(ads->RetryInterstitial(adType));
     };
-    handle->Load(ReklamIstegiOlustur());
+    handle->Load(BuildRequest());
 }
 
-void AdScript::RewardedReklamYukle(RewardedAdTypes adType) {
+void AdManager::LoadRewarded(RewardedAdTypes adType) {
     RewardedAdItem& item = rewardedAds[adType];
-    if (!testModu && item.rewardedAdID.empty()) return;
+    if (!testMode && item.rewardedAdID.empty()) return;
     platform::AdService* service = Service();
     if (!service) return;
     if (item.rewardedAd && !item.shown && !item.failedToLoad) return; // loaded or still loading
@@ -189,10 +189,10 @@ void AdScript::RewardedReklamYukle(RewardedAdTypes adType) {
     item.failedToLoad = false;
     item.shown = false;
     if (!item.rewardedAd) return;
-    Ref<AdScript> self(this);
+    Ref<AdManager> self(this);
     platform::RewardedAd* handle = item.rewardedAd.get();
     auto current = [self, adType, handle]() -> RewardedAdItem* {
-        AdScript* ads = self.get();
+        AdManager* ads = self.get();
         if (!ads) return nullptr;
         RewardedAdItem& it = ads->rewardedAds[adType];
         return it.rewardedAd.get() == handle ? &it : nullptr;
@@ -201,56 +201,56 @@ void AdScript::RewardedReklamYukle(RewardedAdTypes adType) {
         RewardedAdItem* it = current();
         if (!it) return;
         it->shown = true;
-        AdScript* ads = self.get();
-        ads->StartRoutine(ads->RewardedVideoAdClosedNumerator());
-        ads->RewardedReklamYukle(adType);
+        AdManager* ads = self.get();
+        ads->StartRoutine(ads->GrantAfterClose());
+        ads->LoadRewarded(adType);
     };
     handle->onFailedToLoad = [self, current, adType](const std::string& error) {
         RewardedAdItem* it = current();
         if (!it) return;
         Log::Info(std::string("ads: rewarded ") + RewardedAdTypesName(adType) + " failed to load: " + error);
         it->failedToLoad = true;
-        AdScript* ads = self.get();
-        if (!ads->Busy(ads->RewardedAdYukleRoutine))
-            ads->RewardedAdYukleRoutine = ads->StartRoutine(ads->RewardedAdYukleNumerator(adType));
+        AdManager* ads = self.get();
+        if (!ads->Busy(ads->rewardedRetry))
+            ads->rewardedRetry = ads->StartRoutine(ads->RetryRewarded(adType));
     };
     // The reward belongs to the advertisement being shown, whichever handle reports it.
     handle->onUserEarnedReward = [self](const std::string&, double) {
-        if (AdScript* ads = self.get()) ads->RewardedVideoOdullendir();
+        if (AdManager* ads = self.get()) ads->OnRewardEarned();
     };
-    handle->Load(ReklamIstegiOlustur());
+    handle->Load(BuildRequest());
 }
 
-Routine AdScript::BannerAdYukleNumerator() {
+Routine AdManager::RetryBanner() {
     co_await Wait(kRetrySeconds);
-    BannerAdYukleRoutine = {};
-    BannerReklamYukle();
+    bannerRetry = {};
+    LoadBanner();
 }
 
-Routine AdScript::InterstitialAdYukleNumerator(InterstitialAdTypes adType) {
+Routine AdManager::RetryInterstitial(InterstitialAdTypes adType) {
     co_await Wait(kRetrySeconds);
-    InterstitialAdYukleRoutine = {};
-    InterstitialReklamYukle(adType);
+    interstitialRetry = {};
+    LoadInterstitial(adType);
 }
 
-Routine AdScript::RewardedAdYukleNumerator(RewardedAdTypes adType) {
+Routine AdManager::RetryRewarded(RewardedAdTypes adType) {
     co_await Wait(kRetrySeconds);
-    RewardedAdYukleRoutine = {};
-    RewardedReklamYukle(adType);
+    rewardedRetry = {};
+    LoadRewarded(adType);
 }
 
 // ---------------------------------------------------------------- readiness and the banner
 
-bool AdScript::InterstitialHazirMi(InterstitialAdTypes adType) {
-    AdScript* ads = GetInstance();
+bool AdManager::InterstitialReady(InterstitialAdTypes adType) {
+    AdManager* ads = GetInstance();
     if (!ads) return false;
     auto it = ads->interstitialAds.find(adType);
     return it != ads->interstitialAds.end() && it->second.interstitialAd &&
            it->second.interstitialAd->IsLoaded();
 }
 
-bool AdScript::RewardedReklamHazirMi(RewardedAdTypes adType) {
-    AdScript* ads = GetInstance();
+bool AdManager::RewardedReady(RewardedAdTypes adType) {
+    AdManager* ads = GetInstance();
     if (!ads) return false;
     auto it = ads->rewardedAds.find(adType);
     if (it == ads->rewardedAds.end()) return false;
@@ -258,48 +258,44 @@ bool AdScript::RewardedReklamHazirMi(RewardedAdTypes adType) {
     return item.rewardedAd && item.rewardedAd->IsLoaded() && !item.shown && !item.failedToLoad;
 }
 
-void AdScript::BannerGoster() {
-    ServiceLog::Record("ads", "BannerGoster");
-    AdScript* ads = GetInstance();
+void AdManager::ShowBanner() {
+    ServiceLog::Record("ads", "ShowBanner");
+    AdManager* ads = GetInstance();
     if (!canShowBannerAd || !ads) return;
-    if (!ads->bannerAd) ads->BannerReklamYukle();
+    if (!ads->bannerAd) ads->LoadBanner();
     if (ads->bannerAd) ads->bannerAd->Show();
 }
 
-void AdScript::BannerGizle() {
-    ServiceLog::Record("ads", "BannerGizle");
-    AdScript* ads = GetInstance();
+void AdManager::HideBanner() {
+    ServiceLog::Record("ads", "HideBanner");
+    AdManager* ads = GetInstance();
     if (ads && ads->bannerAd) ads->bannerAd->Hide();
-}
-
-void AdScript::BannerReklamAl() {
-    if (AdScript* ads = GetInstance()) ads->BannerReklamYukle();
 }
 
 // ---------------------------------------------------------------- interstitials
 
-void AdScript::InsterstitialGoster(InterstitialAdTypes adType) {
-    ServiceLog::Record("ads", "InsterstitialGoster", {InterstitialAdTypesName(adType)});
-    if (AdScript* ads = GetInstance()) ads->ShowInterstitial(adType);
+void AdManager::ShowInterstitial(InterstitialAdTypes adType) {
+    ServiceLog::Record("ads", "ShowInterstitial", {InterstitialAdTypesName(adType)});
+    if (AdManager* ads = GetInstance()) ads->PresentInterstitial(adType);
 }
 
-void AdScript::ShowInterstitial(InterstitialAdTypes adType) {
+void AdManager::PresentInterstitial(InterstitialAdTypes adType) {
     // A placement whose last load failed is loaded again too: the retry of the other placement may have held
     // the one retry slot, and it would otherwise never fill again.
     if (!interstitialAds[adType].interstitialAd || interstitialAds[adType].failedToLoad)
-        InterstitialReklamYukle(adType);
+        LoadInterstitial(adType);
     if (!interstitialAds[adType].interstitialAd) return;
-    if (interstitialGosterRoutine) StopRoutine(interstitialGosterRoutine);
-    interstitialGosterRoutine = {};
+    if (interstitialWait) StopRoutine(interstitialWait);
+    interstitialWait = {};
     if (interstitialAds[adType].interstitialAd->IsLoaded()) {
         interstitialAds[adType].interstitialAd->Show();
         return;
     }
-    interstitialGosterRoutine = StartRoutine(InsterstitialGosterNumerator(adType));
+    interstitialWait = StartRoutine(WaitToShowInterstitial(adType));
 }
 
-Routine AdScript::InsterstitialGosterNumerator(InterstitialAdTypes adType) {
-    const float istekTimeoutAni = Now() + kInterstitialWait;
+Routine AdManager::WaitToShowInterstitial(InterstitialAdTypes adType) {
+    const float deadline = Now() + kInterstitialWait;
     for (bool first = true;; first = false) {
         std::shared_ptr<platform::InterstitialAd> handle = interstitialAds[adType].interstitialAd;
         if (!first && !handle) break;
@@ -307,70 +303,68 @@ Routine AdScript::InsterstitialGosterNumerator(InterstitialAdTypes adType) {
             handle->Show();
             break;
         }
-        if (Now() > istekTimeoutAni) break;
+        if (Now() > deadline) break;
         co_await NextFrame();
     }
-    interstitialGosterRoutine = {};
+    interstitialWait = {};
 }
 
 // ---------------------------------------------------------------- rewarded
 
-void AdScript::ShowRewardedAdWithClosedParamater(RewardedVideoOdul odulFonksiyonu,
-                                                 RewardedVideoClosed closedFunc, RewardedAdTypes adType) {
-    ServiceLog::Record("ads", "ShowRewardedAdWithClosedParamater", {RewardedAdTypesName(adType)});
-    if (AdScript* ads = GetInstance()) ads->Request(std::move(odulFonksiyonu), std::move(closedFunc), adType);
+void AdManager::ShowRewarded(RewardCallback onReward, GrantCallback grant, RewardedAdTypes adType) {
+    ServiceLog::Record("ads", "ShowRewarded", {RewardedAdTypesName(adType)});
+    if (AdManager* ads = GetInstance()) ads->Request(std::move(onReward), std::move(grant), adType);
 }
 
-void AdScript::Request(RewardedVideoOdul odulFonksiyonu, RewardedVideoClosed closedFunc,
-                       RewardedAdTypes adType) {
-    if (!RewardedReklamHazirMi(adType)) {
-        RewardedReklamYukle(adType);
-        if (canRewardWithoutAd && closedFunc) closedFunc(); // the grant without an advertisement
+void AdManager::Request(RewardCallback onReward, GrantCallback grant, RewardedAdTypes adType) {
+    if (!RewardedReady(adType)) {
+        LoadRewarded(adType);
+        if (canRewardWithoutAd && grant) grant(); // the grant without an advertisement
         return;
     }
-    if (!rewardedAds[adType].rewardedAd) RewardedReklamYukle(adType);
+    if (!rewardedAds[adType].rewardedAd) LoadRewarded(adType);
     if (!rewardedAds[adType].rewardedAd) return;
-    if (rewardedVideoGosterRoutine) StopRoutine(rewardedVideoGosterRoutine);
-    rewardedVideoGosterRoutine = {};
-    odulDelegate = std::move(odulFonksiyonu);
-    rewardedAdClosedDelegate = std::move(closedFunc);
+    if (rewardedWait) StopRoutine(rewardedWait);
+    rewardedWait = {};
+    pendingReward = std::move(onReward);
+    pendingGrant = std::move(grant);
     const RewardedAdItem& item = rewardedAds[adType];
     if (item.rewardedAd->IsLoaded() && !item.shown && !item.failedToLoad) {
         item.rewardedAd->Show();
         return;
     }
-    rewardedVideoGosterRoutine = StartRoutine(RewardedVideoGosterNumerator(adType));
+    rewardedWait = StartRoutine(WaitToShowRewarded(adType));
 }
 
-Routine AdScript::RewardedVideoGosterNumerator(RewardedAdTypes adType) {
-    const float istekTimeoutAni = Now() + kRewardedWait;
+Routine AdManager::WaitToShowRewarded(RewardedAdTypes adType) {
+    const float deadline = Now() + kRewardedWait;
     for (;;) {
         std::shared_ptr<platform::RewardedAd> handle = rewardedAds[adType].rewardedAd;
         if (handle && handle->IsLoaded()) {
             handle->Show();
             break;
         }
-        if (Now() > istekTimeoutAni) break; // the callbacks stay registered until the next request
+        if (Now() > deadline) break; // the callbacks stay registered until the next request
         co_await NextFrame();
     }
-    rewardedVideoGosterRoutine = {};
+    rewardedWait = {};
 }
 
-void AdScript::RewardedVideoOdullendir() {
-    if (!odulDelegate) return;
-    RewardedVideoOdul reward = std::move(odulDelegate);
-    odulDelegate = nullptr;
+void AdManager::OnRewardEarned() {
+    if (!pendingReward) return;
+    RewardCallback reward = std::move(pendingReward);
+    pendingReward = nullptr;
     reward();
 }
 
 // One frame after the close, so that a reward notification arriving in that frame still counts.
-Routine AdScript::RewardedVideoAdClosedNumerator() {
+Routine AdManager::GrantAfterClose() {
     co_await NextFrame();
-    if (!rewardedAdClosedDelegate) co_return;
-    RewardedVideoClosed grant = std::move(rewardedAdClosedDelegate);
-    rewardedAdClosedDelegate = nullptr;
-    const bool earned = isRewardedShowed;
-    isRewardedShowed = false;
+    if (!pendingGrant) co_return;
+    GrantCallback grant = std::move(pendingGrant);
+    pendingGrant = nullptr;
+    const bool earned = rewardEarned;
+    rewardEarned = false;
     if (earned) grant();
 }
 

@@ -1,9 +1,13 @@
 // The ad manager on the local advertising network: start-up loads, retries, readiness, the banner,
 // interstitials within their wait, and the rewarded protocol in the orders a real service produces.
 
-#include "ads/ad_script.h"
+#include "ads/ad_manager.h"
 #include "engine/routine.h"
+#include "languages/localizer.h"
 #include "platform/build_settings.h"
+#include "platform/local/local_ads.h"
+#include "registry/game_manager.h"
+#include "settings/settings_controller.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -30,15 +34,14 @@ protected:
         platform::BuildSettings::SetCurrent(slow);
         Launch();
     }
-    AdScript& ads() { return *AdScript::GetInstance(); }
+    AdManager& ads() { return *AdManager::GetInstance(); }
     LocalAdNetwork& network() { return *session_->ads(); }
     RewardedAdItem& Rewarded(RewardedAdTypes t) { return ads().rewardedAds[t]; }
     InterstitialAdItem& Interstitial(InterstitialAdTypes t) { return ads().interstitialAds[t]; }
     bool Running(RoutineHandle h) { return h && scene().routines().IsRunning(h); }
     // A rewarded request whose grant counts itself.
     void Ask(RewardedAdTypes t) {
-        AdScript::ShowRewardedAdWithClosedParamater([] { AdScript::RewardedVideoIsCompleted(); },
-                                                    [this] { ++grants; }, t);
+        AdManager::ShowRewarded([] { AdManager::MarkRewardEarned(); }, [this] { ++grants; }, t);
     }
     std::vector<std::string> Created(const char* kind) {
         std::vector<std::string> units;
@@ -60,10 +63,10 @@ TEST_F(Ads, StartUpGivesEveryPlacementARecordAndALoadingHandle) {
         ASSERT_TRUE(Interstitial(t).interstitialAd) << InterstitialAdTypesName(t);
     ASSERT_TRUE(ads().bannerAd);
     Seconds(1.1);
-    EXPECT_TRUE(AdScript::RewardedReklamHazirMi(RewardedAdTypes::TimeRevive));
+    EXPECT_TRUE(AdManager::RewardedReady(RewardedAdTypes::TimeRevive));
     EXPECT_TRUE(Log::Contains("Adapter: LocalNetwork is initialized."));
     // Outside test mode every placement asks for its own unit.
-    EXPECT_EQ(Created("banner"), std::vector<std::string>{ads().bannerKimligi});
+    EXPECT_EQ(Created("banner"), std::vector<std::string>{ads().bannerUnit});
     EXPECT_EQ(Created("interstitial"),
               (std::vector<std::string>{ads().interstitialRefreshID, ads().interstitialLevelEndID}));
 }
@@ -86,19 +89,19 @@ TEST_F(Ads, ARewardThenACloseGrantsOnceOneFrameAfterTheClose) {
     const void* shown = Rewarded(RewardedAdTypes::ExtraTime).rewardedAd.get();
     ASSERT_TRUE(network().Decide(shown, Outcome::Earn));
     Frames(1);
-    EXPECT_TRUE(AdScript::isRewardedShowed);
+    EXPECT_TRUE(AdManager::rewardEarned);
     EXPECT_EQ(grants, 0);
     ASSERT_TRUE(network().Decide(shown, Outcome::Close));
     Frames(1); // the close arrives
     EXPECT_EQ(grants, 0);
     Frames(1); // one frame later, the grant
     EXPECT_EQ(grants, 1);
-    EXPECT_FALSE(AdScript::isRewardedShowed);
+    EXPECT_FALSE(AdManager::rewardEarned);
     Frames(10);
     EXPECT_EQ(grants, 1);
     // The placement was loaded again at once, with a fresh handle.
     EXPECT_NE(Rewarded(RewardedAdTypes::ExtraTime).rewardedAd.get(), shown);
-    EXPECT_TRUE(AdScript::RewardedReklamHazirMi(RewardedAdTypes::ExtraTime));
+    EXPECT_TRUE(AdManager::RewardedReady(RewardedAdTypes::ExtraTime));
 }
 
 TEST_F(Ads, ARewardInTheFrameAfterTheCloseStillCounts) {
@@ -107,7 +110,7 @@ TEST_F(Ads, ARewardInTheFrameAfterTheCloseStillCounts) {
     Ask(RewardedAdTypes::OpenCase);
     ASSERT_TRUE(network().Decide(Rewarded(RewardedAdTypes::OpenCase).rewardedAd.get(), Outcome::Close));
     Frames(1);
-    ads().RewardedVideoOdullendir(); // the service's reward notification, late
+    ads().OnRewardEarned(); // the service's reward notification, late
     Frames(1);
     EXPECT_EQ(grants, 1);
 }
@@ -139,11 +142,11 @@ TEST_F(Ads, NotReadyGrantsAtOnceOnlyWhenRewardsWithoutAdsAreOn) {
     EXPECT_EQ(grants, 0);
     EXPECT_EQ(Rewarded(RewardedAdTypes::x2Gold).rewardedAd.get(),
               loading); // a load in progress is left alone
-    AdScript::canRewardWithoutAd = true;
+    AdManager::canRewardWithoutAd = true;
     Ask(RewardedAdTypes::x2Gold);
     EXPECT_EQ(grants, 1);
     EXPECT_FALSE(network().Showing());
-    EXPECT_FALSE(AdScript::isRewardedShowed);
+    EXPECT_FALSE(AdManager::rewardEarned);
     // A failed placement that is asked for is loaded again at once, with a new handle.
     ASSERT_TRUE(network().Decide(loading, Outcome::Fail));
     Frames(1);
@@ -174,11 +177,11 @@ TEST_F(Ads, FailedLoadsAreRetriedEveryFiveSecondsWithOneRetryPerKind) {
 TEST_F(Ads, AnInterstitialShowsIfItLoadsWithinTwoAndAHalfRealSeconds) {
     capInterstitials = false;
     LaunchSlow(1);
-    ads().InsterstitialGoster(InterstitialAdTypes::LevelEnd);
-    EXPECT_TRUE(Running(ads().interstitialGosterRoutine));
+    ads().ShowInterstitial(InterstitialAdTypes::LevelEnd);
+    EXPECT_TRUE(Running(ads().interstitialWait));
     Seconds(1.1);
     EXPECT_TRUE(network().Showing());
-    EXPECT_FALSE(Running(ads().interstitialGosterRoutine));
+    EXPECT_FALSE(Running(ads().interstitialWait));
     // Its close control comes after a few seconds; then the placement loads again.
     EXPECT_FALSE(PressOverlay("AdClose"));
     Seconds(3);
@@ -191,21 +194,21 @@ TEST_F(Ads, AnInterstitialShowsIfItLoadsWithinTwoAndAHalfRealSeconds) {
 TEST_F(Ads, TheInterstitialWaitRunsOutInRealTimeEvenWithTheGamePaused) {
     capInterstitials = false;
     LaunchSlow(4);
-    ads().InsterstitialGoster(InterstitialAdTypes::Refresh);
-    RoutineHandle first = ads().interstitialGosterRoutine;
+    ads().ShowInterstitial(InterstitialAdTypes::Refresh);
+    RoutineHandle first = ads().interstitialWait;
     Seconds(0.5);
     // Asked again: the waiting request gives way to a new one.
-    ads().InsterstitialGoster(InterstitialAdTypes::Refresh);
+    ads().ShowInterstitial(InterstitialAdTypes::Refresh);
     EXPECT_FALSE(Running(first));
-    EXPECT_TRUE(Running(ads().interstitialGosterRoutine));
+    EXPECT_TRUE(Running(ads().interstitialWait));
     // The game's clock stands still; real time goes on.
     for (int i = 0; i < 160; ++i) {
         scene().Step(0, 1.0f / 60);
         session_->PumpServices();
     }
-    EXPECT_FALSE(Running(ads().interstitialGosterRoutine));
+    EXPECT_FALSE(Running(ads().interstitialWait));
     Seconds(2);
-    EXPECT_TRUE(AdScript::InterstitialHazirMi(InterstitialAdTypes::Refresh)); // loaded, too late to be shown
+    EXPECT_TRUE(AdManager::InterstitialReady(InterstitialAdTypes::Refresh)); // loaded, too late to be shown
     EXPECT_FALSE(network().Showing());
 }
 
@@ -217,14 +220,71 @@ TEST_F(Ads, TheBannerShowsOnlyWhenAskedAndAllowedAndARetriedOneStaysHidden) {
     Seconds(5.1); // retried with a new banner
     Seconds(1.1); // and loaded
     EXPECT_TRUE(overlays.empty());
-    AdScript::BannerGoster();
+    AdManager::ShowBanner();
     EXPECT_EQ(overlays.size(), 1u);
     EXPECT_FALSE(overlays.ModalUp()); // the game plays on beside it
-    AdScript::BannerGizle();
+    AdManager::HideBanner();
     EXPECT_TRUE(overlays.empty());
-    AdScript::canShowBannerAd = false;
-    AdScript::BannerGoster();
+    AdManager::canShowBannerAd = false;
+    AdManager::ShowBanner();
     EXPECT_TRUE(overlays.empty());
+}
+
+// A second ad manager (a scene that holds two) leaves at once, and takes nothing else with it: the object it
+// shares with the registry, the settings and the word table stays, and so does the first manager.
+TEST_F(Ads, ASecondManagerDestroysOnlyItself) {
+    Launch();
+    AdManager* first = AdManager::GetInstance();
+    GameObject* shared = first->gameObject();
+    Ref<AdManager> second(shared->AddComponent<AdManager>());
+    Frames(1);
+    EXPECT_FALSE(second);
+    ASSERT_TRUE(Ref<GameObject>(shared));
+    EXPECT_EQ(AdManager::GetInstance(), first);
+    EXPECT_EQ(shared->GetComponent<AdManager>(), first);
+    for (Component* c : {static_cast<Component*>(GameManager::GetInstance()),
+                         static_cast<Component*>(SettingsController::GetInstance()),
+                         static_cast<Component*>(Localizer::GetInstance())}) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->gameObject(), shared);
+    }
+    ASSERT_NE(game(), nullptr);
+    game()->GameStart();
+    Frames(1);
+    EXPECT_FALSE(rockets().inPlay().empty());
+}
+
+// The network's interstitial cap, at its edges: no fill in a run's first two minutes, then one fill per 90
+// seconds after an interstitial was shown; rewarded advertisements neither count nor wait.
+TEST(InterstitialCap, FillsFromTheQuietStartOnAndOncePerGapAfterAnInterstitialShows) {
+    platform::OverlayStack overlays;
+    platform::LocalAdSettings settings; // test mode: every load is decided in the pump that follows it
+    LocalAdNetwork network(settings, &overlays);
+    std::shared_ptr<platform::InterstitialAd> interstitial = network.CreateInterstitial("interstitial");
+    std::shared_ptr<platform::RewardedAd> rewarded = network.CreateRewarded("rewarded");
+    const auto fillsAt = [&](auto& ad, double seconds) {
+        ad->Load({});
+        network.Pump(seconds);
+        return ad->IsLoaded();
+    };
+    const auto showAndClose = [&](auto& ad, double seconds) {
+        ad->Show();
+        network.Pump(seconds);
+        ASSERT_TRUE(network.Decide(ad.get(), Outcome::Close));
+        network.Pump(seconds);
+    };
+    EXPECT_FALSE(fillsAt(interstitial, 0));
+    EXPECT_FALSE(fillsAt(interstitial, 119.9));
+    EXPECT_TRUE(fillsAt(interstitial, 120));
+    showAndClose(interstitial, 120);
+    EXPECT_FALSE(fillsAt(interstitial, 209.9));
+    EXPECT_TRUE(fillsAt(interstitial, 210));
+    showAndClose(interstitial, 210);
+    // A rewarded advertisement fills within the gap, and showing it starts no gap of its own.
+    ASSERT_TRUE(fillsAt(rewarded, 250));
+    showAndClose(rewarded, 250);
+    EXPECT_FALSE(fillsAt(interstitial, 299.9));
+    EXPECT_TRUE(fillsAt(interstitial, 300));
 }
 
 } // namespace

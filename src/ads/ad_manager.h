@@ -23,8 +23,8 @@ enum class RewardedAdTypes : int32_t {
     x2Gold = 4
 };
 
-using RewardedVideoOdul = std::function<void()>;
-using RewardedVideoClosed = std::function<void()>;
+using RewardCallback = std::function<void()>;
+using GrantCallback = std::function<void()>;
 
 const char* InterstitialAdTypesName(InterstitialAdTypes t);
 const char* RewardedAdTypesName(RewardedAdTypes t);
@@ -43,11 +43,11 @@ struct RewardedAdItem {
     bool shown = false;
 };
 
-class AdScript : public ComponentOf<AdScript> {
+class AdManager : public ComponentOf<AdManager> {
 public:
     // The publisher's own units; the scene or the build settings may replace them.
-    std::string bannerKimligi = "vexilor/banner";
-    std::string interstitialKimligi = platform::kPublishedTestInterstitialId;
+    std::string bannerUnit = "vexilor/banner";
+    std::string interstitialUnit = platform::kPublishedTestInterstitialId;
     std::string rewardedExtraTimeID = "vexilor/rewarded/extra-time";
     std::string rewardedExtraTubeID = "vexilor/rewarded/extra-tube";
     std::string rewardedOpenCaseID = "vexilor/rewarded/open-case";
@@ -55,59 +55,58 @@ public:
     std::string rewardedX2GoldID = "vexilor/rewarded/x2-gold";
     std::string interstitialLevelEndID = "vexilor/interstitial/level-end";
     std::string interstitialRefreshID = "vexilor/interstitial/refresh";
-    bool testModu = true;
+    bool testMode = true;
     std::string testDeviceID;
-    bool cocuklaraYonelikReklamGoster = false;
-    platform::BannerPosition bannerPozisyonu = platform::BannerPosition::Bottom;
+    bool childDirected = false;
+    platform::BannerPosition bannerPosition = platform::BannerPosition::Bottom;
     std::map<InterstitialAdTypes, InterstitialAdItem> interstitialAds;
     std::map<RewardedAdTypes, RewardedAdItem> rewardedAds;
     std::shared_ptr<platform::BannerAd> bannerAd;
-    RoutineHandle interstitialGosterRoutine, rewardedVideoGosterRoutine;
-    RoutineHandle RewardedAdYukleRoutine, InterstitialAdYukleRoutine, BannerAdYukleRoutine;
-    RewardedVideoOdul odulDelegate;
-    RewardedVideoClosed rewardedAdClosedDelegate;
+    RoutineHandle interstitialWait, rewardedWait;
+    RoutineHandle rewardedRetry, interstitialRetry, bannerRetry;
+    // The request being shown: what the service's reward notification runs, and the grant a close runs
+    // one frame later once the reward was earned.
+    RewardCallback pendingReward;
+    GrantCallback pendingGrant;
 
-    static bool isRewardedShowed;
+    static bool rewardEarned;
     static bool canRewardWithoutAd;
     static bool canShowBannerAd;
 
-    static AdScript* GetInstance() { return _instance.get(); }
+    static AdManager* GetInstance() { return _instance.get(); }
 
     void Awake() override;
 
     // The static operations the game uses; with no manager the queries answer false and the rest do nothing.
-    static void BannerGoster();
-    static void BannerGizle();
-    static void BannerReklamAl();
-    static bool InterstitialHazirMi(InterstitialAdTypes adType);
-    static bool RewardedReklamHazirMi(RewardedAdTypes adType);
-    static void InsterstitialGoster(InterstitialAdTypes adType);
-    static void ShowRewardedAdWithClosedParamater(RewardedVideoOdul odulFonksiyonu,
-                                                  RewardedVideoClosed closedFunc, RewardedAdTypes adType);
-    static void RewardedVideoIsCompleted() { isRewardedShowed = true; }
+    static void ShowBanner();
+    static void HideBanner();
+    static bool InterstitialReady(InterstitialAdTypes adType);
+    static bool RewardedReady(RewardedAdTypes adType);
+    static void ShowInterstitial(InterstitialAdTypes adType);
+    static void ShowRewarded(RewardCallback onReward, GrantCallback grant, RewardedAdTypes adType);
+    static void MarkRewardEarned() { rewardEarned = true; }
 
     // The service's reward notification; its type and amount are not used.
-    void RewardedVideoOdullendir();
+    void OnRewardEarned();
 
 private:
-    static Ref<AdScript> _instance;
+    static Ref<AdManager> _instance;
 
-    platform::AdRequest ReklamIstegiOlustur() const;
-    void BannerReklamYukle();
-    void InterstitialReklamYukle(InterstitialAdTypes adType);
-    void RewardedReklamYukle(RewardedAdTypes adType);
-    Routine BannerAdYukleNumerator();
-    Routine InterstitialAdYukleNumerator(InterstitialAdTypes adType);
-    Routine RewardedAdYukleNumerator(RewardedAdTypes adType);
-    Routine InsterstitialGosterNumerator(InterstitialAdTypes adType);
-    Routine RewardedVideoGosterNumerator(RewardedAdTypes adType);
-    Routine RewardedVideoAdClosedNumerator();
+    platform::AdRequest BuildRequest() const;
+    void LoadBanner();
+    void LoadInterstitial(InterstitialAdTypes adType);
+    void LoadRewarded(RewardedAdTypes adType);
+    Routine RetryBanner();
+    Routine RetryInterstitial(InterstitialAdTypes adType);
+    Routine RetryRewarded(RewardedAdTypes adType);
+    Routine WaitToShowInterstitial(InterstitialAdTypes adType);
+    Routine WaitToShowRewarded(RewardedAdTypes adType);
+    Routine GrantAfterClose();
     bool Busy(RoutineHandle handle) const;
     float Now() const;
     platform::AdService* Service() const;
-    void ShowInterstitial(InterstitialAdTypes adType);
-    void ShowRewarded(RewardedAdTypes adType);
-    void Request(RewardedVideoOdul odulFonksiyonu, RewardedVideoClosed closedFunc, RewardedAdTypes adType);
+    void PresentInterstitial(InterstitialAdTypes adType);
+    void Request(RewardCallback onReward, GrantCallback grant, RewardedAdTypes adType);
 };
 
 } // namespace vx

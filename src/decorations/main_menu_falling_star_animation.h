@@ -5,7 +5,7 @@
 
 namespace vx {
 
-class MainMenuFallenStartAnimation : public ComponentOf<MainMenuFallenStartAnimation> {
+class MainMenuFallingStarAnimation : public ComponentOf<MainMenuFallingStarAnimation> {
 public:
     Vec3 startPos;            // local position where each sweep starts
     Vec3 targetPos;           // local position where it ends

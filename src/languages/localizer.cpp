@@ -1,4 +1,4 @@
-#include "languages/language_script.h"
+#include "languages/localizer.h"
 #include "registry/game_manager.h"
 
 #include <algorithm>
@@ -8,129 +8,24 @@
 
 namespace vx {
 
-LanguageBroadcast LanguageScript::changeLanguageDelegate;
-Ref<LanguageScript> LanguageScript::_instance;
+LanguageBroadcast Localizer::languageChanged;
+Ref<Localizer> Localizer::_instance;
 
 namespace {
 
+// The names the store may hold, by language number; only the first three have words.
 constexpr std::string_view kLanguageNames[] = {"ENGLISH", "TURKISH", "RUSSIAN", "ITALY", "JAPAN", "GERMAN"};
-
-// Rows ENGLISH, TURKISH, RUSSIAN; words 0 to 33.
-constexpr std::array<std::array<std::string_view, 34>, 3> kWords = {{
-    {"ENGLISH",
-     "LEVELS",
-     "SETTINGS",
-     "GOOD JOB",
-     "EXCELLENT",
-     "NICE",
-     "SUPER",
-     "AWESOME",
-     "OPEN",
-     "No, Thanks",
-     "RATE US",
-     "CONTACT US",
-     "PRIVACY",
-     "TERMS OF USE",
-     "NOTIFICATION",
-     "VIBRATION",
-     "SOUND",
-     "MUSIC",
-     "YOU LOSE",
-     "PLAY",
-     "HOME",
-     "Language",
-     "LEVEL",
-     "Launch more rockets with us and get the prize!!",
-     "Keep playing in Vexilor and winning prizes",
-     "NEW ROCKETS AND PLANETS ARE WAITING FOR YOU!",
-     "BALL",
-     "BACKGROUND",
-     "Continue",
-     "THEMES",
-     "COMPLETED",
-     "Try Our Games",
-     "No way out: undo or add a rocket",
-     "REWIND"},
-    {"TÜRKÇE",
-     "SEVİYELER",
-     "AYARLAR",
-     "İYİ İŞ",
-     "MÜKEMMEL",
-     "İYİ",
-     "SÜPER",
-     "HARİKA",
-     "AÇ",
-     "Hayır Teşekkürler",
-     "BİZE OY VERİN",
-     "BİZE ULAŞIN",
-     "GİZLİLİK",
-     "KULLANIM ŞARTLARI",
-     "BİLDİRİM",
-     "TİTREŞİM",
-     "SES",
-     "MÜZİK",
-     "KAYBETTİN",
-     "OYNA",
-     "Anasayfa",
-     "Dil",
-     "SEVİYE",
-     "Bizimle daha fazla roket fırlatın ve ödül kazanın!",
-     "Vexilor oynamaya ve ödüller kazanmaya devam edin",
-     "YENİ ROKET VE GEZEGENLER SENİ BEKLİYOR!",
-     "TOP",
-     "ARKAPLAN",
-     "Devam Et",
-     "TEMALAR",
-     "TAMAMLANDI!",
-     "Oyunlarımızı Deneyin",
-     "Çıkış yok: geri al ya da roket ekle",
-     "GERİ SAR"},
-    {"РУССКИЙ",
-     "УРОВНИ",
-     "НАСТРОЙКИ",
-     "ХОРОШАЯ РАБОТА",
-     "ВЕЛИКОЛЕПНО",
-     "КЛАСС",
-     "СУПЕР",
-     "ПРЕКРАСНО",
-     "ОТКРЫТЬ",
-     "Нет,спасибо",
-     "ОЦЕНИТЕ НАС",
-     "СВЯЖИТЕСЬ С НАМИ",
-     "ПОЛИТИКА КОНФИДЕНЦИАЛЬНОСТИ",
-     "УСЛОВИЯ ИСПОЛЬЗОВАНИЯ",
-     "УВЕДОМЛЕНИЯ",
-     "ВИБРАЦИЯ",
-     "ЗВУК",
-     "МУЗЫКА",
-     "ТЫ ПРОИГРАЛ",
-     "ИГРАТЬ",
-     "ГЛАВНОЕ МЕНЮ",
-     "Язык",
-     "УРОВЕНЬ",
-     "Запусти ещё больше ракет с нами и получи подарок!",
-     "Продолжи играть в Vexilor и получать призы!",
-     "NEW ROCKETS AND PLANETS ARE WAITING FOR YOU!",
-     "МЯЧИ",
-     "ФОНЫ",
-     "Продолжать",
-     "ТЕМЫ",
-     "ЗАВЕРШЕННЫЙ",
-     "Попробуйте Наши Игры",
-     "Выхода нет: отмени ход или добавь ракету",
-     "ОТМОТАТЬ"},
-}};
 
 } // namespace
 
 std::string_view LanguagesName(Languages language) {
-    auto i = static_cast<int>(language);
-    return i >= 0 && i < 6 ? kLanguageNames[i] : std::string_view();
+    auto i = static_cast<std::size_t>(language);
+    return i < std::size(kLanguageNames) ? kLanguageNames[i] : std::string_view();
 }
 
 int LanguagesFromName(std::string_view name) {
-    for (int i = 0; i < 6; ++i)
-        if (kLanguageNames[i] == name) return i;
+    for (std::size_t i = 0; i < std::size(kLanguageNames); ++i)
+        if (kLanguageNames[i] == name) return static_cast<int>(i);
     return -1;
 }
 
@@ -214,22 +109,19 @@ std::size_t LanguageBroadcast::size() const {
     return n;
 }
 
-// ---- LanguageScript ----
+// ---- Localizer ----
 
-LanguageScript::LanguageScript() : words(static_cast<std::size_t>(kRows) * kColumns) {}
-
-void LanguageScript::Awake() {
+void Localizer::Awake() {
     if (!_instance) _instance = this;
     _currentLanguage = GameManager::Store().GetString("Language", "eng");
-    LanguageNumberControl();
-    FillWords();
+    ChooseLanguage();
 }
 
-void LanguageScript::LanguageNumberControl() {
+void Localizer::ChooseLanguage() {
     // A language the player chose with the settings' arrows (one of those with words) is kept: the device's
     // language decides only while there is no such choice.
     const int stored = LanguagesFromName(_currentLanguage);
-    if (stored >= 0 && stored < static_cast<int>(kWords.size()) && GameManager::Store().HasKey("Language")) {
+    if (stored >= 0 && stored < kLanguagesWithWords && GameManager::Store().HasKey("Language")) {
         _currentLanguageNumber = stored;
         return;
     }
@@ -245,41 +137,32 @@ void LanguageScript::LanguageNumberControl() {
     _currentLanguageNumber = n < 0 ? 0 : n;
 }
 
-void LanguageScript::FillWords() {
-    for (std::size_t row = 0; row < kWords.size(); ++row)
-        for (std::size_t col = 0; col < kWords[row].size(); ++col)
-            words[row * kColumns + col] = std::string(kWords[row][col]);
+std::string_view Localizer::GetWord(int languageNumber, int wordNumber) const {
+    return NumberedWord(languageNumber, wordNumber);
 }
 
-const std::string& LanguageScript::GetWord(int languageNumber, int wordNumber) const {
-    static const std::string kEmpty;
-    if (languageNumber < 0 || languageNumber >= kRows || wordNumber < 0 || wordNumber >= kColumns)
-        return kEmpty;
-    return words[static_cast<std::size_t>(languageNumber) * kColumns + static_cast<std::size_t>(wordNumber)];
-}
-
-void LanguageScript::ChangeLanguage(Languages type) {
+void Localizer::ChangeLanguage(Languages type) {
     _currentLanguageNumber = static_cast<int32_t>(type);
     _currentLanguage = std::string(LanguagesName(type));
     GameManager::Store().SetString("Language", _currentLanguage);
-    changeLanguageDelegate.Invoke();
+    languageChanged.Invoke();
 }
 
 // ---- TextLocalizer ----
 
 void TextLocalizer::Awake() {
-    LanguageScript::changeLanguageDelegate.Add(this, [this] { ChangeLanguage(); });
+    Localizer::languageChanged.Add(this, [this] { ChangeLanguage(); });
 }
 
 void TextLocalizer::ChangeLanguage() {
     if (isDynamic) return;
-    LanguageScript* ls = LanguageScript::GetInstance();
+    Localizer* ls = Localizer::GetInstance();
     Text* label = gameObject()->GetComponent<Text>();
     if (!ls || !label) return;
-    const std::string& word = ls->GetWord(ls->_currentLanguageNumber, wordNumber);
+    const std::string_view text = ls->Text(word);
     label->text = upperCase
-                      ? UpperCase(word, ls->_currentLanguageNumber == static_cast<int>(Languages::TURKISH))
-                      : word;
+                      ? UpperCase(text, ls->_currentLanguageNumber == static_cast<int>(Languages::TURKISH))
+                      : std::string(text);
 }
 
 } // namespace vx

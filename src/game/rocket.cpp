@@ -1,0 +1,65 @@
+#include "game/rocket.h"
+
+#include <algorithm>
+
+#include "engine/camera.h"
+#include "engine/physics.h"
+#include "game/rocket_board.h"
+
+namespace vx {
+
+void Rocket::RemapReferences(const CloneMap& map) {
+    flame = map.Map(flame.get());
+    head = map.Map(head.get());
+    for (auto& p : slots)
+        p = map.Map(p.get());
+    for (auto& b : planets)
+        b = map.MapComponent(b.get());
+}
+
+void Rocket::FindSlots() {
+    Transform& t = transform();
+    for (std::size_t i = 0; i < 4 && i < t.childCount(); ++i)
+        slots.push_back(t.GetChild(i)->gameObject());
+}
+
+Planet* Rocket::TopPlanet() const {
+    return planets.empty() ? nullptr : planets.back().get();
+}
+
+void Rocket::RemovePlanet(const Planet* ball) {
+    auto it = std::find_if(planets.begin(), planets.end(),
+                           [ball](const Ref<Planet>& b) { return b.get() == ball; });
+    if (it != planets.end()) planets.erase(it);
+}
+
+void Rocket::Update() {
+    if (!pressable) return;
+    Scene& s = scene();
+    if (!s.input().pointerDown || s.input().downOverUi) return;
+    Camera* cam = s.mainCamera();
+    if (!cam) return;
+    Vec2 world = cam->ScreenToWorld(s.input().downPosition);
+    BoxCollider2D* hit = s.OverlapPoint(world);
+    if (!hit || hit->gameObject()->name() != gameObject()->name()) return;
+    if (RocketBoard* b = board.get()) b->Press(*this);
+}
+
+void Rocket::Launch() {
+    if (GameObject* f = flame.get()) f->SetActive(true);
+    pressable = false;
+    if (GameObject* h = head.get()) h->SetActive(true);
+    if (auto* col = gameObject()->GetComponent<BoxCollider2D>()) col->SetEnabled(false);
+    StartRoutine(FlyOff());
+}
+
+Routine Rocket::FlyOff() {
+    Vec3 p = transform().position();
+    transform().SetPosition({p.x, p.y, 1});
+    co_await Wait(0.5);
+    scene().tweens().MoveY(gameObject(), 15, 1.5f);
+    co_await Wait(1.5);
+    scene().Destroy(gameObject());
+}
+
+} // namespace vx

@@ -1,0 +1,31 @@
+#include "sound/haptic_feedback.h"
+#include "registry/game_manager.h"
+
+#include <string>
+
+#include "platform/service_log.h"
+#include "platform/services.h"
+
+namespace vx {
+
+bool HapticFeedback::_canVibrate = false;
+
+namespace {
+
+void Play(const char* entryPoint, platform::HapticPattern pattern) {
+    if (!HapticFeedback::_canVibrate) return;
+    ServiceLog::Record("haptic", entryPoint, {std::string(platform::HapticPatternName(pattern))});
+    if (platform::Haptics* h = GameManager::Platform().haptics) h->Play(pattern);
+}
+
+} // namespace
+
+void HapticFeedback::PauseButton() {
+    Play("InGameUI.PauseButtonVibration", platform::HapticPattern::Selection);
+}
+
+void HapticFeedback::RocketLaunched() {
+    Play("GeneralInGame.LevelUp", platform::HapticPattern::Success);
+}
+
+} // namespace vx
