@@ -261,6 +261,7 @@ class Serving(Page):
             finally:
                 server.terminate()
                 server.wait(timeout=5)
+                server.stdout.close()
         finally:
             taken.close()
 
