@@ -128,6 +128,16 @@ Held TakeDataFolder(const std::string& folder, bool window, platform::DataFolder
     case platform::DataFolderLock::Outcome::Unlockable:
         Log::Warning("data folder: " + why + "; a second game on it could not be told apart");
         return Held::Taken;
+    case platform::DataFolderLock::Outcome::Refused:
+        std::fprintf(stderr,
+                     "vexilor: %s, so another game may be using it; close that game first, or give "
+                     "another --data-dir\n",
+                     Printable(why, 400).c_str());
+        if (window)
+            host::ShowMessage("Vexilor", "Vexilor cannot take its progress folder: " + PrintableWords(why, 200) +
+                                             ".\n\nAnother game may be using it: close it first, then start "
+                                             "Vexilor again.");
+        return Held::Elsewhere;
     }
     return Held::Taken;
 }

@@ -55,7 +55,9 @@ fs::path AdoptLegacyFolder(const DesktopFolders& folders, std::string& said) {
         // Not from under a game of an earlier version that still runs on it.
         DataFolderLock lock;
         std::string why;
-        if (lock.Take(from, why) == DataFolderLock::Outcome::HeldElsewhere) return from;
+        const DataFolderLock::Outcome taken = lock.Take(from, why);
+        if (taken == DataFolderLock::Outcome::HeldElsewhere || taken == DataFolderLock::Outcome::Refused)
+            return from;
         fs::create_directories(to.parent_path(), ec);
         fs::rename(from, to, ec);
         if (ec && !CopyWhole(from, to)) {
