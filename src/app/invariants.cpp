@@ -6,26 +6,27 @@
 
 #include <sqlite3.h>
 
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
+#include "context/game_context.h"
+#include "context/player_data.h"
 #include "engine/ui.h"
 #include "game/game_controller.h"
 #include "game/hud.h"
-#include "game/ui_manager.h"
-#include "pages/web_view_controller.h"
 #include "platform/local/local_ads.h"
 #include "platform/overlay.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "player/player_data.h"
-#include "registry/game_manager.h"
+#include "screens/first_screen/first_screen.h"
+#include "screens/lost/lost_panel.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "shop/shop_controller.h"
 
 namespace vx::app {
 namespace {
 
-bool Up(const Ref<GameObject>& o) {
-    GameObject* g = o.get();
-    return g && g->activeInHierarchy();
+template <class P> bool Shows(GameSession& session) {
+    const P* panel = session.context().panels.Find<P>();
+    return panel && panel->gameObject()->activeInHierarchy();
 }
 
 bool Won(const GameController& gc) {
@@ -66,16 +67,7 @@ Violation Broken(std::string invariant, std::string detail) {
 std::string ScreenOf(GameSession& session) {
     if (platform::OverlayStack* overlays = session.services().overlays; overlays && overlays->ModalUp())
         return session.ads() && session.ads()->Showing() ? "advertisement" : "dialog";
-    UIManager* ui = GameManager::Screens();
-    if (!ui) return "";
-    if (Up(ui->shopPanel)) return "shop";
-    if (WebViewController* w = ui->webView.get(); w && w->gameObject()->activeInHierarchy()) return "page";
-    if (Up(ui->settingsMenu)) return "settings";
-    if (Up(ui->mainMenuPanel)) return "pause menu";
-    if (Up(ui->firstScreen)) return "first screen";
-    if (Up(ui->endGamePanel)) return "lost";
-    if (Up(ui->stageCompletePanel)) return "stage completed";
-    return "";
+    return std::string(session.context().panels.ScreenName());
 }
 
 std::vector<Control> ControlsOf(GameSession& session) {
@@ -118,7 +110,7 @@ std::vector<Control> ControlsOf(GameSession& session) {
         c.needsAd = HasChildNamed(o->transform(), "AdBadge");
         controls.push_back(std::move(c));
     }
-    if (GameController* gc = GameManager::Controller(); gc && gc->board)
+    if (GameController* gc = session.game(); gc && gc->board)
         for (Rocket* tube : gc->board->PressableRockets()) {
             Control c;
             c.name = tube->gameObject()->name();
@@ -173,10 +165,10 @@ void Invariants::ReadNewEvents() {
     for (const ServiceCall* call : ServiceLog::Since(_eventsSeen)) {
         const ServiceCall& c = *call;
         if (c.service != "analytics") continue;
-        if (c.name == AnalyticsManager::kLevelEnd && Arg(c, "success") == "True") {
+        if (c.name == AnalyticsEvents::kLevelEnd && Arg(c, "success") == "True") {
             const int64_t level = std::stoll(Arg(c, "level_name").value_or("0"));
             _levelPay = std::clamp<int64_t>(50 * level, 0, 500);
-        } else if (c.name == AnalyticsManager::kSpendVirtualCurrency) {
+        } else if (c.name == AnalyticsEvents::kSpendVirtualCurrency) {
             if (Arg(c, "item_name_coin_bonus") && Arg(c, "isTaked") == "True") _credits.push_back({{200}});
             if (Arg(c, "item_name_case_open") && Arg(c, "isTaked") == "True")
                 _credits.push_back({{200, 300}});
@@ -201,10 +193,9 @@ std::optional<Violation> Invariants::AfterFrame(GameSession& session) {
 }
 
 std::optional<Violation> Invariants::CheckClock(GameSession& session) {
-    GameController* gc = GameManager::Controller();
-    UIManager* ui = GameManager::Screens();
-    if (!gc || !ui) return std::nullopt;
-    Text* t = ui->timeText.get();
+    GameController* gc = session.game();
+    if (!gc) return std::nullopt;
+    Text* t = gc->timeText.get();
     if (t && !WellFormedTime(t->text)) return Broken("clock", "the clock reads \"" + t->text + "\"");
     // An advertisement or a dialog covers the game as another app would: the level's clock may stay on
     // under it, but no game time passes there, so its text stands still from frame to frame.
@@ -229,13 +220,13 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
     return std::nullopt;
 }
 
-std::optional<Violation> Invariants::CheckPanels(GameSession&) {
-    GameController* gc = GameManager::Controller();
-    UIManager* ui = GameManager::Screens();
-    if (!gc || !ui) return std::nullopt;
-    if (Up(ui->stageCompletePanel) && Up(ui->endGamePanel))
+std::optional<Violation> Invariants::CheckPanels(GameSession& session) {
+    GameController* gc = session.game();
+    if (!gc) return std::nullopt;
+    const bool lost = Shows<LostPanel>(session);
+    if (lost && Shows<StageCompletedPanel>(session))
         return Broken("panels", "the stage-completed and lost panels are up together");
-    if (Won(*gc) && Up(ui->endGamePanel)) return Broken("panels", "a won level was lost");
+    if (Won(*gc) && lost) return Broken("panels", "a won level was lost");
     return std::nullopt;
 }
 
@@ -275,15 +266,15 @@ std::optional<Violation> Invariants::CheckProgress(GameSession& session) {
     _sinceGoldChanged += dt;
     if (_sinceGoldChanged < kGoldLabelSeconds) return std::nullopt;
     const std::string want = std::to_string(gold);
-    if (UIManager* ui = GameManager::Screens())
-        if (Text* t = ui->goldText.get(); t && t->text != want) {
+    if (GameController* gc = session.game())
+        if (Text* t = gc->goldText.get(); t && t->text != want) {
             // A label on its way to the new value (waiting for its coins, counting up) is not wrong yet.
             const CountUpLabel* counter = t->gameObject()->GetComponent<CountUpLabel>();
             if (!counter || !counter->moving())
                 return Broken("gold",
                               "the game screen's gold label shows " + t->text + ", the store holds " + want);
         }
-    if (ShopController* shop = ShopController::GetInstance(); shop && shop->gameObject()->activeInHierarchy())
+    if (ShopController* shop = session.context().shop.get(); shop && shop->gameObject()->activeInHierarchy())
         if (Text* t = shop->_goldText.get(); t && t->text != want)
             return Broken("gold", "the shop's gold label shows " + t->text + ", the store holds " + want);
     return std::nullopt;
@@ -314,9 +305,8 @@ std::optional<Violation> Invariants::CheckWayForward(GameSession& session) {
 
 // The first screen names the level its PLAY starts.
 std::optional<Violation> Invariants::CheckFirstScreen(GameSession& session) {
-    UIManager* ui = GameManager::Screens();
-    GameController* gc = GameManager::Controller();
-    if (!ui || !gc || !Up(ui->firstScreen)) return std::nullopt;
+    GameController* gc = session.game();
+    if (!gc || !Shows<FirstScreen>(session)) return std::nullopt;
     GameObject* label = session.scene().Find("FirstScreenLevelText");
     Text* text = label && label->activeInHierarchy() ? label->GetComponent<Text>() : nullptr;
     if (!text) return std::nullopt;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/build_settings.h"
+
 namespace vx::app {
 
 struct Options {
@@ -25,7 +27,8 @@ struct Options {
     bool deviceGiven = false; // --device was given: its shape holds whatever the window's
     std::string language; // empty: the device's
     std::string screenshot;
-    std::string settings; // a JSON file over the build's settings
+    std::string settings;          // a JSON file over the build's settings
+    platform::BuildSettings build; // the build's settings with that file laid over them, once read
     bool quiet = false;
     bool verbose = false;             // a window's run: the log's information lines too, not only its warnings
     std::optional<bool> fullscreen;   // a window's run: full screen or not, over what the last run left

@@ -1,6 +1,6 @@
 #pragma once
-// Reward motion: coins flying to the gold counter, the "+N" time label, the late next-level button, and the
-// highlights of the extra-time and extra-rocket buttons.
+// Reward motion: coins flying to the gold counter, the "+N" time label, and the highlights of the extra-time
+// and extra-rocket buttons.
 
 #include "engine/ui.h"
 
@@ -16,12 +16,8 @@ public:
     Ref<GameObject> _timeButton;
     bool timeButtonAnimationPlaying = false;
 
-    static AnimationController* GetInstance() { return _instance.get(); }
-    static void ResetStatics() { _instance = nullptr; }
-
     void Awake() override;
     void PlayGoldAnimation();
-    void ShowNextButtonAnimation();
     void PlayTimeAnimation(int increaseTime);
     void PlayTubeButtonAnimation();
     void StopTubeButtonAnimation();
@@ -31,9 +27,7 @@ public:
 private:
     Routine GoldFly();
     Routine RemoveCoin(Ref<GameObject> coin);
-    Routine RevealNextButton();
     Routine TimeIncrease(int increaseTime);
-    static Ref<AnimationController> _instance;
     RoutineHandle _timeIncreaseRoutine;
 };
 

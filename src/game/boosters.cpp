@@ -1,66 +1,49 @@
 #include "game/boosters.h"
 
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
+#include "context/game_context.h"
+#include "context/player_data.h"
 #include "engine/random.h"
 #include "engine/ui.h"
 #include "game/animation_controller.h"
 #include "game/game_controller.h"
-#include "game/ui_manager.h"
 #include "platform/log.h"
-#include "player/player_data.h"
-#include "registry/game_manager.h"
 #include "sound/sound_manager.h"
 
 namespace vx {
 namespace {
 
-void Play(SoundType type) {
-    if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(type, false);
-}
-
-void Show(const Ref<GameObject>& o, bool visible) {
-    if (GameObject* g = o.get()) g->SetActive(visible);
+void Play(const GameController& level, SoundType type) {
+    if (SoundManager* s = ContextOf(level).sounds.get()) s->PlaySound(type, false);
 }
 
 void ShowControl(GameController& level, BoosterId id, bool visible) {
     if (Button* b = level.BoosterControl(id)) b->gameObject()->SetActive(visible);
 }
 
-// A level bonus of gold: the coins fly, the balance and the panel's reward rise, and the way on replaces the
-// decline.
+// A level bonus of gold: the coins fly, and the balance and the panel's reward rise.
 void PayBonusGold(GameController& level, BoosterId own) {
-    AnimationController* a = AnimationController::GetInstance();
-    UIManager* ui = GameManager::Screens();
+    AnimationController* a = ContextOf(level).animations.get();
     if (a) a->PlayGoldAnimation();
-    PlayerData::AddGold(200);
+    ContextOf(level).progress.AddGold(200);
     level.ShowGold();
-    if (ui) ui->ChangeRewardGoldText(200);
+    level.rewardShown.Invoke(200);
     ShowControl(level, own, false);
-    if (a) {
-        a->ShowNextButtonAnimation();
-        a->PlayGoldAnimation();
-    }
-    if (ui) Show(ui->noThanksButton, false);
+    if (a) a->PlayGoldAnimation();
 }
 
-// A level bonus kept for the next level: the panel shows its picture and the way on.
-void KeepForNextLevel(GameController& level, BoosterId own, int32_t& pending,
-                      Ref<GameObject> UIManager::*picture) {
+// A level bonus kept for the next level.
+void KeepForNextLevel(GameController& level, BoosterId own, int32_t& pending) {
     pending = ClampToInt32(int64_t{pending} + 1);
-    UIManager* ui = GameManager::Screens();
     ShowControl(level, own, false);
-    if (!ui) return;
-    if (Button* next = ui->nextGameButton.get()) next->gameObject()->SetActive(true);
-    Show(ui->noThanksButton, false);
-    for (Ref<GameObject> UIManager::*p :
-         {&UIManager::tubeImage, &UIManager::timeImage, &UIManager::goldImage})
-        Show(ui->*p, p == picture);
 }
 
 // The grant, and a booster used up on its board greyed until the next one.
+// The stage-completed panel hears of every level bonus granted and shows what comes of it.
 void Grant(GameController& level, const BoosterRow& row) {
     row.grant(level);
     if (row.oncePerBoard) level.SetBoosterUsable(row.id, false);
+    if (row.offer == Offer::LevelBonus) level.bonusTaken.Invoke(row.id);
 }
 
 } // namespace
@@ -74,22 +57,26 @@ std::vector<const BoosterRow*> BoostersOffered(Offer offer) {
 
 void RequestBooster(GameController& level, BoosterId id) {
     const BoosterRow& row = BoosterOf(id);
-    if (row.spend) AnalyticsManager::Spend(row.spend, level._currentLevel, row.spendTaken);
+    if (row.spend) ContextOf(level).analytics.Spend(row.spend, level._currentLevel, row.spendTaken);
     if (!row.placement) {
         Grant(level, row);
         return;
     }
-    AdManager* ads = AdManager::GetInstance();
+    AdManager* ads = ContextOf(level).ads.get();
     if (!ads) {
         Log::Warning("game: no ad manager in the scene; the reward is not granted");
         return;
     }
     Ref<GameController> self(&level);
-    ads->ShowRewarded([] { AdManager::MarkRewardEarned(); },
-                      [self, &row] {
-                          if (GameController* g = self.get()) Grant(*g, row);
-                      },
-                      *row.placement);
+    Ref<AdManager> manager(ads);
+    ads->ShowRewarded(
+        [manager] {
+            if (AdManager* m = manager.get()) m->MarkRewardEarned();
+        },
+        [self, &row] {
+            if (GameController* g = self.get()) Grant(*g, row);
+        },
+        *row.placement);
 }
 
 namespace grants {
@@ -115,39 +102,33 @@ void Revive(GameController& level) {
 }
 
 void BonusGold(GameController& level) {
-    Play(SoundType::WinSound);
+    Play(level, SoundType::WinSound);
     PayBonusGold(level, BoosterId::BonusGold);
 }
 
 void DoubleGold(GameController& level) {
-    Play(SoundType::WinSound);
-    AnalyticsManager::CoinBonus(level._currentLevel, true);
+    Play(level, SoundType::WinSound);
+    ContextOf(level).analytics.CoinBonus(level._currentLevel, true);
     PayBonusGold(level, BoosterId::DoubleGold);
 }
 
 void NextLevelRocket(GameController& level) {
-    KeepForNextLevel(level, BoosterId::NextLevelRocket, level.extraRocketsNext, &UIManager::tubeImage);
+    KeepForNextLevel(level, BoosterId::NextLevelRocket, level.extraRocketsNext);
 }
 
 void NextLevelTime(GameController& level) {
-    KeepForNextLevel(level, BoosterId::NextLevelTime, level.extraTimeNext, &UIManager::timeImage);
+    KeepForNextLevel(level, BoosterId::NextLevelTime, level.extraTimeNext);
 }
 
 void GiftChest(GameController& level) {
-    Play(SoundType::ChestOpenSound);
-    UIManager* ui = GameManager::Screens();
-    AnimationController* a = AnimationController::GetInstance();
+    Play(level, SoundType::ChestOpenSound);
+    AnimationController* a = ContextOf(level).animations.get();
     ShowControl(level, BoosterId::GiftChest, false);
-    if (ui) ui->ShowGift();
-    int g = 100 * Random::Range(2, 4);
-    PlayerData::AddGold(g);
+    int g = 100 * ContextOf(level).random.Range(2, 4);
+    ContextOf(level).progress.AddGold(g);
     level.ShowGold();
-    if (ui) ui->ChangeRewardGoldText(g);
-    if (a) {
-        a->ShowNextButtonAnimation();
-        a->PlayGoldAnimation();
-    }
-    if (ui) Show(ui->noThanksButton, false);
+    level.rewardShown.Invoke(g);
+    if (a) a->PlayGoldAnimation();
 }
 
 } // namespace grants

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "context/game_context.h"
 #include "game/game_controller.h"
 #include "platform/ads.h"
-#include "registry/game_manager.h"
 
 namespace vx {
 namespace {} // namespace
@@ -32,7 +32,7 @@ void BannerClearance::Place() {
 // ---- ClockAlarm ----
 
 void ClockAlarm::Update() {
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     const bool now = gc && gc->_clockRunning && gc->_secondsLeft >= 1 && gc->_secondsLeft <= lastSeconds;
     if (now != _alarming) {
         _alarming = now;
@@ -145,6 +145,17 @@ void PanelEaseIn::OnEnable() {
                     if (GameObject* c = cardRef.get()) c->transform().SetLocalScale({s, s, 1});
                 })
         .SetEase(Ease::OutCubic);
+}
+
+void PopIn::OnEnable() {
+    transform().SetLocalScale({from, from, 1});
+    scene().tweens().Kill(gameObject());
+    scene().tweens().Scale(gameObject(), {1, 1, 1}, duration).SetEase(ease);
+}
+
+std::string FormatClock(int value) {
+    int minutes = value / 60, seconds = value % 60;
+    return "0" + std::to_string(minutes) + (seconds <= 9 ? ":0" : ":") + std::to_string(seconds);
 }
 
 } // namespace vx

@@ -4,21 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "context/game_context.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "game/game_controller.h"
-#include "game/ui_manager.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
-#include "registry/game_manager.h"
 
 namespace vx {
 namespace {
-
-bool Up(const Ref<GameObject>& o) {
-    const GameObject* g = o.get();
-    return g && g->activeInHierarchy();
-}
 
 bool Pressable(Scene& scene, const Button* button) {
     if (!button) return false;
@@ -34,7 +28,7 @@ std::vector<KeyboardControl::Target> KeyboardControl::Targets() const {
     if (Canvas* canvas = s.canvas())
         for (Button* b : PressableButtons(s))
             targets.push_back({b->gameObject()->id(), canvas->ScreenRect(*b->gameObject()->rect())});
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     Camera* camera = s.mainCamera();
     if (!gc || !gc->board || !camera) return targets;
     for (Rocket* tube : gc->board->PressableRockets()) {
@@ -108,7 +102,7 @@ void KeyboardControl::EarlyUpdate() {
     Input& in = scene().input();
     if (in.pointerDown) _focus = {}; // a finger or the mouse takes over from the keys
     // What a service draws over the game takes the keys' presses away: only the back key reaches it.
-    const platform::OverlayStack* overlays = GameManager::Platform().overlays;
+    const platform::OverlayStack* overlays = ContextOf(*this).services.overlays;
     const bool covered = overlays && overlays->ModalUp();
     std::vector<Target> targets;
     if (in.keyCount > 0 || _focus.valid()) targets = Targets();
@@ -120,7 +114,7 @@ void KeyboardControl::EarlyUpdate() {
         const Key key = in.keys[i];
         Vec2 press{-1, -1};
         if (key >= Key::Pick1 && key <= Key::Pick12) {
-            GameController* gc = GameManager::Controller();
+            GameController* gc = ContextOf(*this).level.get();
             RocketBoard* board = gc ? gc->board.get() : nullptr;
             const std::vector<Rocket*> tubes = board ? board->PressableRockets() : std::vector<Rocket*>{};
             const auto pick = static_cast<std::size_t>(static_cast<int>(key) - static_cast<int>(Key::Pick1));
@@ -158,21 +152,19 @@ void KeyboardControl::LateUpdate() {
         PauseALevelInPlay();
     }
     if (!in.backPressed) return; // a dialog or a page took it already
-    for (const Way& way : backWays)
-        if (Up(way.panel))
-            if (Button* b = way.button.get(); b && b->IsClickable()) {
-                in.backPressed = false;
-                b->Click();
-                return;
-            }
+    PanelStack& panels = ContextOf(*this).panels;
+    // The panels that show, from the top down; the first that does something with it takes it.
+    if (panels.Back()) {
+        in.backPressed = false;
+        return;
+    }
+    // No panel took it: on a level in plain view it pauses.
     if (PauseALevelInPlay()) in.backPressed = false;
 }
 
 bool KeyboardControl::PauseALevelInPlay() {
-    GameController* gc = GameManager::Controller();
-    UIManager* ui = GameManager::Screens();
-    if (gc && ui && gc->LevelInPlay() && !ui->CoversLevel() && !Up(ui->endGamePanel) &&
-        !Up(ui->stageCompletePanel))
+    GameController* gc = ContextOf(*this).level.get();
+    if (gc && gc->LevelInPlay() && !ContextOf(*this).panels.Top())
         if (Button* b = pause.get(); b && b->IsClickable()) {
             b->Click();
             return true;

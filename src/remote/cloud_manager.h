@@ -29,8 +29,9 @@ public:
     static constexpr const char* kCanShowOtherGamesKey = "CanShowOtherGames";
 
     CrossMarketingDelegate crossMarketingDelegate;
-
-    static CloudManager* GetInstance() { return _instance.get(); }
+    // Told the remote switch CanShowOtherGames once the values are in: the cross-promotion strip shows or
+    // hides.
+    Listeners<bool> otherGamesSwitch;
 
     void Awake() override;
     void OnDestroy() override;
@@ -45,8 +46,6 @@ public:
     void OnMessageReceived(platform::Messaging& sender, const platform::MessageReceivedEventArgs& e);
 
 private:
-    static Ref<CloudManager> _instance;
-
     Routine WriteValuesLater();
 
     platform::Messaging* _messaging = nullptr; // the service subscribed to, if any

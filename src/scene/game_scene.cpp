@@ -1,33 +1,38 @@
 #include "scene/game_scene.h"
 
 #include "ads/ad_manager.h"
+#include "context/game_context.h"
 #include "engine/camera.h"
 #include "engine/sprite_renderer.h"
 #include "game/board_effects.h"
 #include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/build_settings.h"
-#include "player/player_data.h"
 #include "remote/cloud_manager.h"
-#include "scene/background_view.h"
-#include "scene/cross_marketing.h"
-#include "scene/pages.h"
-#include "scene/screens.h"
+#include "scene/game_screen.h"
+#include "screens/cross_promotion/cross_promotion.h"
+#include "screens/first_screen/first_screen.h"
+#include "screens/lost/lost_panel.h"
+#include "screens/page/page_panel.h"
+#include "screens/pause/pause_menu.h"
+#include "screens/shop/shop_panel.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "settings/settings_controller.h"
 #include "shop/shop_controller.h"
 #include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
+#include "widgets/background_view.h"
 
 namespace vx::scene {
 
 void BuildGameScene(Scene& scene) {
+    GameContext& run = ContextOf(scene);
     scene.BeginLoading();
+    scene.clock().targetFrameRate = scene.clock().displayRefreshRate;
+    run.progress.Load();
 
-    // Controllers first, in the order their creation steps must run: the registry, progress, language,
-    // settings, then the services.
+    // Controllers first, in the order their creation steps must run: language, settings, then the services.
     GameObject* managers = scene.CreateObject("GameManager");
-    auto* gm = managers->AddComponent<GameManager>();
-    managers->AddComponent<PlayerData>();
     managers->AddComponent<Localizer>();
     // The sounds come before the settings, so that applying the music switch starts the first screen's music.
     auto* sounds = managers->AddComponent<SoundManager>();
@@ -36,7 +41,7 @@ void BuildGameScene(Scene& scene) {
     auto* settings = managers->AddComponent<SettingsController>();
     settings->_languages = {Languages::ENGLISH, Languages::TURKISH, Languages::RUSSIAN};
     auto* ads = managers->AddComponent<AdManager>();
-    ads->testMode = platform::BuildSettings::Current().adTestMode;
+    ads->testMode = run.settings.adTestMode;
     managers->AddComponent<CloudManager>();
     managers->AddComponent<ReviewController>();
 
@@ -71,27 +76,23 @@ void BuildGameScene(Scene& scene) {
     ctx.board = level->AddComponent<RocketBoard>();
     ctx.game->board = ctx.board;
     ctx.board->level = ctx.game;
-    ctx.ui = canvasObject->AddComponent<UIManager>();
+    run.level = ctx.game;
     ctx.animations = scene.CreateObject("AnimationController")->AddComponent<AnimationController>();
-    ctx.settings = settings;
     ctx.background = backgroundSprite;
     ctx.boardCamera = framing;
-    const platform::BuildSettings& build = platform::BuildSettings::Current();
-    settings->feedbackAddress = build.feedbackAddress;
-    ctx.ui->webHost = build.ServicesBase();
-    gm->gameController = ctx.game;
-    gm->uiManager = ctx.ui;
+    settings->feedbackAddress = run.settings.feedbackAddress;
 
     BuildTemplates(ctx);
     BuildBoardEffects(ctx);
     BuildGameScreen(ctx);
-    BuildStageCompletedPanel(ctx);
-    BuildLostPanel(ctx);
-    BuildFirstScreen(ctx);
-    BuildCrossMarketing(ctx);
-    BuildPauseMenu(ctx); // the menus open over the first screen too
-    BuildPagePanel(ctx);
-    BuildShopPanel(ctx);
+    // The panels, from the bottom up: each later one shows over the ones before.
+    StageCompletedPanel::Build(ctx.canvas, *ctx.game);
+    LostPanel::Build(ctx.canvas, *ctx.game);
+    FirstScreen* first = FirstScreen::Build(ctx.canvas, *ctx.game, *settings);
+    CrossPromotion::Build(first->area.get(), ctx.templates);
+    PauseMenu::Build(ctx.canvas, *settings); // the menus open over the first screen too
+    PagePanel::Build(ctx.canvas, run.settings.ServicesBase());
+    ShopPanel::Build(ctx.canvas, ctx.background);
     BuildKeyboard(ctx);
 
     scene.FinishLoading();

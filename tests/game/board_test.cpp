@@ -38,7 +38,7 @@ TEST_F(Board, LevelTableSetsTubesKindsAndSeconds) {
     game()->ReadLevelRow();
     EXPECT_EQ(game()->_levelSeconds, 100);
     EXPECT_EQ(game()->extraTimeNext, 0);
-    EXPECT_EQ(ui()->timeText->text, "01:40");
+    EXPECT_EQ(game()->timeText->text, "01:40");
 }
 
 TEST_F(Board, LayoutsPlaceRowsAndScales) {
@@ -96,7 +96,7 @@ TEST_F(Board, LevelOneDealsTheFixedPattern) {
     EXPECT_EQ(t0, (std::vector<int>{a, a, a, b}));
     EXPECT_EQ(t1, (std::vector<int>{a, b, b, b}));
     EXPECT_TRUE(Kinds("Tube2").empty());
-    EXPECT_EQ(ui()->timeText->text, "00:30");
+    EXPECT_EQ(game()->timeText->text, "00:30");
     EXPECT_EQ(game()->_levelText->text, "LEVEL 1");
 }
 
@@ -106,7 +106,7 @@ TEST_F(Board, DealsHoldFourBallsPerTubeNoneCompleteAndAreSolvable) {
     GameController* gc = game();
     for (int level : levels) {
         for (uint64_t seed = 1; seed <= 60; ++seed) {
-            Random::Seed(seed * 7919 + static_cast<uint64_t>(level));
+            context().random.Seed(seed * 7919 + static_cast<uint64_t>(level));
             gc->_currentLevel = level;
             gc->GameStart();
             Frames(1);
@@ -178,7 +178,7 @@ TEST_F(Board, TheLastTubeDealtCompleteStartsTheDealOver) {
     GameController* gc = game();
     gc->_currentLevel = 2;
     for (uint64_t seed = 1; seed <= 2000; ++seed) {
-        Random::Seed(seed);
+        context().random.Seed(seed);
         gc->GameStart();
         for (int i = 0; i < 3; ++i)
             ASSERT_FALSE(rockets().board().launched(i));

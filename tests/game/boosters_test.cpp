@@ -4,6 +4,7 @@
 #include "game/boosters.h"
 
 #include "ads/ad_manager.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -25,12 +26,12 @@ protected:
             game()->WinAtOnce();
             Seconds(1.1);
             ASSERT_TRUE(Visible("stageCompletePanel"));
-            for (const auto& offer : ui()->giftButtons)
+            for (const auto& offer : panel<StageCompletedPanel>()->giftButtons)
                 offer->SetActive(offer.get() == game()->BoosterControl(row.id)->gameObject());
         }
     }
     bool PlacementShowing(RewardedAdTypes placement) {
-        const auto& item = AdManager::GetInstance()->rewardedAds[placement];
+        const auto& item = context().ads.get()->rewardedAds[placement];
         return item.rewardedAd && session_->ads()->IsShowing(item.rewardedAd.get());
     }
 };

@@ -11,6 +11,7 @@
 #include "platform/build_settings.h"
 #include "platform/sdl/ttf_text_measure.h"
 #include "platform/services.h"
+#include "screens/page/page_panel.h"
 #include "support/game_fixture.h"
 #include "support/loopback_server.h"
 
@@ -23,26 +24,20 @@ class Pages : public testing::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        saved_ = platform::BuildSettings::Current();
         services_ = app::MakeTemporaryDataDir();
         fs::create_directories(services_ / "vexilor");
     }
     void TearDown() override {
         GameFixture::TearDown();
-        platform::BuildSettings::SetCurrent(saved_);
         std::error_code ec;
         fs::remove_all(services_, ec);
     }
     // Serves the test's own services folder to the next launch.
-    void ServeTestPages() {
-        platform::BuildSettings s = saved_;
-        s.servicesAddress = "file://" + services_.string();
-        platform::BuildSettings::SetCurrent(s);
-    }
+    void ServeTestPages() { build.servicesAddress = "file://" + services_.string(); }
     void WritePage(const std::string& name, const std::string& html) {
         std::ofstream(services_ / "vexilor" / name, std::ios::binary) << html;
     }
-    WebViewController* Viewer() { return ui()->webView.get(); }
+    WebViewController* Viewer() { return panel<PagePanel>()->viewer.get(); }
     PageScroller* Scroller() {
         GameObject* view = Viewer() ? Viewer()->webView() : nullptr;
         return view ? view->GetComponent<PageScroller>() : nullptr;
@@ -85,7 +80,6 @@ protected:
         Frames(2);
     }
 
-    platform::BuildSettings saved_;
     fs::path services_;
 };
 
@@ -161,9 +155,9 @@ TEST_F(Pages, TheBackButtonAndTheBackKeyLeaveWithAFreshViewEachTime) {
     EXPECT_EQ(closed, 2);
 
     // Opening another page over an open one replaces it.
-    ui()->ShowPrivacyPolicy();
+    panel<PagePanel>()->Open(PagePanel::Page::Privacy);
     Frames(2);
-    ui()->ShowTermsOfUse();
+    panel<PagePanel>()->Open(PagePanel::Page::TermsOfUse);
     Frames(2);
     EXPECT_EQ(scene().CountNamed("WebView"), 1u);
     EXPECT_EQ(TextOf("PageHeading1"), "Terms");
@@ -174,7 +168,7 @@ TEST_F(Pages, AMissingPageLeavesTheEmptyPanelWithOneLogLine) {
     ServeTestPages();
     Launch();
     Log::Clear();
-    ui()->ShowTermsOfUse();
+    panel<PagePanel>()->Open(PagePanel::Page::TermsOfUse);
     Frames(3);
     EXPECT_EQ(Log::Count("Debug log döndü... + "), 1u);
     EXPECT_EQ(Log::Count("web view"), 1u); // that line, and no other about the page
@@ -190,11 +184,9 @@ TEST_F(Pages, AMissingPageLeavesTheEmptyPanelWithOneLogLine) {
 TEST_F(Pages, PagesOnTheNetworkComeThroughTheHttpClient) {
     testing::LoopbackServer server(services_);
     WritePage("Privacy.html", "<h1>Privacy over HTTP</h1><p>Served.</p>");
-    platform::BuildSettings s = saved_;
-    s.servicesAddress = server.BaseUrl();
-    platform::BuildSettings::SetCurrent(s);
+    build.servicesAddress = server.BaseUrl();
     Launch();
-    ui()->ShowPrivacyPolicy();
+    panel<PagePanel>()->Open(PagePanel::Page::Privacy);
     for (int i = 0; i < 5000 && TextOf("PageHeading1") == "<none>"; ++i)
         AFrameOfTheNetwork();
     EXPECT_EQ(TextOf("PageHeading1"), "Privacy over HTTP");
@@ -204,7 +196,7 @@ TEST_F(Pages, PagesOnTheNetworkComeThroughTheHttpClient) {
     ASSERT_TRUE(Tap("PageBackButton"));
     server.SetFault("/vexilor/TOS.html", testing::LoopbackServer::Status(500));
     Log::Clear();
-    ui()->ShowTermsOfUse();
+    panel<PagePanel>()->Open(PagePanel::Page::TermsOfUse);
     for (int i = 0; i < 5000 && Log::Count("web view") == 0; ++i)
         AFrameOfTheNetwork();
     EXPECT_EQ(Log::Count("web view"), 1u);
@@ -220,7 +212,7 @@ TEST_F(Pages, ScrollWithTheWheelAndByDragging) {
     WritePage("Privacy.html", html);
     ServeTestPages();
     Launch();
-    ui()->ShowPrivacyPolicy();
+    panel<PagePanel>()->Open(PagePanel::Page::Privacy);
     Frames(2);
     PageScroller* scroller = Scroller();
     ASSERT_TRUE(scroller);
@@ -271,9 +263,9 @@ TEST_F(Pages, TheShippedPagesRead) {
     Log::Clear();
     for (bool privacy : {true, false}) {
         if (privacy)
-            ui()->ShowPrivacyPolicy();
+            panel<PagePanel>()->Open(PagePanel::Page::Privacy);
         else
-            ui()->ShowTermsOfUse();
+            panel<PagePanel>()->Open(PagePanel::Page::TermsOfUse);
         Frames(2);
         EXPECT_EQ(TextOf("PageHeading1"), privacy ? "Privacy Policy" : "Terms of Use");
         EXPECT_GE(scene().CountNamed("PageHeading2"), 5u);

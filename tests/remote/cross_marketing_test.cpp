@@ -22,6 +22,8 @@
 #include "platform/picture_codec.h"
 #include "remote/cross_marketing_button_controller.h"
 #include "remote/cross_marketing_ui_controller.h"
+#include "screens/cross_promotion/cross_promotion.h"
+#include "screens/first_screen/first_screen.h"
 #include "support/game_fixture.h"
 #include "support/loopback_server.h"
 
@@ -104,16 +106,12 @@ class CrossMarketing : public testing::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        saved_ = platform::BuildSettings::Current();
-        platform::BuildSettings settings;
-        settings.servicesAddress = server_.BaseUrl();
-        platform::BuildSettings::SetCurrent(settings);
+        build.servicesAddress = server_.BaseUrl();
         now_ = WallClock::time_point(std::chrono::seconds(1'700'000'000));
     }
     void TearDown() override {
         Unhook();
         session_.reset();
-        platform::BuildSettings::SetCurrent(saved_);
         GameFixture::TearDown();
     }
 
@@ -140,6 +138,7 @@ protected:
         config.dataDir = dataDir_;
         config.device = *app::ParseDeviceProfile("phone");
         config.seed = 1;
+        config.build = build;
         ServiceLog::Clear();
         Log::Clear();
         session_ = std::make_unique<app::GameSession>(config);
@@ -174,10 +173,10 @@ protected:
         return names;
     }
     CrossMarketingUIController* Strip() {
-        GameObject* strip = ui()->otherGames.get();
+        GameObject* strip = panel<CrossPromotion>()->strip.get();
         return strip ? strip->GetComponent<CrossMarketingUIController>() : nullptr;
     }
-    float Alpha() { return ui()->otherGames->GetComponent<CanvasGroup>()->alpha; }
+    float Alpha() { return panel<CrossPromotion>()->strip->GetComponent<CanvasGroup>()->alpha; }
     std::size_t Requests(const std::string& path) { return server_.CountOf(path); }
     std::size_t ErrorLines() {
         std::size_t n = 0;
@@ -188,7 +187,6 @@ protected:
 
     LoopbackServer server_;
     PictureHost host_;
-    platform::BuildSettings saved_;
     WallClock::time_point now_;
 };
 
@@ -422,7 +420,7 @@ TEST_F(CrossMarketing, ADisabledOrAbsentDocumentCollapsesTheStripAndAnUnreadable
         Start();
         store().DeleteKey(
             "CrossMarketingController"); // from the case before; the document comes a second later
-        const Vec2 sceneSize = ui()->otherGames->rect()->sizeDelta;
+        const Vec2 sceneSize = panel<CrossPromotion>()->strip->rect()->sizeDelta;
         ASSERT_TRUE(StepUntil([&] { return Delivered() || Log::Contains("cannot be read"); }));
         Frames(30);
         EXPECT_TRUE(Row().empty());
@@ -558,7 +556,7 @@ TEST_F(CrossMarketing, LoadsCutShortByHidingTheStripFinishWhenItIsShownAgain) {
     Frames(30);
     EXPECT_TRUE(Row().empty());
     host_.hold = false;
-    ui()->ShowFirstScreenPanel();
+    panel<FirstScreen>()->Open();
     ASSERT_TRUE(StepUntil([&] { return Row().size() == 2; }));
     EXPECT_EQ(Row(), (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(ErrorLines(), 0u);
@@ -571,7 +569,7 @@ TEST_F(CrossMarketing, LoadsCutShortByHidingTheStripFinishWhenItIsShownAgain) {
     ASSERT_TRUE(Tap("GameStartButton"));
     Frames(120);
     EXPECT_FALSE(Log::Contains("Name => Gamma"));
-    ui()->ShowFirstScreenPanel();
+    panel<FirstScreen>()->Open();
     ASSERT_TRUE(StepUntil([&] { return Row().size() == 1; }));
     EXPECT_EQ(Row(), std::vector<std::string>{"Gamma"});
 }
@@ -627,10 +625,8 @@ TEST(CrossMarketingDocument, ReadsTheRecordsAsDeclared) {
 }
 
 TEST(CrossMarketingDocument, AddressesWithoutASchemeAreOnTheServicesAddress) {
-    const platform::BuildSettings saved = platform::BuildSettings::Current();
     platform::BuildSettings settings;
     settings.servicesAddress = "http://127.0.0.1:9/services/";
-    platform::BuildSettings::SetCurrent(settings);
     const struct {
         const char* address;
         const char* url;
@@ -643,8 +639,8 @@ TEST(CrossMarketingDocument, AddressesWithoutASchemeAreOnTheServicesAddress) {
         {"9lives/a:b", "http://127.0.0.1:9/services/9lives/a:b"}, // no scheme starts with a digit
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CrossMarketingUIController::ResolveAddress(c.address), c.url) << c.address;
-    platform::BuildSettings::SetCurrent(saved);
+        EXPECT_EQ(CrossMarketingUIController::ResolveAddress(c.address, settings.ServicesBase()), c.url)
+            << c.address;
 
     for (const char* name : {"Rocket Run", "Ünïcode", "a.b", "...", "x..y"})
         EXPECT_TRUE(CrossMarketingUIController::IsPlainFileName(name)) << name;
