@@ -222,6 +222,12 @@ void KeyboardControl::LateUpdate() {
 
 void KeyboardControl::TakeBackKey() {
     Input& in = scene().input();
+    // A player who turned to another window comes back to a paused level, as if the pause button had
+    // been pressed on the way out.
+    if (in.lookedAway) {
+        in.lookedAway = false;
+        PauseALevelInPlay();
+    }
     if (!in.backPressed) return; // a dialog or a page took it already
     PanelStack& panels = ContextOf(*this).panels;
     // The panels that show, from the top down; the first that does something with it takes it.
@@ -230,12 +236,17 @@ void KeyboardControl::TakeBackKey() {
         return;
     }
     // No panel took it: on a level in plain view it pauses.
+    if (PauseALevelInPlay()) in.backPressed = false;
+}
+
+bool KeyboardControl::PauseALevelInPlay() {
     GameController* gc = ContextOf(*this).level.get();
-    if (gc && gc->LevelInPlay() && !panels.Top())
+    if (gc && gc->LevelInPlay() && !ContextOf(*this).panels.Top())
         if (Button* b = pause.get(); b && b->IsClickable()) {
-            in.backPressed = false;
             b->Click();
+            return true;
         }
+    return false;
 }
 
 } // namespace vx

@@ -39,6 +39,8 @@ private:
     void MoveFocus(Key direction, const std::vector<Target>& targets);
     void ShowRing(const Target* target);
     void TakeBackKey();
+    // Presses the pause button where a level is in play with nothing over it; true when it did.
+    bool PauseALevelInPlay();
     // The level slider the focus is on, whose arrows set it rather than move the focus.
     LevelSlider* FocusedSlider() const;
     void ShowRocketKeys(bool show);

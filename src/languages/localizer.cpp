@@ -80,6 +80,14 @@ void Localizer::Awake() {
 }
 
 void Localizer::ChooseLanguage() {
+    // A language the player chose with the settings' arrows (one of those with words) is kept: the device's
+    // language decides only while there is no such choice.
+    const int stored = LanguagesFromName(_currentLanguage);
+    if (stored >= 0 && stored < kLanguagesWithWords &&
+        platform::StoreOf(&ContextOf(*this).services).HasKey("Language")) {
+        _currentLanguageNumber = stored;
+        return;
+    }
     platform::SystemLanguage device = platform::SystemLanguage::Other;
     if (platform::Device* d = ContextOf(*this).services.device) device = d->Language();
     if (device == platform::SystemLanguage::English)
