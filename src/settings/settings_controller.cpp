@@ -1,9 +1,9 @@
 #include "settings/settings_controller.h"
-#include "context/game_context.h"
 
 #include <chrono>
 #include <cstdio>
 
+#include "context/game_context.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
