@@ -10,6 +10,13 @@ void EnterPanel(Panel& panel) {
     ContextOf(panel).panels.Register(panel);
 }
 
+bool Panel::Back() {
+    Button* b = backButton.get();
+    if (!b || !b->IsClickable()) return false;
+    b->Click();
+    return true;
+}
+
 void Panel::OnEnable() {
     ContextOf(*this).panels.Shown(*this);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "engine/ui.h"
 
 namespace vx {
 
@@ -21,8 +22,12 @@ public:
     // Whether the level is out of sight under it: a won level's panel waits for it to go, and the back key
     // does not pause the level under it.
     virtual bool coversLevel() const { return true; }
-    // The back key reached this panel, the topmost that shows: true once it did something with it.
-    virtual bool Back() { return false; }
+    // The back key reached this panel, the topmost that shows: true once it did something with it. By
+    // default it presses the panel's back button, when it has one and it can be pressed now.
+    virtual bool Back();
+
+    // The button the back key presses on this panel (its close or resume button); none: the key passes by.
+    Ref<Button> backButton;
 
     // Joining and leaving the shown ones; a panel that needs these steps too has its own component for them.
     void OnEnable() final;

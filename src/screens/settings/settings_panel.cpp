@@ -20,7 +20,7 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
     Transform* page = &root->transform();
     SettingsController* sc = &settings;
     MakeWord(page, "SettingsTitle", Word::Settings, kTop, {20, -92}, {480, 100}, 76);
-    panel->closeButton = IconButton(page, "CloseSettingsMenuButton", "back", kTopLeft, {95, -92}, [panel] {
+    panel->backButton = IconButton(page, "CloseSettingsMenuButton", "back", kTopLeft, {95, -92}, [panel] {
         panel->Close();
         PanelStack& panels = ContextOf(*panel).panels;
         FirstScreen* first = panels.Find<FirstScreen>();
@@ -91,13 +91,6 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
     }
     root->SetActive(false);
     return panel;
-}
-
-bool SettingsPanel::Back() {
-    Button* b = closeButton.get();
-    if (!b || !b->IsClickable()) return false;
-    b->Click();
-    return true;
 }
 
 void SettingsPanel::Open() {

@@ -69,7 +69,7 @@ ShopPanel* ShopPanel::Build(Transform* canvas, SpriteRenderer* shownBackground) 
     }
 
     MakeWord(card, "ShopTitle", Word::Themes, kTop, {0, -95}, {600, 100}, 76);
-    shopPanel->closeButton =
+    shopPanel->backButton =
         MakeButton(card, "CloseShopPanelButton", ButtonKey("circle_glass", {150, 150}), kTopRight, {-95, -95},
                    {150, 150}, [shopPanel] { shopPanel->Close(); });
     MakeImage(card->Find("CloseShopPanelButton"), "CloseShopPanelButtonIcon", "icon/close", kCentre, {0, 0},
@@ -133,13 +133,6 @@ ShopPanel* ShopPanel::Build(Transform* canvas, SpriteRenderer* shownBackground) 
         shop->backgroundItems.push_back(item);
     }
     return shopPanel; // shown: the shop hides itself once it has refreshed
-}
-
-bool ShopPanel::Back() {
-    Button* b = closeButton.get();
-    if (!b || !b->IsClickable()) return false;
-    b->Click();
-    return true;
 }
 
 void ShopPanel::Open(bool fromMenu) {
