@@ -41,7 +41,7 @@ struct Game {
 void BM_BuildBoard(benchmark::State& state) {
     Game game;
     GameController* gc = game.session->game();
-    gc->_currentLevel = static_cast<int>(state.range(0));
+    gc->currentLevel = static_cast<int>(state.range(0));
     uint64_t seed = 1;
     for (auto _ : state) {
         game.session->context().random.Seed(seed++);
@@ -56,7 +56,7 @@ BENCHMARK(BM_BuildBoard)->Arg(2)->Arg(15)->Arg(30)->Arg(45)->Arg(60)->Unit(bench
 void BM_SolveDealtBoard(benchmark::State& state) {
     Game game;
     GameController* gc = game.session->game();
-    gc->_currentLevel = static_cast<int>(state.range(0));
+    gc->currentLevel = static_cast<int>(state.range(0));
     std::vector<puzzle::Board> boards;
     for (uint64_t seed = 1; seed <= 64; ++seed) {
         game.session->context().random.Seed(seed);

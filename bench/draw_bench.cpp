@@ -32,9 +32,9 @@ struct Level60 {
         config.seed = 1;
         session = std::make_unique<app::GameSession>(config);
         session->Step();
-        session->game()->_currentLevel = 60;
+        session->game()->currentLevel = 60;
         session->game()->GameStart();
-        session->game()->_secondsLeft = 1 << 30;
+        session->game()->secondsLeft = 1 << 30;
         session->StepFrames(30);
     }
     ~Level60() {

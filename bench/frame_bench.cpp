@@ -24,9 +24,9 @@ struct Game {
         session = std::make_unique<app::GameSession>(config);
         session->Step();
         if (level > 0) {
-            session->game()->_currentLevel = level;
+            session->game()->currentLevel = level;
             session->game()->GameStart();
-            session->game()->_secondsLeft = 1 << 30; // the clock never runs out while measuring
+            session->game()->secondsLeft = 1 << 30; // the clock never runs out while measuring
             session->StepFrames(60);
         }
     }

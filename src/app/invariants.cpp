@@ -31,7 +31,7 @@ template <class P> bool Shows(GameSession& session) {
 
 bool Won(const GameController& gc) {
     const int k = gc.rocketsDealt - gc.emptyRockets;
-    return k > 0 && gc._stageWinCount >= k;
+    return k > 0 && gc.rocketsLaunched >= k;
 }
 
 bool HasChildNamed(const Transform& t, std::string_view name) {
@@ -208,7 +208,7 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
                           "the clock went from " + *before + " to " + t->text + " under the " + screen);
         _coveredClock = t->text;
     }
-    if (!gc->_clockRunning) {
+    if (!gc->clockRunning) {
         // And the other way round: a level in play in plain view runs its clock.
         if (gc->LevelInPlay() && screen.empty())
             return Broken("clock", "the clock stands still on a level in play in plain view");
@@ -275,7 +275,7 @@ std::optional<Violation> Invariants::CheckProgress(GameSession& session) {
                               "the game screen's gold label shows " + t->text + ", the store holds " + want);
         }
     if (ShopController* shop = session.context().shop.get(); shop && shop->gameObject()->activeInHierarchy())
-        if (Text* t = shop->_goldText.get(); t && t->text != want)
+        if (Text* t = shop->balanceText.get(); t && t->text != want)
             return Broken("gold", "the shop's gold label shows " + t->text + ", the store holds " + want);
     return std::nullopt;
 }

@@ -8,12 +8,12 @@ namespace vx {
 
 class AnimationController : public ComponentOf<AnimationController> {
 public:
-    Ref<GameObject> _gold;
+    Ref<GameObject> flyingCoin;
     Ref<GameObject> _goldImage;
-    Ref<Text> _timeIncreaseText;
-    Ref<GameObject> _tubeButton;
+    Ref<Text> timeIncreaseText;
+    Ref<GameObject> extraRocketButton;
     bool tubeButtonAnimationPlaying = false;
-    Ref<GameObject> _timeButton;
+    Ref<GameObject> extraTimeButton;
     bool timeButtonAnimationPlaying = false;
 
     void Awake() override;

@@ -89,7 +89,7 @@ void Localizer::ChooseLanguage() {
     else if (device == platform::SystemLanguage::Russian)
         _currentLanguage = "RUSSIAN";
     int n = LanguagesFromName(_currentLanguage);
-    _currentLanguageNumber = n < 0 ? 0 : n;
+    currentLanguage = n < 0 ? 0 : n;
 }
 
 std::string_view Localizer::GetWord(int languageNumber, int wordNumber) const {
@@ -97,7 +97,7 @@ std::string_view Localizer::GetWord(int languageNumber, int wordNumber) const {
 }
 
 void Localizer::ChangeLanguage(Languages type) {
-    _currentLanguageNumber = static_cast<int32_t>(type);
+    currentLanguage = static_cast<int32_t>(type);
     _currentLanguage = std::string(LanguagesName(type));
     GameContext& context = ContextOf(*this);
     platform::StoreOf(&context.services).SetString("Language", _currentLanguage);
@@ -116,9 +116,8 @@ void TextLocalizer::ChangeLanguage() {
     Text* label = gameObject()->GetComponent<Text>();
     if (!ls || !label) return;
     const std::string_view text = ls->Text(word);
-    label->text = upperCase
-                      ? UpperCase(text, ls->_currentLanguageNumber == static_cast<int>(Languages::TURKISH))
-                      : std::string(text);
+    label->text = upperCase ? UpperCase(text, ls->currentLanguage == static_cast<int>(Languages::TURKISH))
+                            : std::string(text);
 }
 
 } // namespace vx

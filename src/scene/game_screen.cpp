@@ -21,7 +21,7 @@ GameObject* GlowUnder(Transform* bar, const char* name, Button* button, Color co
                          {230, 230}, colour);
     g->gameObject()->SetActive(false);
     g->transform().SetAsFirstSibling();
-    g->gameObject()->AddComponent<AnimationButtonController>()->_button = button->gameObject();
+    g->gameObject()->AddComponent<AnimationButtonController>()->pulsedButton = button->gameObject();
     return g->gameObject();
 }
 
@@ -56,12 +56,12 @@ void BuildGameScreen(SceneContext& ctx) {
     Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {-185, -133}, {150, 70}, 50, Palette::kGreen);
     plus->outline = Palette::kOutline;
     plus->gameObject()->SetActive(false);
-    anim->_timeIncreaseText = plus;
+    anim->timeIncreaseText = plus;
 
     // Clear of the gold counter; a longer word shrinks to fit.
-    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -58}, {300, 72}, 58);
+    gc->levelLabel = MakeText(t, "_levelText", "", kTop, {0, -58}, {300, 72}, 58);
     // A dark edge: a long word of a language reaches over the background's planets.
-    gc->_levelText->outline = Palette::kOutline;
+    gc->levelLabel->outline = Palette::kOutline;
 
     // Beside the shop.
     GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-290, -96}, {200, 96});
@@ -76,10 +76,10 @@ void BuildGameScreen(SceneContext& ctx) {
 
     // Praise word over the board: no box, a dark edge to read over rockets and planets, popping in.
     GameObject* praise = MakeNode(t, "_feedbackImage", kCentre, {0, 0}, {760, 150});
-    gc->_feedbackImage = praise;
-    gc->_feedbackText = MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {760, 150}, 104,
-                                 Palette::kAmber);
-    gc->_feedbackText->outline = Palette::kOutline;
+    gc->praiseImage = praise;
+    gc->praiseText = MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {760, 150}, 104,
+                              Palette::kAmber);
+    gc->praiseText->outline = Palette::kOutline;
     auto* pop = praise->AddComponent<PopIn>();
     pop->from = 0.4f;
     pop->duration = 0.28f;
@@ -109,13 +109,13 @@ void BuildGameScreen(SceneContext& ctx) {
     Button* tube = gc->BoosterControl(BoosterId::ExtraRocket);
 
     // Highlights that draw the eye to the boosters.
-    anim->_timeButton = GlowUnder(b, "_timeButton", time, Palette::kAmber);
-    anim->_tubeButton = GlowUnder(b, "_tubeButton", tube, Palette::kGreen);
+    anim->extraTimeButton = GlowUnder(b, "_timeButton", time, Palette::kAmber);
+    anim->extraRocketButton = GlowUnder(b, "_tubeButton", tube, Palette::kGreen);
 
     // The board fills the space between the two bars.
     if (BoardCamera* framing = ctx.boardCamera) {
         framing->topBar = {pause->gameObject()->rect(), shop->gameObject()->rect(), clock->rect(),
-                           gold->rect(), gc->_levelText->gameObject()->rect()};
+                           gold->rect(), gc->levelLabel->gameObject()->rect()};
         framing->bottomBar = bar->rect();
     }
 

@@ -91,7 +91,7 @@ void BuildTemplates(SceneContext& ctx) {
     coin->AddComponent<Image>()->sprite.key = "ui/coin";
     coin->GetComponent<Image>()->raycastTarget = false;
     coin->SetActive(false);
-    ctx.animations->_gold = coin;
+    ctx.animations->flyingCoin = coin;
 }
 
 void BuildBoardEffects(SceneContext& ctx) {

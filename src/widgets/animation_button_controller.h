@@ -16,7 +16,7 @@ Routine ButtonPulse(Scene& scene, Ref<GameObject> target, Vec3 scaleUp, double t
 // last one hides, the button's tweens stop and it is put back at (1, 1, 1).
 class AnimationButtonController : public ComponentOf<AnimationButtonController> {
 public:
-    Ref<GameObject> _button;
+    Ref<GameObject> pulsedButton;
 
     void OnEnable() override;
     void OnDisable() override;

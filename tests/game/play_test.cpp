@@ -27,8 +27,8 @@ protected:
     }
     // Steps until the clock ticks once.
     void Tick() {
-        int before = game()->_secondsLeft;
-        for (int i = 0; i < 70 && game()->_secondsLeft == before; ++i)
+        int before = game()->secondsLeft;
+        for (int i = 0; i < 70 && game()->secondsLeft == before; ++i)
             Frames(1);
     }
     int a_ = 0, b_ = 0;
@@ -124,8 +124,8 @@ TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
     MoveBall("Tube1", "Tube2"); // B B
     MoveBall("Tube1", "Tube2"); // B B B
     MoveBall("Tube1", "Tube2"); // B B B B: first tube completes
-    EXPECT_EQ(game()->_stageWinCount, 1);
-    EXPECT_EQ(game()->_secondsLeft, 40 - 1); // +10, and about a second has ticked away
+    EXPECT_EQ(game()->rocketsLaunched, 1);
+    EXPECT_EQ(game()->secondsLeft, 40 - 1); // +10, and about a second has ticked away
     EXPECT_TRUE(Visible("_feedbackImage"));
     EXPECT_EQ(Sounds("TubeCompletedLaunch"), 1u);
     EXPECT_EQ(ServiceLog::Count("haptic", "GeneralInGame.LevelUp"), 1u);
@@ -136,12 +136,12 @@ TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
 
     MoveBall("Tube1", "Tube0"); // A onto A A A: the level is won
     EXPECT_EQ(Sounds("WinSound"), 1u);
-    EXPECT_FALSE(game()->_clockRunning);
+    EXPECT_FALSE(game()->clockRunning);
     EXPECT_EQ(store().GetInt("Level"), 2);
     EXPECT_EQ(store().GetInt("Gold"), 50);
     EXPECT_EQ(store().GetInt("GiftValue"), 20);
     EXPECT_EQ(panel<StageCompletedPanel>()->rewardGoldText->text, "+ 50");
-    EXPECT_EQ(game()->_levelText->text, "LEVEL 1"); // the old number until the next level starts
+    EXPECT_EQ(game()->levelLabel->text, "LEVEL 1"); // the old number until the next level starts
     EXPECT_FALSE(Visible("stageCompletePanel"));
     Seconds(1.6);
     EXPECT_FALSE(Visible("stageCompletePanel"));
@@ -153,7 +153,7 @@ TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
     Seconds(2);
     ASSERT_TRUE(Tap("noThanksButton"));
     EXPECT_FALSE(Visible("stageCompletePanel"));
-    EXPECT_EQ(game()->_levelText->text, "LEVEL 2");
+    EXPECT_EQ(game()->levelLabel->text, "LEVEL 2");
     EXPECT_EQ(rockets().inPlay().size(), 5u);
 }
 
@@ -190,25 +190,25 @@ TEST_F(Play, HugeNumbersSaturateInsteadOfWrapping) {
     game()->WinAtOnce();
     EXPECT_EQ(store().GetInt("Level"), 2147483647);
     EXPECT_EQ(store().GetInt("Gold"), 2147483647);
-    EXPECT_EQ(game()->_currentLevel, 2147483647);
+    EXPECT_EQ(game()->currentLevel, 2147483647);
 }
 
 TEST_F(Play, TheClockTicksOncePerGatheredSecond) {
     GameController* gc = game();
     AnimationController* anim = context().animations.get();
-    gc->_secondsLeft = 20;
-    gc->_secondFraction = 0;
+    gc->secondsLeft = 20;
+    gc->secondFraction = 0;
     // A long frame counts once and drops the rest.
     scene().Step(2.5f, 2.5f);
-    EXPECT_EQ(gc->_secondsLeft, 19);
-    EXPECT_FLOAT_EQ(gc->_secondFraction, 0);
+    EXPECT_EQ(gc->secondsLeft, 19);
+    EXPECT_FLOAT_EQ(gc->secondFraction, 0);
 
-    gc->_secondsLeft = 16;
+    gc->secondsLeft = 16;
     Tick();
-    EXPECT_EQ(gc->_secondsLeft, 15);
+    EXPECT_EQ(gc->secondsLeft, 15);
     EXPECT_TRUE(anim->timeButtonAnimationPlaying);
     // Raised to 16 while on: the tick to 15 stops it, the tick to 14 starts it again.
-    gc->_secondsLeft = 16;
+    gc->secondsLeft = 16;
     Tick();
     EXPECT_FALSE(anim->timeButtonAnimationPlaying);
     Tick();
@@ -216,34 +216,34 @@ TEST_F(Play, TheClockTicksOncePerGatheredSecond) {
     // Extra time lifts the clock: the next tick stops the warning.
     gc->AddMinute();
     Tick();
-    EXPECT_EQ(gc->_secondsLeft, 73);
+    EXPECT_EQ(gc->secondsLeft, 73);
     EXPECT_FALSE(anim->timeButtonAnimationPlaying);
 
-    gc->_secondsLeft = 6;
+    gc->secondsLeft = 6;
     for (int i = 0; i < 6; ++i)
         Tick();
     EXPECT_EQ(Sounds("LastSecondsSound"), 5u); // at 5, 4, 3, 2, 1
     EXPECT_EQ(Sounds("FailGame"), 1u);
     EXPECT_EQ(game()->timeText->text, "00:00");
     EXPECT_TRUE(Visible("endGamePanel"));
-    EXPECT_FALSE(gc->_clockRunning);
+    EXPECT_FALSE(gc->clockRunning);
     EXPECT_FALSE(Tube("Tube0")->pressable);
     Seconds(3.0);
-    EXPECT_EQ(gc->_secondsLeft, 0);
+    EXPECT_EQ(gc->secondsLeft, 0);
 
     // The revive turns 0 into 60, runs the clock and unblocks the board.
     ASSERT_TRUE(Tap("ShowRewardedAdForExtraTimeSameGameButton"));
     ASSERT_TRUE(WatchAd());
-    EXPECT_EQ(gc->_secondsLeft, 60);
-    EXPECT_TRUE(gc->_clockRunning);
+    EXPECT_EQ(gc->secondsLeft, 60);
+    EXPECT_TRUE(gc->clockRunning);
     EXPECT_FALSE(Visible("endGamePanel"));
     EXPECT_TRUE(Tube("Tube0")->pressable);
 }
 
 TEST_F(Play, TheExtraTubeHintStartsAfterThirtyQuietTicks) {
     AnimationController* anim = context().animations.get();
-    game()->_secondsLeft = 100;
-    game()->_secondsToRocketHint = 30;
+    game()->secondsLeft = 100;
+    game()->secondsToRocketHint = 30;
     for (int i = 0; i < 29; ++i)
         Tick();
     EXPECT_FALSE(anim->tubeButtonAnimationPlaying);

@@ -71,27 +71,27 @@ TEST_F(Screens, AFullGiftBarOffersOnlyTheChest) {
 TEST_F(Screens, TheShopFromThePauseMenuKeepsTheLevelPausedUntilTheMenuCloses) {
     PlayLevel(3);
     ASSERT_TRUE(Tap("ShowMainMenuButton"));
-    EXPECT_FALSE(game()->_clockRunning);
+    EXPECT_FALSE(game()->clockRunning);
     ASSERT_TRUE(Tap("ShowShopPanelFromMenuButton"));
     ASSERT_TRUE(Tap("CloseShopPanelButton"));
-    EXPECT_FALSE(game()->_clockRunning);
+    EXPECT_FALSE(game()->clockRunning);
     EXPECT_FALSE(Tube("Tube0")->pressable);
     EXPECT_EQ(ServiceLog::Calls().back().name, "ShowBanner");
     ASSERT_TRUE(Tap("CloseMainMenuButton"));
-    EXPECT_TRUE(game()->_clockRunning);
+    EXPECT_TRUE(game()->clockRunning);
     EXPECT_TRUE(Tube("Tube0")->pressable);
 
     // Opened during play, the shop's close resumes the level at once.
     panel<ShopPanel>()->Open(false);
-    EXPECT_FALSE(game()->_clockRunning);
+    EXPECT_FALSE(game()->clockRunning);
     ASSERT_TRUE(Tap("CloseShopPanelButton"));
-    EXPECT_TRUE(game()->_clockRunning);
+    EXPECT_TRUE(game()->clockRunning);
     EXPECT_TRUE(Tube("Tube0")->pressable);
 }
 
 TEST_F(Screens, ReplayAfterATimeOutReportsTheDeclinedReviveFirst) {
     PlayLevel(3);
-    game()->_secondsLeft = 1;
+    game()->secondsLeft = 1;
     Seconds(1.1);
     ASSERT_TRUE(Visible("endGamePanel"));
     ServiceLog::Clear();
@@ -107,8 +107,8 @@ TEST_F(Screens, ReplayAfterATimeOutReportsTheDeclinedReviveFirst) {
     EXPECT_EQ(last->name, "ShowInterstitial");
     EXPECT_EQ(last->args, std::vector<std::string>{"LevelEnd"});
     EXPECT_FALSE(Visible("endGamePanel"));
-    EXPECT_EQ(game()->_currentLevel, 3);
-    EXPECT_TRUE(game()->_clockRunning);
+    EXPECT_EQ(game()->currentLevel, 3);
+    EXPECT_TRUE(game()->clockRunning);
 }
 
 TEST_F(Screens, HomeShowsTheFirstScreenAndStopsTheClock) {
@@ -117,11 +117,11 @@ TEST_F(Screens, HomeShowsTheFirstScreenAndStopsTheClock) {
     ASSERT_TRUE(Tap("ShowFirstScreenPanelButton"));
     EXPECT_TRUE(Visible("firstScreen"));
     EXPECT_FALSE(Visible("mainMenuPanel"));
-    EXPECT_FALSE(game()->_clockRunning);
+    EXPECT_FALSE(game()->clockRunning);
     EXPECT_EQ(ServiceLog::Count("sound", "FirstScreenMusic"), 2u); // at start, and now
     ASSERT_TRUE(Tap("GameStartButton"));
     EXPECT_FALSE(Visible("firstScreen"));
-    EXPECT_TRUE(game()->_clockRunning);
+    EXPECT_TRUE(game()->clockRunning);
 }
 
 // What is up is what came up last: the monkey's screen names and the level's cover come from the stack, and
@@ -157,7 +157,7 @@ TEST_F(Screens, TheStackAnswersForWhatCameUpLastAndTakesTheBackKeyFromTheTop) {
         {"PLAY", [this] { ASSERT_TRUE(Tap("GameStartButton")); }, "", false},
         {"the clock runs out",
          [this] {
-             game()->_secondsLeft = 1;
+             game()->secondsLeft = 1;
              Seconds(1.1);
          },
          "lost", false},

@@ -45,7 +45,7 @@ void PauseMenu::Open() {
     haptics::PauseButton(run);
     if (GameController* gc = run.level.get()) gc->BlockRockets();
     gameObject()->SetActive(true);
-    if (GameController* gc = run.level.get()) gc->_clockRunning = false;
+    if (GameController* gc = run.level.get()) gc->clockRunning = false;
 }
 
 void PauseMenu::Close() {

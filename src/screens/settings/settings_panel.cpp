@@ -29,8 +29,8 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
     });
     // The switch's track is drawn at its own size, so it stays a crisp pill at any density.
     constexpr Vec2 kTrack{150, 76};
-    sc->_openImage.key = "switch/on/150x76";
-    sc->_closeImage.key = "switch/off/150x76";
+    sc->switchOn.key = "switch/on/150x76";
+    sc->switchOff.key = "switch/off/150x76";
     struct Row {
         const char* key;
         Word word;
@@ -49,7 +49,7 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
         Text* label = MakeWord(page, key + "Label", r.word, kTop, {-60, y}, {380, 80}, 42);
         label->align = TextAlign::Left;
         // The switch: its track shows on or off, the knob slides between (-27, 0) and (32, 0) on it.
-        Button* sw = PaddedButton(page, "ChangeSettingByValue" + key + "Button", sc->_closeImage.key, kTop,
+        Button* sw = PaddedButton(page, "ChangeSettingByValue" + key + "Button", sc->switchOff.key, kTop,
                                   {270, y}, kTrack, {190, 146}, [sc, key] { sc->ToggleSetting(key); });
         Transform* track = sw->transform().GetChild(0);
         GameObject* knob =

@@ -160,7 +160,7 @@ void StageCompletedPanel::ShowReward(int gold) {
 void StageCompletedPanel::NextLevel() {
     GameContext& run = ContextOf(*this);
     GameController* gc = run.level.get();
-    run.analytics.CoinBonus(gc ? gc->_currentLevel : 0, false);
+    run.analytics.CoinBonus(gc ? gc->currentLevel : 0, false);
     if (gc) gc->UnblockRockets();
     Close();
     if (gc) gc->GameStart();
