@@ -1,5 +1,5 @@
-// Building a level's board (tubes, balls, the deal and its solvability proof) and solving the dealt board,
-// at the level bands' first levels.
+// Building a level's board (rockets, planets, the deal and its solvability proof) and solving the dealt
+// board, at the level bands' first levels.
 
 #include <benchmark/benchmark.h>
 
@@ -36,8 +36,8 @@ struct Game {
     std::unique_ptr<app::GameSession> session;
 };
 
-// The whole board of a level: tubes made from the template, balls drawn and dealt until the deal is proven
-// solvable, the old board destroyed.
+// The whole board of a level: rockets made from the template, planets drawn and dealt until the deal is
+// proven solvable, the old board destroyed.
 void BM_BuildBoard(benchmark::State& state) {
     Game game;
     GameController* gc = game.session->game();

@@ -110,9 +110,9 @@ void BM_DrawnFrameWithParticlesSoftware1080x1920(benchmark::State& state) {
     Level60 level;
     Scene& scene = level.session->scene();
     BoardEffects* fx = level.session->context().effects.get();
-    Rocket* tube = level.session->game()->board->inPlay().front().get();
-    tube->Launch();
-    fx->RocketLaunched(*tube);
+    Rocket* rocket = level.session->game()->board->inPlay().front().get();
+    rocket->Launch();
+    fx->RocketLaunched(*rocket);
     fx->EmitConfetti();
     level.session->game()->StartRoutine(level.session->game()->Praise());
     level.session->StepFrames(36);

@@ -111,12 +111,12 @@ std::vector<Control> ControlsOf(GameSession& session) {
         controls.push_back(std::move(c));
     }
     if (GameController* gc = session.game(); gc && gc->board)
-        for (Rocket* tube : gc->board->PressableRockets()) {
+        for (Rocket* rocket : gc->board->PressableRockets()) {
             Control c;
-            c.name = tube->gameObject()->name();
-            c.screen = *GameSession::ScreenPointOf(scene, tube->gameObject());
+            c.name = rocket->gameObject()->name();
+            c.screen = *GameSession::ScreenPointOf(scene, rocket->gameObject());
             c.unique = unique(c.name);
-            c.tube = true;
+            c.rocket = true;
             controls.push_back(std::move(c));
         }
     return controls;

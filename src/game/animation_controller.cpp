@@ -72,13 +72,13 @@ Routine AnimationController::TimeIncrease(int increaseTime) {
     }
 }
 
-void AnimationController::PlayTubeButtonAnimation() {
-    tubeButtonAnimationPlaying = true;
+void AnimationController::PulseRocketButton() {
+    rocketButtonPulsing = true;
     if (GameObject* o = extraRocketButton.get()) o->SetActive(true);
 }
 
-void AnimationController::StopTubeButtonAnimation() {
-    tubeButtonAnimationPlaying = false;
+void AnimationController::StopRocketButtonPulse() {
+    rocketButtonPulsing = false;
     if (GameObject* o = extraRocketButton.get()) o->SetActive(false);
 }
 

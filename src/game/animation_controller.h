@@ -12,15 +12,15 @@ public:
     Ref<GameObject> _goldImage;
     Ref<Text> timeIncreaseText;
     Ref<GameObject> extraRocketButton;
-    bool tubeButtonAnimationPlaying = false;
+    bool rocketButtonPulsing = false;
     Ref<GameObject> extraTimeButton;
     bool timeButtonAnimationPlaying = false;
 
     void Awake() override;
     void PlayGoldAnimation();
     void PlayTimeAnimation(int increaseTime);
-    void PlayTubeButtonAnimation();
-    void StopTubeButtonAnimation();
+    void PulseRocketButton();
+    void StopRocketButtonPulse();
     void PlayTimeButtonAnimation();
     void StopTimeButtonAnimation();
 

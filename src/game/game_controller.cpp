@@ -108,7 +108,7 @@ void GameController::GameStart() {
     rocketsLaunched = 0;
     secondsToRocketHint = 30; // a new board earns its extra-rocket hint afresh, after a time-out too
     WriteLevelLabel();
-    CreateRandomTubesByLevel();
+    DealLevel();
     clockRunning = true;
 }
 
@@ -119,7 +119,7 @@ void GameController::Restart() {
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowInterstitial(InterstitialAdTypes::Refresh);
     haptics::PauseButton(ContextOf(*this));
     if (RocketBoard* b = board.get()) b->Clear();
-    CreateRandomTubesByLevel();
+    DealLevel();
     for (const BoosterRow& row : kBoosters)
         if (row.oncePerBoard) SetBoosterUsable(row.id, true);
     secondsToRocketHint = 30;
@@ -155,7 +155,7 @@ void GameController::TickClock() {
         ContextOf(*this).analytics.LevelEnd(currentLevel, false);
         if (anim) {
             anim->StopTimeButtonAnimation();
-            anim->StopTubeButtonAnimation();
+            anim->StopRocketButtonPulse();
         }
     } else if (t <= 5) {
         Play(*this, SoundType::LastSecondsSound);
@@ -174,11 +174,11 @@ void GameController::TickClock() {
     Button* extra = BoosterControl(BoosterId::ExtraRocket);
     bool extraEnabled = extra && extra->enabled();
     if (secondsToRocketHint > 0)
-        anim->StopTubeButtonAnimation();
-    else if (!anim->tubeButtonAnimationPlaying && extraEnabled)
-        anim->PlayTubeButtonAnimation();
-    else if (!extraEnabled && anim->tubeButtonAnimationPlaying)
-        anim->StopTubeButtonAnimation();
+        anim->StopRocketButtonPulse();
+    else if (!anim->rocketButtonPulsing && extraEnabled)
+        anim->PulseRocketButton();
+    else if (!extraEnabled && anim->rocketButtonPulsing)
+        anim->StopRocketButtonPulse();
 }
 
 // ---------------------------------------------------------------- board generation and layout
@@ -195,7 +195,7 @@ void GameController::ReadLevelRow() {
     ShowTime(seconds);
 }
 
-void GameController::CreateRandomTubesByLevel() {
+void GameController::DealLevel() {
     ShowTime(secondsLeft);
     ReadLevelRow();
     if (RocketBoard* b = board.get())

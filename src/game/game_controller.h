@@ -58,7 +58,7 @@ public:
     void TickClock();
 
     // Board generation: the level's row of the level table, then the deal.
-    void CreateRandomTubesByLevel();
+    void DealLevel();
     void ReadLevelRow();
 
     // Moves and undo.

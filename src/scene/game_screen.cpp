@@ -106,11 +106,11 @@ void BuildGameScreen(SceneContext& ctx) {
     }
     Button* undo = gc->BoosterControl(BoosterId::Undo);
     Button* time = gc->BoosterControl(BoosterId::ExtraTime);
-    Button* tube = gc->BoosterControl(BoosterId::ExtraRocket);
+    Button* rocket = gc->BoosterControl(BoosterId::ExtraRocket);
 
     // Highlights that draw the eye to the boosters.
     anim->extraTimeButton = GlowUnder(b, "_timeButton", time, Palette::kAmber);
-    anim->extraRocketButton = GlowUnder(b, "_tubeButton", tube, Palette::kGreen);
+    anim->extraRocketButton = GlowUnder(b, "_tubeButton", rocket, Palette::kGreen);
 
     // The board fills the space between the two bars.
     if (BoardCamera* framing = ctx.boardCamera) {
@@ -138,7 +138,7 @@ void BuildGameScreen(SceneContext& ctx) {
     watch->notice = notice;
     if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());
     watch->undoGlow = GlowUnder(b, "DeadEndUndoGlow", undo, Palette::kWarning);
-    watch->tubeGlow = GlowUnder(b, "DeadEndTubeGlow", tube, Palette::kWarning);
+    watch->rocketGlow = GlowUnder(b, "DeadEndTubeGlow", rocket, Palette::kWarning);
 }
 
 void BuildKeyboard(SceneContext& ctx) {

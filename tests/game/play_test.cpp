@@ -18,7 +18,7 @@ protected:
         a_ = Kinds("Tube0")[0];
         b_ = Kinds("Tube0")[3];
     }
-    // One move: lift from one tube, drop on another, then let the ball land.
+    // One move: lift from one rocket, drop on another, then let the planet land.
     void MoveBall(const char* from, const char* to) {
         ASSERT_TRUE(Tap(from));
         Frames(2);
@@ -35,12 +35,12 @@ protected:
 };
 
 TEST_F(Play, TapsLiftDropAndReturnBalls) {
-    // A first tap on an empty tube lifts nothing; the next tap is a first tap again.
+    // A first tap on an empty rocket lifts nothing; the next tap is a first tap again.
     ASSERT_TRUE(Tap("Tube2"));
     EXPECT_EQ(Sounds("TubeClick"), 1u);
     EXPECT_EQ(rockets().Lifted(), nullptr);
 
-    // Lift: the top ball hangs 0.7 above the top slot.
+    // Lift: the top planet hangs 0.7 above the top slot.
     ASSERT_TRUE(Tap("Tube0"));
     Planet* lifted = rockets().Lifted();
     ASSERT_NE(lifted, nullptr);
@@ -48,7 +48,7 @@ TEST_F(Play, TapsLiftDropAndReturnBalls) {
     Rocket* t0 = Tube("Tube0");
     EXPECT_NEAR(lifted->transform().position().y, t0->slots[3]->transform().position().y + 0.7f, 1e-4);
 
-    // A full tube sends it back, recording nothing.
+    // A full rocket sends it back, recording nothing.
     ASSERT_TRUE(Tap("Tube1"));
     EXPECT_EQ(rockets().Lifted(), nullptr);
     EXPECT_EQ(Sounds("TubeSecondClick"), 1u);
@@ -56,7 +56,7 @@ TEST_F(Play, TapsLiftDropAndReturnBalls) {
     EXPECT_NEAR(lifted->transform().position().y, t0->slots[3]->transform().position().y, 1e-4);
     EXPECT_TRUE(history().empty());
 
-    // Onto the empty tube: recorded (0 -> 2, not won).
+    // Onto the empty rocket: recorded (0 -> 2, not won).
     MoveBall("Tube0", "Tube2");
     EXPECT_EQ(Kinds("Tube2"), std::vector<int>{b_});
     ASSERT_EQ(history().size(), 1u);
@@ -64,7 +64,7 @@ TEST_F(Play, TapsLiftDropAndReturnBalls) {
     EXPECT_EQ(history()[0].move.to, 2);
     EXPECT_FALSE(history()[0].launched);
 
-    // Onto another kind: back, nothing recorded. Its own tube: back as well.
+    // Onto another kind: back, nothing recorded. Its own rocket: back as well.
     MoveBall("Tube0", "Tube2");
     EXPECT_EQ(Kinds("Tube0"), (std::vector<int>{a_, a_, a_}));
     MoveBall("Tube0", "Tube0");
@@ -86,7 +86,7 @@ TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
     EXPECT_NEAR(t1->planets[3]->transform().position().y, t1->slots[3]->transform().position().y, 1e-4);
     EXPECT_EQ(t1->planets[3]->transform().parent(), &t1->slots[3]->transform());
 
-    // Undo while a ball is lifted: the lifted ball goes home first and is never in two tubes.
+    // Undo while a planet is lifted: the lifted planet goes home first and is never in two rockets.
     ASSERT_TRUE(Tap("Tube1"));
     ASSERT_NE(rockets().Lifted(), nullptr);
     ASSERT_TRUE(Tap("GetLastMoveButton"));
@@ -95,7 +95,7 @@ TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
     EXPECT_TRUE(Kinds("Tube2").empty());
     EXPECT_EQ(Kinds("Tube1"), (std::vector<int>{a_, b_, b_, b_}));
 
-    // Undo right after a drop, while the ball still glides: it ends where undo put it.
+    // Undo right after a drop, while the planet still glides: it ends where undo put it.
     ASSERT_TRUE(Tap("Tube0"));
     Frames(1);
     ASSERT_TRUE(Tap("Tube2"));
@@ -120,10 +120,10 @@ TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
 }
 
 TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
-    MoveBall("Tube0", "Tube2"); // B to the empty tube
+    MoveBall("Tube0", "Tube2"); // B to the empty rocket
     MoveBall("Tube1", "Tube2"); // B B
     MoveBall("Tube1", "Tube2"); // B B B
-    MoveBall("Tube1", "Tube2"); // B B B B: first tube completes
+    MoveBall("Tube1", "Tube2"); // B B B B: first rocket completes
     EXPECT_EQ(game()->rocketsLaunched, 1);
     EXPECT_EQ(game()->secondsLeft, 40 - 1); // +10, and about a second has ticked away
     EXPECT_TRUE(Visible("_feedbackImage"));
@@ -246,19 +246,19 @@ TEST_F(Play, TheExtraTubeHintStartsAfterThirtyQuietTicks) {
     game()->secondsToRocketHint = 30;
     for (int i = 0; i < 29; ++i)
         Tick();
-    EXPECT_FALSE(anim->tubeButtonAnimationPlaying);
+    EXPECT_FALSE(anim->rocketButtonPulsing);
     Tick();
-    EXPECT_TRUE(anim->tubeButtonAnimationPlaying);
+    EXPECT_TRUE(anim->rocketButtonPulsing);
     EXPECT_TRUE(Visible("_tubeButton"));
     // Using the booster disables the button; the hint stops at the next tick.
     ASSERT_TRUE(Tap("_addExtraTubeButton"));
     ASSERT_TRUE(WatchAd());
     Tick();
-    EXPECT_FALSE(anim->tubeButtonAnimationPlaying);
+    EXPECT_FALSE(anim->rocketButtonPulsing);
 }
 
 TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
-    PlayLevel(2); // 5 tubes
+    PlayLevel(2); // 5 rockets
     ASSERT_TRUE(Tap("_addExtraTubeButton"));
     ASSERT_TRUE(WatchAd());
     ASSERT_EQ(rockets().inPlay().size(), 6u);
@@ -266,7 +266,8 @@ TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->place, 5);
     EXPECT_FALSE(game()->BoosterControl(BoosterId::ExtraRocket)->enabled());
-    // Two rows of three, 3.7 apart; the board's own tubes keep their 0.9, the extra one the template's size.
+    // Two rows of three, 3.7 apart; the board's own rockets keep their 0.9, the extra one the template's
+    // size.
     const float xs[] = {-1.7f, 0, 1.7f};
     for (std::size_t i = 0; i < 6; ++i) {
         const Transform& t = rockets().inPlay()[i]->transform();
@@ -274,7 +275,7 @@ TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
         EXPECT_NEAR(t.position().y, i < 3 ? 1.3f : 1.3f - 3.7f, 1e-4);
         EXPECT_FLOAT_EQ(t.localScale().x, i < 5 ? 0.9f : 1.0f) << "tube " << i;
     }
-    // A ball can go into it, and undo finds it by its number.
+    // A planet can go into it, and undo finds it by its number.
     std::vector<int> before = Kinds("Tube0");
     MoveBall("Tube0", "TubeExtra");
     ASSERT_EQ(extra->planets.size(), 1u);
@@ -283,7 +284,7 @@ TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
     EXPECT_TRUE(extra->planets.empty());
     EXPECT_EQ(Kinds("Tube0"), before);
 
-    // On a 13-tube board: two rows of seven, 3.7 apart, every tube at 0.8.
+    // On a 13-rocket board: two rows of seven, 3.7 apart, every rocket at 0.8.
     PlayLevel(60);
     ASSERT_TRUE(Tap("_addExtraTubeButton"));
     ASSERT_TRUE(WatchAd());

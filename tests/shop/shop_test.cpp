@@ -48,7 +48,7 @@ protected:
     bool Shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
     ShopPlanetItem& Planet(int i) { return *shop().planetItems[static_cast<std::size_t>(i)]; }
     ShopBackgroundItem& Backdrop(int i) { return *shop().backgroundItems[static_cast<std::size_t>(i)]; }
-    // The skin of every ball on the board, from their sprite keys ("planet/<skin>/<kind>").
+    // The skin of every planet on the board, from their sprite keys ("planet/<skin>/<kind>").
     std::set<std::string> BoardSkins() {
         std::set<std::string> skins;
         for (const auto& b : game()->board->planets())

@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, Pulse, ::testing::ValuesIn(kPulses),
                              return std::string(c.param.name);
                          });
 
-// Two highlights on one button (the extra-tube hint and the dead-end glow): one pulse at a time. When the
+// Two highlights on one button (the extra-rocket hint and the dead-end glow): one pulse at a time. When the
 // pulsing one hides, the other takes over from where the button stands and eases it back to 1 first; the
 // last one to hide puts it back at once.
 TEST(SharedPulse, OneHighlightPulsesAtATimeAndHandsOverWithoutASnap) {
