@@ -4,7 +4,6 @@
 // a time, with its result on the page.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -140,8 +139,6 @@ bool Page::Open() {
         Log::Error(std::string("page: SDL cannot start: ") + SDL_GetError());
         return false;
     }
-    if (IMG_Init(IMG_INIT_PNG) == 0)
-        Log::Warning(std::string("page: PNG support missing: ") + IMG_GetError());
     TTF_Init();
     vx_page_box(_profile.screen.width, _profile.screen.height, &_boxW, &_boxH);
     _window = SDL_CreateWindow("Vexilor", 0, 0, _boxW, _boxH, SDL_WINDOW_ALLOW_HIGHDPI);

@@ -110,7 +110,8 @@ TEST_F(InstalledPackage, ItsControlNamesTheGameItsVersionAndEveryPackageItNeeds)
         << fields.output;
     EXPECT_NE(fields.output.find("Section: games\n"), std::string::npos) << fields.output;
     // The names in Depends, versions dropped: the font the game looks for and libcurl, which it loads once
-    // started, and the shared libraries that dpkg-shlibdeps finds in the program.
+    // started, and the shared libraries that dpkg-shlibdeps finds in the program (in the release build
+    // SQLite, SDL2_ttf, the SVG rasteriser of SDL2_image, fontconfig and the C++ runtime are linked into it).
     std::set<std::string> depends;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(fields.output, m, std::regex("Depends: ([^\n]*)"))) << fields.output;
@@ -119,8 +120,7 @@ TEST_F(InstalledPackage, ItsControlNamesTheGameItsVersionAndEveryPackageItNeeds)
     for (auto it = std::sregex_iterator(list.begin(), list.end(), name); it != std::sregex_iterator(); ++it)
         depends.insert((*it)[1]);
     for (const char* needed :
-         {"fonts-comfortaa", "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0", "libfontconfig1",
-          "libsqlite3-0", "libcurl4", "libpng16-16", "libdbus-1-3", "libc6", "libstdc++6"})
+         {"fonts-comfortaa", "libsdl2-2.0-0", "libfreetype6", "libcurl4", "libpng16-16", "libdbus-1-3", "libc6"})
         EXPECT_TRUE(depends.count(needed)) << needed << " is not in Depends: " << list;
 }
 

@@ -1,7 +1,6 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -9,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
+#include <vector>
 
 #include "engine/frame_pacer.h"
 #include "host/sdl/raster_cache.h"
@@ -19,6 +20,7 @@
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/window_place.h"
 #include "platform/log.h"
+#include "platform/picture_codec.h"
 
 namespace vx::host {
 namespace {
@@ -119,16 +121,28 @@ public:
         w = t ? t->w : 1;
         h = t ? t->h : 1;
     }
-    // Shows the picture; through a renderer that waits for the display, this waits too.
-    void Present() {
+    // Shows the picture, or only the parts of it given (in its pixels); through a renderer that waits for
+    // the display, this waits too.
+    void Present(const std::vector<RasterRect>* parts = nullptr) {
         if (_renderer) {
             SDL_UpdateTexture(_texture, nullptr, _staging->pixels, _staging->pitch);
             SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
             SDL_RenderPresent(_renderer);
             return;
         }
-        if (_staging) SDL_BlitSurface(_staging, nullptr, _surface, nullptr);
-        SDL_UpdateWindowSurface(_window);
+        if (!parts) {
+            if (_staging) SDL_BlitSurface(_staging, nullptr, _surface, nullptr);
+            SDL_UpdateWindowSurface(_window);
+            return;
+        }
+        // What the window system copies is what changed: a turning light's edges, not the whole picture.
+        _rects.clear();
+        for (const RasterRect& r : *parts) {
+            SDL_Rect rect{r.x, r.y, r.w, r.h};
+            if (_staging) SDL_BlitSurface(_staging, &rect, _surface, &rect);
+            _rects.push_back(rect);
+        }
+        if (!_rects.empty()) SDL_UpdateWindowSurfaceRects(_window, _rects.data(), static_cast<int>(_rects.size()));
     }
 
 private:
@@ -144,6 +158,7 @@ private:
     SDL_Surface* _surface = nullptr; // the window's own
     SDL_Surface* _staging = nullptr;
     SDL_Texture* _texture = nullptr;
+    std::vector<SDL_Rect> _rects;
 };
 
 // The window and the libraries it uses, closed in order on every path, unless the process ends right after:
@@ -156,7 +171,6 @@ struct Window {
         if (exitAfter) return;
         if (window) SDL_DestroyWindow(window);
         TTF_Quit();
-        IMG_Quit();
         SDL_Quit();
     }
 };
@@ -184,8 +198,6 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     }
     Window w;
     w.exitAfter = options.exitAfter;
-    if (IMG_Init(IMG_INIT_PNG) == 0)
-        Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
     TTF_Init();
 
     const ScreenInfo& profile = options.screen;
@@ -377,9 +389,10 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
                 drawer.FillOpaque(0, 0, outW, outH, kBars); // around the picture
                 drawer.Invalidate();
             }
+            const bool whole = dirty;
             drawer.DrawView(frame, view.x, view.y, view.w, view.h);
             const double before = SecondsSince(start);
-            picture->Present();
+            picture->Present(whole ? nullptr : drawer.Changed());
             presentSeconds = SecondsSince(start) - before;
             drawnSignature = frame.signature;
             dirty = false;
@@ -405,21 +418,47 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
 }
 
 bool SaveScreenshot(const FrameView& view, const std::string& file) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, std::max(view.width, 1), std::max(view.height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    const int w = std::max(view.width, 1), h = std::max(view.height, 1);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error(std::string("screenshot: no surface: ") + SDL_GetError());
         return false;
     }
-    bool ok = false;
+    platform::Picture picture;
     {
         SceneRenderer drawer(surface);
-        drawer.DrawView(view, 0, 0, view.width, view.height);
-        ok = IMG_SavePNG(surface, file.c_str()) == 0;
-        if (!ok) Log::Error("screenshot: cannot write " + file + ": " + IMG_GetError());
+        drawer.DrawView(view, 0, 0, w, h);
+    }
+    // The ARGB words as the RGBA bytes a PNG holds.
+    picture.width = w;
+    picture.height = h;
+    picture.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        uint8_t* out = picture.rgba.data() + static_cast<std::size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x, out += 4) {
+            const uint32_t p = row[x];
+            out[0] = static_cast<uint8_t>(p >> 16);
+            out[1] = static_cast<uint8_t>(p >> 8);
+            out[2] = static_cast<uint8_t>(p);
+            out[3] = static_cast<uint8_t>(p >> 24);
+        }
     }
     SDL_FreeSurface(surface);
-    return ok;
+    std::string png, why;
+    if (!platform::EncodePng(picture, png, why)) {
+        Log::Error("screenshot: cannot encode " + file + ": " + why);
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        Log::Error("screenshot: cannot write " + file);
+        return false;
+    }
+    return true;
 }
 
 } // namespace vx::host
