@@ -55,6 +55,11 @@ bool PanelStack::CoversLevel() const {
                        [](const Ref<Panel>& p) { return p && p->coversLevel(); });
 }
 
+bool PanelStack::StopsClock() const {
+    return std::any_of(_shown.begin(), _shown.end(),
+                       [](const Ref<Panel>& p) { return p && p->stopsClock(); });
+}
+
 bool PanelStack::Back() {
     // A copy: a panel that takes the key may open or close others.
     const std::vector<Ref<Panel>> shown = _shown;

@@ -4,7 +4,8 @@
 // object, in a folder of its own under screens/, put there by AddPanel. It joins its run's stack of shown
 // panels when its object comes into view and leaves it when it goes out of view, so that the stack always
 // holds what is up, in the order it came up. Each answers for itself: its name, whether it covers the level,
-// and what the back key does on it. The keys, the level and the monkey ask the stack.
+// whether it stops the level's clock, and what the back key does on it. The keys, the level and the monkey
+// ask the stack.
 
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     // Whether the level is out of sight under it: a won level's panel waits for it to go, and the back key
     // does not pause the level under it.
     virtual bool coversLevel() const { return true; }
+    // Whether the level's clock stands while it shows: every screen's does; a part of one leaves it to its
+    // screen.
+    virtual bool stopsClock() const { return !screenName().empty(); }
     // The back key reached this panel, the topmost that shows: true once it did something with it. By
     // default it presses the panel's back button, when it has one and it can be pressed now.
     virtual bool Back();
@@ -47,6 +51,8 @@ public:
     std::string_view ScreenName() const;
     // Some panel that shows covers the level.
     bool CoversLevel() const;
+    // Some panel that shows stops the level's clock.
+    bool StopsClock() const;
     // The back key, to the panels that show from the top down: true once one of them took it.
     bool Back();
     // The run's panel of that kind, shown or not.

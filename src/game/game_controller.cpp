@@ -70,7 +70,8 @@ int32_t GameController::LevelToPlay() const {
 }
 
 void GameController::Update() {
-    if (clockRunning) TickClock();
+    // A panel that stops the clock (every screen over the level, and the lost and won panels) holds it.
+    if (clockRunning && !ContextOf(*this).panels.StopsClock()) TickClock();
 }
 
 void GameController::WriteLevelLabel() {

@@ -124,8 +124,8 @@ TEST_F(Screens, HomeShowsTheFirstScreenAndStopsTheClock) {
     EXPECT_TRUE(game()->clockRunning);
 }
 
-// What is up is what came up last: the monkey's screen names and the level's cover come from the stack, and
-// the back key goes to the topmost panel that takes it, or pauses a level in plain view.
+// What is up is what came up last: the monkey's screen names, the level's cover and its clock come from the
+// stack, and the back key goes to the topmost panel that takes it, or pauses a level in plain view.
 TEST_F(Screens, TheStackAnswersForWhatCameUpLastAndTakesTheBackKeyFromTheTop) {
     PlayLevel(3);
     struct Row {
@@ -133,40 +133,45 @@ TEST_F(Screens, TheStackAnswersForWhatCameUpLastAndTakesTheBackKeyFromTheTop) {
         std::function<void()> act;
         const char* screen;
         bool covers;
+        bool clockRuns;
     };
     const Row rows[] = {
-        {"the level", [] {}, "", false},
-        {"back on the level pauses it", [this] { Back(); }, "pause menu", true},
+        {"the level", [] {}, "", false, true},
+        {"back on the level pauses it", [this] { Back(); }, "pause menu", true, false},
         {"the settings over the menu", [this] { ASSERT_TRUE(Tap("ShowSettingsMenuButton")); }, "settings",
-         true},
-        {"back closes the settings", [this] { Back(); }, "pause menu", true},
-        {"the shop over the menu", [this] { ASSERT_TRUE(Tap("ShowShopPanelFromMenuButton")); }, "shop", true},
-        {"back closes the shop", [this] { Back(); }, "pause menu", true},
-        {"back resumes", [this] { Back(); }, "", false},
+         true, false},
+        {"back closes the settings", [this] { Back(); }, "pause menu", true, false},
+        {"the shop over the menu", [this] { ASSERT_TRUE(Tap("ShowShopPanelFromMenuButton")); }, "shop", true,
+         false},
+        {"back closes the shop", [this] { Back(); }, "pause menu", true, false},
+        {"back resumes", [this] { Back(); }, "", false, true},
         {"home",
          [this] {
              Back();
              ASSERT_TRUE(Tap("ShowFirstScreenPanelButton"));
          },
-         "first screen", true},
-        {"back does nothing on the first screen", [this] { Back(); }, "first screen", true},
-        {"the settings over it", [this] { ASSERT_TRUE(Tap("FirstScreenSettingsButton")); }, "settings", true},
-        {"back returns to it", [this] { Back(); }, "first screen", true},
-        {"its shop", [this] { ASSERT_TRUE(Tap("ShowShopPanelButton")); }, "shop", true},
-        {"back returns to it again", [this] { Back(); }, "first screen", true},
-        {"PLAY", [this] { ASSERT_TRUE(Tap("GameStartButton")); }, "", false},
+         "first screen", true, false},
+        {"back does nothing on the first screen", [this] { Back(); }, "first screen", true, false},
+        {"the settings over it", [this] { ASSERT_TRUE(Tap("FirstScreenSettingsButton")); }, "settings", true,
+         false},
+        {"back returns to it", [this] { Back(); }, "first screen", true, false},
+        {"its shop", [this] { ASSERT_TRUE(Tap("ShowShopPanelButton")); }, "shop", true, false},
+        {"back returns to it again", [this] { Back(); }, "first screen", true, false},
+        {"PLAY", [this] { ASSERT_TRUE(Tap("GameStartButton")); }, "", false, true},
         {"the clock runs out",
          [this] {
              game()->secondsLeft = 1;
              Seconds(1.1);
          },
-         "lost", false},
-        {"back does nothing on the lost panel", [this] { Back(); }, "lost", false},
+         "lost", false, false},
+        {"back does nothing on the lost panel", [this] { Back(); }, "lost", false, false},
     };
     for (const Row& r : rows) {
         r.act();
         EXPECT_EQ(context().panels.ScreenName(), r.screen) << r.step;
         EXPECT_EQ(context().panels.CoversLevel(), r.covers) << r.step;
+        EXPECT_EQ(context().panels.StopsClock(), !r.clockRuns) << r.step;
+        EXPECT_EQ(game()->clockRunning, r.clockRuns) << r.step;
     }
 }
 
