@@ -276,9 +276,10 @@ Monkey::Step Monkey::NextStep() {
                  wButton = buttons.empty()   ? 0
                            : rockets.empty() ? 30
                                              : 12,
-                 wRocket = rockets.empty() ? 0 : 90, wEmpty = 3, wBack = 3, wKey = 4,
-                 wWait = rockets.empty() ? 14 : 14 * _dawdle, wReopen = 0.4;
-    double roll = Uniform(0, wOverlay + wButton + wRocket + wEmpty + wBack + wKey + wWait + wReopen);
+                 wRocket = rockets.empty() ? 0 : 90, wEmpty = 3, wBack = 3, wKey = 4, wAway = 1,
+                 wResize = 0.3, wWait = rockets.empty() ? 14 : 14 * _dawdle, wReopen = 0.4;
+    double roll =
+        Uniform(0, wOverlay + wButton + wRocket + wEmpty + wBack + wKey + wAway + wResize + wWait + wReopen);
     auto pick = [&](const std::vector<const Control*>& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(_random)];
     };
@@ -303,6 +304,14 @@ Monkey::Step Monkey::NextStep() {
                                                 "key -",      "key =",      "pad a",     "pad b",
                                                 "pad x",      "pad dpup",   "pad dpdown"};
         return {kKeys[std::uniform_int_distribution<std::size_t>(0, std::size(kKeys) - 1)(_random)], "key"};
+    }
+    if ((roll -= wAway) < 0) return {"look-away", "looked away"};
+    if ((roll -= wResize) < 0) {
+        // A desktop window dragged to another shape: portrait, landscape, small and large.
+        static constexpr const char* kShapes[] = {"resize phone", "resize 1920x1080@96", "resize 1280x720@64",
+                                                  "resize 540x960@210", "resize tablet"};
+        return {kShapes[std::uniform_int_distribution<std::size_t>(0, std::size(kShapes) - 1)(_random)],
+                "resized"};
     }
     if ((roll -= wWait) < 0)
         return {"frames " + std::to_string(static_cast<int>(Uniform(0, 3) * 60)), "wait"};

@@ -55,7 +55,7 @@ EM_JS(void, vx_page_first_frame, (), {
 });
 EM_JS(void, vx_page_script_done, (int ok, int line, const char* message), {
     var page = window.vexilor || (window.vexilor = {});
-    page.script = {done : true, ok : ok != 0, line : line, message : UTF8ToString(message)};
+    page.scriptDone({done : true, ok : ok != 0, line : line, message : UTF8ToString(message)});
 });
 // The page's services folder beside it, as an absolute address without a trailing slash.
 EM_JS(char*, vx_page_services, (), {
@@ -93,6 +93,9 @@ private:
     }
     void StartGame();
     bool StartScript();
+    // The tab was hidden: the level in play pauses at once, as the pause button would, since a hidden
+    // page gets no animation frames to do it in.
+    void Hidden();
     void HandleEvents();
     void FitCanvas();
     // How many fixed steps of 1/60 s this animation frame is due.
@@ -166,6 +169,11 @@ bool Page::Open() {
     }
     if (!_options.script.empty()) return StartScript();
     StartGame();
+    emscripten_set_visibilitychange_callback(
+        this, false, [](int, const EmscriptenVisibilityChangeEvent* e, void* page) -> EM_BOOL {
+            if (e->hidden) static_cast<Page*>(page)->Hidden();
+            return false;
+        });
     return true;
 }
 
@@ -276,6 +284,13 @@ void Page::HandleEvents() {
             break;
         }
     }
+}
+
+void Page::Hidden() {
+    if (!_session) return;
+    _session->scene().input().lookedAway = true;
+    _session->Step();
+    Draw();
 }
 
 void Page::FitCanvas() {
@@ -446,6 +461,11 @@ void vx_page_keep(); // host/web/page.js
 // What the page shows, for whoever watches it: `locate NAME` (the CSS pixel point on the canvas at the
 // centre of an object or of an overlay's control, or null), `text NAME`, `visible NAME`, `store KEY`.
 // JSON text, valid until the next call.
+// Another tab took the game over: no frame runs here again (the page says so).
+EMSCRIPTEN_KEEPALIVE void vx_page_stop() {
+    emscripten_pause_main_loop();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* vx_page_query(const char* what, const char* name) {
     static std::string answer;
     answer = vx::host::thePage ? vx::host::thePage->Query(what, name).dump() : "null";

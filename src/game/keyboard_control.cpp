@@ -145,6 +145,12 @@ void KeyboardControl::EarlyUpdate() {
 
 void KeyboardControl::LateUpdate() {
     Input& in = scene().input();
+    // A player who turned to another window comes back to a paused level, as if the pause button had
+    // been pressed on the way out.
+    if (in.lookedAway) {
+        in.lookedAway = false;
+        PauseALevelInPlay();
+    }
     if (!in.backPressed) return; // a dialog or a page took it already
     PanelStack& panels = ContextOf(*this).panels;
     // The panels that show, from the top down; the first that does something with it takes it.
@@ -153,12 +159,17 @@ void KeyboardControl::LateUpdate() {
         return;
     }
     // No panel took it: on a level in plain view it pauses.
+    if (PauseALevelInPlay()) in.backPressed = false;
+}
+
+bool KeyboardControl::PauseALevelInPlay() {
     GameController* gc = ContextOf(*this).level.get();
-    if (gc && gc->LevelInPlay() && !panels.Top())
+    if (gc && gc->LevelInPlay() && !ContextOf(*this).panels.Top())
         if (Button* b = pause.get(); b && b->IsClickable()) {
-            in.backPressed = false;
             b->Click();
+            return true;
         }
+    return false;
 }
 
 } // namespace vx

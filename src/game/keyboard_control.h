@@ -31,6 +31,8 @@ private:
     std::vector<Target> Targets() const;
     void MoveFocus(Key direction, const std::vector<Target>& targets);
     void ShowRing(const Target* target);
+    // Presses the pause button where a level is in play with nothing over it; true when it did.
+    bool PauseALevelInPlay();
 
     ObjectId _focus;
 };

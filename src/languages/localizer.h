@@ -27,8 +27,8 @@ int LanguagesFromName(std::string_view name);
 
 class Localizer : public ComponentOf<Localizer> {
 public:
-    std::string _currentLanguage;
-    int32_t currentLanguage = 0;
+    std::string languageName;    // the language as stored ("ENGLISH"...)
+    int32_t currentLanguage = 0; // its number, the words' column
 
     // Takes the run's slot for the words, if no other has it, and chooses the language.
     void Awake() override;

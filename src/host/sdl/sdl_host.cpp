@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/frame_pacer.h"
@@ -56,6 +58,22 @@ ScreenInfo ScaledScreen(const ScreenInfo& profile, const Viewport& v) {
     s.safeArea = {profile.safeArea.x * k, profile.safeArea.y * k, profile.safeArea.w * k,
                   profile.safeArea.h * k};
     return s;
+}
+
+// The landscape layout's screen, a desktop's: the game's picture fills a landscape window at this shape's
+// density scaled to the window's width.
+constexpr ScreenInfo kLandscape{1920, 1080, 96, {0, 0, 1920, 1080}};
+
+// Where the picture goes in a window of that size, and the screen the game plays on there.
+std::pair<Viewport, ScreenInfo> Layout(int outW, int outH, const ScreenInfo& profile, bool followShape) {
+    if (followShape && outW > outH) {
+        const float k = static_cast<float>(outW) / static_cast<float>(kLandscape.width);
+        ScreenInfo s{outW, outH, kLandscape.dpi * k,
+                     {0, 0, static_cast<float>(outW), static_cast<float>(outH)}};
+        return {Viewport{0, 0, outW, outH}, s};
+    }
+    const Viewport v = FitViewport(outW, outH, profile);
+    return {v, ScaledScreen(profile, v)};
 }
 
 using Clock = std::chrono::steady_clock;
@@ -204,11 +222,15 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     const std::filesystem::path dataFolder = options.dataFolder.empty() ? UserDataDir() : options.dataFolder;
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    float k = std::min({1.0f, 0.9f * usable.h / profile.height, 0.9f * usable.w / profile.width});
+    // A first window of the profile's shape, as large as fits; on a landscape display, when the shape is
+    // the window's to pick, a landscape one.
+    const ScreenInfo& first = options.followShape && usable.w > usable.h ? kLandscape : profile;
+    const float fill = &first == &kLandscape ? 0.8f : 0.9f;
+    float k = std::min({1.0f, fill * usable.h / first.height, fill * usable.w / first.width});
     constexpr int kMinW = 160, kMinH = 284;
     WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                      std::max(kMinW, static_cast<int>(profile.width * k)),
-                      std::max(kMinH, static_cast<int>(profile.height * k)), false};
+                      std::max(kMinW, static_cast<int>(first.width * k)),
+                      std::max(kMinH, static_cast<int>(first.height * k)), false};
     // Where the player left it, if that is still on a display.
     const std::filesystem::path placeFile =
         dataFolder.empty() ? std::filesystem::path() : dataFolder / "window.json";
@@ -219,6 +241,7 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         if (std::optional<WindowPlace> fitted = PlaceOnDisplays(*kept, displays, kMinW, kMinH))
             place = *fitted;
     }
+    if (options.fullscreen) place.fullscreen = *options.fullscreen;
     w.window = SDL_CreateWindow("Vexilor", place.x, place.y, place.w, place.h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                     (place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -248,11 +271,15 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     int outW = 0, outH = 0;
     auto outputSize = [&] { picture->Size(outW, outH); };
     outputSize();
-    Viewport view = FitViewport(outW, outH, profile);
-    parts.screen = ScaledScreen(profile, view);
+    Viewport view;
+    ScreenInfo screen;
+    std::tie(view, screen) = Layout(outW, outH, profile, options.followShape);
+    parts.screen = screen;
     // Before the game, whose start loads libraries on another thread: the drawer starts a thread of its own.
     SceneRenderer drawer(picture->target());
-    if (!parts.dataFolder.empty())
+    if (!options.cacheFolder.empty())
+        drawer.SetCache(std::make_shared<RasterCache>(options.cacheFolder));
+    else if (!parts.dataFolder.empty())
         drawer.SetCache(std::make_shared<RasterCache>(parts.dataFolder / "rasters"));
     std::unique_ptr<FrameSource> game = make(parts);
     if (!game) {
@@ -268,18 +295,25 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
               sy = static_cast<float>(outH) / std::max(wh, 1);
         return Vec2{wx * sx - view.x, wy * sy - view.y};
     };
-    // The window's place out of full screen, as it is moved and sized.
+    // The window's place out of full screen, as it is moved and sized: the frame's corner, which is where a
+    // window manager puts a window asked for at a point (the inner corner, kept, crept down by the title
+    // bar's height at every start), and the inner size, which is what a window is asked for at.
     auto fullscreen = [&] { return (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
     auto noteWindowed = [&] {
         if (fullscreen()) return;
         SDL_GetWindowPosition(w.window, &place.x, &place.y);
         SDL_GetWindowSize(w.window, &place.w, &place.h);
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) == 0) {
+            place.x -= left;
+            place.y -= top;
+        }
     };
     if (!place.fullscreen) noteWindowed();
     GamePads pads;
     FramePacer pacer(SecondsSince(start), game->frameRate());
     double last = SecondsSince(start);
-    bool running = true, hidden = false, dirty = true;
+    bool running = true, hidden = false, dirty = true, audioAdded = false;
     uint64_t drawnSignature = 0;
     auto over = [&] {
         return (options.frames && run.frames >= *options.frames) ||
@@ -306,6 +340,10 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     hidden = true;
+                    input.lookedAway = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.lookedAway = true;
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -319,8 +357,8 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
                     noteWindowed();
                     if (picture->Begin()) drawer.Retarget(picture->target());
                     outputSize();
-                    view = FitViewport(outW, outH, profile);
-                    game->Resize(ScaledScreen(profile, view));
+                    std::tie(view, screen) = Layout(outW, outH, profile, options.followShape);
+                    game->Resize(screen);
                     break;
                 default:
                     break;
@@ -369,17 +407,32 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
             case SDL_CONTROLLERDEVICEREMOVED:
                 pads.Handle(e);
                 break;
+            case SDL_AUDIODEVICEADDED:
+                if (!e.adevice.iscapture) audioAdded = true;
+                break;
             default:
                 break;
             }
         }
         if (!running) break;
+        if (options.raiseWanted && options.raiseWanted()) {
+            if (SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+                SDL_ShowWindow(w.window);
+                SDL_RestoreWindow(w.window);
+            }
+            SDL_RaiseWindow(w.window);
+            Log::Info("window: brought to the front for a second start");
+            hidden = false;
+            dirty = true;
+        }
         const double now = SecondsSince(start);
         const double real = now - last;
         last = now;
-        if (hidden) continue;
+        // A window going out of sight still steps the frame that tells the game so.
+        if (hidden && !input.lookedAway) continue;
 
         game->Frame(real);
+        if (hidden) continue;
         ++run.frames;
         const FrameView& frame = game->View();
         const bool draw = dirty || frame.signature != drawnSignature;
@@ -399,8 +452,10 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
             if (++run.drawn == 1) ReportFirstFrame();
         }
         // Sound waits until the first picture is up: the device opens after the second frame, and the clips
-        // are made a piece a frame from then on.
-        if (run.frames > 1 && !audio->open()) audio->Start();
+        // are made a piece a frame from then on. Without one the game plays silent, and asks again only when
+        // a device comes or after a while.
+        if (run.frames > 1 && !audio->open()) audio->StartWhenDue(SecondsSince(start), audioAdded);
+        audioAdded = false;
         if (run.frames > 2) audio->MakePendingClips();
         if (run.frames == 3) pads.Start(); // the game pads' system, once the picture is up
         pacer.SetRate(game->frameRate());
@@ -415,6 +470,10 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     run.seconds = SecondsSince(start);
     Log::Info("window: " + std::to_string(run.frames) + " frames, " + std::to_string(run.drawn) + " drawn");
     return run;
+}
+
+bool ShowMessage(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
 bool SaveScreenshot(const FrameView& view, const std::string& file) {
