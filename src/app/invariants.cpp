@@ -31,7 +31,7 @@ template <class P> bool Shows(GameSession& session) {
 
 bool Won(const GameController& gc) {
     const int k = gc.rocketsDealt - gc.emptyRockets;
-    return k > 0 && gc._stageWinCount >= k;
+    return k > 0 && gc.rocketsLaunched >= k;
 }
 
 bool HasChildNamed(const Transform& t, std::string_view name) {
@@ -111,12 +111,12 @@ std::vector<Control> ControlsOf(GameSession& session) {
         controls.push_back(std::move(c));
     }
     if (GameController* gc = session.game(); gc && gc->board)
-        for (Rocket* tube : gc->board->PressableRockets()) {
+        for (Rocket* rocket : gc->board->PressableRockets()) {
             Control c;
-            c.name = tube->gameObject()->name();
-            c.screen = *GameSession::ScreenPointOf(scene, tube->gameObject());
+            c.name = rocket->gameObject()->name();
+            c.screen = *GameSession::ScreenPointOf(scene, rocket->gameObject());
             c.unique = unique(c.name);
-            c.tube = true;
+            c.rocket = true;
             controls.push_back(std::move(c));
         }
     return controls;
@@ -210,7 +210,7 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
                           "the clock went from " + *before + " to " + t->text + " under the " + screen);
         _coveredClock = t->text;
     }
-    if (!gc->_clockRunning) {
+    if (!gc->clockRunning) {
         // And the other way round: a level in play in plain view runs its clock.
         if (gc->LevelInPlay() && screen.empty())
             return Broken("clock", "the clock stands still on a level in play in plain view");
@@ -227,7 +227,7 @@ std::optional<Violation> Invariants::CheckRelaxed(GameSession& session) {
     GameController* gc = session.game();
     std::optional<RelaxedClock> before = std::exchange(_relaxed, std::nullopt);
     if (!gc || !gc->board || !session.context().switches.relaxed) return std::nullopt;
-    const RelaxedClock now{gc->board->dealsMade(), gc->_secondsLeft, Shows<LostPanel>(session)};
+    const RelaxedClock now{gc->board->dealsMade(), gc->secondsLeft, Shows<LostPanel>(session)};
     _relaxed = now;
     if (GameObject* face = gc->clockFace.get(); face && face->activeInHierarchy())
         return Broken("relaxed", "the clock shows on a relaxed level");
@@ -294,7 +294,7 @@ std::optional<Violation> Invariants::CheckProgress(GameSession& session) {
                               "the game screen's gold label shows " + t->text + ", the store holds " + want);
         }
     if (ShopController* shop = session.context().shop.get(); shop && shop->gameObject()->activeInHierarchy())
-        if (Text* t = shop->_goldText.get(); t && t->text != want)
+        if (Text* t = shop->balanceText.get(); t && t->text != want)
             return Broken("gold", "the shop's gold label shows " + t->text + ", the store holds " + want);
     return std::nullopt;
 }

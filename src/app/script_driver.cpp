@@ -897,7 +897,7 @@ std::string ScriptDriver::DumpBoard() {
                                {"ball", std::string(PlanetKindName(lifted->kind))}};
         tubes.push_back(entry);
     }
-    json doc = {{"level", gc->_currentLevel}, {"time", gc->_secondsLeft}, {"tubes", tubes}};
+    json doc = {{"level", gc->currentLevel}, {"time", gc->secondsLeft}, {"tubes", tubes}};
     return doc.dump();
 }
 

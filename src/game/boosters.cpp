@@ -59,7 +59,7 @@ std::vector<const BoosterRow*> BoostersOffered(Offer offer) {
 void RequestBooster(GameController& level, BoosterId id) {
     const BoosterRow& row = BoosterOf(id);
     if (row.available && !row.available(level)) return;
-    if (row.spend) ContextOf(level).analytics.Spend(row.spend, level._currentLevel, row.spendTaken);
+    if (row.spend) ContextOf(level).analytics.Spend(row.spend, level.currentLevel, row.spendTaken);
     if (!row.placement) {
         Grant(level, row);
         return;
@@ -119,7 +119,7 @@ void BonusGold(GameController& level) {
 
 void DoubleGold(GameController& level) {
     Play(level, SoundType::WinSound);
-    ContextOf(level).analytics.CoinBonus(level._currentLevel, true);
+    ContextOf(level).analytics.CoinBonus(level.currentLevel, true);
     PayBonusGold(level, BoosterId::DoubleGold);
 }
 

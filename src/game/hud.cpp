@@ -33,7 +33,7 @@ void BannerClearance::Place() {
 
 void ClockAlarm::Update() {
     GameController* gc = ContextOf(*this).level.get();
-    const bool now = gc && gc->_clockRunning && gc->_secondsLeft >= 1 && gc->_secondsLeft <= lastSeconds;
+    const bool now = gc && gc->clockRunning && gc->secondsLeft >= 1 && gc->secondsLeft <= lastSeconds;
     if (now != _alarming) {
         _alarming = now;
         if (Text* t = label.get()) t->color = now ? alarm : calm;
@@ -42,7 +42,7 @@ void ClockAlarm::Update() {
     // Calm, the colour alone warns.
     float scale = 1;
     if (now && !ReducedMotion(*this)) {
-        const float since = std::clamp(gc->_secondFraction / 0.35f, 0.0f, 1.0f);
+        const float since = std::clamp(gc->secondFraction / 0.35f, 0.0f, 1.0f);
         scale = 1 + 0.16f * (1 - since) * (1 - since);
     }
     if (scale != _scale) {

@@ -43,12 +43,12 @@ std::vector<KeyboardControl::Target> KeyboardControl::Targets() const {
     GameController* gc = ContextOf(*this).level.get();
     Camera* camera = s.mainCamera();
     if (!gc || !gc->board || !camera) return targets;
-    for (Rocket* tube : gc->board->PressableRockets()) {
-        auto* collider = tube->gameObject()->GetComponent<BoxCollider2D>();
+    for (Rocket* rocket : gc->board->PressableRockets()) {
+        auto* collider = rocket->gameObject()->GetComponent<BoxCollider2D>();
         if (!collider) continue;
         const Rect w = collider->WorldBounds();
         const Vec2 a = camera->WorldToScreen({w.x, w.y + w.h}), b = camera->WorldToScreen({w.x + w.w, w.y});
-        targets.push_back({tube->gameObject()->id(), {a.x, a.y, b.x - a.x, b.y - a.y}});
+        targets.push_back({rocket->gameObject()->id(), {a.x, a.y, b.x - a.x, b.y - a.y}});
     }
     return targets;
 }
@@ -135,10 +135,10 @@ void KeyboardControl::EarlyUpdate() {
         if (key >= Key::Pick1 && key <= Key::Pick14) {
             GameController* gc = ContextOf(*this).level.get();
             RocketBoard* board = gc ? gc->board.get() : nullptr;
-            const std::vector<Rocket*> tubes = board ? board->PressableRockets() : std::vector<Rocket*>{};
+            const std::vector<Rocket*> rockets = board ? board->PressableRockets() : std::vector<Rocket*>{};
             const auto pick = static_cast<std::size_t>(static_cast<int>(key) - static_cast<int>(Key::Pick1));
-            if (pick < tubes.size())
-                if (auto p = board->ScreenPointOf(*tubes[pick])) press = *p;
+            if (pick < rockets.size())
+                if (auto p = board->ScreenPointOf(*rockets[pick])) press = *p;
         } else if (key == Key::Confirm) {
             // A level slider is set by its arrows; a press at its middle would only halve it.
             for (const Target& t : targets)

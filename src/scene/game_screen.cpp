@@ -8,9 +8,9 @@
 #include "game/hint_guide.h"
 #include "game/hud.h"
 #include "game/keyboard_control.h"
+#include "scene/game_scene.h"
 #include "screens/pause/pause_menu.h"
 #include "screens/shop/shop_panel.h"
-#include "scene/game_scene.h"
 #include "screens/ui_kit.h"
 #include "widgets/animation_button_controller.h"
 
@@ -26,7 +26,7 @@ GameObject* GlowUnder(Transform* bar, const char* name, Button* button, Color co
                          {230, 230}, colour);
     g->gameObject()->SetActive(false);
     g->transform().SetAsFirstSibling();
-    g->gameObject()->AddComponent<AnimationButtonController>()->_button = button->gameObject();
+    g->gameObject()->AddComponent<AnimationButtonController>()->pulsedButton = button->gameObject();
     return g->gameObject();
 }
 
@@ -62,12 +62,12 @@ void BuildGameScreen(SceneContext& ctx) {
     Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {-185, -133}, {150, 70}, 50, Palette::kGreen);
     plus->outline = Palette::kOutline;
     plus->gameObject()->SetActive(false);
-    anim->_timeIncreaseText = plus;
+    anim->timeIncreaseText = plus;
 
     // Clear of the gold counter; a longer word shrinks to fit.
-    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -58}, {300, 72}, 58);
+    gc->levelLabel = MakeText(t, "_levelText", "", kTop, {0, -58}, {300, 72}, 58);
     // A dark edge: a long word of a language reaches over the background's planets.
-    gc->_levelText->outline = Palette::kOutline;
+    gc->levelLabel->outline = Palette::kOutline;
 
     // Beside the shop.
     GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-290, -96}, {200, 96});
@@ -82,10 +82,10 @@ void BuildGameScreen(SceneContext& ctx) {
 
     // Praise word over the board: no box, a dark edge to read over rockets and planets, popping in.
     GameObject* praise = MakeNode(t, "_feedbackImage", kCentre, {0, 0}, {760, 150});
-    gc->_feedbackImage = praise;
-    gc->_feedbackText = MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {760, 150}, 104,
-                                 Palette::kAmber);
-    gc->_feedbackText->outline = Palette::kOutline;
+    gc->praiseImage = praise;
+    gc->praiseText = MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {760, 150}, 104,
+                              Palette::kAmber);
+    gc->praiseText->outline = Palette::kOutline;
     auto* pop = praise->AddComponent<PopIn>();
     pop->from = 0.4f;
     pop->duration = 0.28f;
@@ -112,18 +112,18 @@ void BuildGameScreen(SceneContext& ctx) {
     }
     Button* undo = gc->BoosterControl(BoosterId::Undo);
     Button* time = gc->BoosterControl(BoosterId::ExtraTime);
-    Button* tube = gc->BoosterControl(BoosterId::ExtraRocket);
+    Button* rocket = gc->BoosterControl(BoosterId::ExtraRocket);
 
     // Highlights that draw the eye to the boosters.
-    anim->_timeButton = GlowUnder(b, "_timeButton", time, Palette::kAmber);
-    anim->_tubeButton = GlowUnder(b, "_tubeButton", tube, Palette::kGreen);
-    layout->lights = {{anim->_timeButton->rect(), time->gameObject()->rect()},
-                      {anim->_tubeButton->rect(), tube->gameObject()->rect()}};
+    anim->extraTimeButton = GlowUnder(b, "_timeButton", time, Palette::kAmber);
+    anim->extraRocketButton = GlowUnder(b, "_tubeButton", rocket, Palette::kGreen);
+    layout->lights = {{anim->extraTimeButton->rect(), time->gameObject()->rect()},
+                      {anim->extraRocketButton->rect(), rocket->gameObject()->rect()}};
 
     // The board fills the space between the two bars.
     if (BoardCamera* framing = ctx.boardCamera) {
         framing->topBar = {pause->gameObject()->rect(), shop->gameObject()->rect(), clock->rect(),
-                           gold->rect(), gc->_levelText->gameObject()->rect()};
+                           gold->rect(), gc->levelLabel->gameObject()->rect()};
         framing->bottomBar = bar->rect();
     }
 
@@ -146,9 +146,9 @@ void BuildGameScreen(SceneContext& ctx) {
     watch->notice = notice;
     if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());
     watch->undoGlow = GlowUnder(b, "DeadEndUndoGlow", undo, Palette::kWarning);
-    watch->tubeGlow = GlowUnder(b, "DeadEndTubeGlow", tube, Palette::kWarning);
+    watch->rocketGlow = GlowUnder(b, "DeadEndTubeGlow", rocket, Palette::kWarning);
     layout->lights.push_back({watch->undoGlow->rect(), undo->gameObject()->rect()});
-    layout->lights.push_back({watch->tubeGlow->rect(), tube->gameObject()->rect()});
+    layout->lights.push_back({watch->rocketGlow->rect(), rocket->gameObject()->rect()});
 
     // The rockets' keys, over the board and under every panel (game/keyboard_control.h places them).
     GameObject* keys = MakeFill(&screen->transform(), "RocketKeys");
@@ -173,8 +173,8 @@ void BuildGameScreen(SceneContext& ctx) {
         o->SetActive(false);
         return r;
     };
-    hint->glow =
-        worldSprite("HintGlow", "rocket/glow", {Board::kTubeWidth + 0.62f, Board::kTubeHeight + 0.62f}, -1);
+    hint->glow = worldSprite("HintGlow", "rocket/glow",
+                             {Board::kRocketWidth + 0.62f, Board::kRocketHeight + 0.62f}, -1);
     hint->arrow = worldSprite("HintArrow", "", {1, 1}, 2);
 }
 

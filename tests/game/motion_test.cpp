@@ -171,14 +171,14 @@ TEST_F(Motion, TheClockTurnsRedAndBeatsInTheLastFiveSeconds) {
     auto* alarm = clock->GetComponent<ClockAlarm>();
     ASSERT_NE(alarm, nullptr);
     const Color calm = game()->timeText->color;
-    game()->_secondsLeft = 7;
-    game()->_secondFraction = 0;
+    game()->secondsLeft = 7;
+    game()->secondFraction = 0;
     Seconds(1.05);
-    EXPECT_EQ(game()->_secondsLeft, 6);
+    EXPECT_EQ(game()->secondsLeft, 6);
     EXPECT_EQ(game()->timeText->color, calm);
     EXPECT_EQ(clock->transform().localScale().x, 1.0f);
     Seconds(1.0); // 5: the last-seconds tick sounds
-    ASSERT_EQ(game()->_secondsLeft, 5);
+    ASSERT_EQ(game()->secondsLeft, 5);
     EXPECT_EQ(Sounds("LastSecondsSound"), 1u);
     EXPECT_EQ(game()->timeText->color, alarm->alarm);
     // A beat with each tick: big as the second begins, back to size within it.
@@ -193,7 +193,7 @@ TEST_F(Motion, TheClockTurnsRedAndBeatsInTheLastFiveSeconds) {
     EXPECT_EQ(last, 1.0f);
     // Out of time: the alarm stops with the clock.
     Seconds(5);
-    EXPECT_EQ(game()->_secondsLeft, 0);
+    EXPECT_EQ(game()->secondsLeft, 0);
     EXPECT_EQ(game()->timeText->color, calm);
     EXPECT_EQ(clock->transform().localScale().x, 1.0f);
 }

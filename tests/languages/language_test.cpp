@@ -101,7 +101,7 @@ TEST_F(Language, ThePlayersChoiceWinsAndTheDeviceDecidesUntilThereIsOne) {
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         Launch(r.device, r.stored);
-        EXPECT_EQ(ls()._currentLanguageNumber, r.number);
+        EXPECT_EQ(ls().currentLanguage, r.number);
         EXPECT_EQ(_session->store().GetString("Language", ""), r.storedAfter);
     }
 }

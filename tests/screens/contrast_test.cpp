@@ -128,8 +128,8 @@ TEST_F(Legibility, EveryLabelOnEveryScreenReadsAgainstWhatIsBehindIt) {
     // The praise word, the time gained and the clock in its last seconds, all at once.
     game()->StartRoutine(game()->Praise());
     context().animations.get()->PlayTimeAnimation(10);
-    game()->_secondsLeft = 6;
-    game()->_secondFraction = 0.99f;
+    game()->secondsLeft = 6;
+    game()->secondFraction = 0.99f;
     Seconds(0.4);
     measured += CheckLabels("game");
     panel<PauseMenu>()->Open();

@@ -100,9 +100,9 @@ protected:
         GameObject* o = scene().Find(name);
         return o ? o->GetComponent<Rocket>() : nullptr;
     }
-    std::vector<int> Kinds(const std::string& tube) {
+    std::vector<int> Kinds(const std::string& rocket) {
         std::vector<int> out;
-        if (Rocket* t = Tube(tube))
+        if (Rocket* t = Tube(rocket))
             for (const auto& b : t->planets)
                 out.push_back(b ? static_cast<int>(b->kind) : -1);
         return out;

@@ -20,8 +20,8 @@ PauseMenu* PauseMenu::Build(Transform* canvas, SettingsController& settings) {
     auto* panel = AddPanel<PauseMenu>(menu);
     GameObject* first = MakeFill(card, "mainMenuFirstPanel");
     Transform* f = &first->transform();
-    panel->resume = WideButton(f, "CloseMainMenuButton", "green", Word::Continue, kCentre, {0, 345},
-                               {620, 160}, [panel] { panel->Close(); });
+    panel->backButton = WideButton(f, "CloseMainMenuButton", "green", Word::Continue, kCentre, {0, 345},
+                                   {620, 160}, [panel] { panel->Close(); });
     WideButton(f, "ShowFirstScreenPanelButton", "amber", Word::Home, kCentre, {0, 115}, {620, 160}, [panel] {
         if (FirstScreen* home = ContextOf(*panel).panels.Find<FirstScreen>()) home->Open();
     });
@@ -41,19 +41,12 @@ PauseMenu* PauseMenu::Build(Transform* canvas, SettingsController& settings) {
     return panel;
 }
 
-bool PauseMenu::Back() {
-    Button* b = resume.get();
-    if (!b || !b->IsClickable()) return false;
-    b->Click();
-    return true;
-}
-
 void PauseMenu::Open() {
     GameContext& run = ContextOf(*this);
     haptics::PauseButton(run);
     if (GameController* gc = run.level.get()) gc->BlockRockets();
     gameObject()->SetActive(true);
-    if (GameController* gc = run.level.get()) gc->_clockRunning = false;
+    if (GameController* gc = run.level.get()) gc->clockRunning = false;
 }
 
 void PauseMenu::Close() {

@@ -54,7 +54,7 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
     Transform* page = &root->transform();
     SettingsController* sc = &settings;
     MakeWord(page, "SettingsTitle", Word::Settings, kTop, {20, -92}, {480, 100}, 76);
-    panel->closeButton = IconButton(page, "CloseSettingsMenuButton", "back", kTopLeft, {95, -92}, [panel] {
+    panel->backButton = IconButton(page, "CloseSettingsMenuButton", "back", kTopLeft, {95, -92}, [panel] {
         panel->Close();
         PanelStack& panels = ContextOf(*panel).panels;
         FirstScreen* first = panels.Find<FirstScreen>();
@@ -63,8 +63,8 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
     });
     // The switch's track is drawn at its own size, so it stays a crisp pill at any density.
     constexpr Vec2 kTrack{150, 76};
-    sc->_openImage.key = "switch/on/150x76";
-    sc->_closeImage.key = "switch/off/150x76";
+    sc->switchOn.key = "switch/on/150x76";
+    sc->switchOff.key = "switch/off/150x76";
     struct Row {
         const char* key;
         Word word;
@@ -91,7 +91,7 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
                                : MakeWord(page, key + "Label", r.word, kTop, {-40, y}, {420, 80}, 42);
         label->align = TextAlign::Left;
         // The switch: its track shows on or off, the knob slides between (-27, 0) and (32, 0) on it.
-        Button* sw = PaddedButton(page, "ChangeSettingByValue" + key + "Button", sc->_closeImage.key, kTop,
+        Button* sw = PaddedButton(page, "ChangeSettingByValue" + key + "Button", sc->switchOff.key, kTop,
                                   {270, y}, kTrack, {190, 145}, [sc, key] { sc->ToggleSetting(key); });
         Transform* track = sw->transform().GetChild(0);
         GameObject* knob =
@@ -139,13 +139,6 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
     }
     root->SetActive(false);
     return panel;
-}
-
-bool SettingsPanel::Back() {
-    Button* b = closeButton.get();
-    if (!b || !b->IsClickable()) return false;
-    b->Click();
-    return true;
 }
 
 void SettingsPanel::Open() {

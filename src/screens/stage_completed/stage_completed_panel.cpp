@@ -34,11 +34,11 @@ StageCompletedPanel* StageCompletedPanel::Build(Transform* canvas, GameControlle
     panel->timeImage =
         MakeImage(card, "timeImage", "icon/extra_time", kTop, {-120, -290}, {150, 150}, Palette::kAmber)
             ->gameObject();
-    panel->tubeImage =
+    panel->rocketImage =
         MakeImage(card, "tubeImage", "icon/extra_tube", kTop, {-120, -290}, {150, 150}, Palette::kAmber)
             ->gameObject();
     panel->timeImage->SetActive(false);
-    panel->tubeImage->SetActive(false);
+    panel->rocketImage->SetActive(false);
     panel->rewardGoldText =
         MakeText(card, "rewardGoldText", "", kTop, {90, -290}, {300, 100}, 72, Palette::kAmber);
 
@@ -135,7 +135,7 @@ void StageCompletedPanel::Open() {
     if (chosen < giftButtons.size()) Show(giftButtons[chosen], true);
     Show(goldImage, true);
     Show(timeImage, false);
-    Show(tubeImage, false);
+    Show(rocketImage, false);
     // Each panel starts with its own way out: the decline (its holder shows it 2 seconds in) and no
     // next-level button, whatever offer the last panel's player took.
     Show(noThanksButton, true);
@@ -164,7 +164,7 @@ void StageCompletedPanel::ShowReward(int gold) {
 void StageCompletedPanel::NextLevel() {
     GameContext& run = ContextOf(*this);
     GameController* gc = run.level.get();
-    run.analytics.CoinBonus(gc ? gc->_currentLevel : 0, false);
+    run.analytics.CoinBonus(gc ? gc->currentLevel : 0, false);
     if (gc) gc->UnblockRockets();
     Close();
     if (gc) gc->GameStart();
@@ -179,7 +179,7 @@ void StageCompletedPanel::BonusTaken(BoosterId id) {
         // Kept for the next level: its picture, and the way on at once.
         if (Button* b = nextGameButton.get()) b->gameObject()->SetActive(true);
         Show(noThanksButton, false);
-        Show(tubeImage, id == BoosterId::NextLevelRocket);
+        Show(rocketImage, id == BoosterId::NextLevelRocket);
         Show(timeImage, id == BoosterId::NextLevelTime);
         Show(goldImage, false);
         return;
