@@ -162,6 +162,10 @@ TEST(SoftwareCanvas, EightPixelsAtATimeDrawWhatFourDo) {
         c.Blit(*panel, {1, 2, 201, 95}, 7, 9, Color::White());
         c.Blit(*panel, {0, 0, 203, 97}, 50, 100, Color::Hex(0xffc080, 0.7f));
         c.Blit(*rays, {0, 0, 120, 120}, 150, 20, Color::Hex(0xf3c151, 0.5f));
+        // Pictures turned (soft edges) and only scaled (edges clamped), tinted and not.
+        c.BlitTransformed(*panel, {0, 0, 203, 97}, {150, 105}, {181, 93}, 23.0f, Color::White());
+        c.BlitTransformed(*panel, {10, 5, 150, 80}, {120, 70}, {233, 127}, 0.0f, Color::Hex(0xffc080, 0.7f));
+        c.BlitTransformed(*panel, {0, 0, 203, 97}, {200, 150}, {97, 203}, -131.5f, Color::Hex(0x80ffc0, 0.9f));
         for (int draw = 0; draw < 3; ++draw)
             c.BlitTurned(*rays, {90, 110}, 11.0f + draw, Color::Hex(0xf3c151, 0.9f));
     }

@@ -374,6 +374,53 @@ void InsideRange(int64_t at, int64_t step, int low, int high, int n, int& first,
         --last;
 }
 
+#if defined(VX_AVX2)
+// Bilinear samples of 32-bit texels eight at a time, as Bilinear takes them one by one: samples from (u, v)
+// (16.16) stepping (du, dv), each sample's 2 x 2 block inside the picture. Returns how many it took (a
+// multiple of eight), the rest left to the caller.
+__attribute__((target("avx2"))) int BilinearRowAvx2(const uint32_t* texels, int width, int64_t u, int64_t v,
+                                                   int64_t du, int64_t dv, int n, uint32_t* out) {
+    // Coordinates inside a picture fit 32 bits.
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i U = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)),
+                                 _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(du))));
+    __m256i V = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)),
+                                 _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(dv))));
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int>(8 * du)), stepV = _mm256_set1_epi32(static_cast<int>(8 * dv));
+    const __m256i w = _mm256_set1_epi32(width), ff = _mm256_set1_epi32(0xff), zero = _mm256_setzero_si256();
+    const __m256i k256 = _mm256_set1_epi16(256);
+    // A sample's fraction into the four channels of its pixel: pixels 0 and 1 of each half, then 2 and 3.
+    const __m256i spreadLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0,
+                                              1, 4, 5, 4, 5, 4, 5, 4, 5);
+    const __m256i spreadHi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9,
+                                              8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    auto lerp = [k256](__m256i a, __m256i b, __m256i f) __attribute__((target("avx2"))) {
+        return _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(k256, f)), _mm256_mullo_epi16(b, f)), 8);
+    };
+    const int* base = reinterpret_cast<const int*>(texels);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(V, 16), w), _mm256_srai_epi32(U, 16));
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, 8), ff);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, 8), ff);
+        const __m256i tl = _mm256_i32gather_epi32(base, at, 4), tr = _mm256_i32gather_epi32(base + 1, at, 4);
+        const __m256i bl = _mm256_i32gather_epi32(base + width, at, 4),
+                      br = _mm256_i32gather_epi32(base + width + 1, at, 4);
+        const __m256i fxLo = _mm256_shuffle_epi8(fx, spreadLo), fxHi = _mm256_shuffle_epi8(fx, spreadHi);
+        const __m256i fyLo = _mm256_shuffle_epi8(fy, spreadLo), fyHi = _mm256_shuffle_epi8(fy, spreadHi);
+        const __m256i lo = lerp(lerp(_mm256_unpacklo_epi8(tl, zero), _mm256_unpacklo_epi8(bl, zero), fyLo),
+                                lerp(_mm256_unpacklo_epi8(tr, zero), _mm256_unpacklo_epi8(br, zero), fyLo), fxLo);
+        const __m256i hi = lerp(lerp(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(bl, zero), fyHi),
+                                lerp(_mm256_unpackhi_epi8(tr, zero), _mm256_unpackhi_epi8(br, zero), fyHi), fxHi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+        U = _mm256_add_epi32(U, stepU);
+        V = _mm256_add_epi32(V, stepV);
+    }
+    return i;
+}
+#endif
+
 // Bilinear samples of a raster part along a line of destination pixels: texel coordinates (16.16) start at
 // (u, v) and step (du, dv). Outside the part counts as transparent, so that a turned picture's edges come
 // out soft; or, for a picture only scaled, as the nearest edge texel, so that its edges stay as they are.
@@ -404,13 +451,23 @@ void SampleRow(const Texel* texels, int width, RasterRect part, int64_t u, int64
     for (int i = 0; i < first; ++i)
         out[i] = edge(i);
     int64_t su = u + first * du, sv = v + first * dv;
-    for (int i = first; i < last; ++i, su += du, sv += dv) {
+    int i = first;
+#if defined(VX_AVX2)
+    if constexpr (std::is_same_v<Texel, uint32_t>)
+        if (last - first >= 8 && HasAvx2()) {
+            const int done = BilinearRowAvx2(texels, width, su, sv, du, dv, last - first, out + first);
+            i += done;
+            su += done * du;
+            sv += done * dv;
+        }
+#endif
+    for (; i < last; ++i, su += du, sv += dv) {
         const Texel* p = texels + static_cast<std::ptrdiff_t>(sv >> 16) * width + (su >> 16);
         out[i] =
             Bilinear(p, width, static_cast<uint32_t>(su >> 8) & 0xff, static_cast<uint32_t>(sv >> 8) & 0xff);
     }
-    for (int i = std::max(first, last); i < n; ++i)
-        out[i] = edge(i);
+    for (int k = std::max(first, last); k < n; ++k)
+        out[k] = edge(k);
 }
 
 constexpr double kFixed = 65536.0;
