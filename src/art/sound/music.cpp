@@ -25,18 +25,41 @@ constexpr float kTailDb = 48.0f;      // a note stops this far below its start, 
 constexpr float kTargetRms = 0.1259f; // -18 dBFS
 constexpr float kCeiling = 0.40f;     // the limiter keeps peaks under -8 dBFS
 
-// Two planar channels of a loop.
+// Two planar channels of a loop, and where it has one, a send: the mono sum of what was put onto the bus
+// while Sending, for the echo and the room, which hear no more than that. A send kept as a stereo bus of its
+// own was the synthesiser's peak of memory.
 class LoopBus {
 public:
-    explicit LoopBus(int frames)
+    explicit LoopBus(int frames, bool withSend = false)
         : _frames(frames), _l(static_cast<std::size_t>(frames), 0.0f),
-          _r(static_cast<std::size_t>(frames), 0.0f) {}
+          _r(static_cast<std::size_t>(frames), 0.0f),
+          _send(withSend ? static_cast<std::size_t>(frames) : 0u, 0.0f) {}
+
+    // What is put onto the bus while one of these lives goes to its send too.
+    class Sending {
+    public:
+        explicit Sending(LoopBus& bus) : _bus(bus) { _bus._sending = !_bus._send.empty(); }
+        ~Sending() { _bus._sending = false; }
+        Sending(const Sending&) = delete;
+        Sending& operator=(const Sending&) = delete;
+
+    private:
+        LoopBus& _bus;
+    };
 
     int Frames() const { return _frames; }
     float* Left() { return _l.data(); }
     float* Right() { return _r.data(); }
     const float* Left() const { return _l.data(); }
     const float* Right() const { return _r.data(); }
+    const float* Send() const { return _send.data(); }
+
+    // The send gets `gain` times what the bus holds so far, summed to mono.
+    void SendWhatIsHere(float gain) {
+        for (std::size_t i = 0; i < _send.size(); ++i)
+            _send[i] += (_l[i] + _r[i]) * gain;
+    }
+    void ReleaseSend() { std::vector<float>().swap(_send); }
 
     // Adds `frames` samples of a mono voice from frame `start`, wrapping past the end onto the start.
     template <class Voice> void Add(int start, int frames, float attack, Pan pan, Voice& voice) {
@@ -58,28 +81,6 @@ public:
             Put(block, n, pos, panA);
             Put(other, n, pos, panB);
         });
-    }
-
-    // Hands the bus's memory back once it has been mixed in: a loop's buses are the synthesiser's peak.
-    void Release() {
-        std::vector<float>().swap(_l);
-        std::vector<float>().swap(_r);
-        _frames = 0;
-    }
-
-    void Scale(float gain) {
-        for (float& x : _l)
-            x *= gain;
-        for (float& x : _r)
-            x *= gain;
-    }
-
-    // Loops are whole blocks long.
-    void Mix(const LoopBus& from, float gain) {
-        for (int i = 0; i < _frames; i += kBlock) {
-            AddScaled(_l.data() + i, from._l.data() + i, gain);
-            AddScaled(_r.data() + i, from._r.data() + i, gain);
-        }
     }
 
 private:
@@ -118,6 +119,7 @@ private:
             const int run = std::min(n - i, _frames - pos);
             Accumulate(_l.data() + pos, block + i, run, pan.left);
             Accumulate(_r.data() + pos, block + i, run, pan.right);
+            if (_sending) Accumulate(_send.data() + pos, block + i, run, pan.left + pan.right);
             pos += run;
             if (pos == _frames) pos = 0;
             i += run;
@@ -136,6 +138,8 @@ private:
     int _frames;
     std::vector<float> _l;
     std::vector<float> _r;
+    std::vector<float> _send;
+    bool _sending = false;
 };
 
 // A voice of partials with a level shape on top.
@@ -369,11 +373,11 @@ void Damp(float* block, float& last, float k) {
         block[i] = (1.0f - k) * block[i] + k * prev[i];
 }
 
-// Ping-pong echo of `send` (its mono sum) into `out`, damped a little on every bounce.
+// Ping-pong echo of a bus's send into `out`, damped a little on every bounce.
 class PingPong {
 public:
     PingPong(const LoopBus& send, LoopBus& out, float delay, float feedback, float wet)
-        : _send(send), _out(out), _feedback(feedback), _wet(wet), _left(Delay(delay)), _right(Delay(delay)),
+        : _send(send.Send()), _out(out), _feedback(feedback), _wet(wet), _left(Delay(delay)), _right(Delay(delay)),
           // Warm up for as many bounces as the echo needs to fall 80 dB.
           _pass(out.Frames(), static_cast<int>(std::ceil(-4.0f / std::log10(feedback))) * Delay(delay)) {}
 
@@ -385,8 +389,7 @@ public:
             float nr[kBlock];
             _left.Read(dl);
             _right.Read(dr);
-            const float* inL = _send.Left() + f;
-            const float* inR = _send.Right() + f;
+            const float* in = _send + f;
             float heardL[kBlock];
             float heardR[kBlock];
             for (int i = 0; i < kBlock; ++i) {
@@ -396,7 +399,7 @@ public:
             Damp(dl, _lastL, 0.35f);
             Damp(dr, _lastR, 0.35f);
             for (int i = 0; i < kBlock; ++i) {
-                nl[i] = 0.5f * (inL[i] + inR[i]) + _feedback * dr[i];
+                nl[i] = 0.5f * in[i] + _feedback * dr[i];
                 nr[i] = _feedback * dl[i];
             }
             _left.Write(nl);
@@ -411,7 +414,7 @@ public:
 private:
     static int Delay(float seconds) { return static_cast<int>(seconds * kRate); }
 
-    const LoopBus& _send;
+    const float* _send;
     LoopBus& _out;
     float _feedback, _wet;
     DelayLine _left, _right;
@@ -424,7 +427,7 @@ private:
 class Reverb {
 public:
     Reverb(const LoopBus& send, LoopBus& out, float decay, float wet)
-        : _send(send), _out(out), _decay(decay),
+        : _send(send.Send()), _out(out), _decay(decay),
           _wet(wet), _lines{DelayLine(1031), DelayLine(1327), DelayLine(1523),
                             DelayLine(1871)}, // 32 to 58 ms
           _pass(out.Frames(), static_cast<int>(3.0f * kRate)) {}
@@ -436,12 +439,11 @@ public:
                 _lines[l].Read(d[l]);
                 Damp(d[l], _last[l], 0.4f);
             }
-            const float* inL = _send.Left() + f;
-            const float* inR = _send.Right() + f;
+            const float* in = _send + f;
             const float decay = _decay;
             float next[kLines][kBlock];
             for (int i = 0; i < kBlock; ++i) {
-                const float x = 0.25f * (inL[i] + inR[i]);
+                const float x = 0.25f * in[i];
                 const float a = d[0][i], b = d[1][i], c = d[2][i], e = d[3][i];
                 next[0][i] = x + decay * 0.5f * (a + b + c + e);
                 next[1][i] = x + decay * 0.5f * (a - b + c - e);
@@ -465,7 +467,7 @@ public:
 
 private:
     static constexpr int kLines = 4;
-    const LoopBus& _send;
+    const float* _send;
     LoopBus& _out;
     float _decay, _wet;
     DelayLine _lines[kLines];
@@ -629,15 +631,15 @@ public:
         Then([this] {
             for (const Note& n : kMelody) {
                 const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
-                Mallet(_sent, when, n.note, 0.30f, Panned(0.25f, 1.0f));
+                const LoopBus::Sending sent(_dry);
+                Mallet(_dry, when, n.note, 0.30f, Panned(0.25f, 1.0f));
             }
             return true;
         });
-        ThenEcho(_sent, _dry, 0.45f, 0.32f, 0.30f); // a dotted eighth
-        ThenRoom(_sent, _dry, 0.75f, 0.25f);
+        ThenEcho(_dry, _dry, 0.45f, 0.32f, 0.30f); // a dotted eighth
+        ThenRoom(_dry, _dry, 0.75f, 0.25f);
         Then([this] {
-            _dry.Mix(_sent, 1.0f);
-            _sent.Release();
+            _dry.ReleaseSend();
             return true;
         });
         ThenMaster(_dry);
@@ -701,15 +703,15 @@ private:
         for (int e = 0; e < 8; ++e) {
             // A few ms of looseness on the off-beats keeps the plucks from sounding like a sequencer.
             const int loose = (e % 2 == 1) ? static_cast<int>(_humanize.Unit() * 0.006f * kRate) : 0;
-            Pluck(_sent, at + e * 2 * kStep + loose, chord.tones[kArp[e]], 0.16f * kArpVelocity[e],
+            const LoopBus::Sending sent(_dry);
+            Pluck(_dry, at + e * 2 * kStep + loose, chord.tones[kArp[e]], 0.16f * kArpVelocity[e],
                   Panned(-0.35f, 1.0f));
         }
         const float low[3] = {chord.tones[1] - 12.0f, chord.tones[2] - 12.0f, chord.tones[3] - 12.0f};
         PadChord(_dry, at, kBar, low, 3, 0.036f, 0.6f, 1.2f, 0.9f);
     }
 
-    LoopBus _dry{kFrames};
-    LoopBus _sent{kFrames}; // also goes through the echo and the room
+    LoopBus _dry{kFrames, true}; // the plucks and the melody go through the echo and the room too
     const NoiseBank _shaker{7500.0f, 0.9f, 71u};
     const NoiseBank _snap{2200.0f, 1.8f, 72u};
     Rng _humanize{7u};
@@ -725,23 +727,23 @@ public:
                 return true;
             });
         Then([this] {
+            // The send: half the pad and all the bells; the dry mix: pad and bells.
+            _pad.SendWhatIsHere(0.5f);
+            const LoopBus::Sending sent(_pad);
             for (const Note& n : kMelody) {
                 const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
-                Bell(_bells, when, n.note, 0.30f, 0.9f, Panned(0.15f, 1.0f));
+                Bell(_pad, when, n.note, 0.30f, 0.9f, Panned(0.15f, 1.0f));
             }
             for (const Note& n : kTwinkles) {
                 const int when = n.bar * kBar + static_cast<int>(n.beat * static_cast<float>(kBeat));
-                Bell(_bells, when, n.note, 0.08f, 0.5f, Panned((n.bar % 2 == 0) ? -0.6f : 0.6f, 1.0f));
+                Bell(_pad, when, n.note, 0.08f, 0.5f, Panned((n.bar % 2 == 0) ? -0.6f : 0.6f, 1.0f));
             }
-            _bells.Mix(_pad, 0.5f); // the send: all the bells and half the pad
-            _pad.Scale(0.5f);
-            _pad.Mix(_bells, 1.0f); // the dry mix: pad and bells
             return true;
         });
-        ThenEcho(_bells, _pad, 0.60f, 0.45f, 0.35f); // a dotted eighth
-        ThenRoom(_bells, _pad, 0.82f, 0.45f);
+        ThenEcho(_pad, _pad, 0.60f, 0.45f, 0.35f); // a dotted eighth
+        ThenRoom(_pad, _pad, 0.82f, 0.45f);
         Then([this] {
-            _bells.Release();
+            _pad.ReleaseSend();
             return true;
         });
         // A steady sine an octave or two under each chord, for warmth; kept out of the echo and the room.
@@ -780,8 +782,7 @@ private:
     };
     static constexpr int kFrames = kBars * kBar;
 
-    LoopBus _pad{kFrames};
-    LoopBus _bells{kFrames};
+    LoopBus _pad{kFrames, true};
 };
 
 } // namespace
