@@ -8,6 +8,7 @@
 #include <mutex>
 #include <numbers>
 #include <thread>
+#include <utility>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -558,26 +559,184 @@ void BuildPolar(const Raster& r) {
             SampleRow(r.alpha.data(), r.width, all, Fixed(u), Fixed(v), 0, 0, 1, &out, false);
             p.table[static_cast<std::size_t>(radius) * kAngles + k] = out;
         }
-    p.place.resize(static_cast<std::size_t>(half) * half);
+    // A ray's face at one radius is one alpha; sampled from the picture's grid it comes out a level either
+    // side of it from angle to angle, which a turn would change all along the ring. A long stretch of a row
+    // whose alphas lie within a level of each other is made the more common one (a level of the picture's
+    // alpha, a fifth of a level on the screen at the light's tint); the edges, which climb further, stay.
+    constexpr int kFace = 24;
+    for (int radius = 0; radius < rows; ++radius) {
+        uint8_t* row = p.table.data() + static_cast<std::size_t>(radius) * kAngles;
+        // From the row's darkest angle, so that no stretch is cut at the end of the quarter.
+        const int from = static_cast<int>(std::min_element(row, row + kAngles) - row);
+        for (int k = 0; k < kAngles;) {
+            int lo = row[(from + k) & (kAngles - 1)], hi = lo, end = k + 1;
+            for (; end < kAngles; ++end) {
+                const int v = row[(from + end) & (kAngles - 1)];
+                if (std::max(hi, v) - std::min(lo, v) > 1) break;
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+            if (end - k >= kFace && hi > lo) {
+                int high = 0;
+                for (int m = k; m < end; ++m)
+                    high += row[(from + m) & (kAngles - 1)] == hi;
+                const auto face = static_cast<uint8_t>(2 * high >= end - k ? hi : lo);
+                for (int m = k; m < end; ++m)
+                    row[(from + m) & (kAngles - 1)] = face;
+            }
+            k = end;
+        }
+    }
+    p.spots.clear();
+    p.spots.reserve(static_cast<std::size_t>(half) * half * 4 / 5);
     for (int j = 0; j < half; ++j)
         for (int i = 0; i < half; ++i) {
             const double dx = i + 0.5, dy = j + 0.5, d = std::hypot(dx, dy);
-            uint32_t& at = p.place[static_cast<std::size_t>(j) * half + i];
-            if (d >= half + 1) {
-                at = 0xffffffffu;
-                continue;
-            }
+            if (d >= half + 1) continue;
             const auto radius = static_cast<uint32_t>(std::lround(d * 128));
             const auto angle = static_cast<uint32_t>(
                                    std::lround(std::atan2(dy, dx) / (std::numbers::pi / 2) * kAngles * 32)) &
                                0xffffu;
-            at = radius | angle << 16;
+            p.spots.push_back({radius | angle << 16, static_cast<uint32_t>(j) << 16 | static_cast<uint32_t>(i)});
         }
+    std::sort(p.spots.begin(), p.spots.end(), [](const Raster::Polar::Spot& a, const Raster::Polar::Spot& b) {
+        const uint32_t ra = (a.place & 0xffff) >> 7, rb = (b.place & 0xffff) >> 7;
+        return ra != rb ? ra < rb : (a.place >> 16) < (b.place >> 16);
+    });
+    p.ringStart.assign(static_cast<std::size_t>(half) + 2, static_cast<uint32_t>(p.spots.size()));
+    for (std::size_t k = p.spots.size(); k-- > 0;)
+        p.ringStart[(p.spots[k].place & 0xffff) >> 7] = static_cast<uint32_t>(k);
+    for (std::size_t ring = p.ringStart.size() - 1; ring-- > 0;)
+        p.ringStart[ring] = std::min(p.ringStart[ring], p.ringStart[ring + 1]);
+    // A run goes on over a gap of a few angles: a turn of a frame moves a few, so that little more is looked
+    // at than apart, in fewer pieces.
+    constexpr int kGap = 12;
+    p.changingStart.assign(1, 0);
+    p.changing.clear();
+    for (std::size_t ring = 0; ring + 1 < p.ringStart.size(); ++ring) {
+        const uint8_t* a = p.table.data() + ring * kAngles;
+        const uint8_t* b = a + kAngles;
+        int open = -1, last = -1;
+        for (int k = 0; k < kAngles; ++k) {
+            const int next = (k + 1) & (kAngles - 1);
+            if (a[k] == a[next] && b[k] == b[next]) continue;
+            if (open >= 0 && k - last > kGap) {
+                p.changing.insert(p.changing.end(), {static_cast<uint16_t>(open), static_cast<uint16_t>(last)});
+                open = -1;
+            }
+            if (open < 0) open = k;
+            last = k;
+        }
+        if (open >= 0)
+            p.changing.insert(p.changing.end(), {static_cast<uint16_t>(open), static_cast<uint16_t>(last)});
+        p.changingStart.push_back(static_cast<uint32_t>(p.changing.size()));
+    }
+}
+
+// A turn as a shift along the table's angles, in 32nds of a step.
+uint32_t ShiftOf(float degrees) {
+    double quarter = std::fmod(degrees, 90.0);
+    if (quarter < 0) quarter += 90.0;
+    return static_cast<uint32_t>(std::lround(quarter / 90.0 * kAngles * 32));
+}
+
+// A quadrant pixel's alpha, turned: two radii read at its shifted angle.
+inline uint8_t PolarAlpha(const uint8_t* table, uint32_t place, uint32_t shift) {
+    const uint32_t angle = (((place >> 16) + shift + 16) >> 5) & (kAngles - 1);
+    const uint32_t radius = place & 0xffff, f = (radius & 127) << 1;
+    const uint8_t* p = table + static_cast<std::size_t>(radius >> 7) * kAngles + angle;
+    return static_cast<uint8_t>((p[0] * (256 - f) + p[kAngles] * f) >> 8);
+}
+
+// The raster's kept quadrant turned to `degrees`. After a small turn only the pixels a ray's edge can have
+// crossed are looked at, and those that changed are listed (row << 16 | column) with what they were: true.
+// Otherwise it is made whole: false.
+bool TurnQuadrant(const Raster& r, float degrees, std::vector<uint32_t>& changes, std::vector<uint8_t>& was) {
+    Raster::Polar& p = r.polar;
+    const int half = r.width / 2;
+    const std::size_t n = static_cast<std::size_t>(half) * half;
+    const uint32_t shift = ShiftOf(degrees);
+    changes.clear();
+    was.clear();
+    const uint32_t moved = (shift - p.shift) & 0xffff;
+    const bool forward = moved <= 0x8000;
+    const uint32_t steps = forward ? moved : 0x10000 - moved;
+    const uint8_t* table = p.table.data();
+    if (!p.turned || p.quadrant.size() != n || steps > 32 * 64) {
+        p.quadrant.assign(n, 0);
+        for (const Raster::Polar::Spot& s : p.spots)
+            p.quadrant[static_cast<std::size_t>(s.at >> 16) * half + (s.at & 0xffff)] =
+                PolarAlpha(table, s.place, shift);
+        Transpose(p.quadrant, p.transposed, half);
+        p.turned = true;
+        p.shift = shift;
+        p.degrees = degrees;
+        return false;
+    }
+    p.degrees = degrees;
+    if (steps == 0) return true;
+    // A pixel at angle step c before the turn reads c + k after it (k at most `most`); it changes only where
+    // a row of its ring changes between the two, within one of the ring's runs [lo, hi].
+    const int most = static_cast<int>(steps / 32 + 1);
+    const uint32_t before = p.shift;
+    uint8_t* quadrant = p.quadrant.data();
+    uint8_t* transposed = p.transposed.data();
+    using Spot = Raster::Polar::Spot;
+    auto visit = [&](const Spot* first, const Spot* last, uint32_t from, uint32_t to) {
+        const Spot* e = std::partition_point(first, last, [from](const Spot& x) { return (x.place >> 16) < from; });
+        for (; e < last && (e->place >> 16) <= to; ++e) {
+            const std::size_t at = static_cast<std::size_t>(e->at >> 16) * half + (e->at & 0xffff);
+            const uint8_t v = PolarAlpha(table, e->place, shift);
+            if (v == quadrant[at]) continue;
+            changes.push_back(e->at);
+            was.push_back(quadrant[at]);
+            quadrant[at] = v;
+            transposed[static_cast<std::size_t>(e->at & 0xffff) * half + (e->at >> 16)] = v;
+        }
+    };
+    for (std::size_t ring = 0; ring + 1 < p.ringStart.size(); ++ring) {
+        const Spot* first = p.spots.data() + p.ringStart[ring];
+        const Spot* last = p.spots.data() + p.ringStart[ring + 1];
+        if (first == last) continue;
+        for (uint32_t k = p.changingStart[ring]; k < p.changingStart[ring + 1]; k += 2) {
+            const int lo = p.changing[k], hi = p.changing[k + 1];
+            const int c0 = forward ? lo - most + 1 : lo + 1, c1 = forward ? hi : hi + most;
+            // The angles (in 32nds) whose step before the turn lies in [c0, c1].
+            const int64_t length = 32 * static_cast<int64_t>(c1 - c0 + 1);
+            if (length >= 0x10000) {
+                visit(first, last, 0, 0xffff);
+                continue;
+            }
+            const auto from = static_cast<uint32_t>((32 * int64_t{c0} - before - 16) & 0xffff);
+            const auto to = static_cast<uint32_t>(from + length - 1);
+            visit(first, last, from, std::min<uint32_t>(to, 0xffff));
+            if (to > 0xffff) visit(first, last, 0, to - 0x10000);
+        }
+    }
+    p.shift = shift;
+    return true;
 }
 
 } // namespace
 
 Raster::Raster() : id(nextRaster++) {}
+
+float Raster::Reach() const {
+    if (reach >= 0) return reach;
+    const double cx = width / 2.0, cy = height / 2.0;
+    double most = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + x;
+            if (white() ? !alpha[at] : !(pixels[at] >> 24)) continue;
+            // The pixel's corner furthest from the centre.
+            const double dx = std::max(std::fabs(x - cx), std::fabs(x + 1 - cx)),
+                         dy = std::max(std::fabs(y - cy), std::fabs(y + 1 - cy));
+            most = std::max(most, dx * dx + dy * dy);
+        }
+    reach = static_cast<float>(std::sqrt(most));
+    return reach;
+}
 
 void SoftwareCanvas::AllowWideKernels([[maybe_unused]] bool allow) {
 #if defined(VX_AVX2)
@@ -904,8 +1063,8 @@ void SoftwareCanvas::Transformed(const Raster& raster, const Texel* texels, Rast
     const bool turned = std::fabs(degrees) >= 0.01f;
     const double hw = std::fabs(size.x) / 2, hh = std::fabs(size.y) / 2;
     const double ex = std::fabs(c) * hw + std::fabs(s) * hh, ey = std::fabs(s) * hw + std::fabs(c) * hh;
-    const int x0 = std::max(_clip.x0, static_cast<int>(std::floor(centre.x - ex))),
-              x1 = std::min(_clip.x1, static_cast<int>(std::ceil(centre.x + ex)));
+    const int left = static_cast<int>(std::floor(centre.x - ex));
+    const int x0 = std::max(_clip.x0, left), x1 = std::min(_clip.x1, static_cast<int>(std::ceil(centre.x + ex)));
     const int y0 = std::max(_clip.y0, static_cast<int>(std::floor(centre.y - ey))),
               y1 = std::min(_clip.y1, static_cast<int>(std::ceil(centre.y + ey)));
     if (x0 >= x1 || y0 >= y1) return;
@@ -913,6 +1072,9 @@ void SoftwareCanvas::Transformed(const Raster& raster, const Texel* texels, Rast
     const double kx = part.w / std::fabs(size.x), ky = part.h / std::fabs(size.y);
     const double du = c * kx, dv = s * ky;        // per destination pixel to the right
     const double duRow = -s * kx, dvRow = c * ky; // per destination pixel down
+    // Each row's samples stepped from the picture's left edge, wherever the clip starts them, so that a
+    // pixel comes out the same drawn whole or within a small change.
+    const int64_t stepU = Fixed(du), stepV = Fixed(dv);
     std::vector<Texel>& row = [this]() -> std::vector<Texel>& {
         if constexpr (std::is_same_v<Texel, uint8_t>)
             return _scratchAlpha;
@@ -921,11 +1083,11 @@ void SoftwareCanvas::Transformed(const Raster& raster, const Texel* texels, Rast
     }();
     row.resize(static_cast<std::size_t>(x1 - x0));
     for (int y = y0; y < y1; ++y) {
-        const double dx = x0 + 0.5 - centre.x, dy = y + 0.5 - centre.y;
+        const double dx = left + 0.5 - centre.x, dy = y + 0.5 - centre.y;
         const double u = part.x + part.w / 2.0 + dx * du + dy * duRow - 0.5;
         const double v = part.y + part.h / 2.0 + dx * dv + dy * dvRow - 0.5;
-        SampleRow(texels, raster.width, part, Fixed(u), Fixed(v), Fixed(du), Fixed(dv), x1 - x0, row.data(),
-                  !turned);
+        SampleRow(texels, raster.width, part, Fixed(u) + (x0 - left) * stepU, Fixed(v) + (x0 - left) * stepV,
+                  stepU, stepV, x1 - x0, row.data(), !turned);
         BlendRow<false>(Row(y) + x0, row.data(), x1 - x0, m);
     }
 }
@@ -951,41 +1113,41 @@ void SoftwareCanvas::Turned(const Raster& raster, const Texel* texels, Vec2 cent
     const int cx = static_cast<int>(std::lround(centre.x)), cy = static_cast<int>(std::lround(centre.y));
     if (cx + half <= _clip.x0 || cx - half >= _clip.x1 || cy + half <= _clip.y0 || cy - half >= _clip.y1)
         return;
-    std::vector<Texel>* quadrant;
-    std::vector<Texel>* transposed;
+    std::vector<Texel>* mine;
+    std::vector<Texel>* mineTransposed;
     if constexpr (std::is_same_v<Texel, uint8_t>) {
-        quadrant = &_quadrant.alpha;
-        transposed = &_quadrant.transposedAlpha;
+        mine = &_quadrant.alpha;
+        mineTransposed = &_quadrant.transposedAlpha;
     } else {
-        quadrant = &_quadrant.pixels;
-        transposed = &_quadrant.transposed;
+        mine = &_quadrant.pixels;
+        mineTransposed = &_quadrant.transposed;
     }
-    // The quadrant right of and below the centre; the others are the same turned by quarter turns. Kept for
-    // the next draw of the same raster at the same angle (the frame's next band).
+    const std::vector<Texel>* quadrant = mine;
+    const std::vector<Texel>* transposed = mineTransposed;
+    // The quadrant right of and below the centre; the others are the same turned by quarter turns. Kept by
+    // the raster where it has a table of radius and angle (turned there before a frame's bands are drawn);
+    // otherwise by the canvas, for the next draw of the same raster at the same angle (the frame's next band).
     const std::size_t n = static_cast<std::size_t>(half) * half;
-    if (_quadrant.raster != raster.id || _quadrant.degrees != degrees || quadrant->size() != n ||
-        _quadrant.polar != !raster.polar.place.empty()) {
-        quadrant->resize(n);
-        const Raster::Polar& polar = raster.polar;
-        if (!polar.place.empty()) {
+    const Raster::Polar& polar = raster.polar;
+    bool kept = false;
+    if constexpr (std::is_same_v<Texel, uint8_t>) {
+        if (polar.turned && polar.degrees == degrees && polar.quadrant.size() == n) {
+            quadrant = &polar.quadrant;
+            transposed = &polar.transposed;
+            kept = true;
+        }
+    }
+    if (!kept && (_quadrant.raster != raster.id || _quadrant.degrees != degrees || mine->size() != n ||
+                  _quadrant.polar != !polar.spots.empty())) {
+        mine->resize(n);
+        if (!polar.spots.empty()) {
             // A turn is a shift along the angle: each pixel reads two radii at its shifted angle.
-            double quarter = std::fmod(degrees, 90.0);
-            if (quarter < 0) quarter += 90.0;
-            const auto shift = static_cast<uint32_t>(std::lround(quarter / 90.0 * kAngles * 32));
+            const uint32_t shift = ShiftOf(degrees);
             const uint8_t* table = polar.table.data();
-            const uint32_t* places = polar.place.data();
-            Texel* out = quadrant->data();
-            for (std::size_t at = 0; at < n; ++at) {
-                const uint32_t place = places[at];
-                if (place == 0xffffffffu) {
-                    out[at] = 0;
-                    continue;
-                }
-                const uint32_t angle = (((place >> 16) + shift + 16) >> 5) & (kAngles - 1);
-                const uint32_t radius = place & 0xffff, f = (radius & 127) << 1;
-                const uint8_t* p = table + static_cast<std::size_t>(radius >> 7) * kAngles + angle;
-                out[at] = static_cast<Texel>((p[0] * (256 - f) + p[kAngles] * f) >> 8);
-            }
+            std::fill(mine->begin(), mine->end(), Texel{0});
+            for (const Raster::Polar::Spot& s : polar.spots)
+                (*mine)[static_cast<std::size_t>(s.at >> 16) * half + (s.at & 0xffff)] =
+                    PolarAlpha(table, s.place, shift);
         } else {
             const double t = degrees * std::numbers::pi / 180.0, c = std::cos(t), s = std::sin(t);
             const RasterRect all{0, 0, raster.width, raster.height};
@@ -993,13 +1155,13 @@ void SoftwareCanvas::Turned(const Raster& raster, const Texel* texels, Vec2 cent
                 const double dx = 0.5, dy = j + 0.5;
                 const double u = half + dx * c - dy * s - 0.5, v = half + dx * s + dy * c - 0.5;
                 SampleRow(texels, raster.width, all, Fixed(u), Fixed(v), Fixed(c), Fixed(s), half,
-                          quadrant->data() + static_cast<std::size_t>(j) * half, false);
+                          mine->data() + static_cast<std::size_t>(j) * half, false);
             }
         }
-        Transpose(*quadrant, *transposed, half);
+        Transpose(*mine, *mineTransposed, half);
         _quadrant.raster = raster.id;
         _quadrant.degrees = degrees;
-        _quadrant.polar = !polar.place.empty();
+        _quadrant.polar = !polar.spots.empty();
     }
     // Screen pixel (cx + i, cy + j) is quadrant[j][i]; turning a quarter at a time, (cx - 1 - i, cy + j) is
     // transposed[j][i], (cx - 1 - i, cy - 1 - j) is quadrant[j][i] and (cx + i, cy - 1 - j) transposed[j][i].
@@ -1062,6 +1224,7 @@ void SoftwareCanvas::Record() {
 void SoftwareCanvas::Keep(Command c, Clip box) {
     c.clip = _clip;
     c.box = box;
+    c.tint = MakeMod(c.colour).pixel();
     if (c.raster) c.rasterId = c.raster->id;
     _commands.push_back(c);
 }
@@ -1071,6 +1234,12 @@ bool SoftwareCanvas::Command::Same(const Command& o) const {
            part.w == o.part.w && part.h == o.part.h && x == o.x && y == o.y && w == o.w && h == o.h &&
            ix == o.ix && iy == o.iy && centre == o.centre && size == o.size && degrees == o.degrees &&
            fraction == o.fraction && colour == o.colour && clip == o.clip;
+}
+
+bool SoftwareCanvas::Command::SameButTurned(const Command& o) const {
+    Command turned = o;
+    turned.degrees = degrees;
+    return Same(turned);
 }
 
 namespace {
@@ -1099,7 +1268,13 @@ void SoftwareCanvas::Blit(const Raster& raster, RasterRect part, int x, int y, C
 void SoftwareCanvas::BlitTransformed(const Raster& raster, RasterRect part, Vec2 centre, Vec2 size,
                                      float degrees, Color tint) {
     if (!_recording) return DoTransformed(raster, part, centre, size, degrees, tint);
-    const float reach = std::hypot(size.x, size.y) / 2 + 1; // whatever the turn
+    // Whatever the turn: the picture's corners, or nearer where all it draws lies within a circle (a texel
+    // and a half further, which sampling softens).
+    float reach = std::hypot(size.x, size.y) / 2 + 1;
+    if (part.x == 0 && part.y == 0 && part.w == raster.width && part.h == raster.height && !raster.empty()) {
+        const float scale = std::max(std::fabs(size.x) / raster.width, std::fabs(size.y) / raster.height);
+        reach = std::min(reach, (raster.Reach() + 1.5f) * scale + 1);
+    }
     Keep({.op = Command::kTransformed,
           .raster = &raster,
           .part = part,
@@ -1114,7 +1289,10 @@ void SoftwareCanvas::BlitTurned(const Raster& raster, Vec2 centre, float degrees
     // A light turned once may be drawn for a while: from its second draw on, from a table of radius and
     // angle (made here, not while bands may be drawn side by side).
     if (raster.white() && raster.quarterSymmetric && raster.polar.draws++ == 1) BuildPolar(raster);
-    if (!_recording) return DoTurned(raster, centre, degrees, tint);
+    if (!_recording) {
+        if (!raster.polar.spots.empty()) TurnQuadrant(raster, degrees, _turnChanges, _turnWas);
+        return DoTurned(raster, centre, degrees, tint);
+    }
     // Turned about the pixel corner nearest the centre.
     const float reach = std::ceil(std::hypot(raster.width, raster.height) / 2.0f) + 2;
     Keep({.op = Command::kTurned, .raster = &raster, .centre = centre, .degrees = degrees, .colour = tint},
@@ -1188,21 +1366,254 @@ void SoftwareCanvas::RunRectangles(int bandRows) {
     }
 }
 
+namespace {
+
+Mod ModOf(uint32_t tint) {
+    return {tint >> 16 & 0xff, tint >> 8 & 0xff, tint & 0xff, tint >> 24};
+}
+
+// One source pixel blended as BlendRow blends it.
+inline uint32_t BlendOne(uint32_t s, const Mod& m, uint32_t d) {
+    if (!(s >> 24)) return d;
+    return Over(m.identity() ? s : Tinted(s, m), d);
+}
+
+// A kept quadrant's alpha at a picture pixel, turned about (cx, cy); the pixel lies within half of it.
+inline uint8_t QuadrantAlpha(const Raster::Polar& p, int half, int cx, int cy, int x, int y) {
+    const int dx = x - cx, dy = y - cy;
+    const std::size_t row = static_cast<std::size_t>(half);
+    if (dx >= 0 && dy >= 0) return p.quadrant[static_cast<std::size_t>(dy) * row + static_cast<std::size_t>(dx)];
+    if (dx < 0 && dy >= 0) return p.transposed[static_cast<std::size_t>(dy) * row + static_cast<std::size_t>(-1 - dx)];
+    if (dx < 0) return p.quadrant[static_cast<std::size_t>(-1 - dy) * row + static_cast<std::size_t>(-1 - dx)];
+    return p.transposed[static_cast<std::size_t>(-1 - dy) * row + static_cast<std::size_t>(dx)];
+}
+
+} // namespace
+
+SoftwareCanvas::Layer SoftwareCanvas::LayerOf(const Command& c) const {
+    Layer l;
+    l.box = c.box;
+    l.colour = c.tint;
+    l.raster = c.raster;
+    const Mod m = ModOf(c.tint);
+    switch (c.op) {
+    case Command::kFill:
+        l.kind = Layer::kFill;
+        if (!(c.tint >> 24)) l.box = {};
+        return l;
+    case Command::kBlit: {
+        const Raster& r = *c.raster;
+        RasterRect part = c.part;
+        part.w = std::min(part.w, r.width - part.x);
+        part.h = std::min(part.h, r.height - part.y);
+        if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || m.a == 0) {
+            l.box = {};
+            return l;
+        }
+        l.box = c.box.Meet({c.ix, c.iy, c.ix + part.w, c.iy + part.h});
+        l.dx = part.x - c.ix;
+        l.dy = part.y - c.iy;
+        l.kind = r.white()                  ? Layer::kAlpha
+                 : r.opaque && m.identity() ? Layer::kCopy
+                 : !r.rows.empty()          ? Layer::kRuns
+                                            : Layer::kPixels;
+        return l;
+    }
+    case Command::kTurned: {
+        const Raster& r = *c.raster;
+        const int half = r.width / 2;
+        const std::size_t n = static_cast<std::size_t>(half) * half;
+        if (m.a == 0) {
+            l.box = {};
+            return l;
+        }
+        // A light whose quadrant the raster keeps at this angle is drawn from it.
+        if (r.white() && r.quarterSymmetric && r.polar.turned && r.polar.degrees == c.degrees &&
+            r.polar.quadrant.size() == n) {
+            l.kind = Layer::kLight;
+            l.cx = static_cast<int>(std::lround(c.centre.x));
+            l.cy = static_cast<int>(std::lround(c.centre.y));
+            l.box = c.box.Meet({l.cx - half, l.cy - half, l.cx + half, l.cy + half});
+        }
+        return l;
+    }
+    default:
+        return l;
+    }
+}
+
+bool SoftwareCanvas::DrawTurnedPixels(std::size_t light) {
+    const Command& c = _commands[light];
+    const Raster& r = *c.raster;
+    const int half = r.width / 2;
+    const Raster::Polar& p = r.polar;
+    const int cx = static_cast<int>(std::lround(c.centre.x)), cy = static_cast<int>(std::lround(c.centre.y));
+    // The commands over the light's box that did not change (the pixels of those that did are drawn whole
+    // anyway), the light among them, in their order; and which lie over each cell of the box.
+    const Clip cells{c.box.x0 / kCell, c.box.y0 / kCell, (c.box.x1 - 1) / kCell + 1, (c.box.y1 - 1) / kCell + 1};
+    const int wide = cells.x1 - cells.x0;
+    _layers.clear();
+    _layerCells.assign(static_cast<std::size_t>(wide) * (cells.y1 - cells.y0), 0);
+    std::size_t own = 0;
+    for (std::size_t i = 0; i < _commands.size(); ++i) {
+        const Command& o = _commands[i];
+        if (i != light && !o.Same(_previous[i])) continue;
+        const Layer l = LayerOf(o);
+        const Clip over = l.box.Meet(c.box);
+        if (over.empty()) continue;
+        if (_layers.size() == 64) return false; // too many to tell apart: the light's box is drawn whole
+        if (i == light) own = _layers.size();
+        const uint64_t bit = uint64_t{1} << _layers.size();
+        for (int y = over.y0 / kCell; y <= (over.y1 - 1) / kCell; ++y) {
+            uint64_t* row = _layerCells.data() + static_cast<std::size_t>(y - cells.y0) * wide - cells.x0;
+            for (int x = over.x0 / kCell; x <= (over.x1 - 1) / kCell; ++x)
+                row[x] |= bit;
+        }
+        _layers.push_back(l);
+    }
+    // The light's own pixel at each alpha: a pixel whose alpha changed to one drawn alike is left alone.
+    uint32_t lit[256];
+    for (uint32_t a = 0; a < 256; ++a)
+        lit[a] = Scale(c.tint, a);
+    const int across = (_width + kCell - 1) / kCell;
+    // The picture pixels whose drawn light changed, away from the other changes; then each drawn through
+    // its layers, the picture and the first layer's texel of a pixel further on asked for meanwhile (they lie
+    // scattered along the rays' edges, a row apart, each in a line of memory of its own).
+    _turnPixels.clear();
+    _turnLight.clear();
+    for (std::size_t n = 0; n < _turnChanges.size(); ++n) {
+        const uint32_t e = _turnChanges[n];
+        const int j = static_cast<int>(e >> 16), i = static_cast<int>(e & 0xffff);
+        const uint32_t now = lit[p.quadrant[static_cast<std::size_t>(j) * half + i]];
+        if (lit[_turnWas[n]] == now) continue;
+        // The same quadrant pixel a quarter turn at a time.
+        const int xs[4] = {cx + i, cx - 1 - j, cx - 1 - i, cx + j};
+        const int ys[4] = {cy + j, cy + i, cy - 1 - j, cy - 1 - i};
+        for (int k = 0; k < 4; ++k) {
+            const int x = xs[k], y = ys[k];
+            if (x < c.box.x0 || x >= c.box.x1 || y < c.box.y0 || y >= c.box.y1) continue;
+            if (_cells[static_cast<std::size_t>(y / kCell) * across + x / kCell]) continue; // drawn whole
+            _turnPixels.push_back(static_cast<uint32_t>(y) << 16 | static_cast<uint32_t>(x));
+            _turnLight.push_back(now);
+        }
+    }
+    auto layersAt = [&](int x, int y) {
+        return _layerCells[static_cast<std::size_t>(y / kCell - cells.y0) * wide + (x / kCell - cells.x0)];
+    };
+    auto texel = [](const Layer& l, int x, int y) {
+        return static_cast<std::size_t>(y + l.dy) * static_cast<std::size_t>(l.raster->width) +
+               static_cast<std::size_t>(x + l.dx);
+    };
+    constexpr std::size_t kAhead = 16;
+    _lit.assign(_cells.size(), 0);
+    for (std::size_t n = 0; n < _turnPixels.size(); ++n) {
+        if (n + kAhead < _turnPixels.size()) {
+            const int ax = static_cast<int>(_turnPixels[n + kAhead] & 0xffff),
+                      ay = static_cast<int>(_turnPixels[n + kAhead] >> 16);
+            __builtin_prefetch(Row(ay) + ax, 1);
+            if (const uint64_t over = layersAt(ax, ay)) {
+                const Layer& l = _layers[static_cast<std::size_t>(__builtin_ctzll(over))];
+                if (l.kind == Layer::kCopy || l.kind == Layer::kPixels || l.kind == Layer::kRuns)
+                    __builtin_prefetch(l.raster->pixels.data() + texel(l, ax, ay));
+            }
+        }
+        const int x = static_cast<int>(_turnPixels[n] & 0xffff), y = static_cast<int>(_turnPixels[n] >> 16);
+        const std::size_t cell = static_cast<std::size_t>(y / kCell) * across + x / kCell;
+        if (_cells[cell]) continue; // under a layer drawn whole
+        uint32_t d = Row(y)[x];
+        bool alone = true;
+        for (uint64_t over = layersAt(x, y); over && alone; over &= over - 1) {
+            const auto index = static_cast<std::size_t>(__builtin_ctzll(over));
+            const Layer& l = _layers[index];
+            if (x < l.box.x0 || x >= l.box.x1 || y < l.box.y0 || y >= l.box.y1) continue;
+            switch (l.kind) {
+            case Layer::kFill:
+                d = (l.colour >> 24) == 0xff ? l.colour : Over(l.colour, d);
+                break;
+            case Layer::kCopy:
+                d = l.raster->pixels[texel(l, x, y)];
+                break;
+            case Layer::kAlpha:
+                if (const uint32_t a = l.raster->alpha[texel(l, x, y)]) d = Over(Scale(l.colour, a), d);
+                break;
+            case Layer::kPixels:
+                d = BlendOne(l.raster->pixels[texel(l, x, y)], ModOf(l.colour), d);
+                break;
+            case Layer::kRuns: {
+                const Raster& s = *l.raster;
+                const int sx = x + l.dx, sy = y + l.dy;
+                const Mod m = ModOf(l.colour);
+                for (uint32_t k = s.rows[sy]; k < s.rows[sy + 1]; ++k) {
+                    const Raster::Run& run = s.runs[k];
+                    if (sx < run.x) break;
+                    if (sx >= run.x + run.n) continue;
+                    if (run.kind == Raster::Run::kFill) {
+                        const uint32_t colour = m.identity() ? run.colour : Tinted(run.colour, m);
+                        d = (colour >> 24) == 0xff ? colour : Over(colour, d);
+                    } else if (run.kind == Raster::Run::kCopy && m.identity()) {
+                        d = s.pixels[texel(l, x, y)];
+                    } else {
+                        d = BlendOne(s.pixels[texel(l, x, y)], m, d);
+                    }
+                    break;
+                }
+                break;
+            }
+            case Layer::kLight: {
+                const uint32_t s = index == own
+                                       ? _turnLight[n]
+                                       : Scale(l.colour, QuadrantAlpha(l.raster->polar, l.raster->width / 2,
+                                                                       l.cx, l.cy, x, y));
+                if (s >> 24) d = Over(s, d);
+                break;
+            }
+            case Layer::kWhole:
+                alone = false;
+                break;
+            }
+        }
+        if (!alone) {
+            _cells[cell] = 1; // drawn whole with the rest
+            continue;
+        }
+        Row(y)[x] = d;
+        _lit[cell] = 1;
+    }
+    return true;
+}
+
 void SoftwareCanvas::Replay(int bandRows) {
     _recording = false;
     const Clip kept = _clip;
+    bandRows = std::max(bandRows, 1);
     for (Command& c : _commands)
         c.box = c.box.Meet(c.clip);
+    const bool whole = _whole || _commands.size() != _previous.size();
+    // Every turned light's quadrant at this frame's angle, made once (a raster at one angle a frame), before
+    // any band is drawn. One that turned a little since the last frame, and only turned, is drawn again
+    // only where its pixels changed.
+    _turning = SIZE_MAX;
+    for (std::size_t i = 0; i < _commands.size(); ++i) {
+        const Command& c = _commands[i];
+        if (c.op != Command::kTurned || c.raster->polar.spots.empty()) continue;
+        bool first = true;
+        for (std::size_t k = 0; k < i && first; ++k)
+            first = !(_commands[k].op == Command::kTurned && _commands[k].raster == c.raster);
+        if (!first) continue;
+        const Raster::Polar& p = c.raster->polar;
+        const bool small = !whole && _turning == SIZE_MAX && p.turned && _previous[i].SameButTurned(c) &&
+                           p.degrees == _previous[i].degrees;
+        if (TurnQuadrant(*c.raster, c.degrees, _turnChanges, _turnWas) && small) _turning = i;
+    }
     // Where this drawing differs from the last: both frames' pixels of every command that changed.
     _dirty.clear();
-    const bool whole = _whole || _commands.size() != _previous.size();
     if (whole) {
         _dirty.push_back({0, 0, _width, _height});
     } else {
         for (std::size_t i = 0; i < _commands.size(); ++i) {
             const Command& c = _commands[i];
             const Command& p = _previous[i];
-            if (c.Same(p)) continue;
+            if (c.Same(p) || i == _turning) continue;
             if (!c.box.empty()) _dirty.push_back(c.box);
             if (!p.box.empty()) _dirty.push_back(p.box);
         }
@@ -1211,19 +1622,32 @@ void SoftwareCanvas::Replay(int bandRows) {
     // than started again), a run going on down while the rows below change at the same columns.
     const int across = (_width + kCell - 1) / kCell, down = (_height + kCell - 1) / kCell;
     _cells.assign(static_cast<std::size_t>(across) * down, 0);
-    for (const Clip& d : _dirty) {
+    int top = down, bottom = 0; // the rows of cells that changed
+    auto mark = [&](const Clip& d, uint8_t value) {
         const Clip c = d.Meet({0, 0, _width, _height});
-        if (c.empty()) continue;
+        if (c.empty()) return;
+        top = std::min(top, c.y0 / kCell);
+        bottom = std::max(bottom, (c.y1 - 1) / kCell + 1);
         for (int y = c.y0 / kCell; y <= (c.y1 - 1) / kCell; ++y)
-            std::memset(_cells.data() + static_cast<std::size_t>(y) * across + c.x0 / kCell, 1,
+            std::memset(_cells.data() + static_cast<std::size_t>(y) * across + c.x0 / kCell, value,
                         static_cast<std::size_t>((c.x1 - 1) / kCell - c.x0 / kCell + 1));
+    };
+    for (const Clip& d : _dirty)
+        mark(d, 1);
+    const bool drewPixels = _turning != SIZE_MAX && DrawTurnedPixels(_turning);
+    if (_turning != SIZE_MAX && !drewPixels) {
+        mark(_commands[_turning].box, 1);
+        _turning = SIZE_MAX;
     }
-    bandRows = std::max(bandRows, 1);
+    if (_turning != SIZE_MAX) {
+        top = std::min(top, _commands[_turning].box.y0 / kCell);
+        bottom = std::max(bottom, (_commands[_turning].box.y1 - 1) / kCell + 1);
+    }
     constexpr int kGap = 2;
     _rectangles.clear();
     long area = 0;
     std::size_t above = 0; // the first rectangle that may go on into this row
-    for (int y = 0; y < down; ++y) {
+    for (int y = top; y < bottom; ++y) {
         const uint8_t* row = _cells.data() + static_cast<std::size_t>(y) * across;
         const std::size_t thisRow = _rectangles.size();
         for (int x = 0; x < across;) {
@@ -1255,7 +1679,8 @@ void SoftwareCanvas::Replay(int bandRows) {
     // Much to draw: band by band of rows, from each band's leftmost change to its rightmost, every other band
     // on the second thread where there is one.
     constexpr long kShared = 256 * 1024;
-    if (whole || area >= kShared) {
+    const bool banded = whole || area >= kShared;
+    if (banded) {
         _bands.clear();
         for (int band = 0; band < _height; band += bandRows) {
             Clip rows{_width, _height, 0, 0};
@@ -1277,14 +1702,38 @@ void SoftwareCanvas::Replay(int bandRows) {
         } else {
             RunBands(_commands, _bands, 0, 1);
         }
+        // What the bands drew, which the light's own pixels leave alone.
+        for (const Clip& b : _bands)
+            mark(b, 2);
     } else {
         RunRectangles(bandRows);
-        // Presented in few pieces: a band's rectangles joined where they lie within a few cells of each other.
+        for (const Clip& r : _rectangles)
+            mark(r, 2);
+    }
+    // Presented in few pieces: a band's rectangles joined where they lie within a few cells of each other.
+    if (!banded || _turning != SIZE_MAX) {
+        std::vector<Clip>& pieces = _rectangles;
+        if (banded) pieces.clear();
+        if (_turning != SIZE_MAX)
+            for (int y = 0; y < down; ++y) {
+                const uint8_t* row = _lit.data() + static_cast<std::size_t>(y) * across;
+                for (int x = 0; x < across;) {
+                    if (!row[x]) {
+                        ++x;
+                        continue;
+                    }
+                    int end = x + 1;
+                    while (end < across && row[end])
+                        ++end;
+                    pieces.push_back({x * kCell, y * kCell, std::min(_width, end * kCell),
+                                      std::min(_height, (y + 1) * kCell)});
+                    x = end;
+                }
+            }
         constexpr int kPresentGap = 8 * kCell;
-        std::size_t start = _drawn.size();
         for (int band = 0; band < _height; band += bandRows) {
-            start = _drawn.size();
-            for (const Clip& r : _rectangles) {
+            const std::size_t start = _drawn.size();
+            for (const Clip& r : pieces) {
                 if (r.y0 < band || r.y0 >= band + bandRows) continue;
                 bool joined = false;
                 for (std::size_t k = start; k < _drawn.size() && !joined; ++k) {

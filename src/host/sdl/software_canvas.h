@@ -40,10 +40,32 @@ struct Raster {
     // angle over a quarter turn, and each quadrant pixel's place in it: made on its second turned draw.
     struct Polar {
         int draws = 0;
-        std::vector<uint8_t> table;  // radius rows of kAngles
-        std::vector<uint32_t> place; // radius (9.7) | angle (11.5) << 16; all ones: outside
+        std::vector<uint8_t> table; // radius rows of kAngles
+        // Each quadrant pixel inside the circle: its place in the table, radius (9.7) | angle (11.5) << 16,
+        // and where it is, row << 16 | column; ring by ring of whole radii (the row it reads first), each
+        // ring by angle.
+        struct Spot {
+            uint32_t place, at;
+        };
+        std::vector<Spot> spots;
+        std::vector<uint32_t> ringStart;
+        // The runs of angles [first, last] where a ring's rows of the table change from one angle to the
+        // next: all a small turn can change (the rays' edges, not their faces).
+        std::vector<uint16_t> changing;
+        std::vector<uint32_t> changingStart;
+        // The quadrant right of and below the centre as last turned, and the same with rows and columns
+        // swapped; read by every band of a frame.
+        bool turned = false;
+        float degrees = 0;
+        uint32_t shift = 0;
+        std::vector<uint8_t> quadrant, transposed;
     };
     mutable Polar polar;
+    mutable float reach = -1;
+
+    // How far from the picture's centre anything is drawn, in its pixels (a planet's disc, not its square's
+    // corners): worked out when first asked.
+    float Reach() const;
 
     bool white() const { return !alpha.empty(); }
     bool empty() const { return width <= 0 || height <= 0; }
@@ -137,10 +159,27 @@ private:
         float degrees = 0, fraction = 0;
         Color colour{};
         Clip clip{}, box{}; // the clip when it was drawn, and the pixels it can touch
+        uint32_t tint = 0;  // the colour as premultiplied multipliers (a << 24 | r << 16 | g << 8 | b)
         // Draws the same pixels as another.
         bool Same(const Command& o) const;
+        // The same but for its angle.
+        bool SameButTurned(const Command& o) const;
     };
     void Keep(Command c, Clip box);
+    // A light turned a little since the last frame: the pixels its turn changed, drawn again one by one
+    // through every layer over them where the layers allow (pictures copied or blended as they are, fills,
+    // lights turned by their tables); a cell under any other layer is drawn whole with the rest.
+    bool DrawTurnedPixels(std::size_t light);
+    // A command as its pixels are drawn one at a time, resolved once a frame.
+    struct Layer {
+        enum Kind : uint8_t { kFill, kCopy, kAlpha, kPixels, kRuns, kLight, kWhole } kind = kWhole;
+        Clip box{};                     // the pixels it draws
+        uint32_t colour = 0;            // a fill's; otherwise the tint as one pixel
+        const Raster* raster = nullptr; // picture pixel (x, y) reads texel (x + dx, y + dy)
+        int dx = 0, dy = 0;
+        int cx = 0, cy = 0; // a light's centre
+    };
+    Layer LayerOf(const Command& c) const;
     // Draws the changed rectangles, each with the commands over its band of rows.
     void RunRectangles(int bandRows);
     void Run(const Command& c);
@@ -175,6 +214,13 @@ private:
     std::vector<Clip> _rectangles;        // ... as runs of cells
     std::vector<RasterRect> _drawn;
     std::vector<std::vector<uint32_t>> _bandCommands; // each band's commands, by index
+    std::size_t _turning = SIZE_MAX;                  // the light drawn where its turn changed it, if any
+    std::vector<uint32_t> _turnChanges;               // its quadrant's changed pixels, row << 16 | column
+    std::vector<uint8_t> _turnWas;                    // ... and what each was
+    std::vector<uint32_t> _turnPixels, _turnLight;    // ... on the picture, y << 16 | x, and drawn there
+    std::vector<Layer> _layers;                       // the unchanged commands over the light's box
+    std::vector<uint64_t> _layerCells;                // ... over each of its cells, a bit each
+    std::vector<uint8_t> _lit;                        // cells where its pixels were drawn, a frame's
     std::vector<uint32_t> _scratch; // a row of samples
     std::vector<uint8_t> _scratchAlpha;
     // The last turned quadrant and the same with rows and columns swapped, kept for the frame's next band.
