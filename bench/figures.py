@@ -256,6 +256,9 @@ def main():
     parser.add_argument("--runs", type=int, default=20, help="timed starts of each program in each mode")
     parser.add_argument("--sittings", type=int, default=3, help="times the whole measure is taken, in turn")
     parser.add_argument("--displays", default="", help="two X display numbers to use (default: free ones)")
+    parser.add_argument("--modes", default="dummy,offscreen,xvfb,tall",
+                        help="where to measure: dummy, offscreen, xvfb (1280 x 1024), tall (the 1080 x 1920 "
+                             "window); the X servers take --displays in this order")
     parser.add_argument("--cpu", type=int, default=None, help="the processor pinned runs use (default: the last)")
     parser.add_argument("--no-bench", action="store_true", help="leave out the Google Benchmark programs")
     parser.add_argument("--idle", type=float, default=10, help="seconds of each idle window's CPU measured")
@@ -288,11 +291,18 @@ def main():
             benches[label] = (bench(build, "frame_bench", "."), bench(build, "draw_bench", "."),
                               bench(build, "board_bench", "BM_BuildBoard/60$"))
 
-    modes = [Mode("dummy", {"SDL_VIDEODRIVER": "dummy"}), Mode("offscreen", {"SDL_VIDEODRIVER": "offscreen"})]
+    chosen = [m.strip() for m in args.modes.split(",") if m.strip()]
+    unknown = set(chosen) - {"dummy", "offscreen", "xvfb", "tall"}
+    if unknown:
+        parser.error(f"no such mode: {', '.join(sorted(unknown))}")
+    modes = [Mode(name, {"SDL_VIDEODRIVER": name}) for name in ("dummy", "offscreen") if name in chosen]
     servers = []
     if shutil.which("Xvfb"):
         wanted = [int(d) for d in args.displays.split(",") if d]
-        for i, (name, size) in enumerate((("Xvfb", "1280x1024"), ("Xvfb, 1080 × 1920 window", "1200x2160"))):
+        xs = [(name, size) for key, name, size in (("xvfb", "Xvfb", "1280x1024"),
+                                                   ("tall", "Xvfb, 1080 × 1920 window", "1200x2160"))
+              if key in chosen]
+        for i, (name, size) in enumerate(xs):
             display = wanted[i] if i < len(wanted) else free_display(wanted)
             server = start_xvfb(display, size)
             servers.append(server)
