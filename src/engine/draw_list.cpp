@@ -49,7 +49,7 @@ void AddParticles(const ParticleSystem& system, const Camera& cam, std::vector<W
 void CollectWorld(Transform* t, const Affine& parent, const Camera& cam, std::vector<WorldEntry>& out) {
     GameObject* o = t->gameObject();
     if (!o->activeInHierarchy() || o->rect()) return;
-    Affine m = parent * t->localMatrix();
+    Affine m = parent * t->drawnLocalMatrix();
     for (const auto& component : o->components()) {
         if (auto* r = dynamic_cast<SpriteRenderer*>(component.get())) {
             if (r->enabled() && !r->sprite.empty()) AddSprite(*r, m, cam, out);

@@ -72,6 +72,13 @@ Affine Transform::worldMatrix() const {
     return m;
 }
 
+Vec3 Transform::drawnPosition() const {
+    Affine m = drawnLocalMatrix();
+    for (const Transform* p = _parent; p; p = p->_parent)
+        m = p->drawnLocalMatrix() * m;
+    return {m.tx, m.ty, m.z};
+}
+
 Vec3 Transform::position() const {
     if (!_parent) return _localPosition;
     Affine pm = _parent->worldMatrix();

@@ -43,6 +43,7 @@ bool SettingSwitches::canNotification = false;
 bool SettingSwitches::canVibration = false;
 bool SettingSwitches::canSounds = false;
 bool SettingSwitches::canMusic = false;
+bool SettingSwitches::reducedMotion = false;
 Ref<SettingsController> SettingsController::_instance;
 
 void SettingsController::Awake() {
