@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics.h"
+#include "game/board_effects.h"
 #include "game/game_controller.h"
 #include "game/hud.h"
 #include "game/rocket.h"
@@ -101,6 +102,8 @@ void BoardCamera::Fit() {
     transform().SetPosition({x, y, z});
     // The canvas stands in front of the camera: it follows, keeping every element where it was on screen.
     if (Canvas* canvas = scene().canvas()) canvas->Fit(s.width, s.height);
+    // Pictures held where they were drawn glide from there under the new framing.
+    if (BoardEffects* fx = BoardEffects::GetInstance()) fx->Settle();
 }
 
 void BoardCamera::LateUpdate() {
@@ -115,17 +118,30 @@ void BoardCamera::LateUpdate() {
         shown.push_back(rt && rt->gameObject()->activeInHierarchy());
     }
     changed = changed || shown != _barShown;
+    // The same rockets framed anew because a part of the top bar came or went: the board glides there.
+    const bool barOnly = changed && s.width == _width && s.height == _height;
     // A rocket never framed before means a new board (or the extra rocket); rockets leaving do not count.
     // Rockets keep their order on the board, so one walk along both lists tells.
     std::size_t j = 0;
+    bool newRockets = false;
     for (const auto& t : gc->board->inPlay()) {
-        if (changed) break;
         const ObjectId id = t.id();
         while (j < _framed.size() && !(_framed[j] == id))
             ++j;
-        if (j == _framed.size()) changed = true;
+        if (j == _framed.size()) {
+            newRockets = true;
+            break;
+        }
     }
+    changed = changed || newRockets;
     if (!changed) return;
+    if (barOnly && !newRockets)
+        if (BoardEffects* fx = BoardEffects::GetInstance()) {
+            std::vector<Rocket*> rockets;
+            for (const auto& t : gc->board->inPlay())
+                rockets.push_back(t.get());
+            fx->HoldPictures(rockets);
+        }
     _width = s.width;
     _height = s.height;
     _barShown = std::move(shown);

@@ -205,6 +205,7 @@ void RocketBoard::Press(Rocket& rocket) {
         _liftedRocket = &rocket;
         Vec3 up = SlotPosition(rocket.slots[3]);
         top->LiftTo({up.x, up.y + 0.7f, 1});
+        HapticFeedback::PlanetLifted();
         return;
     }
 
@@ -212,6 +213,7 @@ void RocketBoard::Press(Rocket& rocket) {
     Play(SoundType::TubeSecondClick);
     if (source == &rocket) {
         lifted->LiftTo(SlotPosition(_liftedSlot));
+        HapticFeedback::PlanetDropped();
     } else if (source && _board.CanMove({source->place, rocket.place})) {
         const std::size_t slot = rocket.planets.size();
         const puzzle::MoveResult result = _board.Apply({source->place, rocket.place});
@@ -220,10 +222,17 @@ void RocketBoard::Press(Rocket& rocket) {
         source->RemovePlanet(lifted);
         lifted->transform().SetParent(&rocket.slots[slot]->transform());
         ++_revision;
-        if (result.launched) Launch(rocket);
+        // A launch buzzes on its own.
+        if (result.launched)
+            Launch(rocket);
+        else
+            HapticFeedback::PlanetDropped();
     } else {
+        // No: a dull knock after the click, a firm buzz, and the rocket shakes with its rim red.
         lifted->Move(SlotPosition(_liftedSlot), RocketBodies());
-        BoardEffects::Shake(rocket.gameObject());
+        Play(SoundType::MoveRefused);
+        HapticFeedback::MoveRefused();
+        if (BoardEffects* fx = BoardEffects::GetInstance()) fx->Refused(rocket);
     }
     ForgetLifted();
 }
@@ -261,18 +270,29 @@ void RocketBoard::Undo() {
     }
     _board.Undo();
     scene().tweens().Kill(planet->gameObject()); // a landing still under way must not carry it back
+    const Vec3 was = planet->transform().drawnPosition();
     from->planets.push_back(planet);
     Transform& slot = from->slots[from->planets.size() - 1]->transform();
     planet->transform().SetParent(&slot);
     Vec3 p = slot.position();
     planet->transform().SetPosition({p.x, p.y, 1});
     to->RemovePlanet(planet);
+    // It is home at once; its picture goes back the way it came.
+    planet->FlyInFrom(was, RocketBodies());
     ++_revision;
 }
 
-Rocket* RocketBoard::AddRocket() {
+Rocket* RocketBoard::AddRocket(std::optional<Vec2> arrivesFrom) {
     GameObject* templ = rocketTemplate.get();
     if (!templ) return nullptr;
+    // The rockets there glide to their new places, and the new one rises from where it was asked for.
+    BoardEffects* fx = arrivesFrom ? BoardEffects::GetInstance() : nullptr;
+    if (fx) {
+        std::vector<Rocket*> moving;
+        for (const auto& t : _inPlay)
+            moving.push_back(t.get());
+        fx->HoldPictures(moving);
+    }
     GameObject* o = scene().Instantiate(templ, Vec3{-1.7f, 1, 1});
     o->SetActive(true);
     auto* rocket = o->GetComponent<Rocket>();
@@ -285,6 +305,7 @@ Rocket* RocketBoard::AddRocket() {
     LayOut(puzzle::kExtraRowStep);
     ++_revision;
     rocket->transform().SetLocalScale({_row->extraScale, _row->extraScale, 1});
+    if (fx) fx->HoldPictureAt(*rocket, *arrivesFrom, 0.35f);
     return rocket;
 }
 

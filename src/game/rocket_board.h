@@ -38,8 +38,9 @@ public:
     void Press(Rocket& rocket);
     // Takes the last move back, after putting a lifted planet back where it was; never a launching move.
     void Undo();
-    // An empty rocket joins the board, the rows laid out again; it is called TubeExtra.
-    Rocket* AddRocket();
+    // An empty rocket joins the board, the rows laid out again; it is called TubeExtra. Its picture rises
+    // from `arrivesFrom` (a screen point: the booster that brought it), when there is one.
+    Rocket* AddRocket(std::optional<Vec2> arrivesFrom = std::nullopt);
     // The planets on the board take their looks from another skin's set.
     void Reskin(int skin);
     // Whether a press on the rockets does anything (a panel over the board blocks them).

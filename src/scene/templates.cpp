@@ -1,6 +1,7 @@
 #include <string>
 
 #include "art/items.h"
+#include "art/svg/rocket.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
@@ -55,6 +56,11 @@ GameObject* BuildTube(SceneContext& ctx) {
     AddSprite(flame, "rocket/flame/0", {0.5f, 0.9f}, -1);
     flame->AddComponent<FlameFlicker>();
     flame->SetActive(false);
+    // Over the body, hidden: the red outline of a refusal.
+    GameObject* rim = s.CreateObject("RefusedRim", &tube->transform());
+    const float margin = 2 * art::kRocketRimMargin;
+    script->rim = AddSprite(rim, "fx/rim/0/100", {Board::kTubeWidth + margin, Board::kTubeHeight + margin}, 0);
+    rim->SetActive(false);
     script->flame = flame;
     script->head = head;
     return tube;
@@ -113,6 +119,8 @@ void BuildBoardEffects(SceneContext& ctx) {
     // Smoke behind the rockets, so that the board stays readable through it; sparks and confetti before.
     fx->smoke = system("LaunchSmoke", -2, {"smoke"}, 1, 6, 1.12f);
     fx->sparks = system("LaunchSparks", 2, {"spark"}, BoardEffects::kSparkLooks, 4, 1.2f);
+    // A landing's puff, in front of the planets.
+    fx->dust = system("LandingPuffs", 2, {"smoke"}, 1, 4, 1.15f);
     fx->confetti =
         system("Confetti", 3, {"confetti", "confetti_round"}, BoardEffects::kConfettiColours, 2, 1.15f);
     GameObject* glow = s.CreateObject("LiftGlow", &root->transform());

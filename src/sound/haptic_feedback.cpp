@@ -28,4 +28,24 @@ void HapticFeedback::RocketLaunched() {
     Play("GeneralInGame.LevelUp", platform::HapticPattern::Success);
 }
 
+void HapticFeedback::PlanetLifted() {
+    Play("GeneralInGame.LiftVibration", platform::HapticPattern::Selection);
+}
+
+void HapticFeedback::PlanetDropped() {
+    Play("GeneralInGame.DropVibration", platform::HapticPattern::LightImpact);
+}
+
+void HapticFeedback::MoveRefused() {
+    Play("GeneralInGame.FailureVibration", platform::HapticPattern::Failure);
+}
+
+void HapticFeedback::LevelWon(int beat) {
+    constexpr platform::HapticPattern kBeats[kWinBeats] = {
+        platform::HapticPattern::HeavyImpact, platform::HapticPattern::MediumImpact,
+        platform::HapticPattern::LightImpact, platform::HapticPattern::Success};
+    if (beat < 0 || beat >= kWinBeats) return;
+    Play("FinishScreen.WinVibration", kBeats[beat]);
+}
+
 } // namespace vx

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera.h"
 #include "engine/physics.h"
 #include "game/board_effects.h"
 #include "game/drop_path.h"
 #include "game/hud.h"
+#include "sound/setting_switches.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -23,6 +25,10 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         PlayLevel(1, 7);
+    }
+    void TearDown() override {
+        SettingSwitches::reducedMotion = false;
+        GameFixture::TearDown();
     }
     Rect Body(const char* tube) {
         return Tube(tube)->gameObject()->GetComponent<BoxCollider2D>()->WorldBounds();
@@ -100,26 +106,198 @@ TEST(DropPathCases, ClearsTheRowItCrossesAndNotTheOtherRow) {
     }
 }
 
-TEST_F(Motion, ARefusedPlanetShakesItsRocketWhichSettlesWhereItStood) {
+TEST_F(Motion, ARefusalSaysNoInSoundHandAndPictureAndTheRocketSettlesWhereItStood) {
     Lift("Tube0");
     ASSERT_TRUE(Tap("Tube2"));
     Frames(15);                                         // B is alone in Tube2 now
     Lift("Tube1");                                      // B
     GameObject* refusing = Tube("Tube0")->gameObject(); // tops with A
+    SpriteRenderer* rim = Tube("Tube0")->rim.get();
+    ASSERT_NE(rim, nullptr);
     const Vec3 before = refusing->transform().position();
+    const std::size_t clicks = Sounds("TubeSecondClick");
     ASSERT_TRUE(Tap("Tube0"));
+    EXPECT_EQ(Sounds("TubeSecondClick"), clicks + 1) << "the second tap's click, as every second tap";
+    EXPECT_EQ(Sounds("MoveRefused"), 1u) << "and its own dull knock";
+    EXPECT_EQ(ServiceLog::Count("haptic", "GeneralInGame.FailureVibration"), 1u);
+    EXPECT_TRUE(rim->gameObject()->activeInHierarchy()) << "the rim shows red";
+    // The shake in canvas units, as the player sees it on any screen: firmer than the old 9.
+    const float unitsPerWorld = scene().mainCamera()->PixelsPerUnit() / scene().canvas()->scale();
     float furthest = 0;
     for (int frame = 0; frame < 15; ++frame) { // a quarter of a second
         Frames(1);
         furthest = std::max(furthest, std::fabs(refusing->transform().position().x - before.x));
         EXPECT_EQ(refusing->transform().position().y, before.y);
     }
-    EXPECT_GT(furthest, 0.02f) << "a few pixels of shake";
-    EXPECT_LT(furthest, 0.1f);
-    Frames(5);
+    EXPECT_NEAR(furthest * unitsPerWorld, BoardEffects::kRefusalShake, 2.0f);
+    Frames(20);
     EXPECT_EQ(refusing->transform().position(), before);
+    EXPECT_FALSE(rim->gameObject()->activeInHierarchy()) << "red for a moment only";
     EXPECT_EQ(Kinds("Tube1").size(), 4u) << "the planet went home";
     EXPECT_FALSE(scene().tweens().IsTweening(refusing));
+}
+
+TEST_F(Motion, ALiftedPlanetBobsWhileItsPlaceStaysWhereTheRulePutsIt) {
+    Lift("Tube0");
+    Planet* ball = game()->board->Lifted();
+    ASSERT_NE(ball, nullptr);
+    const Vec3 top = Tube("Tube0")->slots[3]->transform().position();
+    const float size = 0.56f * ball->transform().lossyScale().y;
+    float low = 0, high = 0;
+    int turns = 0;
+    float last = 0;
+    for (int frame = 0; frame < 60; ++frame) { // one second
+        Frames(1);
+        EXPECT_EQ(ball->transform().position(), (Vec3{top.x, top.y + 0.7f, 1})) << "frame " << frame;
+        const float bob = ball->transform().drawnPosition().y - ball->transform().position().y;
+        low = std::min(low, bob), high = std::max(high, bob);
+        if ((bob > 0) != (last > 0) && frame > 0) ++turns;
+        last = bob;
+    }
+    EXPECT_NEAR(high, BoardEffects::kBobShare * size, 0.2f * BoardEffects::kBobShare * size);
+    EXPECT_NEAR(low, -BoardEffects::kBobShare * size, 0.2f * BoardEffects::kBobShare * size);
+    EXPECT_GE(turns, 2) << "about 1.2 times a second";
+    EXPECT_LE(turns, 3);
+    ASSERT_TRUE(Tap("Tube2"));
+    Frames(30);
+    EXPECT_EQ(ball->transform().drawnPosition(), ball->transform().position()) << "a landed planet is still";
+}
+
+TEST_F(Motion, ADropLandsWithASquashAndAPuffAndUndoFliesItBackOverTheRocketBetween) {
+    Lift("Tube0");
+    Planet* ball = game()->board->Lifted();
+    ASSERT_TRUE(Tap("Tube2"));
+    Frames(12); // the rule's 0.2 seconds: it is in its slot
+    const Transform& t = ball->transform();
+    EXPECT_GE(t.drawStretch().x, 1.08f) << "squashed as it strikes";
+    EXPECT_LE(t.drawStretch().y, 0.92f);
+    EXPECT_NEAR(t.drawnPosition().y - 0.28f * t.lossyScale().y * t.drawStretch().y,
+                t.position().y - 0.28f * t.lossyScale().y, 1e-4f)
+        << "its bottom stays on the slot";
+    EXPECT_GT(Effects().dust->count(), 0u) << "a puff";
+    Frames(8);
+    EXPECT_EQ(t.drawStretch(), (Vec2{1, 1})) << "round again";
+
+    // Undo: at home at once, its picture going back the way it came.
+    const Vec3 was = t.position();
+    const Rect between = Body("Tube1");
+    const float radius = 0.28f * t.lossyScale().x;
+    game()->Undo();
+    const Vec3 home = Tube("Tube0")->slots[3]->transform().position();
+    EXPECT_EQ(t.position(), (Vec3{home.x, home.y, 1}));
+    EXPECT_NEAR(Distance(t.drawnPosition(), was), 0, 1e-3f) << "it starts from where it was drawn";
+    float highest = t.drawnPosition().y;
+    for (int frame = 0; frame < 12; ++frame) {
+        Frames(1);
+        EXPECT_FALSE(Hits(t.drawnPosition(), radius, between)) << "frame " << frame;
+        highest = std::max(highest, t.drawnPosition().y);
+    }
+    EXPECT_GT(highest - radius, between.y + between.h) << "over the rocket between";
+    Frames(10);
+    EXPECT_EQ(t.drawnPosition(), t.position());
+}
+
+TEST_F(Motion, TheLastPlanetGoesInBeforeTheConeClosesWhileTheCompletionCountsAtTheTap) {
+    auto move = [this](const char* from, const char* to) {
+        Lift(from);
+        ASSERT_TRUE(Tap(to));
+        Frames(15);
+    };
+    move("Tube0", "Tube2");
+    move("Tube1", "Tube2");
+    move("Tube1", "Tube2");
+    Lift("Tube1");
+    Planet* last = game()->board->Lifted();
+    Rocket* rocket = Tube("Tube2");
+    GameObject* head = rocket->head.get();
+    GameObject* flame = rocket->flame.get();
+    ASSERT_TRUE(Tap("Tube2"));
+    // At the tap, as the rules have it: counted, sounded, and the cone and flame there.
+    EXPECT_EQ(game()->_stageWinCount, 1);
+    EXPECT_EQ(Sounds("TubeCompletedLaunch"), 1u);
+    EXPECT_TRUE(head->activeSelf());
+    EXPECT_TRUE(flame->activeSelf());
+    const Vec3 slot = rocket->slots[3]->transform().position();
+    for (int frame = 0; frame < 11; ++frame) {
+        // The planet is still on its way: no cone is drawn over it.
+        EXPECT_GT(Distance(last->transform().position(), slot), 1e-4f) << "frame " << frame;
+        EXPECT_EQ(head->transform().drawStretch().y, 0.0f) << "frame " << frame;
+        EXPECT_EQ(flame->transform().drawStretch().y, 0.0f) << "frame " << frame;
+        Frames(1);
+    }
+    Frames(1);
+    EXPECT_NEAR(Distance(last->transform().position(), slot), 0, 1e-4f);
+    Frames(9);
+    EXPECT_EQ(head->transform().drawStretch().y, 1.0f) << "closed over it";
+    EXPECT_EQ(head->transform().drawOffset(), (Vec2{0, 0}));
+    EXPECT_EQ(flame->transform().drawStretch().y, 1.0f);
+}
+
+TEST_F(Motion, TheExtraRocketRisesFromItsBoosterAndTheBoardGlidesToItsNewPlaces) {
+    Camera* cam = scene().mainCamera();
+    auto drawn = [cam](Rocket* r) { return cam->WorldToScreen(r->transform().drawnPosition().xy()); };
+    std::vector<Vec2> before;
+    for (const char* name : {"Tube0", "Tube1", "Tube2"})
+        before.push_back(drawn(Tube(name)));
+    const Rect booster = scene().canvas()->ScreenRect(*scene().Find("_addExtraTubeButton")->rect());
+    game()->AddExtraRocket(); // the booster's grant, as its advertisement closes
+    Frames(1);
+    Rocket* extra = Tube("TubeExtra");
+    ASSERT_NE(extra, nullptr);
+    const char* names[] = {"Tube0", "Tube1", "Tube2"};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_LT(Distance(Vec3{drawn(Tube(names[i])).x, drawn(Tube(names[i])).y, 0},
+                           Vec3{before[i].x, before[i].y, 0}),
+                  0.25f * cam->PixelsPerUnit())
+            << names[i] << " does not jump";
+    EXPECT_LT(Distance(Vec3{drawn(extra).x, drawn(extra).y, 0}, Vec3{booster.Center().x, booster.Center().y, 0}),
+              0.3f * cam->PixelsPerUnit())
+        << "the new rocket starts at its booster";
+    EXPECT_LT(extra->transform().drawStretch().y, 0.5f);
+    Frames(6);
+    EXPECT_GT(Effects().smoke->count(), 0u) << "on a little smoke";
+    Seconds(BoardEffects::kSettleSeconds);
+    for (const char* name : {"Tube0", "Tube1", "Tube2", "TubeExtra"}) {
+        EXPECT_EQ(Tube(name)->transform().drawnPosition(), Tube(name)->transform().position()) << name;
+        EXPECT_EQ(Tube(name)->transform().drawStretch(), (Vec2{1, 1})) << name;
+    }
+}
+
+TEST_F(Motion, WithLessMotionNothingShakesBobsSquashesOrFlies) {
+    SettingSwitches::reducedMotion = true;
+    Lift("Tube0");
+    Planet* ball = game()->board->Lifted();
+    Frames(30);
+    EXPECT_EQ(ball->transform().drawnPosition(), ball->transform().position()) << "no bob";
+    ASSERT_TRUE(Tap("Tube2"));
+    for (int frame = 0; frame < 20; ++frame) {
+        Frames(1);
+        EXPECT_EQ(ball->transform().drawStretch(), (Vec2{1, 1})) << "no squash";
+    }
+    Lift("Tube1");
+    const Vec3 before = Tube("Tube0")->transform().position();
+    ASSERT_TRUE(Tap("Tube0")); // refused
+    EXPECT_TRUE(Tube("Tube0")->rim->gameObject()->activeInHierarchy()) << "the rim still says no";
+    for (int frame = 0; frame < 20; ++frame) {
+        Frames(1);
+        EXPECT_EQ(Tube("Tube0")->transform().position(), before) << "no shake";
+    }
+    auto move = [this](const char* from, const char* to) {
+        Lift(from);
+        ASSERT_TRUE(Tap(to));
+        Frames(15);
+    };
+    move("Tube1", "Tube2");
+    move("Tube1", "Tube2");
+    move("Tube1", "Tube2"); // Tube2 launches
+    Seconds(2.3);
+    move("Tube1", "Tube0"); // the win
+    Seconds(1.5);
+    EXPECT_EQ(Effects().smoke->count() + Effects().sparks->count() + Effects().dust->count() +
+                  Effects().confetti->count(),
+              0u)
+        << "nothing flies";
+    SettingSwitches::reducedMotion = false;
 }
 
 TEST_F(Motion, TheLiftedPlanetsRocketGlowsUntilThePlanetIsDropped) {

@@ -35,6 +35,16 @@ std::string HullGradient(SvgBuilder& b) {
                      {1, Rgb(0x8d97b1)}});
 }
 
+// The hull's outline, shifted by (dx, dy).
+PathData HullPath(float dx, float dy) {
+    PathData h;
+    h.M(dx + 2, dy + 44).Q(dx + 2, dy + 2, dx + 44, dy + 2).L(dx + kW - 44, dy + 2);
+    h.Q(dx + kW - 2, dy + 2, dx + kW - 2, dy + 44).L(dx + kW - 2, dy + 462);
+    h.Q(dx + kW - 2, dy + 500, dx + kW - 18, dy + 540).Q(dx + kW - 26, dy + 562, dx + kW - 46, dy + 562);
+    h.L(dx + 46, dy + 562).Q(dx + 26, dy + 562, dx + 18, dy + 540).Q(dx + 2, dy + 500, dx + 2, dy + 462).Z();
+    return h;
+}
+
 } // namespace
 
 std::string RocketBodySvg() {
@@ -56,11 +66,7 @@ std::string RocketBodySvg() {
 
     // Hull: rounded top, straight sides, tapering in to the engine at the base.
     const std::string hull = HullGradient(b);
-    PathData h;
-    h.M(2, 44).Q(2, 2, 44, 2).L(kW - 44, 2).Q(kW - 2, 2, kW - 2, 44);
-    h.L(kW - 2, 462).Q(kW - 2, 500, kW - 18, 540).Q(kW - 26, 562, kW - 46, 562);
-    h.L(46, 562).Q(26, 562, 18, 540).Q(2, 500, 2, 462).Z();
-    b.Path(h, Paint::Url(hull));
+    b.Path(HullPath(0, 0), Paint::Url(hull));
     // A soft shine down the lit side, and a red band under the nose that echoes the fins.
     b.Rect(34, 14, 10, 540, 5, Paint::Fill(Rgb(0xffffff), 0.7f));
     b.Rect(9, 24, kW - 18, 12, 6, Paint::Url(finGrad));
@@ -227,6 +233,17 @@ std::string EffectSvg(std::string_view kind, int variant, int percent) {
         b.EndGroup();
         return b.Finish();
     };
+    if (kind == "rim" && variant == 0) {
+        // The hull's outline in the warning's red-orange, a soft glow outside a firm line.
+        const float m = kRocketRimMargin * kUnit;
+        SvgBuilder b(kW + 2 * m, kH + 2 * m);
+        return faded(b, [&] {
+            const PathData outline = HullPath(m, m);
+            b.Path(outline, Paint::Stroke(Rgb(0xff5a34), 2 * m, 0.35f));
+            b.Path(outline, Paint::Stroke(Rgb(0xff5a34), m, 0.6f));
+            b.Path(outline, Paint::Stroke(Rgb(0xff8a5c), 6, 1.0f));
+        });
+    }
     if (kind == "smoke" && variant == 0) {
         SvgBuilder b(128, 128);
         return faded(b, [&] { SmokePuff(b); });
