@@ -1,7 +1,8 @@
 // Every label reads against what is drawn behind it: on every screen, each label is drawn alone over the
 // screen without any words, and the contrast between its colour and the pixels under its glyphs is
 // measured the way the web's accessibility rules measure it (relative luminance, at least 4.5:1 for nine
-// glyph pixels in ten). A label with a dark outline reads against its outline.
+// glyph pixels in ten). A label with a dark outline reads against its outline. And no planet of any skin
+// can be taken for an empty slot.
 
 #include <SDL.h>
 
@@ -11,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "art/items.h"
 #include "engine/draw_list.h"
+#include "puzzle/planet_kind.h"
+#include "scene/game_scene.h"
 #include "game/animation_controller.h"
 #include "host/sdl/scene_renderer.h"
 #include "support/game_fixture.h"
@@ -205,6 +209,59 @@ TEST_F(Legibility, NothingOfTheScreenBehindShowsThroughAPanelsCard) {
         c.close();
         Seconds(0.4);
     }
+}
+
+TEST_F(Legibility, NoPlanetOfAnySkinLooksLikeAnEmptySlot) {
+    // A rocket of the largest board (scale 0.8) at the 720 x 1280 phone's size for it, over the first
+    // background: its bottom slot empty, then holding each planet in turn. Over the planet's disc the two
+    // pictures must differ plainly, the palest planet included (a pale slot and the white planet came to
+    // 42 to 77).
+    const ScreenInfo& s = scene().screen();
+    const float ppu = 108, scale = 0.8f;
+    const Vec2 centre{s.width / 2.0f, s.height / 2.0f};
+    const Vec2 slot{centre.x, centre.y - scene::Board::kSlotY[0] * scale * ppu};
+    const float radius = scene::Board::kBallSize / 2 * scale * ppu;
+    Sprite sky{"bg/0/phone", nullptr}, body{"rocket/body", nullptr};
+    auto item = [](const Sprite& sprite, Vec2 at, Vec2 size) {
+        DrawItem d;
+        d.sprite = &sprite;
+        d.center = at;
+        d.size = size;
+        d.color = Color::White();
+        return d;
+    };
+    DrawList empty;
+    empty.items = {item(sky, centre, {static_cast<float>(s.width), static_cast<float>(s.height)}),
+                   item(body, centre, Vec2{scene::Board::kTubeWidth, scene::Board::kTubeHeight} * scale * ppu)};
+    const std::vector<uint32_t> hole = Draw(empty);
+    for (int skin = 0; skin < art::kPlanetSkinCount; ++skin)
+        for (int kind = 0; kind < kPlanetKinds; ++kind) {
+            Sprite planet{"planet/" + std::to_string(skin) + "/" + std::to_string(kind), nullptr};
+            DrawList held = empty;
+            held.items.push_back(item(planet, slot, {2 * radius, 2 * radius}));
+            const std::vector<uint32_t> full = Draw(held);
+            double distance = 0;
+            int n = 0;
+            for (int y = static_cast<int>(slot.y - radius); y <= static_cast<int>(slot.y + radius); ++y)
+                for (int x = static_cast<int>(slot.x - radius); x <= static_cast<int>(slot.x + radius); ++x) {
+                    if ((x - slot.x) * (x - slot.x) + (y - slot.y) * (y - slot.y) > 0.8f * radius * radius)
+                        continue;
+                    const uint32_t a = hole[static_cast<std::size_t>(y * s.width + x)];
+                    const uint32_t b = full[static_cast<std::size_t>(y * s.width + x)];
+                    double d2 = 0;
+                    for (int shift : {16, 8, 0}) {
+                        const double ca = (a >> shift) & 0xff, cb = (b >> shift) & 0xff;
+                        d2 += (ca - cb) * (ca - cb);
+                    }
+                    distance += std::sqrt(d2);
+                    ++n;
+                }
+            ASSERT_GT(n, 100);
+            SCOPED_TRACE("skin " + std::to_string(skin) + ", " +
+                         std::string(PlanetKindName(static_cast<PlanetKind>(kind))));
+            // The mean colour distance over the disc, of 441 between black and white.
+            EXPECT_GE(distance / n, 90.0);
+        }
 }
 
 } // namespace

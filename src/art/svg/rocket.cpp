@@ -84,25 +84,25 @@ std::string RocketBodySvg() {
     for (int i = 0; i < 4; ++i)
         rims.Circle(kMid, SlotCentreY(i), rimR);
     b.Path(rims, Paint::Url(rim));
-    // Each slot is a hollow socket pressed into the hull, not a dark window: pale, lit from below, with
-    // the shadow of its upper lip inside, so that an empty slot reads as empty at a glance.
-    const std::string socket =
-        b.Radial(0.5f, 0.62f, 0.6f, {{0, Rgb(0xf2f4fa)}, {0.65f, Rgb(0xdde2ee)}, {1, Rgb(0xaeb7cc)}});
-    PathData sockets, lips, glints;
+    // Each slot is a hole through the hull, not a filled disc: dark glass that the night behind shows
+    // through, with the glass's highlight across its upper edge and a glint below, so that an empty slot
+    // reads as empty at a glance and no planet, however pale, looks like one.
+    const std::string hole = b.Radial(0.5f, 0.4f, 0.62f,
+                                      {{0, Rgb(0x2a3372), 0.74f}, {0.7f, Rgb(0x151b47), 0.84f},
+                                       {1, Rgb(0x090c26), 0.94f}});
+    PathData holes, sheens, glints;
     for (int i = 0; i < 4; ++i) {
         const float cy = SlotCentreY(i);
-        b.Circle(kMid, cy, glassR, Paint::Url(socket));
-        sockets.Circle(kMid, cy, glassR);
-        // The upper lip's shadow: a crescent along the top inside edge.
-        lips.M(kMid - glassR * 0.96f, cy - glassR * 0.1f)
-            .A(glassR * 0.98f, glassR * 0.98f, 0, false, true, kMid + glassR * 0.96f, cy - glassR * 0.1f)
-            .A(glassR * 1.02f, glassR * 0.8f, 0, false, false, kMid - glassR * 0.96f, cy - glassR * 0.1f)
-            .Z();
+        b.Circle(kMid, cy, glassR, Paint::Url(hole));
+        holes.Circle(kMid, cy, glassR);
+        // The sheen: an arc along the upper left inside edge; the glint: a short one low on the right.
+        sheens.M(kMid - glassR * 0.78f, cy - glassR * 0.06f)
+            .A(glassR * 0.8f, glassR * 0.8f, 0, false, true, kMid + glassR * 0.1f, cy - glassR * 0.78f);
         glints.M(kMid + 14, cy + glassR * 0.82f).Q(kMid + 36, cy + glassR * 0.7f, kMid + 46, cy + 18);
     }
-    b.Path(lips, Paint::Fill(Rgb(0x5d6890), 0.38f));
-    b.Path(glints, Paint::Stroke(Rgb(0xffffff), 6, 0.8f));
-    b.Path(sockets, Paint::Stroke(Rgb(0x8d97b1), 3, 0.9f));
+    b.Path(sheens, Paint::Stroke(Rgb(0xffffff), 7, 0.42f));
+    b.Path(glints, Paint::Stroke(Rgb(0xffffff), 5, 0.55f));
+    b.Path(holes, Paint::Stroke(Rgb(0x5d6890), 4, 0.95f));
 
     // The front fin, in front of the engine.
     b.Path(PathData()
