@@ -61,7 +61,7 @@ void BoardEffects::Shake(GameObject* rocket, float amplitude) {
     // Side to side three times, dying away; the offset is added to wherever the rocket is, so a layout or a
     // launch that moves it meanwhile is kept, and it ends exactly where it would have been.
     struct State {
-        float applied = 0;
+        float base = 0; // where the rocket stands without the shake
         float expected = std::numeric_limits<float>::quiet_NaN();
     };
     auto state = std::make_shared<State>();
@@ -73,10 +73,10 @@ void BoardEffects::Shake(GameObject* rocket, float amplitude) {
                     GameObject* o = ref.get();
                     if (!o) return;
                     Vec3 p = o->transform().position();
-                    if (!std::isnan(state->expected) && p.x != state->expected) state->applied = 0;
+                    // The first step, or someone else placed it since: that is where it stands.
+                    if (std::isnan(state->expected) || p.x != state->expected) state->base = p.x;
                     const float offset = t >= 1 ? 0.0f : amplitude * (1 - t) * std::sin(kTwoPi * 3 * t);
-                    p.x += offset - state->applied;
-                    state->applied = offset;
+                    p.x = state->base + offset;
                     state->expected = p.x;
                     o->transform().SetPosition(p);
                 })
@@ -323,7 +323,7 @@ void BoardEffects::Update() {
     if (!_held.empty() && scene().clock().frameCount > _heldFrame + 1) Settle();
 
     // The glow follows the rocket of the lifted planet, breathing slowly, and reaches sideways no further than
-    // half way to its neighbours.
+    // half way to its neighbours, nor past the screen's edge.
     if (SpriteRenderer* g = glow.get()) {
         Rocket* lifted = gc && gc->board ? gc->board->LiftedFrom() : nullptr;
         GameObject* o = g->gameObject();
@@ -342,7 +342,12 @@ void BoardEffects::Update() {
                     if (std::fabs(q.y - lifted->transform().position().y) < kBodyHalfHeight * s)
                         gap = std::min(gap, std::fabs(q.x - p.x) - kBodyWidth * (s + other->transform().lossyScale().y) / 2);
                 }
-            const float reach = std::clamp(gap / 2, 0.05f * s, kGlowReach * s);
+            float reach = std::clamp(gap / 2, 0.0f, kGlowReach * s);
+            if (Camera* cam = scene().mainCamera()) {
+                const Rect view = cam->WorldRect();
+                const float half = kBodyWidth * s / 2;
+                reach = std::max(0.0f, std::min({reach, p.x - half - view.x, view.x + view.w - p.x - half}));
+            }
             o->transform().SetPosition({p.x, p.y, p.z});
             o->transform().SetLocalScale(
                 {(kBodyWidth * s + 2 * reach) / (kBodyWidth + 2 * kGlowReach), s, 1});

@@ -29,6 +29,21 @@ void BannerClearance::Place() {
     r->SetAnchoredPosition({at.x, ClearHeight() + gap + r->pivot.y * r->size().y});
 }
 
+// ---- TopEdgeClearance ----
+
+void TopEdgeClearance::Place() {
+    RectTransform* r = gameObject()->rect();
+    Canvas* canvas = scene().canvas();
+    if (!r || !canvas || canvas->scale() <= 0) return;
+    const ScreenInfo& s = scene().screen();
+    const float k = canvas->scale();
+    const float room = s.safeArea.y + contentsTop * k, wanted = least * s.dpi / 160;
+    const float shift = std::max(0.0f, wanted - room) / k;
+    if (shift == _shift) return;
+    _shift = shift;
+    r->SetAnchoredPosition({0, -shift});
+}
+
 // ---- ClockAlarm ----
 
 void ClockAlarm::Update() {

@@ -22,6 +22,25 @@ public:
     float ClearHeight() const;
 };
 
+// Keeps the top bar off the screen's top edge where the safe area leaves no room there (a phone without a
+// notch, a desktop window): the bar's node, which fills its parent, moves down until the bar's highest part
+// stands `least` dp below the edge.
+class TopEdgeClearance : public ComponentOf<TopEdgeClearance> {
+public:
+    float least = 24;       // dp
+    float contentsTop = 0;  // canvas units from the node's top down to the bar's highest part
+
+    void Awake() override { Place(); }
+    void OnEnable() override { Place(); }
+    void LateUpdate() override { Place(); }
+    void Place();
+    // Canvas units the bar stands lower than its layout says.
+    float shift() const { return _shift; }
+
+private:
+    float _shift = -1;
+};
+
 // The clock in the last seconds, while the last-seconds tick sounds: red, beating once a second with it.
 class ClockAlarm : public ComponentOf<ClockAlarm> {
 public:

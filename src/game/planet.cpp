@@ -29,6 +29,28 @@ std::shared_ptr<DropPath> PathOver(Vec3 from, Vec3 to, const std::vector<Rect>& 
     return std::make_shared<DropPath>(from, to, target, rockets, kClearance * scale, arc);
 }
 
+// Where a planet's tweens place it: in its parent's space as that stood when the tween began, so that a
+// rocket moved meanwhile (laid out anew, shaken) carries its planets with it, wherever they are on the way.
+struct ParentSpace {
+    Affine inverse;
+    float z = 0;
+    bool any = false;
+
+    explicit ParentSpace(const Transform& t) {
+        if (const Transform* p = t.parent()) {
+            const Affine m = p->worldMatrix();
+            inverse = m.Inverse();
+            z = m.z;
+            any = true;
+        }
+    }
+    void Place(Transform& t, Vec3 world) const {
+        if (!any) return t.SetPosition(world);
+        const Vec2 l = inverse.Apply(world.xy());
+        t.SetLocalPosition({l.x, l.y, world.z - z});
+    }
+};
+
 } // namespace
 
 std::string_view PlanetKindName(PlanetKind type) {
@@ -49,7 +71,15 @@ void Planet::Glide(Vec3 target, float seconds) {
     TweenSystem& tweens = scene().tweens();
     tweens.Kill(gameObject());
     ClearPicture();
-    tweens.Move(gameObject(), target, seconds).SetEase(Ease::OutCubic);
+    const ParentSpace space(transform());
+    const Vec3 from = transform().position();
+    Ref<Planet> self(this);
+    tweens
+        .Custom(gameObject(), seconds,
+                [self, space, from, target](float e) {
+                    if (Planet* p = self.get()) space.Place(p->transform(), Lerp(from, target, e));
+                })
+        .SetEase(Ease::OutCubic);
 }
 
 void Planet::Move(Vec3 targetPos, const std::vector<Rect>& rockets) {
@@ -60,10 +90,11 @@ void Planet::Move(Vec3 targetPos, const std::vector<Rect>& rockets) {
     ClearPicture();
     Ref<Planet> self(this);
     const bool plain = SettingSwitches::reducedMotion;
+    const ParentSpace space(transform());
     tweens
         .Custom(gameObject(), kDropSeconds,
-                [self, path, plain](float e) {
-                    if (Planet* p = self.get()) p->transform().SetPosition(path->At(plain ? e : Falling(e)));
+                [self, path, plain, space](float e) {
+                    if (Planet* p = self.get()) space.Place(p->transform(), path->At(plain ? e : Falling(e)));
                 })
         .SetEase(Ease::Linear)
         .OnComplete([self, plain] {

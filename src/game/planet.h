@@ -18,7 +18,8 @@ public:
 
     // Stops the planet's tweens and travels to the world point in 0.2 seconds: up over the rockets in the way
     // (their bodies, in the world) along a curve, and down into the rocket whose slot that is, where it lands
-    // with a small squash.
+    // with a small squash. Give it its new parent first: its way is kept in that parent's space, so that it
+    // arrives in its slot even if the rocket moves meanwhile.
     void Move(Vec3 targetPos, const std::vector<Rect>& rockets);
     // The same in 0.1 seconds: lifting the planet over its rocket, and putting it back.
     void LiftTo(Vec3 targetPos);

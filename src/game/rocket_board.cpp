@@ -7,6 +7,7 @@
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/ui.h"
+#include "game/board_camera.h"
 #include "game/board_effects.h"
 #include "game/game_controller.h"
 #include "platform/log.h"
@@ -76,11 +77,75 @@ void RocketBoard::Deal(int levelNumber, const puzzle::LevelRow& row, int skin) {
             t->transform().SetLocalScale({row.scale, row.scale, 1});
 }
 
-// Places the rockets in play in rows; a row of one rocket never uses its spacing.
+float RocketBoard::WideSpacing(int n) const {
+    const float scale = n >= 4 ? _row->scale : 1.0f;
+    const float body = BoardCamera::kBodyWidth * scale;
+    // A fifth of a body between neighbours at the least (their touch areas stay apart), two bodies at most.
+    const float least = 1.2f * body, most = 2 * body;
+    Camera* cam = scene().mainCamera();
+    auto* framing = cam ? cam->gameObject()->GetComponent<BoardCamera>() : nullptr;
+    if (!framing || n < 2) return least;
+    const Rect area = framing->BoardArea(framing->margin);
+    // As tall as the space allows (the rockets and a lifted planet's room over them), then as wide as three
+    // quarters of it at that size.
+    const float ppu = area.h / (BoardCamera::kRocketReach * scale + BoardCamera::kLiftRoom);
+    const float wanted = (0.75f * area.w / ppu - body) / static_cast<float>(n - 1);
+    return std::clamp(wanted, least, most);
+}
+
+RocketBoard::Spread RocketBoard::SpreadFor(int rows, float rowStep) const {
+    Spread spread{_row->width, rowStep};
+    Camera* cam = scene().mainCamera();
+    auto* framing = cam ? cam->gameObject()->GetComponent<BoardCamera>() : nullptr;
+    // The level's layout is made for a phone's 16:9: there it stands as it is.
+    const ScreenInfo& s = scene().screen();
+    const float tallness = s.width > 0 ? static_cast<float>(s.height) / static_cast<float>(s.width) : 0;
+    if (!framing || rows < 2 || (tallness >= kPhoneTallness.first && tallness <= kPhoneTallness.second))
+        return spread;
+    const float scale = static_cast<int>(_inPlay.size()) >= 4 ? _row->scale : 1.0f;
+    const Rect area = framing->BoardArea(framing->margin), space = framing->Space();
+    // The board as the level lays it out, at the size the space allows.
+    const float collider = (BoardCamera::kBodyWidth + 0.07f) * scale;
+    const float reach = BoardCamera::kRocketReach * scale + BoardCamera::kLiftRoom;
+    const float wide = _row->width + collider, tall = rowStep * static_cast<float>(rows - 1) + reach;
+    const float ppu = std::min(area.w / wide, area.h / tall);
+    // A direction it fills less than 70 % of is spread to three quarters, by half again at the most.
+    if (wide * ppu < kLeastFill * space.w)
+        spread.width = std::clamp((kSpreadFill * space.w / ppu - collider), _row->width, 1.5f * _row->width);
+    if (tall * ppu < kLeastFill * space.h)
+        spread.rowStep = std::clamp((kSpreadFill * space.h / ppu - reach) / static_cast<float>(rows - 1), rowStep,
+                                    1.5f * rowStep);
+    return spread;
+}
+
+void RocketBoard::FitScreen() {
+    const ScreenInfo& s = scene().screen();
+    if ((s.width > s.height) != _wideRow && !_inPlay.empty()) LayOut(_rowStep);
+}
+
+// Places the rockets in play in rows; a row of one rocket never uses its spacing. A landscape screen puts
+// them in one row.
 void RocketBoard::LayOut(float rowStep) {
+    _rowStep = rowStep;
     const int n = static_cast<int>(_inPlay.size());
-    const int columns = n <= 4 ? n : std::min((n + 1) / 2, puzzle::kMaxColumns);
-    const float left = _row->left, width = _row->width;
+    const int levelColumns = n <= 4 ? n : std::min((n + 1) / 2, puzzle::kMaxColumns);
+    const ScreenInfo& screen = scene().screen();
+    _wideRow = screen.width > screen.height;
+    if (_wideRow) {
+        // One row about the level's own middle.
+        const float spacing = WideSpacing(n);
+        const float middle = _row->left + _row->width / 2;
+        for (int i = 0; i < n; ++i)
+            if (Rocket* rocket = _inPlay[static_cast<std::size_t>(i)].get())
+                rocket->transform().SetPosition(
+                    {middle + (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * spacing, _row->top, 1});
+        return;
+    }
+    const int columns = levelColumns;
+    // A screen of other proportions than the phone's spreads the rows or the columns to fill it.
+    const Spread spread = SpreadFor(columns > 0 ? (n + columns - 1) / columns : 0, rowStep);
+    const float width = spread.width, left = _row->left + (_row->width - width) / 2;
+    rowStep = spread.rowStep;
     float x = left, y = _row->top;
     float spacing = columns > 1 ? width / static_cast<float>(columns - 1) : 0;
     int inRow = 0;
@@ -217,10 +282,10 @@ void RocketBoard::Press(Rocket& rocket) {
     } else if (source && _board.CanMove({source->place, rocket.place})) {
         const std::size_t slot = rocket.planets.size();
         const puzzle::MoveResult result = _board.Apply({source->place, rocket.place});
-        lifted->Move(SlotPosition(rocket.slots[slot]), RocketBodies());
         rocket.planets.push_back(lifted);
         source->RemovePlanet(lifted);
         lifted->transform().SetParent(&rocket.slots[slot]->transform());
+        lifted->Move(SlotPosition(rocket.slots[slot]), RocketBodies());
         ++_revision;
         // A launch buzzes on its own.
         if (result.launched)

@@ -94,9 +94,13 @@ void BuildGameScreen(SceneContext& ctx) {
     UIManager* ui = ctx.ui;
     AnimationController* anim = ctx.animations;
     GameObject* screen = MakeFill(ctx.canvas, "GameScreen");
-    Transform* t = SafeArea(&screen->transform(), "GameScreenSafeArea");
+    Transform* safe = SafeArea(&screen->transform(), "GameScreenSafeArea");
 
-    // Top bar: pause, clock, level, gold, shop.
+    // Top bar: pause, clock, level, gold, shop, in a node that keeps them off a screen's top edge (the round
+    // buttons' tops are its highest part, 21 under its own top).
+    GameObject* topBar = MakeFill(safe, "GameScreenTopBar");
+    topBar->AddComponent<TopEdgeClearance>()->contentsTop = 96 - kRound.y / 2;
+    Transform* t = &topBar->transform();
     Button* pause =
         IconButton(t, "ShowMainMenuButton", "pause", kTopLeft, {105, -96}, [ui] { ui->ShowMainMenu(); });
     // The shop during play, not over a menu: closing it gives the level back.
@@ -136,7 +140,7 @@ void BuildGameScreen(SceneContext& ctx) {
     ui->goldText->gameObject()->AddComponent<CountUpLabel>();
 
     // Praise word over the board: no box, a dark edge to read over rockets and planets, popping in.
-    GameObject* praise = MakeNode(t, "_feedbackImage", kCentre, {0, 0}, {760, 150});
+    GameObject* praise = MakeNode(safe, "_feedbackImage", kCentre, {0, 0}, {760, 150});
     gc->_feedbackImage = praise;
     gc->_feedbackText = MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {760, 150}, 104,
                                  Palette::kAmber);
@@ -153,6 +157,7 @@ void BuildGameScreen(SceneContext& ctx) {
     bar->AddComponent<BannerClearance>();
     Transform* b = &bar->transform();
     const std::vector<const BoosterRow*> boosters = BoostersOffered(Offer::BottomBar);
+    std::vector<Ref<RectTransform>> badges; // they stand up out of the bar
     const float spacing =
         std::min(250.0f, 1000.0f / static_cast<float>(std::max<std::size_t>(boosters.size(), 1)));
     for (std::size_t i = 0; i < boosters.size(); ++i) {
@@ -162,7 +167,10 @@ void BuildGameScreen(SceneContext& ctx) {
         Button* button = GlyphButton(
             b, row.control, row.glyph, kCentre, {x, 0}, [gc, id] { RequestBooster(*gc, id); }, row.face);
         if (row.placement)
-            MakeImage(&button->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge);
+            badges.push_back(
+                MakeImage(&button->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge)
+                    ->gameObject()
+                    ->rect());
         gc->boosterControls[static_cast<std::size_t>(id)] = button;
     }
     Button* undo = gc->BoosterControl(BoosterId::Undo);
@@ -178,6 +186,7 @@ void BuildGameScreen(SceneContext& ctx) {
         framing->topBar = {pause->gameObject()->rect(), shop->gameObject()->rect(), clock->rect(),
                            gold->rect(), gc->_levelText->gameObject()->rect()};
         framing->bottomBar = bar->rect();
+        framing->bottomBarParts = badges;
     }
 
     // A dead end: a notice under the top bar with its rewind, and the two ways out pulsing. While it shows,
