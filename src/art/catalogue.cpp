@@ -113,6 +113,8 @@ bool ButtonStyleByName(std::string_view name, ButtonStyle& style) {
         {"circle_amber", ButtonStyle::CircleAmber},
         {"circle_green", ButtonStyle::CircleGreen},
         {"circle_glass", ButtonStyle::CircleGlass},
+        {"solid_glass", ButtonStyle::SolidGlass},
+        {"circle_solid_glass", ButtonStyle::CircleSolidGlass},
     };
     for (const Named& n : kStyles) {
         if (n.name == name) {

@@ -101,15 +101,17 @@ void BuildGameScreen(SceneContext& ctx) {
     GameObject* topBar = MakeFill(safe, "GameScreenTopBar");
     topBar->AddComponent<TopEdgeClearance>()->contentsTop = 96 - kRound.y / 2;
     Transform* t = &topBar->transform();
-    Button* pause =
-        IconButton(t, "ShowMainMenuButton", "pause", kTopLeft, {105, -96}, [ui] { ui->ShowMainMenu(); });
+    // Solid glass: a launching rocket flies behind the bar, and must not show through it.
+    Button* pause = IconButton(
+        t, "ShowMainMenuButton", "pause", kTopLeft, {105, -96}, [ui] { ui->ShowMainMenu(); }, "circle_solid_glass");
     // The shop during play, not over a menu: closing it gives the level back.
-    Button* shop = IconButton(t, "ShowShopPanelInGameButton", "shop", kTopRight, {-105, -96},
-                              [ui] { ui->ShowShopPanel(false); });
+    Button* shop = IconButton(
+        t, "ShowShopPanelInGameButton", "shop", kTopRight, {-105, -96}, [ui] { ui->ShowShopPanel(false); },
+        "circle_solid_glass");
     // The level and the clock close under each other, no lower than the pause button: every unit of height
     // the bar gives up goes to the board.
     GameObject* clock = MakeNode(t, "Clock", kTop, {0, -133}, {210, 76});
-    clock->AddComponent<Image>()->sprite.key = ButtonKey("glass", {210, 76});
+    clock->AddComponent<Image>()->sprite.key = ButtonKey("solid_glass", {210, 76});
     clock->GetComponent<Image>()->raycastTarget = false;
     ui->timeText =
         MakeText(&clock->transform(), "timeText", "00:00", kCentre, {0, 0}, {190, 68}, 50, Palette::kAmber);
@@ -130,7 +132,7 @@ void BuildGameScreen(SceneContext& ctx) {
 
     // Beside the shop.
     GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-290, -96}, {200, 96});
-    gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {200, 96});
+    gold->AddComponent<Image>()->sprite.key = ButtonKey("solid_glass", {200, 96});
     gold->GetComponent<Image>()->raycastTarget = false;
     Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {44, 0}, {64, 64});
     anim->_goldImage = coin->gameObject();
@@ -195,15 +197,16 @@ void BuildGameScreen(SceneContext& ctx) {
     // A glass strip of 110 in an area a finger's height tall (the rewind's presses), which it all takes.
     GameObject* notice = MakeNode(t, "DeadEndNotice", kTop, {0, -258}, {1000, 146});
     notice->AddComponent<Image>(); // no picture: only the area
-    MakeImage(&notice->transform(), "DeadEndNoticeFace", ButtonKey("glass", {1000, 110}), kCentre, {0, 0},
+    MakeImage(&notice->transform(), "DeadEndNoticeFace", ButtonKey("solid_glass", {1000, 110}), kCentre, {0, 0},
               {1000, 110});
     Text* why = MakeWord(&notice->transform(), "DeadEndText", Word::DeadEndNotice, {0, 0.5f}, {345, 0},
                          {650, 96}, 36);
     why->align = TextAlign::Left;
     why->color = Palette::kAmber;
+    why->lines = 2; // a long language's notice breaks onto two lines before it shrinks
     Button* rewind = PaddedButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 90}),
                                   {1, 0.5f}, {-160, 0}, {290, 90}, {290, 146}, [watch] { watch->Rewind(); });
-    MakeWord(&rewind->transform(), "RewindButtonText", Word::Rewind, kCentre, {0, 0}, {260, 72}, 40);
+    OnLightFace(MakeWord(&rewind->transform(), "RewindButtonText", Word::Rewind, kCentre, {0, 0}, {260, 72}, 40));
     notice->SetActive(false);
     watch->notice = notice;
     if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());
@@ -223,34 +226,36 @@ void BuildFirstScreen(SceneContext& ctx) {
     MakeText(t, "Title", "Vexilor", kTop, kTitle, {900, 200}, 150, Palette::kAmber);
     MakeWord(t, "TitleTagline", Word::NewRocketsAndPlanets, kTop, {0, -470}, {920, 80}, 36);
 
-    Text* level = MakeText(t, "FirstScreenLevelText", "", kBottom, {0, 700}, {600, 90}, 60);
+    // From the bottom up: the cross-promotion strip with its names 24 dp clear of the edge, its caption, the
+    // shop and settings 32 over it, PLAY, the level.
+    Text* level = MakeText(t, "FirstScreenLevelText", "", kBottom, {0, 790}, {600, 90}, 60);
     level->gameObject()->AddComponent<FirstScreenLevel>();
-    Button* play = WideButton(t, "GameStartButton", "green", Word::Play, kBottom, {0, 530}, {540, 180},
+    Button* play = WideButton(t, "GameStartButton", "green", Word::Play, kBottom, {0, 612}, {540, 180},
                               [gc] { gc->GameStart(); });
     play->gameObject()->AddComponent<PlayButtonAnimation>();
     // Opened over a menu, as from the pause menu: closing it must not start a level's clock behind the first
     // screen.
-    IconButton(t, "ShowShopPanelButton", "shop", kBottom, {-150, 335}, [ui] { ui->ShowShopPanel(true); });
+    IconButton(t, "ShowShopPanelButton", "shop", kBottom, {-150, 426}, [ui] { ui->ShowShopPanel(true); });
     // Settings from the first screen: the menu's settings page over it, and back to the first screen after.
-    IconButton(t, "FirstScreenSettingsButton", "settings", kBottom, {150, 335}, [ui] {
+    IconButton(t, "FirstScreenSettingsButton", "settings", kBottom, {150, 426}, [ui] {
         if (GameObject* menu = ui->mainMenuPanel.get()) menu->SetActive(true);
         ui->ShowSettingsMenu();
     });
     ui->firstScreen = first;
     ctx.settings->firstScreen = first;
 
-    // The cross-promotion strip's place (scene/cross_marketing.cpp fills it): round buttons of 132 with their
+    // The cross-promotion strip's place (scene/cross_marketing.cpp fills it): round buttons of 150 with their
     // names under them, between the bottom of the safe area and the caption under the shop and settings.
-    GameObject* other = MakeNode(t, "otherGames", kBottom, {0, 126}, {1000, 176});
+    GameObject* other = MakeNode(t, "otherGames", kBottom, {0, 186}, {1000, 176});
     other->SetActive(false);
     ui->otherGames = other;
-    GameObject* otherMain = MakeNode(t, "otherGamesMain", kBottom, {0, 126}, {1000, 176});
+    GameObject* otherMain = MakeNode(t, "otherGamesMain", kBottom, {0, 186}, {1000, 176});
     otherMain->SetActive(false);
     ui->otherGamesMain = otherMain;
-    Text* caption = MakeWord(t, "otherGamesMainText", Word::TryOurGames, kBottom, {0, 230}, {900, 44}, 38);
+    Text* caption = MakeWord(t, "otherGamesMainText", Word::TryOurGames, kBottom, {0, 298}, {900, 44}, 38);
     caption->gameObject()->SetActive(false);
     ui->otherGamesMainText = caption->gameObject();
-    Text* inGame = MakeWord(t, "otherGamesInGameText", Word::TryOurGames, kBottom, {0, 230}, {900, 44}, 38);
+    Text* inGame = MakeWord(t, "otherGamesInGameText", Word::TryOurGames, kBottom, {0, 298}, {900, 44}, 38);
     inGame->gameObject()->SetActive(false);
     ui->otherGamesInGameText = inGame->gameObject();
 }

@@ -17,6 +17,7 @@
 #include "puzzle/planet_kind.h"
 #include "scene/game_scene.h"
 #include "game/animation_controller.h"
+#include "languages/localizer.h"
 #include "host/sdl/scene_renderer.h"
 #include "support/game_fixture.h"
 #include "widgets/fill_image_script.h"
@@ -123,13 +124,15 @@ TEST_F(Legibility, EveryLabelOnEveryScreenReadsAgainstWhatIsBehindIt) {
     int measured = CheckLabels("first screen");
     game()->GameStart();
     Seconds(1);
-    // The praise word, the time gained and the clock in its last seconds, all at once.
+    // The praise word, the time gained, the clock in its last seconds and the dead-end notice, all at once.
+    scene().Find("DeadEndNotice")->SetActive(true);
     game()->StartRoutine(game()->Praise());
     AnimationController::GetInstance()->PlayTimeAnimation(10);
     game()->_secondsLeft = 6;
     game()->_secondFraction = 0.99f;
     Seconds(0.4);
     measured += CheckLabels("game");
+    scene().Find("DeadEndNotice")->SetActive(false);
     ui()->ShowMainMenu();
     Seconds(0.4);
     measured += CheckLabels("pause menu");
@@ -209,6 +212,28 @@ TEST_F(Legibility, NothingOfTheScreenBehindShowsThroughAPanelsCard) {
         c.close();
         Seconds(0.4);
     }
+}
+
+TEST_F(Legibility, TheDeadEndNoticeBreaksOntoTwoLinesBeforeItShrinks) {
+    // The longest notice, Russian, on the smallest phone: two lines of at least 12 sp, neither shrunk.
+    ASSERT_TRUE(Tap("GameStartButton"));
+    Seconds(0.5);
+    if (Localizer* ls = Localizer::GetInstance()) ls->ChangeLanguage(Languages::RUSSIAN);
+    scene().Find("DeadEndNotice")->SetActive(true);
+    Seconds(0.2);
+    DrawList list;
+    BuildDrawList(scene(), list);
+    const auto notice = std::find_if(list.items.begin(), list.items.end(), [](const DrawItem& d) {
+        return d.kind == DrawItem::Kind::Text && d.text->gameObject()->name() == "DeadEndText";
+    });
+    ASSERT_NE(notice, list.items.end());
+    const int px = static_cast<int>(notice->fontPixels + 0.5f);
+    const std::vector<std::string> lines = drawer_->Lines(notice->text->text, px, notice->size.x, 2);
+    EXPECT_EQ(lines.size(), 2u) << notice->text->text;
+    for (const std::string& line : lines)
+        EXPECT_LE(drawer_->LineWidth(line, px), notice->size.x) << line << " would shrink";
+    EXPECT_GE(notice->fontPixels * 160 / scene().screen().dpi, 12) << "sp";
+    EXPECT_LE(2 * 1.12f * notice->fontPixels, notice->size.y) << "both lines inside the notice";
 }
 
 TEST_F(Legibility, NoPlanetOfAnySkinLooksLikeAnEmptySlot) {

@@ -350,6 +350,19 @@ TEST_F(Layout, EveryScreenFitsEveryDevice) {
         Seconds(1);
         ASSERT_TRUE(Visible("CrossMarketingButton Rocket Run")) << "the strip is up";
         CheckScreen("first screen with the cross-promotion strip", false);
+        // Its caption clear of the shop and the settings over it, the games' names clear of the bottom.
+        const Rect caption = Named("otherGamesMainText");
+        for (const char* above : {"ShowShopPanelButton", "FirstScreenSettingsButton"}) {
+            const Rect b = Named(above);
+            EXPECT_GE(Dp(caption.y - (b.y + b.h)), 8) << above << " touches the strip's caption";
+        }
+        const ScreenInfo& s = scene().screen();
+        scene().ForEachObject([&](GameObject* o) {
+            if (o->name() != "CrossMarketingName" || !o->activeInHierarchy()) return;
+            const Rect name = canvas().ScreenRect(*o->rect());
+            EXPECT_GE(Dp(s.safeArea.y + s.safeArea.h - (name.y + name.h)), 16)
+                << o->GetComponent<Text>()->text << " sits at the bottom edge";
+        });
     }
 }
 

@@ -41,11 +41,17 @@ Color StyleColor(ButtonStyle style) {
 }
 
 bool IsCircle(ButtonStyle s) {
-    return s == ButtonStyle::CircleAmber || s == ButtonStyle::CircleGreen || s == ButtonStyle::CircleGlass;
+    return s == ButtonStyle::CircleAmber || s == ButtonStyle::CircleGreen || s == ButtonStyle::CircleGlass ||
+           s == ButtonStyle::CircleSolidGlass;
 }
 
 bool IsGlass(ButtonStyle s) {
-    return s == ButtonStyle::Glass || s == ButtonStyle::CircleGlass;
+    return s == ButtonStyle::Glass || s == ButtonStyle::CircleGlass || s == ButtonStyle::SolidGlass ||
+           s == ButtonStyle::CircleSolidGlass;
+}
+
+float GlassOpacity(ButtonStyle s) {
+    return s == ButtonStyle::SolidGlass || s == ButtonStyle::CircleSolidGlass ? 1.0f : 0.9f;
 }
 
 // A raised face: a darker lip below, the face, and a soft gloss on its upper half.
@@ -83,12 +89,12 @@ std::string ButtonSvg(ButtonStyle style, int w, int h) {
     if (IsCircle(style)) {
         const float d = std::min(fw, fh), x = (fw - d) / 2, y = (fh - d) / 2;
         if (IsGlass(style)) {
-            GlassFace(b, x, y, d, d, d / 2, std::max(3.0f, d * 0.04f));
+            GlassFace(b, x, y, d, d, d / 2, std::max(3.0f, d * 0.04f), GlassOpacity(style));
         } else {
             RaisedFace(b, x, y, d, d, d / 2, StyleColor(style));
         }
     } else if (IsGlass(style)) {
-        GlassFace(b, 0, 0, fw, fh, std::min(fh * 0.5f, 48.0f), 4);
+        GlassFace(b, 0, 0, fw, fh, std::min(fh * 0.5f, 48.0f), 4, GlassOpacity(style));
     } else {
         RaisedFace(b, 0, 0, fw, fh, std::min(fh * 0.5f, fw * 0.5f), StyleColor(style));
     }

@@ -547,12 +547,65 @@ void SceneRenderer::DrawText(const DrawItem& item, int ox, int oy) {
     run.center = item.center;
     run.size = item.size;
     run.rotation = item.rotation;
+    run.lines = text.lines;
     DrawTextRun(run, ox, oy);
+}
+
+const std::vector<std::string>& SceneRenderer::Lines(const std::string& text, int pixels, float width,
+                                                     int lines) {
+    const std::string key = std::to_string(pixels) + "/" + std::to_string(static_cast<int>(width)) + "/" +
+                            std::to_string(lines) + "|" + text;
+    if (auto it = _lines.find(key); it != _lines.end()) return it->second;
+    if (_lines.size() > 256) _lines.clear();
+    auto wide = [this, pixels](const std::string& s) { return LineWidth(s, pixels); };
+    std::vector<std::string> out{text};
+    if (lines >= 2 && wide(text) > width) {
+        // Two lines, broken at the space that makes the longer of them the shortest.
+        float best = wide(text);
+        for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+            const std::string a = text.substr(0, at), b = text.substr(at + 1);
+            const float longer = std::max(wide(a), wide(b));
+            if (!a.empty() && !b.empty() && longer < best) {
+                best = longer;
+                out = {a, b};
+            }
+        }
+    }
+    return _lines.emplace(key, std::move(out)).first->second;
+}
+
+float SceneRenderer::LineWidth(const std::string& line, int pixels) {
+    TTF_Font* font = Font(pixels);
+    int w = 0, h = 0;
+    return font && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0.0f;
 }
 
 void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
     int px = static_cast<int>(run.fontPixels + 0.5f);
     if (px < 4 || !run.text || run.text->empty()) return;
+    if (run.lines > 1 && std::fabs(run.rotation) < 0.01f) {
+        const std::vector<std::string> lines = Lines(*run.text, px, std::fabs(run.size.x), run.lines);
+        if (lines.size() > 1) {
+            // One size for every line: the widest fits the box.
+            float widest = 0;
+            for (const std::string& line : lines)
+                if (const Texture* t = TextTexture(line, px); t && t->usable())
+                    widest = std::max(widest, static_cast<float>(t->width));
+            const float k = run.autoShrink && widest > std::fabs(run.size.x) && widest > 0
+                                ? std::fabs(run.size.x) / widest
+                                : 1.0f;
+            const float step = run.fontPixels * k * 1.12f;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                TextRun one = run;
+                one.lines = 1;
+                one.text = &lines[i];
+                one.fontPixels = run.fontPixels * k;
+                one.center.y = run.center.y + (static_cast<float>(i) - (lines.size() - 1) / 2.0f) * step;
+                DrawTextRun(one, ox, oy);
+            }
+            return;
+        }
+    }
     const Texture* t = TextTexture(*run.text, px);
     if (!t || !t->usable()) return;
     float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
@@ -735,6 +788,8 @@ void SceneRenderer::DrawOverlays(const std::vector<platform::OverlayFrame>& over
                                                                               : TextAlign::Center;
                 run.center = centre;
                 run.size = {item.rect.w * k, item.rect.h * k};
+                // The soft shadow lifts light words off dark glass; dark words on a light face take none.
+                run.shadow = tint.r + tint.g + tint.b > 1.5f;
                 DrawTextRun(run, x, y);
                 break;
             }

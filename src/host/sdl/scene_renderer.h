@@ -55,6 +55,11 @@ public:
     // the software canvas draws again only where a frame differs from the one before.)
     void Invalidate();
     void Clear();
+    // A text broken onto at most `lines` lines no wider than `width` where it can be (at the space that
+    // evens the lines out), for a font of `pixels`, as a label of that many lines draws it; and how wide the
+    // widest of them comes out.
+    const std::vector<std::string>& Lines(const std::string& text, int pixels, float width, int lines);
+    float LineWidth(const std::string& line, int pixels);
 
 private:
     struct Texture {
@@ -99,7 +104,9 @@ private:
         bool autoShrink = true;
         Vec2 center, size; // the box, screen pixels
         float rotation = 0;
+        int lines = 1;
     };
+    std::unordered_map<std::string, std::vector<std::string>> _lines;
     void DrawTextRun(const TextRun& run, int ox, int oy);
     void DrawRoundedRect(const platform::OverlayItem& item, float scale, int ox, int oy);
 
