@@ -20,7 +20,6 @@
 #include "platform/build_settings.h"
 #include "platform/log.h"
 #include "platform/picture_codec.h"
-#include "registry/game_manager.h"
 #include "remote/cross_marketing_button_controller.h"
 
 namespace {
@@ -93,13 +92,13 @@ void Run(benchmark::State& state, bool cached) {
     const fs::path services = MakeServices(root / "services");
     vx::platform::BuildSettings settings;
     settings.servicesAddress = "file://" + services.string();
-    vx::platform::BuildSettings::SetCurrent(settings);
     const fs::path data = root / "data";
     if (cached) { // a first run fills the cache
         vx::app::SessionConfig config;
         config.dataDir = data;
         config.device = *vx::app::ParseDeviceProfile("phone");
         config.recordCalls = false;
+        config.build = settings;
         vx::app::GameSession first(config);
         for (int frame = 0; frame < 3000 && Buttons(first) < kEntries; ++frame)
             first.Step();
@@ -110,6 +109,7 @@ void Run(benchmark::State& state, bool cached) {
         config.dataDir = data;
         config.device = *vx::app::ParseDeviceProfile("phone");
         config.recordCalls = false;
+        config.build = settings;
         vx::app::GameSession session(config);
         double longest = 0, peak = before;
         int over = 0, frames = 0;

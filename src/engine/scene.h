@@ -65,17 +65,17 @@ public:
     Affine worldMatrix() const;
 
     // How the picture departs from where the object stands, for motion that changes nothing but what is seen
-    // (a bob, a squash, a slide into place): an offset added to the local position (in the parent's units) and
-    // a factor on the local scale, read by the drawing alone and passed on to the children's pictures.
+    // (a bob, a squash, a slide into place): an offset added to the local position (in the parent's units)
+    // and a factor on the local scale, read by the drawing alone and passed on to the children's pictures.
     // Presses, physics, layout and the rules see the transform without them.
     Vec2 drawOffset() const { return _drawOffset; }
     void SetDrawOffset(Vec2 offset) { _drawOffset = offset; }
     Vec2 drawStretch() const { return _drawStretch; }
     void SetDrawStretch(Vec2 stretch) { _drawStretch = stretch; }
     Affine drawnLocalMatrix() const {
-        return Affine::Trs({_localPosition.x + _drawOffset.x, _localPosition.y + _drawOffset.y, _localPosition.z},
-                           _localRotation,
-                           {_localScale.x * _drawStretch.x, _localScale.y * _drawStretch.y, _localScale.z});
+        return Affine::Trs(
+            {_localPosition.x + _drawOffset.x, _localPosition.y + _drawOffset.y, _localPosition.z},
+            _localRotation, {_localScale.x * _drawStretch.x, _localScale.y * _drawStretch.y, _localScale.z});
     }
     // Where the object is drawn in the world: its position with its own and its parents' picture offsets.
     Vec3 drawnPosition() const;
@@ -282,6 +282,13 @@ struct ScreenInfo {
     Rect safeArea{0, 0, 1080, 1920};
 };
 
+// What a run hands its scene besides the platform's services: the game's own state (its progress, its
+// switches, its panels), which the engine never looks into.
+class RunContext {
+public:
+    virtual ~RunContext() = default;
+};
+
 class Camera;
 class Canvas;
 class BoxCollider2D;
@@ -356,6 +363,9 @@ public:
     // The platform services of the run this scene belongs to, handed in by the run; none for a scene alone.
     platform::Services* services() const { return _services; }
     void SetServices(platform::Services* services) { _services = services; }
+    // The run's own state, handed in by the run like its services; none for a scene alone.
+    RunContext* context() const { return _context; }
+    void SetContext(RunContext* context) { _context = context; }
 
     // Every scene of the process has a number of its own, never used again; handles name their scene by it.
     uint32_t serial() const { return _serial; }
@@ -405,6 +415,7 @@ private:
     bool _tearingDown = false;
     uint32_t _serial = 0;
     platform::Services* _services = nullptr;
+    RunContext* _context = nullptr;
     FrameClock _clock;
     Input _input;
     ScreenInfo _screen;

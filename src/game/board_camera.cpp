@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "context/game_context.h"
 #include "engine/physics.h"
 #include "game/board_effects.h"
 #include "game/game_controller.h"
 #include "game/hud.h"
 #include "game/rocket.h"
-#include "registry/game_manager.h"
 
 namespace vx {
 namespace {
@@ -86,7 +86,7 @@ Rect BoardCamera::Area(float top, float sides) const {
 
 void BoardCamera::Fit() {
     Camera* cam = gameObject()->GetComponent<Camera>();
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     if (!cam || !gc || !gc->board) return;
     if (RectTransform* bar = bottomBar.get())
         if (auto* clearance = bar->gameObject()->GetComponent<BannerClearance>()) clearance->Place();
@@ -138,11 +138,11 @@ void BoardCamera::Fit() {
     // The canvas stands in front of the camera: it follows, keeping every element where it was on screen.
     if (Canvas* canvas = scene().canvas()) canvas->Fit(s.width, s.height);
     // Pictures held where they were drawn glide from there under the new framing.
-    if (BoardEffects* fx = BoardEffects::GetInstance()) fx->Settle();
+    if (BoardEffects* fx = ContextOf(*this).effects.get()) fx->Settle();
 }
 
 void BoardCamera::LateUpdate() {
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     if (!gc || !gc->board) return;
     const ScreenInfo& s = scene().screen();
     const bool resized = s.width != _width || s.height != _height;
@@ -172,7 +172,7 @@ void BoardCamera::LateUpdate() {
     changed = changed || newRockets;
     if (!changed) return;
     if (barOnly && !newRockets)
-        if (BoardEffects* fx = BoardEffects::GetInstance()) {
+        if (BoardEffects* fx = ContextOf(*this).effects.get()) {
             std::vector<Rocket*> rockets;
             for (const auto& t : gc->board->inPlay())
                 rockets.push_back(t.get());

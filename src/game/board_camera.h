@@ -54,7 +54,7 @@ private:
 
     std::vector<ObjectId> _framed;
     int _width = 0, _height = 0;
-    Rect _space{};               // the space between the bars when the board was framed
+    Rect _space{}; // the space between the bars when the board was framed
 };
 
 } // namespace vx

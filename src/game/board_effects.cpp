@@ -6,19 +6,16 @@
 #include <memory>
 #include <string>
 
+#include "context/game_context.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "game/game_controller.h"
 #include "game/planet.h"
 #include "game/rocket.h"
-#include "registry/game_manager.h"
 #include "sound/haptic_feedback.h"
-#include "sound/setting_switches.h"
 
 namespace vx {
-
-Ref<BoardEffects> BoardEffects::_instance;
 
 namespace {
 
@@ -27,10 +24,6 @@ constexpr float kTwoPi = 6.2831853f;
 constexpr float kBodyWidth = 0.72f, kBodyHalfHeight = 1.45f, kPlanetSize = 0.56f;
 // The glow reaches this far past the body's edge at scale 1 (its art's margin).
 constexpr float kGlowReach = 0.31f;
-
-bool Calm() {
-    return SettingSwitches::reducedMotion;
-}
 
 // Where the flame meets the engine bell, and the rocket's scale.
 bool EngineOf(GameObject* rocket, Vec2& engine, float& scale) {
@@ -52,8 +45,12 @@ std::string RimKey(float alpha) {
 
 } // namespace
 
+bool BoardEffects::Calm() const {
+    return ContextOf(*this).switches.reducedMotion;
+}
+
 void BoardEffects::Awake() {
-    if (!_instance) _instance = this;
+    if (GameContext& context = ContextOf(*this); !context.effects) context.effects = this;
 }
 
 void BoardEffects::Shake(GameObject* rocket, float amplitude) {
@@ -101,7 +98,7 @@ void BoardEffects::Refused(Rocket& rocket) {
 
 void BoardEffects::RocketLaunched(Rocket& tube) {
     _launches.push_back({tube.gameObject(), 0, 0, false});
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     if (gc && gc->_stageWinCount >= gc->rocketsDealt - gc->emptyRockets) {
         _confettiIn = kConfettiDelay;
         _winAge = 0;
@@ -293,7 +290,7 @@ void BoardEffects::StepRims(float dt) {
 }
 
 void BoardEffects::BobLifted(float dt) {
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     Planet* lifted = gc && gc->board ? gc->board->Lifted() : nullptr;
     TweenSystem& tweens = scene().tweens();
     if (_bobbing.get() != lifted) {
@@ -317,13 +314,13 @@ void BoardEffects::BobLifted(float dt) {
 
 void BoardEffects::Update() {
     const float dt = scene().clock().deltaTime;
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
 
     // Pictures held a whole frame ago that no framing settled: the camera stayed as it was.
     if (!_held.empty() && scene().clock().frameCount > _heldFrame + 1) Settle();
 
-    // The glow follows the rocket of the lifted planet, breathing slowly, and reaches sideways no further than
-    // half way to its neighbours, nor past the screen's edge.
+    // The glow follows the rocket of the lifted planet, breathing slowly, and reaches sideways no further
+    // than half way to its neighbours, nor past the screen's edge.
     if (SpriteRenderer* g = glow.get()) {
         Rocket* lifted = gc && gc->board ? gc->board->LiftedFrom() : nullptr;
         GameObject* o = g->gameObject();
@@ -340,7 +337,8 @@ void BoardEffects::Update() {
                 if (Rocket* other = t.get(); other && other != lifted) {
                     const Vec3 q = other->transform().position();
                     if (std::fabs(q.y - lifted->transform().position().y) < kBodyHalfHeight * s)
-                        gap = std::min(gap, std::fabs(q.x - p.x) - kBodyWidth * (s + other->transform().lossyScale().y) / 2);
+                        gap = std::min(gap, std::fabs(q.x - p.x) -
+                                                kBodyWidth * (s + other->transform().lossyScale().y) / 2);
                 }
             float reach = std::clamp(gap / 2, 0.0f, kGlowReach * s);
             if (Camera* cam = scene().mainCamera()) {
@@ -370,7 +368,7 @@ void BoardEffects::Update() {
         _winAge += dt;
         constexpr float kBeatAt[] = {0.5f, 0.62f, 0.74f};
         while (_winBeats < 3 && _winAge >= kBeatAt[_winBeats])
-            HapticFeedback::LevelWon(_winBeats++);
+            haptics::LevelWon(ContextOf(*this), _winBeats++);
         if (_winBeats >= 3) _winAge = -1;
     }
 

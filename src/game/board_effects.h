@@ -37,8 +37,6 @@ public:
     // A board framed anew (the extra rocket, the dead-end notice) glides from its old picture this long.
     static constexpr float kSettleSeconds = 0.3f;
 
-    static BoardEffects* GetInstance() { return _instance.get(); }
-
     void Awake() override;
     void Update() override;
 
@@ -74,8 +72,8 @@ private:
     };
     struct Held {
         Ref<GameObject> rocket;
-        Vec2 screen;       // where its centre was drawn
-        float pixels = 0;  // how many screen pixels one of its own units was drawn at
+        Vec2 screen;        // where its centre was drawn
+        float pixels = 0;   // how many screen pixels one of its own units was drawn at
         bool share = false; // `pixels` is a share of its size now, not a size
     };
     struct Glide {
@@ -89,6 +87,8 @@ private:
         Ref<SpriteRenderer> rim;
         float age = 0;
     };
+    // Less motion asked for.
+    bool Calm() const;
     void BobLifted(float dt);
     void StepGlides(float dt);
     void StepRims(float dt);
@@ -104,7 +104,6 @@ private:
     float _winAge = -1;     // seconds since the winning move; negative: no win under way
     int _winBeats = 0;      // of the win's haptic pattern, played
     float _glowTime = 0;
-    static Ref<BoardEffects> _instance;
 };
 
 } // namespace vx

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "ads/ad_manager.h"
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
+#include "context/game_context.h"
+#include "context/player_data.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/random.h"
@@ -13,29 +15,21 @@
 #include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/log.h"
-#include "player/player_data.h"
 #include "puzzle/level_table.h"
-#include "registry/game_manager.h"
 #include "settings/settings_controller.h"
 #include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
 
 namespace vx {
 
-// The registry's way to the level controller, defined here where the type is whole, so that the registry
-// (below every other folder of the game) includes none of them.
-GameController* GameManager::Controller() {
-    GameManager* gm = GetInstance();
-    return gm ? gm->gameController.get() : nullptr;
-}
 namespace {
 
-void Play(SoundType type) {
-    if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(type, false);
+void Play(const Component& c, SoundType type) {
+    if (SoundManager* s = ContextOf(c).sounds.get()) s->PlaySound(type, false);
 }
 
-AnimationController* Animations() {
-    return AnimationController::GetInstance();
+AnimationController* Animations(const Component& c) {
+    return ContextOf(c).animations.get();
 }
 
 void ShowObject(const Ref<GameObject>& o, bool visible) {
@@ -51,20 +45,24 @@ template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
 // ---------------------------------------------------------------- level controller
 
 void GameController::ShowGold() {
-    _currentGold = PlayerData::_gold;
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeGoldText(_currentGold);
+    _currentGold = ContextOf(*this).progress.gold();
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeGoldText(_currentGold);
+}
+
+void GameController::Awake() {
+    if (GameContext& context = ContextOf(*this); !context.level) context.level = this;
 }
 
 void GameController::Start() {
-    Localizer::languageChanged.Add(this, [this] { ChangeLevelLanguage(); });
+    ContextOf(*this).languageChanged.Add(this, [this] { ChangeLevelLanguage(); });
     ShowGold();
-    _currentLevel = PlayerData::_level;
+    _currentLevel = ContextOf(*this).progress.level();
     _progressRead = true;
     WriteLevelLabel();
 }
 
 int32_t GameController::LevelToPlay() const {
-    return _progressRead ? _currentLevel : PlayerData::_level;
+    return _progressRead ? _currentLevel : ContextOf(*this).progress.level();
 }
 
 void GameController::Update() {
@@ -74,7 +72,7 @@ void GameController::Update() {
 void GameController::WriteLevelLabel() {
     Text* label = _levelText.get();
     if (!label) return;
-    Localizer* ls = Localizer::GetInstance();
+    Localizer* ls = ContextOf(*this).words.get();
     std::string word = ls ? std::string(ls->Text(Word::Level)) : std::string("LEVEL");
     label->text = word + " " + std::to_string(_currentLevel);
 }
@@ -99,9 +97,9 @@ void GameController::GameStart() {
     StopRoutine(_panelRoutine);
     _panelRoutine = {};
     _timedOut = false;
-    if (AdManager* ads = AdManager::GetInstance()) ads->ShowBanner();
-    AnalyticsManager::LevelStart(_currentLevel);
-    if (UIManager* ui = GameManager::Screens()) ui->CloseFirstScreenPanel();
+    if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowBanner();
+    ContextOf(*this).analytics.LevelStart(_currentLevel);
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->CloseFirstScreenPanel();
     if (RocketBoard* b = board.get()) b->Clear();
     _stageWinCount = 0;
     _secondsToRocketHint = 30; // a new board earns its extra-rocket hint afresh, after a time-out too
@@ -113,9 +111,9 @@ void GameController::GameStart() {
 void GameController::Restart() {
     // The rockets of a won level have launched: there is no board left to deal again.
     if (LevelWon()) return;
-    AnalyticsManager::Refresh(_currentLevel);
-    if (AdManager* ads = AdManager::GetInstance()) ads->ShowInterstitial(InterstitialAdTypes::Refresh);
-    HapticFeedback::PauseButton();
+    ContextOf(*this).analytics.Refresh(_currentLevel);
+    if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowInterstitial(InterstitialAdTypes::Refresh);
+    haptics::PauseButton(ContextOf(*this));
     if (RocketBoard* b = board.get()) b->Clear();
     CreateRandomTubesByLevel();
     for (const BoosterRow& row : kBoosters)
@@ -123,7 +121,7 @@ void GameController::Restart() {
     _secondsToRocketHint = 30;
     _stageWinCount = 0;
     _secondsLeft = _levelSeconds;
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_levelSeconds);
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_levelSeconds);
 }
 
 void GameController::BlockRockets() {
@@ -143,21 +141,21 @@ void GameController::TickClock() {
     _secondFraction = 0;
     _secondsLeft -= 1;
     int t = _secondsLeft;
-    AnimationController* anim = Animations();
-    UIManager* ui = GameManager::Screens();
+    AnimationController* anim = Animations(*this);
+    UIManager* ui = ContextOf(*this).screens.get();
     if (t == 0) {
-        Play(SoundType::FailGame);
+        Play(*this, SoundType::FailGame);
         _clockRunning = false;
         _timedOut = true;
         _secondFraction = 0;
         if (ui) ui->ShowEndGamePanel();
-        AnalyticsManager::LevelEnd(_currentLevel, false);
+        ContextOf(*this).analytics.LevelEnd(_currentLevel, false);
         if (anim) {
             anim->StopTimeButtonAnimation();
             anim->StopTubeButtonAnimation();
         }
     } else if (t <= 5) {
-        Play(SoundType::LastSecondsSound);
+        Play(*this, SoundType::LastSecondsSound);
     } else if (t > 15) {
         if (anim && anim->timeButtonAnimationPlaying) anim->StopTimeButtonAnimation();
     } else if (anim) { // 6 to 15
@@ -191,14 +189,14 @@ void GameController::ReadLevelRow() {
     extraTimeNext = 0;
     _levelSeconds = seconds;
     _secondsLeft = seconds;
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(seconds);
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(seconds);
 }
 
 void GameController::CreateRandomTubesByLevel() {
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_secondsLeft);
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
     ReadLevelRow();
     if (RocketBoard* b = board.get())
-        b->Deal(_currentLevel, puzzle::LevelRowOf(_currentLevel), PlayerData::_selectedPlanetID);
+        b->Deal(_currentLevel, puzzle::LevelRowOf(_currentLevel), ContextOf(*this).progress.selectedPlanet());
     for (const BoosterRow& row : kBoosters)
         if (row.oncePerBoard) SetBoosterUsable(row.id, true);
     if (extraRocketsNext >= 1) {
@@ -227,7 +225,7 @@ void GameController::Undo() {
 
 void GameController::IncreaseStageWinCount() {
     _secondsToRocketHint = 30;
-    Play(SoundType::TubeCompletedLaunch);
+    Play(*this, SoundType::TubeCompletedLaunch);
     _stageWinCount += 1;
     int k = rocketsDealt - emptyRockets;
     if (_stageWinCount < k) StartRoutine(Praise());
@@ -235,8 +233,8 @@ void GameController::IncreaseStageWinCount() {
         AddTime();
         return;
     }
-    Play(SoundType::WinSound);
-    AnalyticsManager::LevelEnd(_currentLevel, true);
+    Play(*this, SoundType::WinSound);
+    ContextOf(*this).analytics.LevelEnd(_currentLevel, true);
     Win(2.0f);
 }
 
@@ -244,30 +242,30 @@ void GameController::IncreaseStageWinCount() {
 void GameController::Win(float delay) {
     int64_t L = _currentLevel;
     _currentLevel = ClampToInt32(L + 1);
-    PlayerData::SetLevelLocal(_currentLevel);
+    ContextOf(*this).progress.StoreLevel(_currentLevel);
     int64_t reward = std::min<int64_t>(50 * L, 500);
     reward = std::max<int64_t>(reward, std::min<int64_t>(50 * L, 0)); // a negative level pays what it did
-    PlayerData::AddGold(reward);
+    ContextOf(*this).progress.AddGold(reward);
     ShowGold();
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeRewardGoldText(ClampToInt32(reward));
-    PlayerData::SetGiftValue(ClampToInt32(int64_t{PlayerData::_giftValue} + 20));
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeRewardGoldText(ClampToInt32(reward));
+    ContextOf(*this).progress.SetGiftValue(ClampToInt32(int64_t{ContextOf(*this).progress.giftValue()} + 20));
     _clockRunning = false;
     _panelRoutine = StartRoutine(ShowStageCompletedPanelRoutine(delay));
 }
 
 void GameController::AddTime() {
-    if (AnimationController* a = Animations()) a->PlayTimeAnimation(10);
+    if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(10);
     _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 10);
-    Play(SoundType::GetExtraTimeSound);
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_secondsLeft);
+    Play(*this, SoundType::GetExtraTimeSound);
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
 }
 
 Routine GameController::Praise() {
     ShowObject(_feedbackImage, true);
     if (Text* t = _feedbackText.get()) {
-        Localizer* ls = Localizer::GetInstance();
+        Localizer* ls = ContextOf(*this).words.get();
         constexpr Word kPraise[] = {Word::GoodJob, Word::Excellent, Word::Nice};
-        const Word word = kPraise[Random::Range(0, 3)];
+        const Word word = kPraise[ContextOf(*this).random.Range(0, 3)];
         t->text = ls ? std::string(ls->Text(word)) : std::string();
     }
     co_await Wait(0.8);
@@ -278,24 +276,24 @@ Routine GameController::Praise() {
 Routine GameController::ShowStageCompletedPanelRoutine(float delay) {
     co_await Wait(delay);
     if (_currentLevel == 7) {
-        if (SettingsController* s = SettingsController::GetInstance()) s->CreateNotification();
+        if (SettingsController* s = ContextOf(*this).settingsPage.get()) s->CreateNotification();
     } else if (_currentLevel == 5) {
-        if (ReviewController* r = ReviewController::GetInstance()) r->Review();
+        if (ReviewController* r = ContextOf(*this).review.get()) r->Review();
     }
     // Not under the pause menu, the shop or the first screen: the panel waits until the player is back on
     // the board.
-    co_await Until([] {
-        UIManager* ui = GameManager::Screens();
+    co_await Until([this] {
+        UIManager* ui = ContextOf(*this).screens.get();
         return !ui || !ui->CoversLevel();
     });
     _panelRoutine = {};
-    if (AdManager* ads = AdManager::GetInstance()) ads->HideBanner();
-    if (UIManager* ui = GameManager::Screens()) ui->ShowStageCompletedPanel();
+    if (AdManager* ads = ContextOf(*this).ads.get()) ads->HideBanner();
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ShowStageCompletedPanel();
 }
 
 void GameController::WinAtOnce() {
-    Play(SoundType::WinSound);
-    AnalyticsManager::LevelEnd(_currentLevel, true);
+    Play(*this, SoundType::WinSound);
+    ContextOf(*this).analytics.LevelEnd(_currentLevel, true);
     Win(1.0f);
 }
 
@@ -316,19 +314,19 @@ void GameController::JoinExtraRocket(std::optional<Vec2> from) {
 }
 
 void GameController::AddMinute() {
-    if (AnimationController* a = Animations()) a->PlayTimeAnimation(60);
+    if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(60);
     _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_secondsLeft);
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
 }
 
 void GameController::Revive() {
-    Play(SoundType::GetExtraTimeSound);
-    if (AnimationController* a = Animations()) a->PlayTimeAnimation(60);
+    Play(*this, SoundType::GetExtraTimeSound);
+    if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(60);
     _timedOut = false;
     _clockRunning = true;
     _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
     UnblockRockets();
-    if (UIManager* ui = GameManager::Screens()) {
+    if (UIManager* ui = ContextOf(*this).screens.get()) {
         ui->ChangeTimeText(_secondsLeft);
         ui->CloseEndGamePanel();
     }

@@ -36,7 +36,8 @@ public:
     int32_t extraRocketsNext = 0;
     int32_t extraTimeNext = 0;
 
-    // Level controller.
+    // Level controller. It takes the run's slot for the level in play, if no other has it.
+    void Awake() override;
     void Start() override;
     void Update() override;
     int32_t GetLevel() const { return _currentLevel; }

@@ -27,8 +27,8 @@ public:
 // stands `least` dp below the edge.
 class TopEdgeClearance : public ComponentOf<TopEdgeClearance> {
 public:
-    float least = 24;       // dp
-    float contentsTop = 0;  // canvas units from the node's top down to the bar's highest part
+    float least = 24;      // dp
+    float contentsTop = 0; // canvas units from the node's top down to the bar's highest part
 
     void Awake() override { Place(); }
     void OnEnable() override { Place(); }

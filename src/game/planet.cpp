@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
+#include "context/game_context.h"
 #include "engine/physics.h"
 #include "game/board_effects.h"
 #include "game/drop_path.h"
-#include "sound/setting_switches.h"
 
 namespace vx {
 namespace {
@@ -21,11 +21,12 @@ float Falling(float t) {
 }
 
 // The path from `from` to `to` over the rockets, into the rocket whose body holds `to`.
-std::shared_ptr<DropPath> PathOver(Vec3 from, Vec3 to, const std::vector<Rect>& rockets, float scale) {
+std::shared_ptr<DropPath> PathOver(Vec3 from, Vec3 to, const std::vector<Rect>& rockets, float scale,
+                                   bool plain) {
     Rect target{to.x, to.y, 0, 0};
     for (const Rect& r : rockets)
         if (r.Contains(to.xy())) target = r;
-    const float arc = SettingSwitches::reducedMotion ? 0.0f : kArc * scale;
+    const float arc = plain ? 0.0f : kArc * scale;
     return std::make_shared<DropPath>(from, to, target, rockets, kClearance * scale, arc);
 }
 
@@ -84,12 +85,12 @@ void Planet::Glide(Vec3 target, float seconds) {
 
 void Planet::Move(Vec3 targetPos, const std::vector<Rect>& rockets) {
     const float scale = transform().lossyScale().y;
-    auto path = PathOver(transform().position(), targetPos, rockets, scale);
+    const bool plain = ContextOf(*this).switches.reducedMotion;
+    auto path = PathOver(transform().position(), targetPos, rockets, scale, plain);
     TweenSystem& tweens = scene().tweens();
     tweens.Kill(gameObject());
     ClearPicture();
     Ref<Planet> self(this);
-    const bool plain = SettingSwitches::reducedMotion;
     const ParentSpace space(transform());
     tweens
         .Custom(gameObject(), kDropSeconds,
@@ -120,7 +121,7 @@ void Planet::Land() {
                     if (GameObject* o = self.get()) squash(o->transform(), u);
                 })
         .SetEase(Ease::Linear);
-    if (BoardEffects* fx = BoardEffects::GetInstance()) {
+    if (BoardEffects* fx = ContextOf(*this).effects.get()) {
         const Vec3 p = transform().position();
         const float scale = transform().lossyScale().y;
         fx->EmitLandingPuff({p.x, p.y - kRadius * scale}, scale);
@@ -135,13 +136,12 @@ void Planet::FlyInFrom(Vec3 from, const std::vector<Rect>& rockets) {
     TweenSystem& tweens = scene().tweens();
     tweens.Kill(gameObject());
     ClearPicture();
-    if (SettingSwitches::reducedMotion) return;
+    if (ContextOf(*this).switches.reducedMotion) return;
     const Vec3 at = transform().position();
     const float scale = transform().lossyScale().y;
-    auto path = PathOver(from, at, rockets, scale);
+    auto path = PathOver(from, at, rockets, scale, false);
     // The offset is in the parent's units: the slot's, which the rocket's scale scales.
-    const Vec3 parentScale =
-        transform().parent() ? transform().parent()->lossyScale() : Vec3{1, 1, 1};
+    const Vec3 parentScale = transform().parent() ? transform().parent()->lossyScale() : Vec3{1, 1, 1};
     Ref<Planet> self(this);
     auto place = [self, path, at, parentScale](float e) {
         Planet* p = self.get();

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "context/game_context.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "game/rocket_board.h"
-#include "sound/setting_switches.h"
 
 namespace vx {
 
@@ -74,7 +74,7 @@ void Rocket::CloseOverLastPlanet() {
         auto* r = f->GetComponent<SpriteRenderer>();
         parts.push_back({f, r ? r->size.y / 2 : 0});
     }
-    const bool calm = SettingSwitches::reducedMotion;
+    const bool calm = ContextOf(*this).switches.reducedMotion;
     constexpr float kWait = Planet::kDropSeconds, kClose = 0.14f;
     auto picture = [parts, calm](float seconds) {
         const float u = std::clamp((seconds - kWait) / kClose, 0.0f, 1.0f);
@@ -87,9 +87,10 @@ void Rocket::CloseOverLastPlanet() {
         }
     };
     picture(0);
-    scene().tweens().Custom(gameObject(), kWait + kClose, [picture](float e) {
-        picture(e * (kWait + kClose));
-    }).SetEase(Ease::Linear);
+    scene()
+        .tweens()
+        .Custom(gameObject(), kWait + kClose, [picture](float e) { picture(e * (kWait + kClose)); })
+        .SetEase(Ease::Linear);
 }
 
 Routine Rocket::FlyOff() {

@@ -21,8 +21,8 @@ public:
     Ref<GameObject> flame;
     Ref<GameObject> head;
     Ref<SpriteRenderer> rim; // its outline in red, shown a moment when it refuses a planet
-    int32_t place = 0;      // its place on the board
-    Ref<RocketBoard> board; // where its presses go
+    int32_t place = 0;       // its place on the board
+    Ref<RocketBoard> board;  // where its presses go
 
     void FindSlots();
     // It completed: the flame and the head show, it takes no press, and it flies off. The picture waits for

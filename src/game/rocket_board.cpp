@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "context/game_context.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/random.h"
@@ -18,8 +19,8 @@
 namespace vx {
 namespace {
 
-void Play(SoundType type) {
-    if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(type, false);
+void Play(const Component& board, SoundType type) {
+    if (SoundManager* s = ContextOf(board).sounds.get()) s->PlaySound(type, false);
 }
 
 Vec3 SlotPosition(const Ref<GameObject>& slot) {
@@ -113,8 +114,8 @@ RocketBoard::Spread RocketBoard::SpreadFor(int rows, float rowStep) const {
     if (wide * ppu < kLeastFill * space.w)
         spread.width = std::clamp((kSpreadFill * space.w / ppu - collider), _row->width, 1.5f * _row->width);
     if (tall * ppu < kLeastFill * space.h)
-        spread.rowStep = std::clamp((kSpreadFill * space.h / ppu - reach) / static_cast<float>(rows - 1), rowStep,
-                                    1.5f * rowStep);
+        spread.rowStep = std::clamp((kSpreadFill * space.h / ppu - reach) / static_cast<float>(rows - 1),
+                                    rowStep, 1.5f * rowStep);
     return spread;
 }
 
@@ -138,7 +139,8 @@ void RocketBoard::LayOut(float rowStep) {
         for (int i = 0; i < n; ++i)
             if (Rocket* rocket = _inPlay[static_cast<std::size_t>(i)].get())
                 rocket->transform().SetPosition(
-                    {middle + (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * spacing, _row->top, 1});
+                    {middle + (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * spacing, _row->top,
+                     1});
         return;
     }
     const int columns = levelColumns;
@@ -196,7 +198,7 @@ void RocketBoard::DealPlanets(int levelNumber, int kinds, int skin) {
     const puzzle::SolvableCheck check =
         solvable ? solvable : [](const puzzle::Board& b) { return puzzle::IsSolvable(b); };
     const puzzle::Deal deal = puzzle::DealBoard(
-        request, [](int a, int b) { return Random::Range(a, b); }, check);
+        request, [&random = ContextOf(*this).random](int a, int b) { return random.Range(a, b); }, check);
     if (!request.teaching) _lastDealAttempts = deal.attempts;
     if (!deal.proven)
         Log::Warning("game: no deal proven solvable after " + std::to_string(kMaxDeals) + " tries");
@@ -262,7 +264,7 @@ std::vector<Rect> RocketBoard::RocketBodies() const {
 void RocketBoard::Press(Rocket& rocket) {
     Planet* lifted = Lifted();
     if (!lifted) {
-        Play(SoundType::TubeClick);
+        Play(*this, SoundType::TubeClick);
         Planet* top = rocket.TopPlanet();
         if (!top || rocket.slots.size() < 4) return;
         _lifted = top;
@@ -270,15 +272,15 @@ void RocketBoard::Press(Rocket& rocket) {
         _liftedRocket = &rocket;
         Vec3 up = SlotPosition(rocket.slots[3]);
         top->LiftTo({up.x, up.y + 0.7f, 1});
-        HapticFeedback::PlanetLifted();
+        haptics::PlanetLifted(ContextOf(*this));
         return;
     }
 
     Rocket* source = LiftedFrom();
-    Play(SoundType::TubeSecondClick);
+    Play(*this, SoundType::TubeSecondClick);
     if (source == &rocket) {
         lifted->LiftTo(SlotPosition(_liftedSlot));
-        HapticFeedback::PlanetDropped();
+        haptics::PlanetDropped(ContextOf(*this));
     } else if (source && _board.CanMove({source->place, rocket.place})) {
         const std::size_t slot = rocket.planets.size();
         const puzzle::MoveResult result = _board.Apply({source->place, rocket.place});
@@ -291,13 +293,13 @@ void RocketBoard::Press(Rocket& rocket) {
         if (result.launched)
             Launch(rocket);
         else
-            HapticFeedback::PlanetDropped();
+            haptics::PlanetDropped(ContextOf(*this));
     } else {
         // No: a dull knock after the click, a firm buzz, and the rocket shakes with its rim red.
         lifted->Move(SlotPosition(_liftedSlot), RocketBodies());
-        Play(SoundType::MoveRefused);
-        HapticFeedback::MoveRefused();
-        if (BoardEffects* fx = BoardEffects::GetInstance()) fx->Refused(rocket);
+        Play(*this, SoundType::MoveRefused);
+        haptics::MoveRefused(ContextOf(*this));
+        if (BoardEffects* fx = ContextOf(*this).effects.get()) fx->Refused(rocket);
     }
     ForgetLifted();
 }
@@ -306,10 +308,10 @@ void RocketBoard::Launch(Rocket& rocket) {
     std::erase_if(_inPlay, [&](const Ref<Rocket>& t) { return t.get() == &rocket; });
     if (GameController* gc = level.get()) gc->IncreaseStageWinCount();
     rocket.Launch();
-    HapticFeedback::RocketLaunched();
+    haptics::RocketLaunched(ContextOf(*this));
     for (const auto& mine : rocket.planets)
         std::erase_if(_planets, [&](const Ref<Planet>& p) { return p.get() == mine.get(); });
-    if (BoardEffects* fx = BoardEffects::GetInstance()) fx->RocketLaunched(rocket);
+    if (BoardEffects* fx = ContextOf(*this).effects.get()) fx->RocketLaunched(rocket);
 }
 
 void RocketBoard::Undo() {
@@ -351,7 +353,7 @@ Rocket* RocketBoard::AddRocket(std::optional<Vec2> arrivesFrom) {
     GameObject* templ = rocketTemplate.get();
     if (!templ) return nullptr;
     // The rockets there glide to their new places, and the new one rises from where it was asked for.
-    BoardEffects* fx = arrivesFrom ? BoardEffects::GetInstance() : nullptr;
+    BoardEffects* fx = arrivesFrom ? ContextOf(*this).effects.get() : nullptr;
     if (fx) {
         std::vector<Rocket*> moving;
         for (const auto& t : _inPlay)

@@ -103,7 +103,8 @@ void BuildGameScreen(SceneContext& ctx) {
     Transform* t = &topBar->transform();
     // Solid glass: a launching rocket flies behind the bar, and must not show through it.
     Button* pause = IconButton(
-        t, "ShowMainMenuButton", "pause", kTopLeft, {105, -96}, [ui] { ui->ShowMainMenu(); }, "circle_solid_glass");
+        t, "ShowMainMenuButton", "pause", kTopLeft, {105, -96}, [ui] { ui->ShowMainMenu(); },
+        "circle_solid_glass");
     // The shop during play, not over a menu: closing it gives the level back.
     Button* shop = IconButton(
         t, "ShowShopPanelInGameButton", "shop", kTopRight, {-105, -96}, [ui] { ui->ShowShopPanel(false); },
@@ -197,8 +198,8 @@ void BuildGameScreen(SceneContext& ctx) {
     // A glass strip of 110 in an area a finger's height tall (the rewind's presses), which it all takes.
     GameObject* notice = MakeNode(t, "DeadEndNotice", kTop, {0, -258}, {1000, 146});
     notice->AddComponent<Image>(); // no picture: only the area
-    MakeImage(&notice->transform(), "DeadEndNoticeFace", ButtonKey("solid_glass", {1000, 110}), kCentre, {0, 0},
-              {1000, 110});
+    MakeImage(&notice->transform(), "DeadEndNoticeFace", ButtonKey("solid_glass", {1000, 110}), kCentre,
+              {0, 0}, {1000, 110});
     Text* why = MakeWord(&notice->transform(), "DeadEndText", Word::DeadEndNotice, {0, 0.5f}, {345, 0},
                          {650, 96}, 36);
     why->align = TextAlign::Left;
@@ -206,7 +207,8 @@ void BuildGameScreen(SceneContext& ctx) {
     why->lines = 2; // a long language's notice breaks onto two lines before it shrinks
     Button* rewind = PaddedButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 90}),
                                   {1, 0.5f}, {-160, 0}, {290, 90}, {290, 146}, [watch] { watch->Rewind(); });
-    OnLightFace(MakeWord(&rewind->transform(), "RewindButtonText", Word::Rewind, kCentre, {0, 0}, {260, 72}, 40));
+    OnLightFace(
+        MakeWord(&rewind->transform(), "RewindButtonText", Word::Rewind, kCentre, {0, 0}, {260, 72}, 40));
     notice->SetActive(false);
     watch->notice = notice;
     if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());

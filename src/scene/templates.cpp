@@ -59,7 +59,8 @@ GameObject* BuildTube(SceneContext& ctx) {
     // Over the body, hidden: the red outline of a refusal.
     GameObject* rim = s.CreateObject("RefusedRim", &tube->transform());
     const float margin = 2 * art::kRocketRimMargin;
-    script->rim = AddSprite(rim, "fx/rim/0/100", {Board::kTubeWidth + margin, Board::kTubeHeight + margin}, 0);
+    script->rim =
+        AddSprite(rim, "fx/rim/0/100", {Board::kTubeWidth + margin, Board::kTubeHeight + margin}, 0);
     rim->SetActive(false);
     script->flame = flame;
     script->head = head;

@@ -1,29 +1,26 @@
 #pragma once
-// Haptic feedback where the hand is: each moment plays one pattern when the vibration switch is on, and is
-// recorded under its entry point's name ("expect haptic InGameUI.PauseButtonVibration" in a script).
-
-#include "platform/haptics.h"
+// Haptic feedback where the hand is: each moment plays one pattern while the run's vibration switch is on,
+// and is recorded under its entry point's name ("expect haptic InGameUI.PauseButtonVibration" in a script).
 
 namespace vx {
 
-class HapticFeedback {
-public:
-    static bool _canVibrate;
-    static void ResetStatics() { _canVibrate = false; }
+struct GameContext;
 
-    // A press that pauses or restarts a level.
-    static void PauseButton();
-    // A rocket completed and launched.
-    static void RocketLaunched();
-    // Light ticks under the finger: a planet lifted, a planet set down (landed, or put back).
-    static void PlanetLifted();
-    static void PlanetDropped();
-    // A firm "no": the planet cannot land there.
-    static void MoveRefused();
-    // The beats of a won level, in their order: a rumble dying away as the last rocket lifts off (three
-    // beats), then the title landing.
-    static constexpr int kWinBeats = 4;
-    static void LevelWon(int beat);
-};
+namespace haptics {
 
+// A press that pauses or restarts a level.
+void PauseButton(const GameContext& context);
+// A rocket completed and launched.
+void RocketLaunched(const GameContext& context);
+// Light ticks under the finger: a planet lifted, a planet set down (landed, or put back).
+void PlanetLifted(const GameContext& context);
+void PlanetDropped(const GameContext& context);
+// A firm "no": the planet cannot land there.
+void MoveRefused(const GameContext& context);
+// The beats of a won level, in their order: a rumble dying away as the last rocket lifts off (three beats),
+// then the title landing.
+inline constexpr int kWinBeats = 4;
+void LevelWon(const GameContext& context, int beat);
+
+} // namespace haptics
 } // namespace vx

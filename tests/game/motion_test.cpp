@@ -12,7 +12,6 @@
 #include "game/board_effects.h"
 #include "game/drop_path.h"
 #include "game/hud.h"
-#include "sound/setting_switches.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -26,14 +25,11 @@ protected:
         GameFixture::SetUp();
         PlayLevel(1, 7);
     }
-    void TearDown() override {
-        SettingSwitches::reducedMotion = false;
-        GameFixture::TearDown();
-    }
+
     Rect Body(const char* tube) {
         return Tube(tube)->gameObject()->GetComponent<BoxCollider2D>()->WorldBounds();
     }
-    BoardEffects& Effects() { return *BoardEffects::GetInstance(); }
+    BoardEffects& Effects() { return *context().effects.get(); }
     void Lift(const char* tube) {
         ASSERT_TRUE(Tap(tube));
         Frames(8);
@@ -250,8 +246,9 @@ TEST_F(Motion, TheExtraRocketRisesFromItsBoosterAndTheBoardGlidesToItsNewPlaces)
                            Vec3{before[i].x, before[i].y, 0}),
                   0.25f * cam->PixelsPerUnit())
             << names[i] << " does not jump";
-    EXPECT_LT(Distance(Vec3{drawn(extra).x, drawn(extra).y, 0}, Vec3{booster.Center().x, booster.Center().y, 0}),
-              0.3f * cam->PixelsPerUnit())
+    EXPECT_LT(
+        Distance(Vec3{drawn(extra).x, drawn(extra).y, 0}, Vec3{booster.Center().x, booster.Center().y, 0}),
+        0.3f * cam->PixelsPerUnit())
         << "the new rocket starts at its booster";
     EXPECT_LT(extra->transform().drawStretch().y, 0.5f);
     Frames(6);
@@ -264,7 +261,7 @@ TEST_F(Motion, TheExtraRocketRisesFromItsBoosterAndTheBoardGlidesToItsNewPlaces)
 }
 
 TEST_F(Motion, WithLessMotionNothingShakesBobsSquashesOrFlies) {
-    SettingSwitches::reducedMotion = true;
+    ContextOf(scene()).switches.reducedMotion = true;
     Lift("Tube0");
     Planet* ball = game()->board->Lifted();
     Frames(30);
@@ -297,7 +294,6 @@ TEST_F(Motion, WithLessMotionNothingShakesBobsSquashesOrFlies) {
                   Effects().confetti->count(),
               0u)
         << "nothing flies";
-    SettingSwitches::reducedMotion = false;
 }
 
 TEST_F(Motion, TheLiftedPlanetsRocketGlowsUntilThePlanetIsDropped) {

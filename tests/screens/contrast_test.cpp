@@ -14,11 +14,11 @@
 
 #include "art/items.h"
 #include "engine/draw_list.h"
+#include "game/animation_controller.h"
+#include "host/sdl/scene_renderer.h"
+#include "languages/localizer.h"
 #include "puzzle/planet_kind.h"
 #include "scene/game_scene.h"
-#include "game/animation_controller.h"
-#include "languages/localizer.h"
-#include "host/sdl/scene_renderer.h"
 #include "support/game_fixture.h"
 #include "widgets/fill_image_script.h"
 
@@ -127,7 +127,7 @@ TEST_F(Legibility, EveryLabelOnEveryScreenReadsAgainstWhatIsBehindIt) {
     // The praise word, the time gained, the clock in its last seconds and the dead-end notice, all at once.
     scene().Find("DeadEndNotice")->SetActive(true);
     game()->StartRoutine(game()->Praise());
-    AnimationController::GetInstance()->PlayTimeAnimation(10);
+    context().animations.get()->PlayTimeAnimation(10);
     game()->_secondsLeft = 6;
     game()->_secondFraction = 0.99f;
     Seconds(0.4);
@@ -218,7 +218,7 @@ TEST_F(Legibility, TheDeadEndNoticeBreaksOntoTwoLinesBeforeItShrinks) {
     // The longest notice, Russian, on the smallest phone: two lines of at least 12 sp, neither shrunk.
     ASSERT_TRUE(Tap("GameStartButton"));
     Seconds(0.5);
-    if (Localizer* ls = Localizer::GetInstance()) ls->ChangeLanguage(Languages::RUSSIAN);
+    if (Localizer* ls = ContextOf(scene()).words.get()) ls->ChangeLanguage(Languages::RUSSIAN);
     scene().Find("DeadEndNotice")->SetActive(true);
     Seconds(0.2);
     DrawList list;
@@ -256,8 +256,9 @@ TEST_F(Legibility, NoPlanetOfAnySkinLooksLikeAnEmptySlot) {
         return d;
     };
     DrawList empty;
-    empty.items = {item(sky, centre, {static_cast<float>(s.width), static_cast<float>(s.height)}),
-                   item(body, centre, Vec2{scene::Board::kTubeWidth, scene::Board::kTubeHeight} * scale * ppu)};
+    empty.items = {
+        item(sky, centre, {static_cast<float>(s.width), static_cast<float>(s.height)}),
+        item(body, centre, Vec2{scene::Board::kTubeWidth, scene::Board::kTubeHeight} * scale * ppu)};
     const std::vector<uint32_t> hole = Draw(empty);
     for (int skin = 0; skin < art::kPlanetSkinCount; ++skin)
         for (int kind = 0; kind < kPlanetKinds; ++kind) {

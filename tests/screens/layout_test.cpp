@@ -165,7 +165,8 @@ protected:
             GameObject* b = scene().Find(name);
             if (!b || !b->activeInHierarchy()) continue;
             boosters = std::min(boosters, Named(name).y);
-            if (Transform* badge = b->transform().Find("AdBadge"); badge && badge->gameObject()->activeInHierarchy())
+            if (Transform* badge = b->transform().Find("AdBadge");
+                badge && badge->gameObject()->activeInHierarchy())
                 boosters = std::min(boosters, canvas().ScreenRect(*badge->gameObject()->rect()).y);
         }
         for (const auto& t : game()->board->inPlay()) {
@@ -179,22 +180,24 @@ protected:
                              " dp under the screen's top edge");
         // The glow of a planet lifted from the first and the last rocket of the top row.
         const std::vector<Rocket*> order = game()->board->PressableRockets();
-        for (Rocket* end : {order.empty() ? nullptr : order.front(), order.empty() ? nullptr : order.back()}) {
+        for (Rocket* end :
+             {order.empty() ? nullptr : order.front(), order.empty() ? nullptr : order.back()}) {
             if (!end || end->planets.empty() || game()->board->Lifted()) continue;
             game()->board->Press(*end);
             Frames(10);
             SpriteRenderer* glow = scene().Find("LiftGlow")->GetComponent<SpriteRenderer>();
             const Vec3 at = glow->transform().position(), scale = glow->transform().lossyScale();
-            const Rect lit = WorldToScreen({at.x - glow->size.x * scale.x / 2, at.y - glow->size.y * scale.y / 2,
-                                            glow->size.x * scale.x, glow->size.y * scale.y});
+            const Rect lit =
+                WorldToScreen({at.x - glow->size.x * scale.x / 2, at.y - glow->size.y * scale.y / 2,
+                               glow->size.x * scale.x, glow->size.y * scale.y});
             if (!Inside(lit, {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)}))
                 faults.push_back("the glow of " + end->gameObject()->name() + " " + Describe(lit) +
                                  " is cut off by the screen's edge");
             // Under a neighbour's body (0.72 of the rocket's width, inside its touch area).
             for (const auto& other : game()->board->inPlay())
                 if (const Vec3 o = other->transform().position(), k = other->transform().lossyScale();
-                    other.get() != end &&
-                    Overlap(lit, WorldToScreen({o.x - 0.36f * k.x, o.y - 1.45f * k.y, 0.72f * k.x, 2.9f * k.y})))
+                    other.get() != end && Overlap(lit, WorldToScreen({o.x - 0.36f * k.x, o.y - 1.45f * k.y,
+                                                                      0.72f * k.x, 2.9f * k.y})))
                     faults.push_back("the glow of " + end->gameObject()->name() + " spills under " +
                                      other->gameObject()->name());
             game()->board->Press(*end); // and back

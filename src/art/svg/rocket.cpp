@@ -87,9 +87,9 @@ std::string RocketBodySvg() {
     // Each slot is a hole through the hull, not a filled disc: dark glass that the night behind shows
     // through, with the glass's highlight across its upper edge and a glint below, so that an empty slot
     // reads as empty at a glance and no planet, however pale, looks like one.
-    const std::string hole = b.Radial(0.5f, 0.4f, 0.62f,
-                                      {{0, Rgb(0x2a3372), 0.74f}, {0.7f, Rgb(0x151b47), 0.84f},
-                                       {1, Rgb(0x090c26), 0.94f}});
+    const std::string hole =
+        b.Radial(0.5f, 0.4f, 0.62f,
+                 {{0, Rgb(0x2a3372), 0.74f}, {0.7f, Rgb(0x151b47), 0.84f}, {1, Rgb(0x090c26), 0.94f}});
     PathData holes, sheens, glints;
     for (int i = 0; i < 4; ++i) {
         const float cy = SlotCentreY(i);

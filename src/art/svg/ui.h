@@ -7,7 +7,17 @@
 namespace vx::art {
 
 // The solid glass styles are the glass ones made opaque: a bar over the board, that rockets fly behind.
-enum class ButtonStyle { Amber, Green, Red, Glass, CircleAmber, CircleGreen, CircleGlass, SolidGlass, CircleSolidGlass };
+enum class ButtonStyle {
+    Amber,
+    Green,
+    Red,
+    Glass,
+    CircleAmber,
+    CircleGreen,
+    CircleGlass,
+    SolidGlass,
+    CircleSolidGlass
+};
 
 // A rounded button face, w x h pixels (the circle styles use the smaller side). Sizes are clamped to
 // 8..4096.

@@ -311,6 +311,7 @@ struct CurlHttp::Impl {
     };
 
     fs::path root; // canonical; empty when file:// is refused
+    std::vector<std::string> redirectHosts;
     CURLM* multi = nullptr;
     std::map<HttpRequestId, std::unique_ptr<Transfer>> active;
     std::deque<Ready> ready; // ended, waiting for the next pump
@@ -451,8 +452,7 @@ bool CurlHttp::Impl::Follow(Transfer& t, std::string next, long status) {
         Fail(t, HttpError::Network, "more than " + std::to_string(kMaxRedirects) + " redirects");
         return true;
     }
-    const BuildSettings& settings = BuildSettings::Current();
-    if (auto refusal = RedirectRefusal(t.request.url, t.url, next, settings.redirectHosts)) {
+    if (auto refusal = RedirectRefusal(t.request.url, t.url, next, redirectHosts)) {
         Fail(t, refusal->first, refusal->second);
         return true;
     }
@@ -492,6 +492,10 @@ CurlHttp::CurlHttp(const fs::path& fileRoot) : _impl(std::make_unique<Impl>()) {
         else
             _impl->root = std::move(root);
     }
+}
+
+void CurlHttp::SetRedirectHosts(std::vector<std::string> hosts) {
+    _impl->redirectHosts = std::move(hosts);
 }
 
 CurlHttp::~CurlHttp() {

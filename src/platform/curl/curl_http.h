@@ -35,6 +35,8 @@ public:
     void Pump(double realSeconds) override;
 
     static constexpr long kMaxRedirects = 5;
+    // The hosts a redirect may lead to besides the request's own (the build's redirectHosts).
+    void SetRedirectHosts(std::vector<std::string> hosts);
 
 private:
     struct Impl;

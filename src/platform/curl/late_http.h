@@ -23,6 +23,8 @@ public:
     bool Cancel(HttpRequestId id) override;
     std::size_t pending() const override;
     void Pump(double realSeconds) override;
+    // As CurlHttp's, for the client made now or later.
+    void SetRedirectHosts(std::vector<std::string> hosts);
 
 private:
     struct Waiting {
@@ -31,8 +33,10 @@ private:
         Done done;
     };
     void Begin(HttpRequestId id, HttpRequest request, Done done);
+    void MakeClient();
 
     std::filesystem::path _fileRoot;
+    std::vector<std::string> _redirectHosts;
     bool _background;
     std::unique_ptr<CurlHttp> _client;
     std::vector<Waiting> _waiting;
