@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "game/game_controller.h"
-#include "game/ui_manager.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
 #include "puzzle/board_solver.h"

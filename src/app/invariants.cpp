@@ -12,20 +12,21 @@
 #include "engine/ui.h"
 #include "game/game_controller.h"
 #include "game/hud.h"
-#include "game/ui_manager.h"
-#include "pages/web_view_controller.h"
 #include "platform/local/local_ads.h"
 #include "platform/overlay.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
+#include "screens/first_screen/first_screen.h"
+#include "screens/lost/lost_panel.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "shop/shop_controller.h"
 
 namespace vx::app {
 namespace {
 
-bool Up(const Ref<GameObject>& o) {
-    GameObject* g = o.get();
-    return g && g->activeInHierarchy();
+template <class P> bool Shows(GameSession& session) {
+    const P* panel = session.context().panels.Find<P>();
+    return panel && panel->gameObject()->activeInHierarchy();
 }
 
 bool Won(const GameController& gc) {
@@ -66,16 +67,7 @@ Violation Broken(std::string invariant, std::string detail) {
 std::string ScreenOf(GameSession& session) {
     if (platform::OverlayStack* overlays = session.services().overlays; overlays && overlays->ModalUp())
         return session.ads() && session.ads()->Showing() ? "advertisement" : "dialog";
-    UIManager* ui = session.ui();
-    if (!ui) return "";
-    if (Up(ui->shopPanel)) return "shop";
-    if (WebViewController* w = ui->webView.get(); w && w->gameObject()->activeInHierarchy()) return "page";
-    if (Up(ui->settingsMenu)) return "settings";
-    if (Up(ui->mainMenuPanel)) return "pause menu";
-    if (Up(ui->firstScreen)) return "first screen";
-    if (Up(ui->endGamePanel)) return "lost";
-    if (Up(ui->stageCompletePanel)) return "stage completed";
-    return "";
+    return std::string(session.context().panels.ScreenName());
 }
 
 std::vector<Control> ControlsOf(GameSession& session) {
@@ -202,9 +194,8 @@ std::optional<Violation> Invariants::AfterFrame(GameSession& session) {
 
 std::optional<Violation> Invariants::CheckClock(GameSession& session) {
     GameController* gc = session.game();
-    UIManager* ui = session.ui();
-    if (!gc || !ui) return std::nullopt;
-    Text* t = ui->timeText.get();
+    if (!gc) return std::nullopt;
+    Text* t = gc->timeText.get();
     if (t && !WellFormedTime(t->text)) return Broken("clock", "the clock reads \"" + t->text + "\"");
     // An advertisement or a dialog covers the game as another app would: the level's clock may stay on
     // under it, but no game time passes there, so its text stands still from frame to frame.
@@ -231,11 +222,11 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
 
 std::optional<Violation> Invariants::CheckPanels(GameSession& session) {
     GameController* gc = session.game();
-    UIManager* ui = session.ui();
-    if (!gc || !ui) return std::nullopt;
-    if (Up(ui->stageCompletePanel) && Up(ui->endGamePanel))
+    if (!gc) return std::nullopt;
+    const bool lost = Shows<LostPanel>(session);
+    if (lost && Shows<StageCompletedPanel>(session))
         return Broken("panels", "the stage-completed and lost panels are up together");
-    if (Won(*gc) && Up(ui->endGamePanel)) return Broken("panels", "a won level was lost");
+    if (Won(*gc) && lost) return Broken("panels", "a won level was lost");
     return std::nullopt;
 }
 
@@ -275,8 +266,8 @@ std::optional<Violation> Invariants::CheckProgress(GameSession& session) {
     _sinceGoldChanged += dt;
     if (_sinceGoldChanged < kGoldLabelSeconds) return std::nullopt;
     const std::string want = std::to_string(gold);
-    if (UIManager* ui = session.ui())
-        if (Text* t = ui->goldText.get(); t && t->text != want) {
+    if (GameController* gc = session.game())
+        if (Text* t = gc->goldText.get(); t && t->text != want) {
             // A label on its way to the new value (waiting for its coins, counting up) is not wrong yet.
             const CountUpLabel* counter = t->gameObject()->GetComponent<CountUpLabel>();
             if (!counter || !counter->moving())
@@ -314,9 +305,8 @@ std::optional<Violation> Invariants::CheckWayForward(GameSession& session) {
 
 // The first screen names the level its PLAY starts.
 std::optional<Violation> Invariants::CheckFirstScreen(GameSession& session) {
-    UIManager* ui = session.ui();
     GameController* gc = session.game();
-    if (!ui || !gc || !Up(ui->firstScreen)) return std::nullopt;
+    if (!gc || !Shows<FirstScreen>(session)) return std::nullopt;
     GameObject* label = session.scene().Find("FirstScreenLevelText");
     Text* text = label && label->activeInHierarchy() ? label->GetComponent<Text>() : nullptr;
     if (!text) return std::nullopt;

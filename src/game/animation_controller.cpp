@@ -1,8 +1,8 @@
 #include "game/animation_controller.h"
 
 #include "context/game_context.h"
+#include "game/game_controller.h"
 #include "game/hud.h"
-#include "game/ui_manager.h"
 #include "platform/service_log.h"
 #include "sound/sound_manager.h"
 
@@ -48,22 +48,11 @@ Routine AnimationController::RemoveCoin(Ref<GameObject> coin) {
     co_await Wait(0.25);
     if (GameObject* c = coin.get()) scene().tweens().Kill(c);
     // The coin has reached the counter: the gold label counts up as the coins come in.
-    if (UIManager* ui = ContextOf(*this).screens.get())
-        if (Text* label = ui->goldText.get())
+    if (GameController* level = ContextOf(*this).level.get())
+        if (Text* label = level->goldText.get())
             if (auto* counter = label->gameObject()->GetComponent<CountUpLabel>()) counter->CoinArrived();
     co_await NextFrame();
     if (GameObject* c = coin.get()) scene().Destroy(c);
-}
-
-void AnimationController::ShowNextButtonAnimation() {
-    StartRoutine(RevealNextButton());
-}
-
-Routine AnimationController::RevealNextButton() {
-    co_await Wait(1.2);
-    UIManager* ui = ContextOf(*this).screens.get();
-    if (ui)
-        if (Button* b = ui->nextGameButton.get()) b->gameObject()->SetActive(true);
 }
 
 void AnimationController::PlayTimeAnimation(int increaseTime) {

@@ -1,6 +1,6 @@
 #pragma once
-// Reward motion: coins flying to the gold counter, the "+N" time label, the late next-level button, and the
-// highlights of the extra-time and extra-rocket buttons.
+// Reward motion: coins flying to the gold counter, the "+N" time label, and the highlights of the extra-time
+// and extra-rocket buttons.
 
 #include "engine/ui.h"
 
@@ -18,7 +18,6 @@ public:
 
     void Awake() override;
     void PlayGoldAnimation();
-    void ShowNextButtonAnimation();
     void PlayTimeAnimation(int increaseTime);
     void PlayTubeButtonAnimation();
     void StopTubeButtonAnimation();
@@ -28,7 +27,6 @@ public:
 private:
     Routine GoldFly();
     Routine RemoveCoin(Ref<GameObject> coin);
-    Routine RevealNextButton();
     Routine TimeIncrease(int increaseTime);
     RoutineHandle _timeIncreaseRoutine;
 };

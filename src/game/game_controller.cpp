@@ -11,7 +11,7 @@
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
-#include "game/ui_manager.h"
+#include "game/hud.h"
 #include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/log.h"
@@ -46,7 +46,11 @@ template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
 
 void GameController::ShowGold() {
     _currentGold = ContextOf(*this).progress.gold();
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeGoldText(_currentGold);
+    if (Text* t = goldText.get()) t->text = std::to_string(_currentGold);
+}
+
+void GameController::ShowTime(int seconds) {
+    if (Text* t = timeText.get()) t->text = FormatClock(seconds);
 }
 
 void GameController::Awake() {
@@ -99,7 +103,7 @@ void GameController::GameStart() {
     _timedOut = false;
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowBanner();
     ContextOf(*this).analytics.LevelStart(_currentLevel);
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->CloseFirstScreenPanel();
+    starting.Invoke();
     if (RocketBoard* b = board.get()) b->Clear();
     _stageWinCount = 0;
     _secondsToRocketHint = 30; // a new board earns its extra-rocket hint afresh, after a time-out too
@@ -121,7 +125,7 @@ void GameController::Restart() {
     _secondsToRocketHint = 30;
     _stageWinCount = 0;
     _secondsLeft = _levelSeconds;
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_levelSeconds);
+    ShowTime(_levelSeconds);
 }
 
 void GameController::BlockRockets() {
@@ -142,13 +146,12 @@ void GameController::TickClock() {
     _secondsLeft -= 1;
     int t = _secondsLeft;
     AnimationController* anim = Animations(*this);
-    UIManager* ui = ContextOf(*this).screens.get();
     if (t == 0) {
         Play(*this, SoundType::FailGame);
         _clockRunning = false;
         _timedOut = true;
         _secondFraction = 0;
-        if (ui) ui->ShowEndGamePanel();
+        timeRanOut.Invoke();
         ContextOf(*this).analytics.LevelEnd(_currentLevel, false);
         if (anim) {
             anim->StopTimeButtonAnimation();
@@ -164,7 +167,7 @@ void GameController::TickClock() {
         else if (t == 15)
             anim->StopTimeButtonAnimation();
     }
-    if (ui) ui->ChangeTimeText(_secondsLeft);
+    ShowTime(_secondsLeft);
 
     _secondsToRocketHint -= 1;
     if (!anim) return;
@@ -189,11 +192,11 @@ void GameController::ReadLevelRow() {
     extraTimeNext = 0;
     _levelSeconds = seconds;
     _secondsLeft = seconds;
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(seconds);
+    ShowTime(seconds);
 }
 
 void GameController::CreateRandomTubesByLevel() {
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
+    ShowTime(_secondsLeft);
     ReadLevelRow();
     if (RocketBoard* b = board.get())
         b->Deal(_currentLevel, puzzle::LevelRowOf(_currentLevel), ContextOf(*this).progress.selectedPlanet());
@@ -247,17 +250,17 @@ void GameController::Win(float delay) {
     reward = std::max<int64_t>(reward, std::min<int64_t>(50 * L, 0)); // a negative level pays what it did
     ContextOf(*this).progress.AddGold(reward);
     ShowGold();
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeRewardGoldText(ClampToInt32(reward));
+    rewardShown.Invoke(ClampToInt32(reward));
     ContextOf(*this).progress.SetGiftValue(ClampToInt32(int64_t{ContextOf(*this).progress.giftValue()} + 20));
     _clockRunning = false;
-    _panelRoutine = StartRoutine(ShowStageCompletedPanelRoutine(delay));
+    _panelRoutine = StartRoutine(WonPanelAfter(delay));
 }
 
 void GameController::AddTime() {
     if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(10);
     _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 10);
     Play(*this, SoundType::GetExtraTimeSound);
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
+    ShowTime(_secondsLeft);
 }
 
 Routine GameController::Praise() {
@@ -273,7 +276,7 @@ Routine GameController::Praise() {
     if (Text* t = _feedbackText.get()) t->text.clear();
 }
 
-Routine GameController::ShowStageCompletedPanelRoutine(float delay) {
+Routine GameController::WonPanelAfter(float delay) {
     co_await Wait(delay);
     if (_currentLevel == 7) {
         if (SettingsController* s = ContextOf(*this).settingsPage.get()) s->CreateNotification();
@@ -282,13 +285,10 @@ Routine GameController::ShowStageCompletedPanelRoutine(float delay) {
     }
     // Not under the pause menu, the shop or the first screen: the panel waits until the player is back on
     // the board.
-    co_await Until([this] {
-        UIManager* ui = ContextOf(*this).screens.get();
-        return !ui || !ui->CoversLevel();
-    });
+    co_await Until([this] { return !ContextOf(*this).panels.CoversLevel(); });
     _panelRoutine = {};
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->HideBanner();
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ShowStageCompletedPanel();
+    wonPanelDue.Invoke();
 }
 
 void GameController::WinAtOnce() {
@@ -316,7 +316,7 @@ void GameController::JoinExtraRocket(std::optional<Vec2> from) {
 void GameController::AddMinute() {
     if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(60);
     _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
+    ShowTime(_secondsLeft);
 }
 
 void GameController::Revive() {
@@ -326,10 +326,8 @@ void GameController::Revive() {
     _clockRunning = true;
     _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
     UnblockRockets();
-    if (UIManager* ui = ContextOf(*this).screens.get()) {
-        ui->ChangeTimeText(_secondsLeft);
-        ui->CloseEndGamePanel();
-    }
+    ShowTime(_secondsLeft);
+    revived.Invoke();
 }
 
 } // namespace vx

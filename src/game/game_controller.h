@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/listeners.h"
 #include "engine/ui.h"
 #include "game/boosters.h"
 #include "game/rocket_board.h"
@@ -20,7 +21,10 @@ public:
     Ref<RocketBoard> board;
     int32_t rocketsDealt = 3;
     int32_t emptyRockets = 1;
+    // The game screen's labels: the level, the clock, the gold.
     Ref<Text> _levelText;
+    Ref<Text> timeText;
+    Ref<Text> goldText;
     Ref<Text> _feedbackText;
     Ref<GameObject> _feedbackImage;
     // The buttons of the boosters, by id (game/boosters.h); set with the scene.
@@ -61,7 +65,7 @@ public:
     void IncreaseStageWinCount();
     void AddTime();
     Routine Praise();
-    Routine ShowStageCompletedPanelRoutine(float delay);
+    Routine WonPanelAfter(float delay);
     void WinAtOnce();
     void AddExtraRocket();
     void AddMinute();
@@ -80,6 +84,16 @@ public:
 
     // The game screen's gold label shows the stored balance (after a reward, a bonus or a purchase).
     void ShowGold();
+    // The clock's label shows that many seconds.
+    void ShowTime(int seconds);
+
+    // What the level tells the panels around it (screens/), which listen.
+    Listeners<> starting;            // a level starts: the first screen goes
+    Listeners<> timeRanOut;          // the clock reached 0: the lost panel
+    Listeners<> revived;             // a revive put the lost level back in play
+    Listeners<> wonPanelDue;         // a won level's panel may show now (nothing covers the level)
+    Listeners<int> rewardShown;      // gold earned, as the stage-completed panel shows it
+    Listeners<BoosterId> bonusTaken; // a level bonus was granted
 
 private:
     bool _timedOut = false;      // the clock of this board reached 0 and no revive came

@@ -162,4 +162,15 @@ void PanelEaseIn::OnEnable() {
         .SetEase(Ease::OutCubic);
 }
 
+void PopIn::OnEnable() {
+    transform().SetLocalScale({from, from, 1});
+    scene().tweens().Kill(gameObject());
+    scene().tweens().Scale(gameObject(), {1, 1, 1}, duration).SetEase(ease);
+}
+
+std::string FormatClock(int value) {
+    int minutes = value / 60, seconds = value % 60;
+    return "0" + std::to_string(minutes) + (seconds <= 9 ? ":0" : ":") + std::to_string(seconds);
+}
+
 } // namespace vx

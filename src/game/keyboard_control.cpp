@@ -8,17 +8,11 @@
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "game/game_controller.h"
-#include "game/ui_manager.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
 
 namespace vx {
 namespace {
-
-bool Up(const Ref<GameObject>& o) {
-    const GameObject* g = o.get();
-    return g && g->activeInHierarchy();
-}
 
 bool Pressable(Scene& scene, const Button* button) {
     if (!button) return false;
@@ -152,17 +146,15 @@ void KeyboardControl::EarlyUpdate() {
 void KeyboardControl::LateUpdate() {
     Input& in = scene().input();
     if (!in.backPressed) return; // a dialog or a page took it already
-    for (const Way& way : backWays)
-        if (Up(way.panel))
-            if (Button* b = way.button.get(); b && b->IsClickable()) {
-                in.backPressed = false;
-                b->Click();
-                return;
-            }
+    PanelStack& panels = ContextOf(*this).panels;
+    // The panels that show, from the top down; the first that does something with it takes it.
+    if (panels.Back()) {
+        in.backPressed = false;
+        return;
+    }
+    // No panel took it: on a level in plain view it pauses.
     GameController* gc = ContextOf(*this).level.get();
-    UIManager* ui = ContextOf(*this).screens.get();
-    if (gc && ui && gc->LevelInPlay() && !ui->CoversLevel() && !Up(ui->endGamePanel) &&
-        !Up(ui->stageCompletePanel))
+    if (gc && gc->LevelInPlay() && !panels.Top())
         if (Button* b = pause.get(); b && b->IsClickable()) {
             in.backPressed = false;
             b->Click();

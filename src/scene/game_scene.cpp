@@ -9,14 +9,19 @@
 #include "pages/review_controller.h"
 #include "platform/build_settings.h"
 #include "remote/cloud_manager.h"
-#include "scene/background_view.h"
-#include "scene/cross_marketing.h"
-#include "scene/pages.h"
-#include "scene/screens.h"
+#include "scene/game_screen.h"
+#include "screens/cross_promotion/cross_promotion.h"
+#include "screens/first_screen/first_screen.h"
+#include "screens/lost/lost_panel.h"
+#include "screens/page/page_panel.h"
+#include "screens/pause/pause_menu.h"
+#include "screens/shop/shop_panel.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "settings/settings_controller.h"
 #include "shop/shop_controller.h"
 #include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
+#include "widgets/background_view.h"
 
 namespace vx::scene {
 
@@ -71,26 +76,23 @@ void BuildGameScene(Scene& scene) {
     ctx.board = level->AddComponent<RocketBoard>();
     ctx.game->board = ctx.board;
     ctx.board->level = ctx.game;
-    ctx.ui = canvasObject->AddComponent<UIManager>();
     run.level = ctx.game;
-    run.screens = ctx.ui;
     ctx.animations = scene.CreateObject("AnimationController")->AddComponent<AnimationController>();
-    ctx.settings = settings;
     ctx.background = backgroundSprite;
     ctx.boardCamera = framing;
     settings->feedbackAddress = run.settings.feedbackAddress;
-    ctx.ui->webHost = run.settings.ServicesBase();
 
     BuildTemplates(ctx);
     BuildBoardEffects(ctx);
     BuildGameScreen(ctx);
-    BuildStageCompletedPanel(ctx);
-    BuildLostPanel(ctx);
-    BuildFirstScreen(ctx);
-    BuildCrossMarketing(ctx);
-    BuildPauseMenu(ctx); // the menus open over the first screen too
-    BuildPagePanel(ctx);
-    BuildShopPanel(ctx);
+    // The panels, from the bottom up: each later one shows over the ones before.
+    StageCompletedPanel::Build(ctx.canvas, *ctx.game);
+    LostPanel::Build(ctx.canvas, *ctx.game);
+    FirstScreen* first = FirstScreen::Build(ctx.canvas, *ctx.game, *settings);
+    CrossPromotion::Build(first->area.get(), ctx.templates);
+    PauseMenu::Build(ctx.canvas, *settings); // the menus open over the first screen too
+    PagePanel::Build(ctx.canvas, run.settings.ServicesBase());
+    ShopPanel::Build(ctx.canvas, ctx.background);
     BuildKeyboard(ctx);
 
     scene.FinishLoading();

@@ -4,11 +4,6 @@
 
 #include "engine/scene.h"
 
-namespace vx {
-class GameController;
-class UIManager;
-} // namespace vx
-
 namespace vx::scene {
 
 // World layout of the board.

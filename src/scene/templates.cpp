@@ -9,9 +9,13 @@
 #include "game/planet.h"
 #include "game/rocket.h"
 #include "scene/game_scene.h"
-#include "scene/screens.h"
+#include "scene/game_screen.h"
+#include "screens/ui_kit.h"
 
 namespace vx::scene {
+
+using namespace kit;
+
 namespace {
 
 SpriteRenderer* AddSprite(GameObject* o, const std::string& key, Vec2 size, int order) {

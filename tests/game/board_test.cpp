@@ -38,7 +38,7 @@ TEST_F(Board, LevelTableSetsTubesKindsAndSeconds) {
     game()->ReadLevelRow();
     EXPECT_EQ(game()->_levelSeconds, 100);
     EXPECT_EQ(game()->extraTimeNext, 0);
-    EXPECT_EQ(ui()->timeText->text, "01:40");
+    EXPECT_EQ(game()->timeText->text, "01:40");
 }
 
 TEST_F(Board, LayoutsPlaceRowsAndScales) {
@@ -96,7 +96,7 @@ TEST_F(Board, LevelOneDealsTheFixedPattern) {
     EXPECT_EQ(t0, (std::vector<int>{a, a, a, b}));
     EXPECT_EQ(t1, (std::vector<int>{a, b, b, b}));
     EXPECT_TRUE(Kinds("Tube2").empty());
-    EXPECT_EQ(ui()->timeText->text, "00:30");
+    EXPECT_EQ(game()->timeText->text, "00:30");
     EXPECT_EQ(game()->_levelText->text, "LEVEL 1");
 }
 

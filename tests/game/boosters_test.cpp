@@ -4,6 +4,7 @@
 #include "game/boosters.h"
 
 #include "ads/ad_manager.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -25,7 +26,7 @@ protected:
             game()->WinAtOnce();
             Seconds(1.1);
             ASSERT_TRUE(Visible("stageCompletePanel"));
-            for (const auto& offer : ui()->giftButtons)
+            for (const auto& offer : panel<StageCompletedPanel>()->giftButtons)
                 offer->SetActive(offer.get() == game()->BoosterControl(row.id)->gameObject());
         }
     }

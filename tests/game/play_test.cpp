@@ -2,6 +2,7 @@
 // Tube0 holds A A A B, Tube1 A B B B, Tube2 is empty.
 
 #include "game/animation_controller.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -139,7 +140,7 @@ TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
     EXPECT_EQ(store().GetInt("Level"), 2);
     EXPECT_EQ(store().GetInt("Gold"), 50);
     EXPECT_EQ(store().GetInt("GiftValue"), 20);
-    EXPECT_EQ(ui()->rewardGoldText->text, "+ 50");
+    EXPECT_EQ(panel<StageCompletedPanel>()->rewardGoldText->text, "+ 50");
     EXPECT_EQ(game()->_levelText->text, "LEVEL 1"); // the old number until the next level starts
     EXPECT_FALSE(Visible("stageCompletePanel"));
     Seconds(1.6);
@@ -223,7 +224,7 @@ TEST_F(Play, TheClockTicksOncePerGatheredSecond) {
         Tick();
     EXPECT_EQ(Sounds("LastSecondsSound"), 5u); // at 5, 4, 3, 2, 1
     EXPECT_EQ(Sounds("FailGame"), 1u);
-    EXPECT_EQ(ui()->timeText->text, "00:00");
+    EXPECT_EQ(game()->timeText->text, "00:00");
     EXPECT_TRUE(Visible("endGamePanel"));
     EXPECT_FALSE(gc->_clockRunning);
     EXPECT_FALSE(Tube("Tube0")->pressable);

@@ -73,8 +73,8 @@ TEST_F(GameFrame, AStillLevelShowsOnePictureUntilItsClockTicks) {
     for (int i = 0; i < 120; ++i) {
         session_->Frame(app::GameSession::kFrame);
         pictures.insert(session_->View().signature);
-        if (ui()->timeText->text != clock) ++ticks;
-        clock = ui()->timeText->text;
+        if (game()->timeText->text != clock) ++ticks;
+        clock = game()->timeText->text;
     }
     EXPECT_EQ(pictures.size(), static_cast<std::size_t>(ticks))
         << "two seconds: a picture a tick of the clock";

@@ -1,9 +1,10 @@
-#include "scene/ui_kit.h"
+#include "screens/ui_kit.h"
 
 #include "game/hud.h"
 #include "languages/localizer.h"
+#include "widgets/screen_safe_area_scaler.h"
 
-namespace vx::scene {
+namespace vx::kit {
 
 GameObject* MakeNode(Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
     GameObject* o = parent->gameObject()->scene().CreateObject(name, parent);
@@ -79,4 +80,52 @@ GameObject* MakePanel(Transform* parent, const std::string& name, Vec2 cardSize,
     return panel;
 }
 
-} // namespace vx::scene
+bool LightFace(std::string_view style) {
+    return style.find("amber") != std::string_view::npos || style.find("green") != std::string_view::npos;
+}
+
+Text* OnLightFace(Text* t) {
+    t->color = Palette::kInk;
+    t->shadow = false;
+    return t;
+}
+
+Button* GlyphButton(Transform* parent, const std::string& name, const std::string& glyph, Vec2 anchor,
+                    Vec2 pos, std::function<void()> onClick, const char* style) {
+    Button* b = MakeButton(parent, name, ButtonKey(style, kRound), anchor, pos, kRound, std::move(onClick));
+    MakeImage(&b->transform(), name + "Icon", glyph, kCentre, {0, 0}, {92, 92},
+              LightFace(style) ? Palette::kInk : Color::White());
+    return b;
+}
+
+Button* IconButton(Transform* parent, const std::string& name, const std::string& icon, Vec2 anchor, Vec2 pos,
+                   std::function<void()> onClick, const char* style) {
+    return GlyphButton(parent, name, "icon/" + icon, anchor, pos, std::move(onClick), style);
+}
+
+Button* WideButton(Transform* parent, const std::string& name, const char* style, Word word, Vec2 anchor,
+                   Vec2 pos, Vec2 size, std::function<void()> onClick) {
+    Button* b = MakeButton(parent, name, ButtonKey(style, size), anchor, pos, size, std::move(onClick));
+    Text* t = MakeWord(&b->transform(), name + "Text", word, kCentre, {0, 0}, {size.x - 40, size.y - 20}, 54);
+    if (LightFace(style)) OnLightFace(t);
+    return b;
+}
+
+Button* PaddedButton(Transform* parent, const std::string& name, const std::string& faceKey, Vec2 anchor,
+                     Vec2 pos, Vec2 face, Vec2 hit, std::function<void()> onClick) {
+    GameObject* o = MakeNode(parent, name, anchor, pos, hit);
+    o->AddComponent<Image>(); // no picture: only the area
+    Image* faceImage = MakeImage(&o->transform(), name + "Face", faceKey, kCentre, {0, 0}, face);
+    auto* b = o->AddComponent<Button>();
+    b->targetGraphic = faceImage;
+    if (onClick) b->AddListener(std::move(onClick));
+    return b;
+}
+
+Transform* SafeArea(Transform* parent, const std::string& name) {
+    GameObject* area = MakeFill(parent, name);
+    area->AddComponent<ScreenSafeAreaScaler>();
+    return &area->transform();
+}
+
+} // namespace vx::kit

@@ -1,8 +1,13 @@
-// The screens controller: labels, the choice of offer, and which panels block taps and stop the clock.
+// The panels: labels, the choice of offer, which panels block taps and stop the clock, and the stack that
+// answers what is up, what covers the level and where the back key goes.
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
+#include "game/hud.h"
+#include "screens/shop/shop_panel.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -10,7 +15,13 @@ namespace {
 
 using testing::GameFixture;
 
-class Screens : public GameFixture {};
+class Screens : public GameFixture {
+protected:
+    void Back() {
+        scene().input().backPressed = true;
+        Frames(1);
+    }
+};
 
 TEST_F(Screens, LabelsUseTheGamesFormats) {
     struct Row {
@@ -19,39 +30,40 @@ TEST_F(Screens, LabelsUseTheGamesFormats) {
     };
     for (Row r : {Row{0, "00:00"}, Row{9, "00:09"}, Row{10, "00:10"}, Row{60, "01:00"}, Row{75, "01:15"},
                   Row{605, "010:05"}}) {
-        EXPECT_EQ(UIManager::FormatTime(r.seconds), r.shown);
+        EXPECT_EQ(FormatClock(r.seconds), r.shown);
     }
     Launch();
-    ui()->ChangeRewardGoldText(150);
-    EXPECT_EQ(ui()->rewardGoldText->text, "+ 150");
-    ui()->ChangeGoldText(-20);
-    EXPECT_EQ(ui()->goldText->text, "-20");
+    panel<StageCompletedPanel>()->ShowReward(150);
+    EXPECT_EQ(panel<StageCompletedPanel>()->rewardGoldText->text, "+ 150");
+    context().progress.SetGold(-20);
+    game()->ShowGold();
+    EXPECT_EQ(game()->goldText->text, "-20");
 }
 
 TEST_F(Screens, AFullGiftBarOffersOnlyTheChest) {
     Launch();
     auto shownOffers = [this] {
         std::vector<std::size_t> shown;
-        for (std::size_t i = 0; i < ui()->giftButtons.size(); ++i)
-            if (ui()->giftButtons[i]->activeSelf()) shown.push_back(i);
+        for (std::size_t i = 0; i < panel<StageCompletedPanel>()->giftButtons.size(); ++i)
+            if (panel<StageCompletedPanel>()->giftButtons[i]->activeSelf()) shown.push_back(i);
         return shown;
     };
-    ASSERT_EQ(ui()->giftButtons.size(), 5u);
+    ASSERT_EQ(panel<StageCompletedPanel>()->giftButtons.size(), 5u);
     for (int gift : {100, 120}) {
         context().progress.SetGiftValue(gift);
-        ui()->ShowStageCompletedPanel();
+        panel<StageCompletedPanel>()->Open();
         EXPECT_EQ(shownOffers(), std::vector<std::size_t>{4}) << gift;
-        ui()->CloseStageCompletedPanel();
+        panel<StageCompletedPanel>()->Close();
     }
     std::set<std::size_t> seen;
     for (int i = 0; i < 60; ++i) {
         context().progress.SetGiftValue(80);
-        ui()->ShowStageCompletedPanel();
+        panel<StageCompletedPanel>()->Open();
         auto shown = shownOffers();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_LT(shown[0], 4u);
         seen.insert(shown[0]);
-        ui()->CloseStageCompletedPanel();
+        panel<StageCompletedPanel>()->Close();
     }
     EXPECT_EQ(seen.size(), 4u);
 }
@@ -70,7 +82,7 @@ TEST_F(Screens, TheShopFromThePauseMenuKeepsTheLevelPausedUntilTheMenuCloses) {
     EXPECT_TRUE(Tube("Tube0")->pressable);
 
     // Opened during play, the shop's close resumes the level at once.
-    ui()->ShowShopPanel(false);
+    panel<ShopPanel>()->Open(false);
     EXPECT_FALSE(game()->_clockRunning);
     ASSERT_TRUE(Tap("CloseShopPanelButton"));
     EXPECT_TRUE(game()->_clockRunning);
@@ -110,6 +122,52 @@ TEST_F(Screens, HomeShowsTheFirstScreenAndStopsTheClock) {
     ASSERT_TRUE(Tap("GameStartButton"));
     EXPECT_FALSE(Visible("firstScreen"));
     EXPECT_TRUE(game()->_clockRunning);
+}
+
+// What is up is what came up last: the monkey's screen names and the level's cover come from the stack, and
+// the back key goes to the topmost panel that takes it, or pauses a level in plain view.
+TEST_F(Screens, TheStackAnswersForWhatCameUpLastAndTakesTheBackKeyFromTheTop) {
+    PlayLevel(3);
+    struct Row {
+        const char* step;
+        std::function<void()> act;
+        const char* screen;
+        bool covers;
+    };
+    const Row rows[] = {
+        {"the level", [] {}, "", false},
+        {"back on the level pauses it", [this] { Back(); }, "pause menu", true},
+        {"the settings over the menu", [this] { ASSERT_TRUE(Tap("ShowSettingsMenuButton")); }, "settings",
+         true},
+        {"back closes the settings", [this] { Back(); }, "pause menu", true},
+        {"the shop over the menu", [this] { ASSERT_TRUE(Tap("ShowShopPanelFromMenuButton")); }, "shop", true},
+        {"back closes the shop", [this] { Back(); }, "pause menu", true},
+        {"back resumes", [this] { Back(); }, "", false},
+        {"home",
+         [this] {
+             Back();
+             ASSERT_TRUE(Tap("ShowFirstScreenPanelButton"));
+         },
+         "first screen", true},
+        {"back does nothing on the first screen", [this] { Back(); }, "first screen", true},
+        {"the settings over it", [this] { ASSERT_TRUE(Tap("FirstScreenSettingsButton")); }, "settings", true},
+        {"back returns to it", [this] { Back(); }, "first screen", true},
+        {"its shop", [this] { ASSERT_TRUE(Tap("ShowShopPanelButton")); }, "shop", true},
+        {"back returns to it again", [this] { Back(); }, "first screen", true},
+        {"PLAY", [this] { ASSERT_TRUE(Tap("GameStartButton")); }, "", false},
+        {"the clock runs out",
+         [this] {
+             game()->_secondsLeft = 1;
+             Seconds(1.1);
+         },
+         "lost", false},
+        {"back does nothing on the lost panel", [this] { Back(); }, "lost", false},
+    };
+    for (const Row& r : rows) {
+        r.act();
+        EXPECT_EQ(context().panels.ScreenName(), r.screen) << r.step;
+        EXPECT_EQ(context().panels.CoversLevel(), r.covers) << r.step;
+    }
 }
 
 } // namespace

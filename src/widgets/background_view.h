@@ -5,7 +5,7 @@
 #include "engine/camera.h"
 #include "engine/sprite_renderer.h"
 
-namespace vx::scene {
+namespace vx {
 
 class BackgroundView : public ComponentOf<BackgroundView> {
 public:
@@ -18,4 +18,4 @@ private:
     Rect _view{}; // the camera's view it was fitted to: the board's framing moves the camera
 };
 
-} // namespace vx::scene
+} // namespace vx

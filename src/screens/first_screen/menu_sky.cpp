@@ -1,4 +1,4 @@
-#include "scene/decorations.h"
+#include "screens/first_screen/menu_sky.h"
 
 #include <cmath>
 #include <numbers>
@@ -11,13 +11,13 @@
 #include "decorations/swing_bone.h"
 #include "game/game_controller.h"
 #include "languages/localizer.h"
-#include "scene/ui_kit.h"
+#include "screens/ui_kit.h"
 
-namespace vx::scene {
+namespace vx {
+
+using namespace kit;
 
 namespace {
-
-constexpr Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1};
 
 std::string PlanetSprite(int kind) {
     return "planet/0/" + std::to_string(kind);
@@ -54,12 +54,6 @@ void FirstScreenLevel::Write() {
     label->text = word + " " + std::to_string(gc ? gc->LevelToPlay() : ContextOf(*this).progress.level());
 }
 
-void PopIn::OnEnable() {
-    transform().SetLocalScale({from, from, 1});
-    scene().tweens().Kill(gameObject());
-    scene().tweens().Scale(gameObject(), {1, 1, 1}, duration).SetEase(ease);
-}
-
 void BuildMenuSky(Transform* parent, Vec2 titlePos) {
     // Light behind the title, turning slowly.
     Image* light =
@@ -88,4 +82,4 @@ void BuildMenuSky(Transform* parent, Vec2 titlePos) {
     ShootingStar(parent, "ShootingStarFar", {-700, 200, 0}, {1000, -120, 0}, 1.5f, 8.3f, 220);
 }
 
-} // namespace vx::scene
+} // namespace vx

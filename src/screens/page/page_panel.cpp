@@ -1,16 +1,21 @@
-#include "scene/pages.h"
+#include "screens/page/page_panel.h"
 
 #include <algorithm>
 
+#include "ads/ad_manager.h"
+#include "context/game_context.h"
 #include "pages/web_view_controller.h"
+#include "screens/ui_kit.h"
 #include "widgets/screen_safe_area_scaler.h"
 
-namespace vx::scene {
+namespace vx {
 
-void BuildPagePanel(SceneContext& ctx) {
+using namespace kit;
+
+PagePanel* PagePanel::Build(Transform* canvas, std::string webHost) {
     // Full screen above the menus: a deep shade that takes every press, and a glass card inside the safe
     // area.
-    GameObject* panel = MakeFill(ctx.canvas, "PagePanel");
+    GameObject* panel = MakeFill(canvas, "PagePanel");
     auto* shade = panel->AddComponent<Image>();
     shade->sprite.key = "ui/shade";
     shade->color = Color::Hex(0x0b0e24, 0.94f);
@@ -22,8 +27,8 @@ void BuildPagePanel(SceneContext& ctx) {
     GameObject* card = MakeFill(&safe->transform(), "PageCard");
     card->rect()->sizeDelta = {-2 * kMargin, -2 * kMargin};
     // The card's size once the safe area applies, so that the glass is drawn in its own proportions.
-    const ScreenInfo& screen = ctx.scene->screen();
-    const Vec2 canvasSize = ctx.canvas->gameObject()->rect()->size();
+    const ScreenInfo& screen = canvas->gameObject()->scene().screen();
+    const Vec2 canvasSize = canvas->gameObject()->rect()->size();
     const Vec2 cardSize{
         canvasSize.x * screen.safeArea.w / static_cast<float>(std::max(screen.width, 1)) - 2 * kMargin,
         canvasSize.y * screen.safeArea.h / static_cast<float>(std::max(screen.height, 1)) - 2 * kMargin};
@@ -50,8 +55,21 @@ void BuildPagePanel(SceneContext& ctx) {
     viewer->ContentPanel = contentRect;
     viewer->ContentTitle = title;
     viewer->BackButton = back;
+    auto* page = AddPanel<PagePanel>(panel);
+    page->viewer = viewer;
+    page->webHost = std::move(webHost);
     panel->SetActive(false);
-    ctx.ui->webView = viewer;
+    return page;
 }
 
-} // namespace vx::scene
+void PagePanel::Open(Page which) {
+    if (AdManager* a = ContextOf(*this).ads.get()) a->HideBanner();
+    WebViewController* w = viewer.get();
+    if (!w) return;
+    if (which == Page::Privacy)
+        w->OpenPage(webHost + "/vexilor/Privacy.html", "PrivacyPolicy");
+    else
+        w->OpenPage(webHost + "/vexilor/TOS.html", "TermsOfUse");
+}
+
+} // namespace vx

@@ -1,8 +1,8 @@
-#include "scene/background_view.h"
+#include "widgets/background_view.h"
 
 #include <string>
 
-namespace vx::scene {
+namespace vx {
 
 std::string BackgroundView::KeyFor(int id, int screenWidth, int screenHeight) {
     // Wider than 2:3 is a tablet's shape (4:3 and 3:2 screens); phones are 9:16 to 9:21.
@@ -28,4 +28,4 @@ void BackgroundView::LateUpdate() {
     transform().SetPosition({view.x + view.w / 2, view.y + view.h / 2, 5});
 }
 
-} // namespace vx::scene
+} // namespace vx

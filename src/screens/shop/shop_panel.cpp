@@ -1,12 +1,19 @@
+#include "screens/shop/shop_panel.h"
+
+#include "ads/ad_manager.h"
 #include "art/items.h"
-#include "scene/screens.h"
+#include "context/game_context.h"
+#include "game/game_controller.h"
+#include "screens/first_screen/first_screen.h"
+#include "screens/ui_kit.h"
 #include "shop/shop_controller.h"
 
-namespace vx::scene {
+namespace vx {
+
+using namespace kit;
 
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kTopRight{1, 1};
 // The whole skin in its tile: the fourteen kinds in rows of four, five and five, the top row short on the
 // right where the lock or the tick sits.
 constexpr int kSkinRows[3] = {4, 5, 5};
@@ -50,20 +57,21 @@ Marks AddMarks(Transform* tile, const std::string& name, Vec2 tileSize, int32_t 
 
 } // namespace
 
-void BuildShopPanel(SceneContext& ctx) {
-    UIManager* ui = ctx.ui;
+ShopPanel* ShopPanel::Build(Transform* canvas, SpriteRenderer* shownBackground) {
     Transform* card = nullptr;
-    GameObject* panel = MakePanel(ctx.canvas, "shopPanel", {960, 1560}, &card);
+    GameObject* panel = MakePanel(canvas, "shopPanel", {960, 1560}, &card);
     auto* shop = panel->AddComponent<ShopController>();
-    shop->_currentBackground = ctx.background;
+    auto* shopPanel = AddPanel<ShopPanel>(panel);
+    shop->_currentBackground = shownBackground;
     for (int i = 0; i < art::kBackgroundCount; ++i) {
         shop->_backgrounds.push_back({"bg/" + std::to_string(i) + "/phone", nullptr});
         shop->_backgroundsTablet.push_back({"bg/" + std::to_string(i) + "/tablet", nullptr});
     }
 
     MakeWord(card, "ShopTitle", Word::Themes, kTop, {0, -95}, {600, 100}, 76);
-    MakeButton(card, "CloseShopPanelButton", ButtonKey("circle_glass", {150, 150}), kTopRight, {-95, -95},
-               {150, 150}, [ui] { ui->CloseShopPanel(); });
+    shopPanel->closeButton =
+        MakeButton(card, "CloseShopPanelButton", ButtonKey("circle_glass", {150, 150}), kTopRight, {-95, -95},
+                   {150, 150}, [shopPanel] { shopPanel->Close(); });
     MakeImage(card->Find("CloseShopPanelButton"), "CloseShopPanelButtonIcon", "icon/close", kCentre, {0, 0},
               {80, 80});
     GameObject* gold = MakeNode(card, "ShopGold", kTop, {0, -205}, {280, 80});
@@ -124,7 +132,36 @@ void BuildShopPanel(SceneContext& ctx) {
         if (i == 0) marks.lock->SetActive(false);
         shop->backgroundItems.push_back(item);
     }
-    ui->shopPanel = panel; // the shop hides itself once it has refreshed
+    return shopPanel; // shown: the shop hides itself once it has refreshed
 }
 
-} // namespace vx::scene
+bool ShopPanel::Back() {
+    Button* b = closeButton.get();
+    if (!b || !b->IsClickable()) return false;
+    b->Click();
+    return true;
+}
+
+void ShopPanel::Open(bool fromMenu) {
+    GameContext& run = ContextOf(*this);
+    if (fromMenu) _openedFromMenu = true;
+    if (AdManager* a = run.ads.get()) a->HideBanner();
+    gameObject()->SetActive(true);
+    if (GameController* gc = run.level.get()) {
+        gc->BlockRockets();
+        gc->_clockRunning = false;
+    }
+}
+
+void ShopPanel::Close() {
+    BannerAfterClosing(*this);
+    gameObject()->SetActive(false);
+    if (!_openedFromMenu)
+        if (GameController* gc = ContextOf(*this).level.get()) {
+            gc->UnblockRockets();
+            gc->ResumeClock();
+        }
+    _openedFromMenu = false;
+}
+
+} // namespace vx
