@@ -139,7 +139,7 @@ std::string SvgForKey(std::string_view key) {
     constexpr std::string_view kButton = "button/";
     constexpr std::string_view kPanel = "panel/";
     constexpr std::string_view kSwitchOn = "switch/on/", kSwitchOff = "switch/off/", kEffect = "fx/";
-    constexpr std::string_view kRing = "ring/";
+    constexpr std::string_view kRing = "ring/", kTileFrame = "tileframe/";
     int w = 0, h = 0;
     if (key.substr(0, kButton.size()) == kButton) {
         const std::string_view rest = key.substr(kButton.size());
@@ -165,6 +165,8 @@ std::string SvgForKey(std::string_view key) {
         if (ParseSize(key.substr(kSwitchOn.size()), w, h)) return SwitchSvg(true, w, h);
     } else if (key.substr(0, kSwitchOff.size()) == kSwitchOff) {
         if (ParseSize(key.substr(kSwitchOff.size()), w, h)) return SwitchSvg(false, w, h);
+    } else if (key.substr(0, kTileFrame.size()) == kTileFrame) {
+        if (ParseSize(key.substr(kTileFrame.size()), w, h)) return TileFrameSvg(w, h);
     } else if (key.substr(0, kRing.size()) == kRing) {
         if (ParseSize(key.substr(kRing.size()), w, h)) return FocusRingSvg(w, h);
     } else {

@@ -49,6 +49,7 @@ enum class Word : int {
     // The game's own texts, outside the numbered table.
     DeadEndNotice = 100,
     Rewind = 101,
+    Next = 102,   // the stage-completed panel's way on
     EndOfOwnWords // not a word: where the own words end
 };
 
@@ -110,6 +111,7 @@ inline constexpr WordRow kWords[] = {
      {"No way out: undo or add a rocket", "Çıkış yok: geri al ya da roket ekle",
       "Выхода нет: отмени ход или добавь ракету"}},
     {Word::Rewind, {"REWIND", "GERİ SAR", "ОТМОТАТЬ"}},
+    {Word::Next, {"NEXT", "SONRAKİ", "ДАЛЕЕ"}},
 };
 
 // The row of every word: the numbered words in their order, then our own in theirs; past the end for a number

@@ -243,6 +243,39 @@ TEST_F(Legibility, TheDeadEndNoticeBreaksOntoTwoLinesBeforeItShrinks) {
     EXPECT_LE(2 * 1.12f * notice->fontPixels, notice->size.y) << "both lines inside the notice";
 }
 
+TEST_F(Legibility, ShopPicturesFillTheirTilesUnderRoundedCorners) {
+    panel<ShopPanel>()->Open(false);
+    Seconds(0.5);
+    for (int i = 0; i < art::kBackgroundCount; ++i) {
+        SCOPED_TRACE("background " + std::to_string(i));
+        const std::string name = "BackgroundItem" + std::to_string(i);
+        GameObject* preview = scene().Find(name + "Preview");
+        ASSERT_NE(preview, nullptr);
+        const Rect tile = scene().canvas()->ScreenRect(*scene().Find(name)->rect());
+        DrawList list;
+        BuildDrawList(scene(), list);
+        const std::vector<uint32_t> with = Draw(list);
+        preview->SetActive(false);
+        BuildDrawList(scene(), list);
+        const std::vector<uint32_t> without = Draw(list);
+        preview->SetActive(true);
+        auto at = [&](const std::vector<uint32_t>& p, float x, float y) {
+            return p[static_cast<std::size_t>(static_cast<int>(y) * surface_->w + static_cast<int>(x))];
+        };
+        // The picture reaches the tile's sides (no empty strips) ...
+        const float mid = tile.y + tile.h * 0.45f;
+        for (float x : {tile.x + 6, tile.x + tile.w - 7})
+            EXPECT_NE(at(with, x, mid), at(without, x, mid)) << "no picture at the tile's side, x " << x;
+        // ... and none of it shows past its rounded corners.
+        for (auto [x, y] : {std::pair{tile.x + 2, tile.y + 2},
+                            {tile.x + tile.w - 3, tile.y + 2},
+                            {tile.x + 2, tile.y + tile.h - 3},
+                            {tile.x + tile.w - 3, tile.y + tile.h - 3}})
+            EXPECT_EQ(at(with, x, y), at(without, x, y))
+                << "the picture's square corner at " << x << ", " << y;
+    }
+}
+
 TEST_F(Legibility, NoPlanetOfAnySkinLooksLikeAnEmptySlot) {
     // A rocket of the largest board (scale 0.8) at the 720 x 1280 phone's size for it, over the first
     // background: its bottom slot empty, then holding each planet in turn. Over the planet's disc the two

@@ -110,6 +110,24 @@ std::string PanelSvg(int w, int h) {
     return b.Finish();
 }
 
+std::string TileFrameSvg(int w, int h) {
+    w = ClampSide(w, "tile frame");
+    h = ClampSide(h, "tile frame");
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    // The corners' radius and the rim as a glass button of this size draws them.
+    const float r = std::min(fh * 0.5f, 48.0f), rim = 4;
+    SvgBuilder b(fw, fh);
+    PathData corners;
+    corners.M(0, 0).L(r, 0).A(r, r, 0, false, false, 0, r).Z();
+    corners.M(fw, 0).L(fw, r).A(r, r, 0, false, false, fw - r, 0).Z();
+    corners.M(fw, fh).L(fw - r, fh).A(r, r, 0, false, false, fw, fh - r).Z();
+    corners.M(0, fh).L(0, fh - r).A(r, r, 0, false, false, r, fh).Z();
+    b.Path(corners, Paint::Fill(kGlass));
+    b.Rect(rim / 2, rim / 2, fw - rim, fh - rim, std::max(r - rim / 2, 0.0f),
+           Paint::Stroke(kGlassRim, rim, 0.9f));
+    return b.Finish();
+}
+
 std::string SwitchSvg(bool on, int w, int h) {
     w = ClampSide(w, "switch");
     h = ClampSide(h, "switch");

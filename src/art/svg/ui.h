@@ -25,6 +25,9 @@ std::string ButtonSvg(ButtonStyle style, int w, int h);
 // Opaque dark glass with a lighter 4 px rim, w x h pixels, clamped like buttons: nothing behind a panel
 // shows through the words on it.
 std::string PanelSvg(int w, int h);
+// What lies over a picture filling a glass tile of w x h: the tile's rounded corners in the panel's glass
+// (so that the picture's square ones are hidden) and the tile's rim.
+std::string TileFrameSvg(int w, int h);
 
 // A switch's track as a pill of exactly w x h pixels, so that it is drawn crisp at any density: on is
 // amber, off a dark recess. Clamped like buttons.

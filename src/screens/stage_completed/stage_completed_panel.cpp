@@ -88,8 +88,16 @@ StageCompletedPanel* StageCompletedPanel::Build(Transform* canvas, GameControlle
         gc->boosterControls[static_cast<std::size_t>(id)] = b;
     }
 
-    Button* next = WideButton(card, "nextGameButton", "green", Word::Continue, kBottom, {0, 150}, {560, 160},
+    // The way on says so: NEXT, and an arrow.
+    Button* next = WideButton(card, "nextGameButton", "green", Word::Next, kBottom, {0, 150}, {560, 160},
                               [panel] { panel->NextLevel(); });
+    if (Transform* word = next->transform().Find("nextGameButtonText"))
+        if (RectTransform* r = word->gameObject()->rect()) {
+            r->SetAnchoredPosition({-36, 0});
+            r->sizeDelta = {400, 140};
+        }
+    MakeImage(&next->transform(), "nextGameButtonArrow", "icon/arrow_right", {1, 0.5f}, {-90, 0}, {84, 84},
+              Palette::kInk);
     next->gameObject()->SetActive(false);
     panel->nextGameButton = next;
     // The decline comes 2 seconds after the panel, so that the offer is seen first. It sits in a holder of
