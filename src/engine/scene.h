@@ -65,9 +65,10 @@ public:
     Affine worldMatrix() const;
 
     // How the picture departs from where the object stands, for motion that changes nothing but what is seen
-    // (a bob, a squash, a slide into place): an offset added to the local position (in the parent's units)
-    // and a factor on the local scale, read by the drawing alone and passed on to the children's pictures.
-    // Presses, physics, layout and the rules see the transform without them.
+    // (a bob, a squash, a slide into place, a panel growing in): an offset added to the local position (in
+    // the parent's units; a UI object's in canvas units) and a factor on the local scale (a UI object's about
+    // its centre), read by the drawing alone and passed on to the children's pictures. Presses, physics,
+    // layout and the rules see the transform without them.
     Vec2 drawOffset() const { return _drawOffset; }
     void SetDrawOffset(Vec2 offset) { _drawOffset = offset; }
     Vec2 drawStretch() const { return _drawStretch; }

@@ -464,7 +464,9 @@ void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
         SDL_RenderFillRectF(_renderer, &r);
         return;
     }
-    const Texture* t = SpriteTexture(sprite, RasterSize(w), RasterSize(h));
+    // A picture stretched for a moment is drawn from the raster of the size it stands at.
+    const float stand = item.pictureScale > 0.05f ? item.pictureScale : 1.0f;
+    const Texture* t = SpriteTexture(sprite, RasterSize(w / stand), RasterSize(h / stand));
     if (!t || !t->usable()) return;
     const Vec2 pivot{ox + item.center.x, oy + item.center.y};
     float left = pivot.x - w / 2, top = pivot.y - h / 2;
@@ -548,6 +550,7 @@ void SceneRenderer::DrawText(const DrawItem& item, int ox, int oy) {
     run.size = item.size;
     run.rotation = item.rotation;
     run.lines = text.lines;
+    run.pictureScale = item.pictureScale > 0.05f ? item.pictureScale : 1.0f;
     DrawTextRun(run, ox, oy);
 }
 
@@ -581,7 +584,9 @@ float SceneRenderer::LineWidth(const std::string& line, int pixels) {
 }
 
 void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
-    int px = static_cast<int>(run.fontPixels + 0.5f);
+    // A label stretched for a moment is drawn from the raster of the size it stands at, scaled.
+    const float stand = run.pictureScale;
+    int px = static_cast<int>(run.fontPixels / stand + 0.5f);
     if (px < 4 || !run.text || run.text->empty()) return;
     if (run.lines > 1 && std::fabs(run.rotation) < 0.01f) {
         const std::vector<std::string> lines = Lines(*run.text, px, std::fabs(run.size.x), run.lines);
@@ -590,7 +595,7 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
             float widest = 0;
             for (const std::string& line : lines)
                 if (const Texture* t = TextTexture(line, px); t && t->usable())
-                    widest = std::max(widest, static_cast<float>(t->width));
+                    widest = std::max(widest, static_cast<float>(t->width) * stand);
             const float k = run.autoShrink && widest > std::fabs(run.size.x) && widest > 0
                                 ? std::fabs(run.size.x) / widest
                                 : 1.0f;
@@ -608,7 +613,7 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
     }
     const Texture* t = TextTexture(*run.text, px);
     if (!t || !t->usable()) return;
-    float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    float w = static_cast<float>(t->width) * stand, h = static_cast<float>(t->height) * stand;
     // Long words shrink to fit their box rather than spill out of it.
     float boxW = std::fabs(run.size.x);
     if (run.autoShrink && boxW > 1 && w > boxW) {

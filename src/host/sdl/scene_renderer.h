@@ -105,6 +105,7 @@ private:
         Vec2 center, size; // the box, screen pixels
         float rotation = 0;
         int lines = 1;
+        float pictureScale = 1; // drawn this much larger than the size it stands at
     };
     std::unordered_map<std::string, std::vector<std::string>> _lines;
     void DrawTextRun(const TextRun& run, int ox, int oy);
