@@ -54,6 +54,7 @@ std::vector<Entry> BuildEntries() {
     e.push_back({"ui/coin", CoinSvg, 96, 96});
     e.push_back({"ui/chest_closed", [] { return ChestSvg(false); }, 280, 280});
     e.push_back({"ui/chest_open", [] { return ChestSvg(true); }, 280, 280});
+    e.push_back({"ui/ribbon", RibbonSvg, 860, 150});
     e.push_back({"ui/giftbar_back", GiftBarBackSvg, 640, 64});
     e.push_back({"ui/giftbar_fill", GiftBarFillSvg, 640, 64});
     e.push_back({"ui/slider_back", SliderBackSvg, 600, 44});

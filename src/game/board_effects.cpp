@@ -166,26 +166,29 @@ void BoardEffects::EmitLandingPuff(Vec2 at, float scale) {
 
 void BoardEffects::EmitConfetti() {
     ParticleSystem* c = confetti.get();
-    Camera* cam = scene().mainCamera();
-    if (!c || !cam || Calm()) return;
-    const Rect view = cam->WorldRect();
-    const float unit = view.h / 10; // the camera shows about ten units; confetti keeps its screen size
-    for (int i = 0; i < 70; ++i) {
+    Canvas* canvas = scene().canvas();
+    if (!c || !canvas || Calm()) return;
+    // Canvas units about the canvas's middle: shot from both lower corners up and in, over a quarter of a
+    // second, to drift down at a flutter over the whole screen, the panel included, for three seconds.
+    const Vec2 half = canvas->size() * 0.5f;
+    for (int i = 0; i < kConfettiPieces; ++i) {
         Particle p;
         const bool round = i % 3 == 0;
+        const float side = i % 2 == 0 ? -1.0f : 1.0f; // the corner it comes from
         p.sprite = static_cast<uint8_t>(i % kConfettiColours + (round ? kConfettiColours : 0));
-        p.position = {view.x + c->Unit() * view.w, view.y + view.h + c->Range(0.1f, 0.5f) * unit};
-        p.age = -c->Range(0, 0.5f); // a shower over half a second, not a wall
-        // Thrown in fast, then drifting down at a flutter.
-        p.velocity = {c->Range(-0.9f, 0.9f) * unit, -c->Range(3.5f, 6.5f) * unit};
-        p.gravity = {0, -1.3f * unit};
-        p.drag = 1.3f;
-        p.life = c->Range(2.2f, 2.8f);
-        p.startSize = p.endSize = c->Range(0.085f, 0.12f) * unit;
+        p.position = {side * (half.x + c->Range(-40, 20)), -half.y - c->Range(0, 60)};
+        p.age = -c->Range(0, 0.25f);
+        const float angle = c->Range(0.95f, 1.45f); // radians above the horizon, towards the middle
+        const float speed = c->Range(3600, 6200) * (half.y / 960);
+        p.velocity = {-side * std::cos(angle) * speed, std::sin(angle) * speed};
+        p.gravity = {0, -1250 * (half.y / 960)};
+        p.drag = 2.4f;
+        p.life = c->Range(3.2f, 3.9f);
+        p.startSize = p.endSize = c->Range(24, 34);
         p.aspect = round ? 1.0f : 1.5f;
         p.flutter = c->Range(0.7f, 1.8f);
         p.phase = c->Unit();
-        p.fadeOut = 0.2f;
+        p.fadeOut = 0.15f;
         c->Emit(p);
     }
 }
@@ -289,6 +292,23 @@ void BoardEffects::StepRims(float dt) {
     std::erase_if(_rims, [](const Rim& m) { return !m.rim || m.age >= kRimSeconds; });
 }
 
+void BoardEffects::StepLeaving(float dt) {
+    for (Leaving& l : _leaving) {
+        SpriteRenderer* body = l.body.get();
+        if (!body) continue;
+        l.age += dt;
+        const float u = std::min(1.0f, l.age / kLeaveSeconds);
+        body->color.a = 1 - Evaluate(Ease::InQuad, u);
+        if (!Calm()) {
+            const float s = body->transform().lossyScale().y;
+            body->transform().SetDrawOffset({0, 0.35f * s * Evaluate(Ease::OutQuad, u)});
+        }
+        // Gone: it is not drawn at all (a faded sprite costs more to draw than a plain one).
+        if (u >= 1) body->SetEnabled(false);
+    }
+    std::erase_if(_leaving, [](const Leaving& l) { return !l.body || l.age >= kLeaveSeconds; });
+}
+
 void BoardEffects::BobLifted(float dt) {
     GameController* gc = ContextOf(*this).level.get();
     Planet* lifted = gc && gc->board ? gc->board->Lifted() : nullptr;
@@ -367,10 +387,18 @@ void BoardEffects::Update() {
     if (_winAge >= 0) {
         _winAge += dt;
         constexpr float kBeatAt[] = {0.5f, 0.62f, 0.74f};
-        while (_winBeats < 3 && _winAge >= kBeatAt[_winBeats])
+        while (_winBeats < 3 && _winAge >= kBeatAt[_winBeats]) {
+            // With the last lift-off, the rockets left empty go too.
+            if (_winBeats == 0 && gc && gc->board)
+                for (const auto& t : gc->board->inPlay())
+                    if (Rocket* r = t.get(); r && r->planets.empty())
+                        if (auto* body = r->gameObject()->GetComponent<SpriteRenderer>())
+                            _leaving.push_back({body, 0});
             haptics::LevelWon(ContextOf(*this), _winBeats++);
+        }
         if (_winBeats >= 3) _winAge = -1;
     }
+    StepLeaving(dt);
 
     if (_launches.empty() || dt <= 0) return;
     for (Launch& l : _launches) {

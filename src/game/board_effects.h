@@ -29,6 +29,7 @@ public:
     static constexpr int kSparkLooks = 3, kConfettiColours = 7;
     static constexpr float kShakeSeconds = 0.25f;
     static constexpr float kConfettiDelay = 0.5f; // after the last launch: as the last rocket lifts off
+    static constexpr int kConfettiPieces = 180;
     // A refused planet's rocket shakes this far either way (canvas units, so the same on every screen), and
     // its rim shows red this long.
     static constexpr float kRefusalShake = 14, kRimSeconds = 0.45f;
@@ -36,6 +37,8 @@ public:
     static constexpr float kBobShare = 0.03f, kBobHertz = 1.2f;
     // A board framed anew (the extra rocket, the dead-end notice) glides from its old picture this long.
     static constexpr float kSettleSeconds = 0.3f;
+    // When a level is won, the rockets left empty fade away this long, from the last one's lift-off.
+    static constexpr float kLeaveSeconds = 0.45f;
 
     void Awake() override;
     void Update() override;
@@ -87,6 +90,12 @@ private:
         Ref<SpriteRenderer> rim;
         float age = 0;
     };
+    // A rocket left empty when the level is won, rising a little as it fades away.
+    struct Leaving {
+        Ref<SpriteRenderer> body;
+        float age = 0;
+    };
+    void StepLeaving(float dt);
     // Less motion asked for.
     bool Calm() const;
     void BobLifted(float dt);
@@ -98,6 +107,7 @@ private:
     uint64_t _heldFrame = 0; // the frame the pictures were held in
     std::vector<Glide> _glides;
     std::vector<Rim> _rims;
+    std::vector<Leaving> _leaving;
     Ref<Planet> _bobbing;
     float _bobTime = 0;
     float _confettiIn = -1; // seconds until the confetti falls; negative: none coming

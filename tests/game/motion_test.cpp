@@ -8,12 +8,14 @@
 #include <cmath>
 
 #include "engine/camera.h"
+#include "engine/draw_list.h"
 #include "engine/physics.h"
 #include "game/board_effects.h"
 #include "game/drop_path.h"
 #include "game/hud.h"
 #include "screens/pause/pause_menu.h"
 #include "screens/stage_completed/stage_completed_panel.h"
+#include "screens/ui_kit.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -311,7 +313,7 @@ TEST_F(Motion, TheLiftedPlanetsRocketGlowsUntilThePlanetIsDropped) {
     EXPECT_FALSE(glow->gameObject()->activeInHierarchy());
 }
 
-TEST_F(Motion, LaunchesSmokeAndSparkAndAWinRainsConfettiBeforeItsPanel) {
+TEST_F(Motion, LaunchesSmokeAndSparkAndAWinFeltInLayersUpToItsPanel) {
     auto move = [this](const char* from, const char* to) {
         Lift(from);
         ASSERT_TRUE(Tap(to));
@@ -328,16 +330,116 @@ TEST_F(Motion, LaunchesSmokeAndSparkAndAWinRainsConfettiBeforeItsPanel) {
     EXPECT_GT(Effects().sparks->count(), 8u) << "sparks at lift-off";
     EXPECT_EQ(Effects().confetti->count(), 0u) << "no confetti for a rocket that does not end the level";
     Seconds(1.8);
-    move("Tube1", "Tube0"); // the level is won
-    Seconds(1.0);
-    EXPECT_GE(Effects().confetti->count(), 60u);
-    EXPECT_FALSE(Visible("stageCompletePanel"));
+    ServiceLog::Clear();
+    move("Tube1", "Tube0"); // the level is won, a quarter of a second ago
+    Seconds(0.27);          // the last lift-off: the confetti is shot
+    // From both lower corners of the screen, the pieces not yet under way waiting there.
+    const Vec2 half = scene().canvas()->size() * 0.5f;
+    ASSERT_GE(Effects().confetti->count(), 150u);
+    int left = 0, right = 0;
+    for (const Particle& p : Effects().confetti->particles()) {
+        if (p.age > 0) continue;
+        EXPECT_GT(std::fabs(p.position.x), half.x - 100) << "at a side";
+        EXPECT_LT(p.position.y, -half.y + 100) << "at the bottom";
+        (p.position.x < 0 ? left : right) += 1;
+    }
+    EXPECT_GT(left, 20);
+    EXPECT_GT(right, 20);
+    // The rocket left empty fades away.
+    SpriteRenderer* empty = Tube("Tube1")->gameObject()->GetComponent<SpriteRenderer>();
+    Seconds(0.7);
+    EXPECT_FALSE(empty->enabled());
+    EXPECT_EQ(ServiceLog::Count("haptic", "FinishScreen.WinVibration"), 3u) << "a rumble with the lift-off";
     Seconds(0.9);
-    EXPECT_TRUE(Visible("stageCompletePanel"));
-    EXPECT_GT(Effects().confetti->count(), 0u) << "still falling as the panel comes";
-    Seconds(3);
+    ASSERT_TRUE(Visible("stageCompletePanel"));
+    // The title comes down on the panel from large, and the hand feels it land.
+    GameObject* ribbon = scene().Find("CompletedRibbon");
+    float largest = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        largest = std::max(largest, ribbon->transform().drawStretch().x);
+        Frames(1);
+    }
+    EXPECT_GT(largest, 1.5f);
+    EXPECT_EQ(ribbon->transform().drawStretch(), (Vec2{1, 1}));
+    EXPECT_EQ(ServiceLog::Count("haptic", "FinishScreen.WinVibration"), 4u);
+    // The confetti falls over the panel, not behind it, and keeps falling a second and a half more.
+    DrawList list;
+    BuildDrawList(scene(), list);
+    std::ptrdiff_t card = -1, confetti = -1;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const Sprite* sprite = list.items[i].sprite;
+        if (!sprite) continue;
+        if (sprite->key.rfind("panel/", 0) == 0) card = static_cast<std::ptrdiff_t>(i);
+        if (sprite->key.rfind("fx/confetti", 0) == 0 && confetti < 0)
+            confetti = static_cast<std::ptrdiff_t>(i);
+    }
+    ASSERT_GE(card, 0);
+    EXPECT_GT(confetti, card);
+    Seconds(0.8);
+    EXPECT_GT(Effects().confetti->count(), 0u);
+    Seconds(2);
     EXPECT_EQ(Effects().confetti->count(), 0u);
     EXPECT_EQ(Effects().smoke->count(), 0u);
+}
+
+TEST_F(Motion, AFullBarsChestCallsAndOpensWithAPopAndCoinsOnAPanelThatFitsWhatShows) {
+    context().progress.SetGiftValue(80); // this win fills the bar
+    auto move = [this](const char* from, const char* to) {
+        Lift(from);
+        ASSERT_TRUE(Tap(to));
+        Frames(15);
+    };
+    for (const char* from : {"Tube0", "Tube1", "Tube1", "Tube1"})
+        move(from, "Tube2");
+    Seconds(2.3);
+    move("Tube1", "Tube0");
+    Seconds(2.2);
+    ASSERT_TRUE(Visible("stageCompletePanel"));
+    Seconds(0.6); // the bar fills
+    GameObject* card = scene().Find("stageCompletePanelCard");
+    const Rect cardBox = scene().canvas()->ScreenRect(*card->rect());
+    // Every part that shows within the card, and the card not much taller than they are.
+    auto fits = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Rect box = scene().canvas()->ScreenRect(*card->rect());
+        float used = 0;
+        for (Transform* t : card->transform().children()) {
+            GameObject* part = t->gameObject();
+            if (!part->activeSelf() || part->name() == "noThanksHolder" || part->name() == "PanelBurst")
+                continue;
+            const Rect r = scene().canvas()->ScreenRect(*part->rect());
+            EXPECT_GE(r.y, box.y - 1) << part->name();
+            EXPECT_LE(r.y + r.h, box.y + box.h + 1) << part->name();
+            used += r.h;
+        }
+        // The way on: the next level's button, or the decline in its holder.
+        for (GameObject* way : {panel<StageCompletedPanel>()->nextGameButton->gameObject(),
+                                panel<StageCompletedPanel>()->noThanksButton.get()})
+            if (way->activeInHierarchy()) used += scene().canvas()->ScreenRect(*way->rect()).h;
+        EXPECT_GT(used / box.h, 0.7f) << "the card is mostly what it shows";
+        return box.h;
+    };
+    // The chest calls: a glow behind it and a wiggle.
+    GameObject* chest = scene().Find("giftImageClosed");
+    float turned = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        turned = std::max(turned, std::fabs(chest->transform().localRotation()));
+        Frames(1);
+    }
+    EXPECT_GT(turned, 3);
+    EXPECT_TRUE(Visible("GiftChestGlow"));
+    fits("the chest offered");
+    const float before = cardBox.h;
+    // Opened: its lid pops, coins burst out, and the card closes up around what is left.
+    ASSERT_TRUE(Tap("giftVideoForGiftButton"));
+    ASSERT_TRUE(WatchAd());
+    GameObject* open = scene().Find("giftImageOpened");
+    ASSERT_TRUE(open->activeInHierarchy());
+    EXPECT_LT(open->transform().drawStretch().x, 1);
+    EXPECT_GT(panel<StageCompletedPanel>()->burst->count(), 20u);
+    Seconds(1.4); // the way on comes
+    EXPECT_EQ(open->transform().drawStretch(), (Vec2{1, 1}));
+    EXPECT_LT(fits("the chest opened"), before - 100);
 }
 
 TEST_F(Motion, TheClockTurnsRedAndBeatsInTheLastFiveSeconds) {
@@ -399,26 +501,57 @@ TEST_F(Motion, GoldCountsUpAsTheCoinsArriveAndDropsAtOnce) {
     EXPECT_EQ(label->text, "150");
 }
 
-TEST_F(Motion, PanelsFadeAndGrowInOverAFifthOfASecond) {
+TEST_F(Motion, APanelDimsItsBackdropThenStandsOpaqueGrowingAndItsPartsComeInTurn) {
     panel<PauseMenu>()->Open();
     GameObject* menu = scene().Find("mainMenuPanel");
     GameObject* card = scene().Find("mainMenuPanelCard");
-    auto* group = menu->GetComponent<CanvasGroup>();
-    ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->alpha, 0);
-    EXPECT_NEAR(card->transform().localScale().x, 0.9f, 1e-5f);
-    Frames(6);
-    EXPECT_GT(group->alpha, 0.3f);
-    EXPECT_LT(group->alpha, 1);
-    Frames(7);
-    EXPECT_EQ(group->alpha, 1);
-    EXPECT_EQ(card->transform().localScale().x, 1.0f);
-    // Shown again, it eases in again; and a press lands on it at once.
+    Image* shade = menu->GetComponent<Image>();
+    const float dark = kit::Palette::kShade.a;
+    // The parts of the page it shows, in their order, and the frame each first shows in.
+    std::vector<GameObject*> parts;
+    for (Transform* t : scene().Find("mainMenuFirstPanel")->transform().children())
+        if (t->gameObject()->activeSelf()) parts.push_back(t->gameObject());
+    ASSERT_GE(parts.size(), 4u);
+    std::vector<int> shownAt(parts.size(), -1);
+    float largest = 0;
+    int cardAt = -1;
+    for (int frame = 0; frame < 36; ++frame) {
+        // Whatever of the panel is drawn is drawn opaque: nothing of the board shows through its buttons.
+        EXPECT_EQ(menu->GetComponent<CanvasGroup>()->alpha, 1) << "frame " << frame;
+        const float k = card->transform().drawStretch().x;
+        if (k > 0 && cardAt < 0) cardAt = frame;
+        if (cardAt < 0) {
+            EXPECT_LT(shade->color.a, dark) << "the dim comes first, frame " << frame;
+        }
+        largest = std::max(largest, k);
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (shownAt[i] < 0 && parts[i]->transform().drawStretch().x > 0) shownAt[i] = frame;
+        Frames(1);
+    }
+    EXPECT_NEAR(cardAt, 9, 1) << "after 0.15 s of dimming";
+    EXPECT_NEAR(shade->color.a, dark, 1e-5f);
+    EXPECT_GT(largest, 1.03f) << "past its size";
+    EXPECT_EQ(card->transform().drawStretch(), (Vec2{1, 1})) << "and back, within 0.6 s";
+    EXPECT_EQ(card->transform().localScale().x, 1.0f) << "the card itself never changed size";
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        EXPECT_GE(shownAt[i], shownAt[i - 1] + 2) << "part " << i;
+    }
+    for (GameObject* p : parts) {
+        EXPECT_EQ(p->transform().drawStretch(), (Vec2{1, 1})) << p->name();
+    }
+    // Shown again, it comes in again; and a press lands on it at once, where it will stand.
     panel<PauseMenu>()->Close();
     ASSERT_TRUE(Tap("ShowMainMenuButton"));
-    EXPECT_LT(group->alpha, 0.2f);
+    EXPECT_EQ(card->transform().drawStretch().x, 0.0f);
     ASSERT_TRUE(Tap("CloseMainMenuButton"));
     EXPECT_FALSE(Visible("mainMenuPanel"));
+    // With less motion asked for, it fades in, at its size.
+    ContextOf(scene()).switches.reducedMotion = true;
+    ASSERT_TRUE(Tap("ShowMainMenuButton"));
+    EXPECT_LT(menu->GetComponent<CanvasGroup>()->alpha, 0.2f);
+    EXPECT_EQ(card->transform().drawStretch(), (Vec2{1, 1}));
+    Seconds(0.3);
+    EXPECT_EQ(menu->GetComponent<CanvasGroup>()->alpha, 1);
 }
 
 } // namespace

@@ -175,6 +175,25 @@ std::string CoinSvg() {
     return b.Finish();
 }
 
+std::string RibbonSvg() {
+    SvgBuilder b(860, 150);
+    const Color deep = kGoldDeep, tail = Darken(kAmber, 0.18f);
+    // The tails behind the band's ends, cut into swallowtails, and the folds where they meet it.
+    for (int s = -1; s <= 1; s += 2) {
+        const float edge = s < 0 ? 0.0f : 860.0f, in = s < 0 ? 96.0f : 764.0f;
+        b.Path(PathData().Poly({edge, 46, in, 46, in, 142, edge, 142, edge - s * 34.0f, 94}),
+               Paint::Fill(tail));
+        b.Path(PathData().Poly({in + s * 34.0f, 122, in, 142, in, 122}), Paint::Fill(Darken(deep, 0.2f)));
+    }
+    // The band, lit from above, with a darker edge of its own colour.
+    const std::string face =
+        b.Linear(0, 0, 0, 1, {{0, Lighten(kAmber, 0.25f)}, {0.55f, kAmber}, {1, Darken(kAmber, 0.1f)}});
+    b.Rect(62, 18, 736, 104, 14, Paint::Fill(deep));
+    b.Rect(64, 18, 732, 98, 12, Paint::Url(face));
+    b.Rect(86, 26, 688, 10, 5, Paint::Fill(Rgb(0xffffff), 0.35f));
+    return b.Finish();
+}
+
 std::string ChestSvg(bool open) {
     SvgBuilder b(256, 256);
     const Color wood = Rgb(0x8b4fe0), woodDark = Rgb(0x5b2ca8);

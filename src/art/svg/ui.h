@@ -37,6 +37,8 @@ std::string FocusRingSvg(int w, int h);
 
 std::string CoinSvg();
 std::string ChestSvg(bool open);
+// The won level's ribbon, 860 x 150: an amber band with folded swallowtails, for a dark title over it.
+std::string RibbonSvg();
 std::string GiftBarBackSvg();
 std::string GiftBarFillSvg();
 std::string SliderBackSvg();
