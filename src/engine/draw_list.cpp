@@ -73,17 +73,19 @@ struct UiPicture {
 };
 
 void CollectUi(Transform* t, const Canvas& canvas, float groupAlpha, UiPicture picture,
-               std::vector<DrawItem>& out) {
+               std::vector<DrawItem>& out, bool hiddenToo = false) {
     GameObject* o = t->gameObject();
-    if (!o->activeInHierarchy()) return;
-    if (auto* g = o->GetComponent<CanvasGroup>()) groupAlpha *= g->alpha;
+    if (!o->activeInHierarchy() && !hiddenToo) return;
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && !hiddenToo) groupAlpha *= g->alpha;
     if (groupAlpha <= 0.001f) return;
     if (RectTransform* r = o->rect()) {
         Rect wr = r->worldRect();
         Vec2 centre = canvas.UiToScreen(wr.Center());
         float sc = canvas.UiPixelsPerUnit();
-        // This object's own stretch about its centre, and its offset (canvas units), on top of its parents'.
-        const Vec2 stretch = t->drawStretch(), offset = t->drawOffset();
+        // This object's own stretch about its centre, and its offset (canvas units), on top of its parents'
+        // (none for a picture made ahead: it is made at the size it will stand at).
+        const Vec2 stretch = hiddenToo ? Vec2{1, 1} : t->drawStretch(),
+                   offset = hiddenToo ? Vec2{} : t->drawOffset();
         if (stretch.x != 1 || stretch.y != 1 || offset.x != 0 || offset.y != 0) {
             const Vec2 c = centre;
             UiPicture own{{c.x * (1 - stretch.x) + offset.x * sc, c.y * (1 - stretch.y) - offset.y * sc},
@@ -100,7 +102,7 @@ void CollectUi(Transform* t, const Canvas& canvas, float groupAlpha, UiPicture p
         for (const auto& c : o->components()) {
             if (!c->enabled()) continue;
             if (auto* img = dynamic_cast<Image*>(c.get())) {
-                if (img->sprite.empty() || img->color.a * groupAlpha <= 0.001f) continue;
+                if (img->sprite.empty() || (img->color.a * groupAlpha <= 0.001f && !hiddenToo)) continue;
                 DrawItem d;
                 d.sprite = &img->sprite;
                 d.center = centre;
@@ -127,7 +129,7 @@ void CollectUi(Transform* t, const Canvas& canvas, float groupAlpha, UiPicture p
                 d.color.a *= groupAlpha;
                 d.fontPixels = txt->fontSize * sc * std::fabs(t->lossyScale().y) * pictureScale;
                 out.push_back(d);
-            } else if (auto* system = dynamic_cast<ParticleSystem*>(c.get())) {
+            } else if (auto* system = dynamic_cast<ParticleSystem*>(c.get()); system && !hiddenToo) {
                 // On a UI object, particles live in canvas units about its centre, drawn where it is drawn.
                 const float px = canvas.scale(), toUi = sc > 0 ? px / sc : 1;
                 for (const Particle& p : system->particles()) {
@@ -147,7 +149,7 @@ void CollectUi(Transform* t, const Canvas& canvas, float groupAlpha, UiPicture p
         }
     }
     for (Transform* c : t->children())
-        CollectUi(c, canvas, groupAlpha, picture, out);
+        CollectUi(c, canvas, groupAlpha, picture, out, hiddenToo);
 }
 
 } // namespace
@@ -165,7 +167,12 @@ void BuildDrawList(Scene& scene, DrawList& out) {
         for (auto& w : world)
             out.items.push_back(w.item);
     }
-    if (Canvas* canvas = scene.canvas()) CollectUi(&canvas->transform(), *canvas, 1.0f, {}, out.items);
+    out.ahead.clear();
+    if (Canvas* canvas = scene.canvas()) {
+        CollectUi(&canvas->transform(), *canvas, 1.0f, {}, out.items);
+        for (const Ref<GameObject>& root : scene.drawnAhead())
+            if (GameObject* o = root.get()) CollectUi(&o->transform(), *canvas, 1.0f, {}, out.ahead, true);
+    }
 }
 
 } // namespace vx

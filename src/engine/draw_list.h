@@ -30,6 +30,8 @@ struct DrawItem {
 struct DrawList {
     Color clearColor{};
     std::vector<DrawItem> items;
+    // Not drawn: what will be (Scene::DrawAhead), for a host to make its pictures ahead.
+    std::vector<DrawItem> ahead;
 };
 
 void BuildDrawList(Scene& scene, DrawList& out);

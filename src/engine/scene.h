@@ -353,6 +353,10 @@ public:
     void SetMainCamera(Camera* camera);
     Canvas* canvas() const;
     void SetCanvas(Canvas* canvas);
+    // UI that will show soon (a panel due after a delay): the host may make its pictures ahead, a few a
+    // frame, so that the frame it shows in has none to make. Shown or not, all of it; until taken back.
+    void DrawAhead(GameObject* root, bool wanted);
+    const std::vector<Ref<GameObject>>& drawnAhead() const { return _drawAhead; }
 
     // The first enabled collider of a visible object that contains the point.
     BoxCollider2D* OverlapPoint(Vec2 worldPoint) const;
@@ -424,6 +428,7 @@ private:
     TweenSystem _tweens;
     Ref<Camera> _mainCamera;
     Ref<Canvas> _canvas;
+    std::vector<Ref<GameObject>> _drawAhead;
     TextMeasure* _textMeasure = nullptr;
 };
 

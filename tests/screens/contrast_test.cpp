@@ -276,6 +276,42 @@ TEST_F(Legibility, ShopPicturesFillTheirTilesUnderRoundedCorners) {
     }
 }
 
+TEST_F(Legibility, AWonLevelsPanelIsMadeAheadAndComesInWithNothingLeftToMake) {
+    // Drawn frame after frame as a window draws them: in the wait before the panel, its pictures are made;
+    // each frame of its coming in, and the frame it stands, then has none left to make.
+    game()->GameStart();
+    Seconds(1);
+    game()->WinAtOnce();
+    const ScreenInfo& s = scene().screen();
+    int waited = 0;
+    while (!Visible("stageCompletePanel") && waited++ < 200) {
+        Frames(1);
+        drawer_->DrawView(session_->View(), 0, 0, s.width, s.height);
+    }
+    ASSERT_TRUE(Visible("stageCompletePanel"));
+    EXPECT_TRUE(session_->View().list.ahead.empty()) << "no longer wanted once it shows";
+    for (int frame = 0; frame < 40; ++frame) {
+        const FrameView& view = session_->View();
+        // The panel's parts: growing in (a picture scale), its card, its words; but the gift bar's count, a
+        // new small word at each step.
+        const Transform& root = scene().Find("stageCompletePanel")->transform();
+        for (const DrawItem& item : view.list.items) {
+            if (item.text && item.text->gameObject()->name() == "GiftBarText") continue;
+            const bool part = item.pictureScale != 1 ||
+                              (item.sprite && item.sprite->key.rfind("panel/", 0) == 0) ||
+                              (item.text && item.text->transform().IsChildOf(&root));
+            if (part) {
+                EXPECT_FALSE(drawer_->MakeAhead(item))
+                    << "frame " << frame << ": made just now "
+                    << (item.sprite ? item.sprite->key : item.text->text) << " " << item.size.x << "x"
+                    << item.size.y << " font " << item.fontPixels << " scale " << item.pictureScale;
+            }
+        }
+        drawer_->DrawView(view, 0, 0, s.width, s.height);
+        Frames(1);
+    }
+}
+
 TEST_F(Legibility, NoPlanetOfAnySkinLooksLikeAnEmptySlot) {
     // A rocket of the largest board (scale 0.8) at the 720 x 1280 phone's size for it, over the first
     // background: its bottom slot empty, then holding each planet in turn. Over the planet's disc the two

@@ -60,6 +60,9 @@ public:
     // widest of them comes out.
     const std::vector<std::string>& Lines(const std::string& text, int pixels, float width, int lines);
     float LineWidth(const std::string& line, int pixels);
+    // Makes the pictures an item will need (a view's items drawn ahead get theirs, a few milliseconds'
+    // worth each frame); false when they were made already.
+    bool MakeAhead(const DrawItem& item);
 
 private:
     struct Texture {
@@ -110,6 +113,8 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> _lines;
     void DrawTextRun(const TextRun& run, int ox, int oy);
     void DrawRoundedRect(const platform::OverlayItem& item, float scale, int ox, int oy);
+    // A panel's glass as triangles (a graphics card's renderer); false for a key it cannot read.
+    bool DrawGlassPanel(const DrawItem& item, int ox, int oy);
 
     SDL_Renderer* _renderer = nullptr;
     bool _graphicsCard = false;     // the renderer is a graphics card's (it scales and blends for us)

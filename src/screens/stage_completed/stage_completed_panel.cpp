@@ -10,6 +10,7 @@
 #include "game/animation_controller.h"
 #include "game/game_controller.h"
 #include "game/hud.h"
+#include "languages/localizer.h"
 #include "screens/ui_kit.h"
 #include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
@@ -155,6 +156,8 @@ StageCompletedPanel* StageCompletedPanel::Build(Transform* canvas, GameControlle
     root->SetActive(false);
 
     level.wonPanelDue.Add(panel, [panel] { panel->Open(); });
+    // A level started before the panel came (home inside its delay): its pictures are no longer wanted.
+    level.starting.Add(panel, [panel] { panel->scene().DrawAhead(panel->gameObject(), false); });
     level.rewardShown.Add(panel, [panel](int gold) { panel->ShowReward(gold); });
     level.bonusTaken.Add(panel, [panel](BoosterId id) { panel->BonusTaken(id); });
     return panel;
@@ -276,6 +279,7 @@ void StageCompletedPanel::ChestOpened() {
 
 void StageCompletedPanel::Open() {
     GameContext& run = ContextOf(*this);
+    scene().DrawAhead(gameObject(), false);
     if (SoundManager* s = run.sounds.get()) s->PlaySound(SoundType::BackgroundMusic, true);
     if (GameController* gc = run.level.get()) gc->BlockRockets();
     if (AnimationController* a = run.animations.get()) a->PlayGoldAnimation();
@@ -308,6 +312,7 @@ void StageCompletedPanel::Open() {
 }
 
 void StageCompletedPanel::Close() {
+    scene().DrawAhead(gameObject(), false);
     if (SoundManager* s = ContextOf(*this).sounds.get()) s->PlaySound(SoundType::BackgroundMusic, true);
     gameObject()->SetActive(false);
     Show(giftImageClosed, true);
@@ -321,6 +326,16 @@ void StageCompletedPanel::ResetWaysOut() {
 
 void StageCompletedPanel::ShowReward(int gold) {
     if (Text* t = rewardGoldText.get()) t->text = "+ " + std::to_string(gold);
+    // The level is won and the panel comes in 2 seconds: its pictures are made meanwhile, not in the frame
+    // it shows in; its words written first (a hidden label has none yet).
+    Reflow();
+    std::function<void(Transform*)> words = [&](Transform* t) {
+        if (auto* w = t->gameObject()->GetComponent<TextLocalizer>()) w->ChangeLanguage();
+        for (Transform* c : t->children())
+            words(c);
+    };
+    words(&transform());
+    scene().DrawAhead(gameObject(), true);
 }
 
 void StageCompletedPanel::NextLevel() {
