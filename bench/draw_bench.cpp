@@ -134,6 +134,39 @@ void BM_DrawnFrameWithParticlesSoftware1080x1920(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawnFrameWithParticlesSoftware1080x1920)->Unit(benchmark::kMillisecond);
 
+// The stage-completed panel coming in over a won board, again and again: its backdrop dimming, its card
+// growing past its size and back, its parts appearing one after another, the win's confetti (180 pieces)
+// falling over it; each frame stepped and drawn whole (it changes all over), as the window draws it then.
+void BM_PanelComingInSoftware1080x1920(benchmark::State& state) {
+    Level60 level;
+    GameController* gc = level.session->game();
+    gc->WinAtOnce();
+    level.session->StepFrames(70); // the panel shows after a second
+    GameObject* panel = level.session->scene().Find("stageCompletePanel");
+    BoardEffects* fx = level.session->context().effects.get();
+    SoftwareTarget target;
+    {
+        host::SceneRenderer drawer(target.surface);
+        auto cycle = [&](int frame) {
+            if (frame % 40 == 0) { // it comes in again, the confetti with it
+                panel->SetActive(false);
+                panel->SetActive(true);
+                fx->EmitConfetti();
+            }
+            level.session->Frame(app::GameSession::kFrame);
+            drawer.Invalidate();
+            drawer.DrawView(level.session->View(), 0, 0, 1080, 1920);
+        };
+        for (int frame = 0; frame < 80; ++frame) // every raster it needs made once
+            cycle(frame);
+        int frame = 0;
+        for (auto _ : state)
+            cycle(frame++);
+        state.counters["confetti"] = static_cast<double>(fx->confetti->count());
+    }
+}
+BENCHMARK(BM_PanelComingInSoftware1080x1920)->Unit(benchmark::kMillisecond)->Iterations(240);
+
 // Two seconds of a screen from where its script leaves it: each frame stepped, described and drawn, as the
 // window draws it (again only where it changed), or whole every frame (as after the window was covered). The
 // same two seconds are drawn once before they are timed, so that every raster they need is made (a run makes
@@ -181,6 +214,7 @@ VX_SCREEN(game_5);
 VX_SCREEN(game_9);
 VX_SCREEN(game_13);
 VX_SCREEN(launch);
+VX_SCREEN(win);
 VX_SCREEN(pause);
 VX_SCREEN(lost);
 VX_SCREEN(stage_completed);

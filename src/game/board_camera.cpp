@@ -54,10 +54,23 @@ Rect BoardCamera::Space() const {
                 const float height = beat > 0.01f ? sr.h / beat : sr.h;
                 top = std::max(top, sr.y + sr.h / 2 + height / 2);
             }
-        if (RectTransform* rt = bottomBar.get()) bottom = std::min(bottom, canvas->ScreenRect(*rt).y);
-        for (const auto& r : bottomBarParts)
-            if (RectTransform* rt = r.get(); rt && rt->gameObject()->activeInHierarchy())
-                bottom = std::min(bottom, canvas->ScreenRect(*rt).y);
+        if (RectTransform* bar = bottomBar.get()) {
+            const float barTop = canvas->ScreenRect(*bar).y;
+            bottom = std::min(bottom, barTop);
+            // Where a part stands above the bar, not where a pulsing button carries it just now: its top in
+            // the bar's own units, from the positions up to the bar, no scale.
+            for (const auto& r : bottomBarParts) {
+                RectTransform* rt = r.get();
+                if (!rt || !rt->gameObject()->activeInHierarchy()) continue;
+                float partTop = rt->transform().localPosition().y + rt->size().y * (1 - rt->pivot.y);
+                Transform* up = rt->transform().parent();
+                for (; up && up != &bar->transform(); up = up->parent())
+                    partTop += up->localPosition().y;
+                if (!up) continue;
+                const float above = partTop - bar->size().y * (1 - bar->pivot.y);
+                bottom = std::min(bottom, barTop - above * canvas->scale());
+            }
+        }
     }
     return {s.safeArea.x, top, s.safeArea.w, std::max(bottom - top, 1.0f)};
 }

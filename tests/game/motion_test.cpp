@@ -10,6 +10,7 @@
 #include "engine/camera.h"
 #include "engine/draw_list.h"
 #include "engine/physics.h"
+#include "game/animation_controller.h"
 #include "game/board_effects.h"
 #include "game/drop_path.h"
 #include "game/hud.h"
@@ -440,6 +441,23 @@ TEST_F(Motion, AFullBarsChestCallsAndOpensWithAPopAndCoinsOnAPanelThatFitsWhatSh
     Seconds(1.4); // the way on comes
     EXPECT_EQ(open->transform().drawStretch(), (Vec2{1, 1}));
     EXPECT_LT(fits("the chest opened"), before - 100);
+}
+
+TEST_F(Motion, TheBoardHoldsStillWhileABoosterPulsesUnderIt) {
+    // The hints pulse the boosters, badges and all: the board's framing keeps to where they stand.
+    context().animations->PlayTubeButtonAnimation();
+    context().animations->PlayTimeButtonAnimation();
+    Camera* cam = scene().mainCamera();
+    const Vec3 at = cam->transform().position();
+    const float size = cam->orthographicSize;
+    float pulse = 1;
+    for (int frame = 0; frame < 120; ++frame) {
+        Frames(1);
+        ASSERT_EQ(cam->transform().position(), at) << "frame " << frame;
+        ASSERT_EQ(cam->orthographicSize, size) << "frame " << frame;
+        pulse = std::max(pulse, scene().Find("_addExtraTubeButton")->transform().localScale().x);
+    }
+    EXPECT_GT(pulse, 1.05f) << "it did pulse";
 }
 
 TEST_F(Motion, TheClockTurnsRedAndBeatsInTheLastFiveSeconds) {
