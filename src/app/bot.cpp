@@ -150,7 +150,7 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
         GameController* gc = session.game();
         if (!gc) break;
         EnterLevel(session, report);
-        int level = gc->_currentLevel;
+        int level = gc->currentLevel;
         double startTime = scene.clock().time;
         if (options.wander > 0) Wander(session, options.wander, random, report);
 

@@ -31,7 +31,7 @@ template <class P> bool Shows(GameSession& session) {
 
 bool Won(const GameController& gc) {
     const int k = gc.rocketsDealt - gc.emptyRockets;
-    return k > 0 && gc._stageWinCount >= k;
+    return k > 0 && gc.rocketsLaunched >= k;
 }
 
 bool HasChildNamed(const Transform& t, std::string_view name) {
@@ -111,12 +111,12 @@ std::vector<Control> ControlsOf(GameSession& session) {
         controls.push_back(std::move(c));
     }
     if (GameController* gc = session.game(); gc && gc->board)
-        for (Rocket* tube : gc->board->PressableRockets()) {
+        for (Rocket* rocket : gc->board->PressableRockets()) {
             Control c;
-            c.name = tube->gameObject()->name();
-            c.screen = *GameSession::ScreenPointOf(scene, tube->gameObject());
+            c.name = rocket->gameObject()->name();
+            c.screen = *GameSession::ScreenPointOf(scene, rocket->gameObject());
             c.unique = unique(c.name);
-            c.tube = true;
+            c.rocket = true;
             controls.push_back(std::move(c));
         }
     return controls;
@@ -152,6 +152,7 @@ std::optional<Violation> Invariants::Opened(GameSession& session) {
                       "a reopen read " + std::to_string(gold) + " gold after " + std::to_string(*_gold));
     _credits.clear(); // a bonus asked for in the last run is never paid in this one
     _coveredClock.reset();
+    _relaxed.reset();
     _levelPay.reset();
     _purchase = false;
     _eventsSeen = ServiceLog::Recorded();
@@ -183,6 +184,7 @@ std::optional<Violation> Invariants::AfterFrame(GameSession& session) {
     ReadNewEvents();
     std::optional<Violation> v = CheckClock(session);
     if (!v) v = CheckPanels(session);
+    if (!v) v = CheckRelaxed(session);
     if (!v) v = CheckProgress(session);
     if (!v) v = CheckWayForward(session);
     if (!v && _frame % 30 == 0) v = CheckBounds(session);
@@ -208,7 +210,7 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
                           "the clock went from " + *before + " to " + t->text + " under the " + screen);
         _coveredClock = t->text;
     }
-    if (!gc->_clockRunning) {
+    if (!gc->clockRunning) {
         // And the other way round: a level in play in plain view runs its clock.
         if (gc->LevelInPlay() && screen.empty())
             return Broken("clock", "the clock stands still on a level in play in plain view");
@@ -217,6 +219,23 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
     if (Won(*gc)) return Broken("clock", "the clock runs on a won level");
     if (!gc->board || gc->board->inPlay().empty()) return Broken("clock", "the clock runs with no board");
     if (!screen.empty() && !covered) return Broken("clock", "the clock runs while the " + screen + " is up");
+    return std::nullopt;
+}
+
+// A relaxed level shows no clock, takes no time off its board and is never lost.
+std::optional<Violation> Invariants::CheckRelaxed(GameSession& session) {
+    GameController* gc = session.game();
+    std::optional<RelaxedClock> before = std::exchange(_relaxed, std::nullopt);
+    if (!gc || !gc->board || !session.context().switches.relaxed) return std::nullopt;
+    const RelaxedClock now{gc->board->dealsMade(), gc->secondsLeft, Shows<LostPanel>(session)};
+    _relaxed = now;
+    if (GameObject* face = gc->clockFace.get(); face && face->activeInHierarchy())
+        return Broken("relaxed", "the clock shows on a relaxed level");
+    if (!before) return std::nullopt;
+    if (now.lost && !before->lost) return Broken("relaxed", "a relaxed level was lost");
+    if (now.board == before->board && now.seconds < before->seconds)
+        return Broken("relaxed", "a relaxed level's clock went from " + std::to_string(before->seconds) +
+                                     " to " + std::to_string(now.seconds) + " s");
     return std::nullopt;
 }
 
@@ -275,7 +294,7 @@ std::optional<Violation> Invariants::CheckProgress(GameSession& session) {
                               "the game screen's gold label shows " + t->text + ", the store holds " + want);
         }
     if (ShopController* shop = session.context().shop.get(); shop && shop->gameObject()->activeInHierarchy())
-        if (Text* t = shop->_goldText.get(); t && t->text != want)
+        if (Text* t = shop->balanceText.get(); t && t->text != want)
             return Broken("gold", "the shop's gold label shows " + t->text + ", the store holds " + want);
     return std::nullopt;
 }

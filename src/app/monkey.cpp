@@ -164,7 +164,7 @@ private:
     };
     Step NextStep();
     std::optional<std::string> DecideAdvertisement();
-    std::optional<std::string> GoodMove(const std::vector<const Control*>& tubes);
+    std::optional<std::string> GoodMove(const std::vector<const Control*>& rockets);
     void Tally(int64_t frames);
 
     const MonkeyOptions& _options;
@@ -178,7 +178,7 @@ private:
     std::string _screen = "-";
     std::string _planTo;    // where the lifted planet of the last good move goes
     double _fillRate = 0.8; // of this run's advertisement loads: some players live where few ads fill
-    double _skill = 0.7;    // how often a tube press is the move a solver would make
+    double _skill = 0.7;    // how often a rocket press is the move a solver would make
     double _fidget = 1;     // how often a player on a board leaves it for the other controls
     double _dawdle = 1;     // how long a player on a board thinks between moves
     uint64_t _callsSeen = 0;
@@ -232,12 +232,12 @@ std::optional<std::string> Monkey::DecideAdvertisement() {
 }
 
 // A player who knows the game: the next move of a solution from the board as it stands, through taps on
-// tubes that can be pressed now.
-std::optional<std::string> Monkey::GoodMove(const std::vector<const Control*>& tubes) {
+// rockets that can be pressed now.
+std::optional<std::string> Monkey::GoodMove(const std::vector<const Control*>& rockets) {
     GameController* gc = _driver->session()->game();
     if (!gc) return std::nullopt;
     auto pressable = [&](const std::string& name) {
-        return std::any_of(tubes.begin(), tubes.end(), [&](const Control* c) { return c->name == name; });
+        return std::any_of(rockets.begin(), rockets.end(), [&](const Control* c) { return c->name == name; });
     };
     if (!gc->board) return std::nullopt;
     if (gc->board->Lifted()) {
@@ -263,31 +263,32 @@ Monkey::Step Monkey::NextStep() {
     }
     GameSession& session = *_driver->session();
     const std::vector<Control> controls = ControlsOf(session);
-    std::vector<const Control*> buttons, tubes, overlay;
+    std::vector<const Control*> buttons, rockets, overlay;
     for (const Control& c : controls)
-        (c.overlay ? overlay : c.tube ? tubes : buttons).push_back(&c);
+        (c.overlay ? overlay : c.rocket ? rockets : buttons).push_back(&c);
     auto press = [](const Control& c, const char* kind) -> Step {
         if (c.unique && c.name.find_first_of(" \t\"#") == std::string::npos) return {"tap " + c.name, kind};
         return {"tap-screen " + Number(c.screen.x) + " " + Number(c.screen.y), kind};
     };
-    // Weights of what a player does next, among what can be done now: on a board mostly tubes, elsewhere
+    // Weights of what a player does next, among what can be done now: on a board mostly rockets, elsewhere
     // mostly the controls.
     const double wOverlay = overlay.empty() ? 0 : 30,
-                 wButton = buttons.empty() ? 0
-                           : tubes.empty() ? 30
-                                           : 12,
-                 wTube = tubes.empty() ? 0 : 90, wEmpty = 3, wBack = 3, wKey = 4,
-                 wWait = tubes.empty() ? 14 : 14 * _dawdle, wReopen = 0.4;
-    double roll = Uniform(0, wOverlay + wButton + wTube + wEmpty + wBack + wKey + wWait + wReopen);
+                 wButton = buttons.empty()   ? 0
+                           : rockets.empty() ? 30
+                                             : 12,
+                 wRocket = rockets.empty() ? 0 : 90, wEmpty = 3, wBack = 3, wKey = 4, wAway = 1,
+                 wResize = 0.3, wWait = rockets.empty() ? 14 : 14 * _dawdle, wReopen = 0.4;
+    double roll =
+        Uniform(0, wOverlay + wButton + wRocket + wEmpty + wBack + wKey + wAway + wResize + wWait + wReopen);
     auto pick = [&](const std::vector<const Control*>& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(_random)];
     };
     if ((roll -= wOverlay) < 0) return press(*pick(overlay), "overlay control");
     if ((roll -= wButton) < 0) return press(*pick(buttons), "button");
-    if ((roll -= wTube) < 0) {
+    if ((roll -= wRocket) < 0) {
         if (Chance(_skill))
-            if (auto good = GoodMove(tubes)) return {*good, "tube"};
-        return press(*pick(tubes), "tube");
+            if (auto good = GoodMove(rockets)) return {*good, "tube"};
+        return press(*pick(rockets), "tube");
     }
     if ((roll -= wEmpty) < 0)
         return {"tap-screen " + Number(Uniform(0, session.scene().screen().width)) + " " +
@@ -296,13 +297,20 @@ Monkey::Step Monkey::NextStep() {
     if ((roll -= wBack) < 0) return {"back", "back key"};
     if ((roll -= wKey) < 0) {
         // A key or a pad's button of the ones the game answers, as a player at a keyboard might press.
-        static constexpr const char* kKeys[] = {"key Escape", "key Return", "key Space", "key Backspace",
-                                                "key U",      "key Left",   "key Right", "key Up",
-                                                "key Down",   "key 1",      "key 2",     "key 3",
-                                                "key 4",      "key 5",      "key 7",     "key 0",
-                                                "key -",      "key =",      "pad a",     "pad b",
-                                                "pad x",      "pad dpup",   "pad dpdown"};
+        static constexpr const char* kKeys[] = {
+            "key Escape", "key Return", "key Space", "key Backspace", "key U",     "key Left", "key Right",
+            "key Up",     "key Down",   "key 1",     "key 2",         "key 3",     "key 4",    "key 5",
+            "key 7",      "key 0",      "key -",     "key =",         "key Q",     "key W",    "key Ctrl+Z",
+            "pad a",      "pad b",      "pad x",     "pad dpup",      "pad dpdown"};
         return {kKeys[std::uniform_int_distribution<std::size_t>(0, std::size(kKeys) - 1)(_random)], "key"};
+    }
+    if ((roll -= wAway) < 0) return {"look-away", "looked away"};
+    if ((roll -= wResize) < 0) {
+        // A desktop window dragged to another shape: portrait, landscape, small and large.
+        static constexpr const char* kShapes[] = {"resize phone", "resize 1920x1080@96", "resize 1280x720@64",
+                                                  "resize 540x960@210", "resize tablet"};
+        return {kShapes[std::uniform_int_distribution<std::size_t>(0, std::size(kShapes) - 1)(_random)],
+                "resized"};
     }
     if ((roll -= wWait) < 0)
         return {"frames " + std::to_string(static_cast<int>(Uniform(0, 3) * 60)), "wait"};
@@ -327,7 +335,7 @@ void Monkey::Tally(int64_t frames) {
         if (c.service == "analytics" && c.args.size() == 2 && c.args[1] == "isTaked=True")
             ++_ads["offers taken"];
         if (c.service == "analytics" && c.name == "level_end")
-            ++_levels[c.args.size() == 2 && c.args[1] == "success=True" ? "won" : "lost"];
+            ++_levels[c.args.size() >= 2 && c.args[1] == "success=True" ? "won" : "lost"];
     }
 }
 
@@ -345,8 +353,19 @@ int Monkey::Run(std::ostream& err) {
     setup.build = _options.build;
     std::ostringstream quiet;
     _driver = std::make_unique<ScriptDriver>(setup, quiet);
-    std::vector<std::string> trace = {"seed " + std::to_string(_options.seed), "ads decided", "invariants",
-                                      "start"};
+    std::vector<std::string> trace = {"seed " + std::to_string(_options.seed), "ads decided", "invariants"};
+    // The player's own ways to play, each in either state from the start (the settings page flips them as
+    // the run goes): what the system says of motion, the stored switches (or none) and the volumes.
+    static constexpr const char* kMotion[] = {"motion reduced", "motion full", "motion unsaid"};
+    trace.push_back(kMotion[std::uniform_int_distribution<int>(0, 2)(_random)]);
+    for (const char* key : {"Relaxed", "ReducedMotion"})
+        if (const int v = std::uniform_int_distribution<int>(0, 2)(_random); v > 0)
+            trace.push_back(std::string("store set ") + key + " " + std::to_string(v));
+    for (const char* key : {"SoundsVolume", "MusicVolume"})
+        if (Chance(0.5))
+            trace.push_back(std::string("store set ") + key + " " +
+                            std::to_string(std::uniform_int_distribution<int>(0, 100)(_random)));
+    trace.push_back("start");
     const std::size_t header = trace.size();
     ServiceLog::Clear();
     _callsSeen = ServiceLog::Recorded();

@@ -25,11 +25,16 @@ void AnalyticsEvents::Send(const char* event, std::vector<AnalyticsParameter> pa
     if (platform::Analytics* analytics = _services.analytics) analytics->LogEvent(event, parameters);
 }
 
-void AnalyticsEvents::LevelStart(int level) {
-    Send(kLevelStart, {{"level_name", int64_t{level}}});
+void AnalyticsEvents::LevelStart(int level, bool relaxed) {
+    std::vector<AnalyticsParameter> parameters{{"level_name", int64_t{level}}};
+    if (relaxed) parameters.push_back({"relaxed", std::string(YesNo(true))});
+    Send(kLevelStart, std::move(parameters));
 }
-void AnalyticsEvents::LevelEnd(int level, bool success) {
-    Send(kLevelEnd, {{"level_name", int64_t{level}}, {"success", std::string(YesNo(success))}});
+void AnalyticsEvents::LevelEnd(int level, bool success, bool relaxed) {
+    std::vector<AnalyticsParameter> parameters{{"level_name", int64_t{level}},
+                                               {"success", std::string(YesNo(success))}};
+    if (relaxed) parameters.push_back({"relaxed", std::string(YesNo(true))});
+    Send(kLevelEnd, std::move(parameters));
 }
 void AnalyticsEvents::ExtraTube(int level) {
     Send(kSpendVirtualCurrency, {{"item_name_extra_tube", int64_t{level}}});

@@ -15,8 +15,9 @@ class AnalyticsEvents {
 public:
     explicit AnalyticsEvents(const platform::Services& services) : _services(services) {}
 
-    void LevelStart(int level);
-    void LevelEnd(int level, bool success);
+    // A level the player played relaxed (without its clock) says so: "relaxed" = "True" after the others.
+    void LevelStart(int level, bool relaxed = false);
+    void LevelEnd(int level, bool success, bool relaxed = false);
     void ExtraTube(int level);
     void ExtraTime(int level);
     void NoTimeRevive(int level, bool taken);

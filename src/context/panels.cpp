@@ -10,6 +10,13 @@ void EnterPanel(Panel& panel) {
     ContextOf(panel).panels.Register(panel);
 }
 
+bool Panel::Back() {
+    Button* b = backButton.get();
+    if (!b || !b->IsClickable()) return false;
+    b->Click();
+    return true;
+}
+
 void Panel::OnEnable() {
     ContextOf(*this).panels.Shown(*this);
 }
@@ -46,6 +53,11 @@ std::string_view PanelStack::ScreenName() const {
 bool PanelStack::CoversLevel() const {
     return std::any_of(_shown.begin(), _shown.end(),
                        [](const Ref<Panel>& p) { return p && p->coversLevel(); });
+}
+
+bool PanelStack::StopsClock() const {
+    return std::any_of(_shown.begin(), _shown.end(),
+                       [](const Ref<Panel>& p) { return p && p->stopsClock(); });
 }
 
 bool PanelStack::Back() {

@@ -4,12 +4,14 @@
 // object, in a folder of its own under screens/, put there by AddPanel. It joins its run's stack of shown
 // panels when its object comes into view and leaves it when it goes out of view, so that the stack always
 // holds what is up, in the order it came up. Each answers for itself: its name, whether it covers the level,
-// and what the back key does on it. The keys, the level and the monkey ask the stack.
+// whether it stops the level's clock, and what the back key does on it. The keys, the level and the monkey
+// ask the stack.
 
 #include <string_view>
 #include <vector>
 
 #include "engine/scene.h"
+#include "engine/ui.h"
 
 namespace vx {
 
@@ -21,8 +23,15 @@ public:
     // Whether the level is out of sight under it: a won level's panel waits for it to go, and the back key
     // does not pause the level under it.
     virtual bool coversLevel() const { return true; }
-    // The back key reached this panel, the topmost that shows: true once it did something with it.
-    virtual bool Back() { return false; }
+    // Whether the level's clock stands while it shows: every screen's does; a part of one leaves it to its
+    // screen.
+    virtual bool stopsClock() const { return !screenName().empty(); }
+    // The back key reached this panel, the topmost that shows: true once it did something with it. By
+    // default it presses the panel's back button, when it has one and it can be pressed now.
+    virtual bool Back();
+
+    // The button the back key presses on this panel (its close or resume button); none: the key passes by.
+    Ref<Button> backButton;
 
     // Joining and leaving the shown ones; a panel that needs these steps too has its own component for them.
     void OnEnable() final;
@@ -42,6 +51,8 @@ public:
     std::string_view ScreenName() const;
     // Some panel that shows covers the level.
     bool CoversLevel() const;
+    // Some panel that shows stops the level's clock.
+    bool StopsClock() const;
     // The back key, to the panels that show from the top down: true once one of them took it.
     bool Back();
     // The run's panel of that kind, shown or not.

@@ -14,7 +14,8 @@ class OverlayStack;
 namespace vx {
 
 // The keys the game answers, as every host names them: a keyboard's keys and a game pad's buttons both come
-// in as these. Pick1 to Pick12 choose a tube by its place on the screen (keys 1 to 9, 0, minus, equals).
+// in as these. Pick1 to Pick14 choose a rocket by its place on the screen (keys 1 to 9, 0, minus, equals,
+// then the row under them: Q, W).
 enum class Key : uint8_t {
     Left,
     Right,
@@ -34,8 +35,10 @@ enum class Key : uint8_t {
     Pick10,
     Pick11,
     Pick12,
+    Pick13,
+    Pick14,
 };
-inline constexpr int kPickKeys = 12;
+inline constexpr int kPickKeys = 14;
 
 struct Input {
     bool pointerDown = false; // the primary pointer went down in this frame
@@ -44,6 +47,8 @@ struct Input {
     Vec2 downPosition{};
     Vec2 position{};
     bool backPressed = false;
+    // The player turned away in this frame: the window lost the focus or was minimised, the page was hidden.
+    bool lookedAway = false;
     // The press of this frame went down on the canvas (a button, a panel): it is the UI's, not the world's.
     bool downOverUi = false;
     // Wheel notches turned in this frame, as the platform reports them: positive away from the player, which
@@ -52,6 +57,8 @@ struct Input {
     // Keys pressed in this frame, in order (the back key is backPressed); more than fit are dropped.
     std::array<Key, 8> keys{};
     uint8_t keyCount = 0;
+    // A keyboard's key (not a game pad's button) came in this frame, the back key included.
+    bool keyboard = false;
 
     void Press(Vec2 screen) {
         pointerDown = true;
@@ -83,8 +90,10 @@ struct Input {
         pointerUp = false;
         downOverUi = false;
         backPressed = false;
+        lookedAway = false;
         wheel = 0;
         keyCount = 0;
+        keyboard = false;
     }
 };
 

@@ -24,8 +24,16 @@ void AnimationController::PlayGoldAnimation() {
 
 Routine AnimationController::GoldFly() {
     if (SoundManager* s = ContextOf(*this).sounds.get()) s->PlaySound(SoundType::ChestOpenSound, false);
+    if (ReducedMotion(*this)) {
+        // Calm: no coins fly; the counter counts up when the first would have arrived.
+        co_await Wait(0.25);
+        if (GameController* level = ContextOf(*this).level.get())
+            if (Text* label = level->goldText.get())
+                if (auto* counter = label->gameObject()->GetComponent<CountUpLabel>()) counter->CoinArrived();
+        co_return;
+    }
     for (int coin = 1; coin <= 6; ++coin) {
-        GameObject* templ = _gold.get();
+        GameObject* templ = flyingCoin.get();
         if (!templ) co_return;
         // The coins set out from the world point (-0.37, -0.89) of the camera the canvas was laid out for,
         // which is this point of the canvas whatever the camera frames now.
@@ -61,35 +69,35 @@ void AnimationController::PlayTimeAnimation(int increaseTime) {
 }
 
 Routine AnimationController::TimeIncrease(int increaseTime) {
-    if (Text* t = _timeIncreaseText.get()) {
+    if (Text* t = timeIncreaseText.get()) {
         t->text = "+" + std::to_string(increaseTime);
         t->gameObject()->SetActive(true);
     }
     co_await Wait(1.0);
-    if (Text* t = _timeIncreaseText.get()) {
+    if (Text* t = timeIncreaseText.get()) {
         t->text.clear();
         t->gameObject()->SetActive(false);
     }
 }
 
-void AnimationController::PlayTubeButtonAnimation() {
-    tubeButtonAnimationPlaying = true;
-    if (GameObject* o = _tubeButton.get()) o->SetActive(true);
+void AnimationController::PulseRocketButton() {
+    rocketButtonPulsing = true;
+    if (GameObject* o = extraRocketButton.get()) o->SetActive(true);
 }
 
-void AnimationController::StopTubeButtonAnimation() {
-    tubeButtonAnimationPlaying = false;
-    if (GameObject* o = _tubeButton.get()) o->SetActive(false);
+void AnimationController::StopRocketButtonPulse() {
+    rocketButtonPulsing = false;
+    if (GameObject* o = extraRocketButton.get()) o->SetActive(false);
 }
 
 void AnimationController::PlayTimeButtonAnimation() {
     timeButtonAnimationPlaying = true;
-    if (GameObject* o = _timeButton.get()) o->SetActive(true);
+    if (GameObject* o = extraTimeButton.get()) o->SetActive(true);
 }
 
 void AnimationController::StopTimeButtonAnimation() {
     timeButtonAnimationPlaying = false;
-    if (GameObject* o = _timeButton.get()) o->SetActive(false);
+    if (GameObject* o = extraTimeButton.get()) o->SetActive(false);
 }
 
 } // namespace vx

@@ -8,19 +8,19 @@ namespace vx {
 
 class AnimationController : public ComponentOf<AnimationController> {
 public:
-    Ref<GameObject> _gold;
+    Ref<GameObject> flyingCoin;
     Ref<GameObject> _goldImage;
-    Ref<Text> _timeIncreaseText;
-    Ref<GameObject> _tubeButton;
-    bool tubeButtonAnimationPlaying = false;
-    Ref<GameObject> _timeButton;
+    Ref<Text> timeIncreaseText;
+    Ref<GameObject> extraRocketButton;
+    bool rocketButtonPulsing = false;
+    Ref<GameObject> extraTimeButton;
     bool timeButtonAnimationPlaying = false;
 
     void Awake() override;
     void PlayGoldAnimation();
     void PlayTimeAnimation(int increaseTime);
-    void PlayTubeButtonAnimation();
-    void StopTubeButtonAnimation();
+    void PulseRocketButton();
+    void StopRocketButtonPulse();
     void PlayTimeButtonAnimation();
     void StopTimeButtonAnimation();
 

@@ -44,7 +44,7 @@ public:
     // 24 dp; never nearer the boosters than 16 dp.
     Rect BoardArea(float inset, bool tight = false) const;
     // The world rectangle of the rockets on the board, with a lifted planet's headroom; empty with none.
-    static Rect BoardBounds(const std::vector<Ref<Rocket>>& tubes);
+    static Rect BoardBounds(const std::vector<Ref<Rocket>>& rockets);
 
 private:
     // The space inside `top` canvas units under the top bar and `sides` at the sides, 16 dp over the

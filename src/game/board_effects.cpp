@@ -45,16 +45,13 @@ std::string RimKey(float alpha) {
 
 } // namespace
 
-bool BoardEffects::Calm() const {
-    return ContextOf(*this).switches.reducedMotion;
-}
-
 void BoardEffects::Awake() {
     if (GameContext& context = ContextOf(*this); !context.effects) context.effects = this;
 }
 
 void BoardEffects::Shake(GameObject* rocket, float amplitude) {
-    if (!rocket) return;
+    // Calm: the planet going back says no well enough.
+    if (!rocket || ReducedMotion(rocket->scene())) return;
     // Side to side three times, dying away; the offset is added to wherever the rocket is, so a layout or a
     // launch that moves it meanwhile is kept, and it ends exactly where it would have been.
     struct State {
@@ -83,7 +80,7 @@ void BoardEffects::Shake(GameObject* rocket, float amplitude) {
 void BoardEffects::Refused(Rocket& rocket) {
     Camera* cam = scene().mainCamera();
     Canvas* canvas = scene().canvas();
-    if (!Calm() && cam && cam->PixelsPerUnit() > 0) {
+    if (!ReducedMotion(*this) && cam && cam->PixelsPerUnit() > 0) {
         // The shake's first swing reaches 0.92 of its amplitude: aim that at the canvas units asked for.
         const float k = canvas ? canvas->scale() : 1;
         Shake(rocket.gameObject(), kRefusalShake / 0.92f * k / cam->PixelsPerUnit());
@@ -99,7 +96,7 @@ void BoardEffects::Refused(Rocket& rocket) {
 void BoardEffects::RocketLaunched(Rocket& tube) {
     _launches.push_back({tube.gameObject(), 0, 0, false});
     GameController* gc = ContextOf(*this).level.get();
-    if (gc && gc->_stageWinCount >= gc->rocketsDealt - gc->emptyRockets) {
+    if (gc && gc->rocketsLaunched >= gc->rocketsDealt - gc->emptyRockets) {
         _confettiIn = kConfettiDelay;
         _winAge = 0;
         _winBeats = 0;
@@ -108,7 +105,7 @@ void BoardEffects::RocketLaunched(Rocket& tube) {
 
 void BoardEffects::EmitLaunchSmoke(Vec2 engine, float scale, bool liftOff) {
     ParticleSystem* puffs = smoke.get();
-    if (!puffs || Calm()) return;
+    if (!puffs || ReducedMotion(*this)) return;
     const int count = liftOff ? 7 : 2;
     for (int i = 0; i < count; ++i) {
         Particle p;
@@ -147,7 +144,7 @@ void BoardEffects::EmitLaunchSmoke(Vec2 engine, float scale, bool liftOff) {
 
 void BoardEffects::EmitLandingPuff(Vec2 at, float scale) {
     ParticleSystem* p = dust.get();
-    if (!p || Calm()) return;
+    if (!p || ReducedMotion(*this)) return;
     for (int i = 0; i < 4; ++i) {
         Particle d;
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
@@ -167,7 +164,7 @@ void BoardEffects::EmitLandingPuff(Vec2 at, float scale) {
 void BoardEffects::EmitConfetti() {
     ParticleSystem* c = confetti.get();
     Canvas* canvas = scene().canvas();
-    if (!c || !canvas || Calm()) return;
+    if (!c || !canvas || ReducedMotion(*this)) return;
     // Canvas units about the canvas's middle: shot from both lower corners up and in, over a quarter of a
     // second, to drift down at a flutter over the whole screen, the panel included, for three seconds.
     const Vec2 half = canvas->size() * 0.5f;
@@ -197,7 +194,7 @@ void BoardEffects::EmitConfetti() {
 
 void BoardEffects::HoldPictures(const std::vector<Rocket*>& rockets) {
     Camera* cam = scene().mainCamera();
-    if (!cam || Calm()) return;
+    if (!cam || ReducedMotion(*this)) return;
     for (Rocket* r : rockets) {
         if (!r) continue;
         GameObject* o = r->gameObject();
@@ -210,7 +207,7 @@ void BoardEffects::HoldPictures(const std::vector<Rocket*>& rockets) {
 }
 
 void BoardEffects::HoldPictureAt(Rocket& rocket, Vec2 fromScreen, float fromShare) {
-    if (Calm()) return;
+    if (ReducedMotion(*this)) return;
     GameObject* o = rocket.gameObject();
     std::erase_if(_held, [o](const Held& h) { return h.rocket.get() == o; });
     _held.push_back({o, fromScreen, fromShare, true});
@@ -258,7 +255,7 @@ void BoardEffects::StepGlides(float dt) {
             g.nextPuff = g.age + 0.06f;
             const Vec3 at = t.drawnPosition();
             const float s = t.lossyScale().y * t.drawStretch().y;
-            if (ParticleSystem* puffs = smoke.get(); puffs && !Calm()) {
+            if (ParticleSystem* puffs = smoke.get(); puffs && !ReducedMotion(*this)) {
                 Particle p;
                 p.position = {at.x + puffs->Range(-0.2f, 0.2f) * s, at.y - kBodyHalfHeight * s};
                 p.velocity = {puffs->Range(-0.6f, 0.6f) * s, -0.2f};
@@ -299,7 +296,7 @@ void BoardEffects::StepLeaving(float dt) {
         l.age += dt;
         const float u = std::min(1.0f, l.age / kLeaveSeconds);
         body->color.a = 1 - Evaluate(Ease::InQuad, u);
-        if (!Calm()) {
+        if (!ReducedMotion(*this)) {
             const float s = body->transform().lossyScale().y;
             body->transform().SetDrawOffset({0, 0.35f * s * Evaluate(Ease::OutQuad, u)});
         }
@@ -322,9 +319,9 @@ void BoardEffects::BobLifted(float dt) {
     }
     if (!lifted) return;
     // It bobs once it has risen, starting from where it stopped.
-    if (Calm() || tweens.IsTweening(lifted->gameObject())) {
+    if (ReducedMotion(*this) || tweens.IsTweening(lifted->gameObject())) {
         _bobTime = 0;
-        if (Calm()) lifted->transform().SetDrawOffset({});
+        if (ReducedMotion(*this)) lifted->transform().SetDrawOffset({});
         return;
     }
     _bobTime += dt;
@@ -418,9 +415,9 @@ void BoardEffects::Update() {
             l.nextPuff = l.age + 0.05f;
         }
         // A rumble of puffs while the rocket waits, then a trail behind it for its first half second up.
-        if (l.age >= Planet::kDropSeconds && l.age >= l.nextPuff && l.age < 1.1f && !Calm()) {
+        if (l.age >= Planet::kDropSeconds && l.age >= l.nextPuff && l.age < 1.1f && !ReducedMotion(*this)) {
             l.nextPuff = l.age + (l.liftedOff ? 0.08f : 0.2f);
-            if (ParticleSystem* puffs = smoke.get()) {
+            if (ParticleSystem* puffs = smoke.get(); puffs && !ReducedMotion(*this)) {
                 Particle p;
                 p.position = {engine.x + puffs->Range(-0.06f, 0.06f) * scale, engine.y - 0.05f};
                 p.velocity = {puffs->Range(-0.35f, 0.35f) * scale, l.liftedOff ? -0.4f : 0.1f};

@@ -96,8 +96,6 @@ private:
         float age = 0;
     };
     void StepLeaving(float dt);
-    // Less motion asked for.
-    bool Calm() const;
     void BobLifted(float dt);
     void StepGlides(float dt);
     void StepRims(float dt);

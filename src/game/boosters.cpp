@@ -7,6 +7,7 @@
 #include "engine/ui.h"
 #include "game/animation_controller.h"
 #include "game/game_controller.h"
+#include "game/hint_guide.h"
 #include "platform/log.h"
 #include "sound/sound_manager.h"
 
@@ -57,7 +58,8 @@ std::vector<const BoosterRow*> BoostersOffered(Offer offer) {
 
 void RequestBooster(GameController& level, BoosterId id) {
     const BoosterRow& row = BoosterOf(id);
-    if (row.spend) ContextOf(level).analytics.Spend(row.spend, level._currentLevel, row.spendTaken);
+    if (row.available && !row.available(level)) return;
+    if (row.spend) ContextOf(level).analytics.Spend(row.spend, level.currentLevel, row.spendTaken);
     if (!row.placement) {
         Grant(level, row);
         return;
@@ -89,6 +91,15 @@ void Undo(GameController& level) {
     level.Undo();
 }
 
+bool HintAvailable(GameController& level) {
+    HintGuide* guide = level.gameObject()->GetComponent<HintGuide>();
+    return guide && guide->CanGive();
+}
+
+void Hint(GameController& level) {
+    if (HintGuide* guide = level.gameObject()->GetComponent<HintGuide>()) guide->Give();
+}
+
 void ExtraTime(GameController& level) {
     level.AddMinute();
 }
@@ -108,7 +119,7 @@ void BonusGold(GameController& level) {
 
 void DoubleGold(GameController& level) {
     Play(level, SoundType::WinSound);
-    ContextOf(level).analytics.CoinBonus(level._currentLevel, true);
+    ContextOf(level).analytics.CoinBonus(level.currentLevel, true);
     PayBonusGold(level, BoosterId::DoubleGold);
 }
 

@@ -45,8 +45,8 @@ template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
 // ---------------------------------------------------------------- level controller
 
 void GameController::ShowGold() {
-    _currentGold = ContextOf(*this).progress.gold();
-    if (Text* t = goldText.get()) t->text = std::to_string(_currentGold);
+    shownGold = ContextOf(*this).progress.gold();
+    if (Text* t = goldText.get()) t->text = std::to_string(shownGold);
 }
 
 void GameController::ShowTime(int seconds) {
@@ -60,25 +60,43 @@ void GameController::Awake() {
 void GameController::Start() {
     ContextOf(*this).languageChanged.Add(this, [this] { ChangeLevelLanguage(); });
     ShowGold();
-    _currentLevel = ContextOf(*this).progress.level();
+    currentLevel = ContextOf(*this).progress.level();
     _progressRead = true;
     WriteLevelLabel();
 }
 
 int32_t GameController::LevelToPlay() const {
-    return _progressRead ? _currentLevel : ContextOf(*this).progress.level();
+    return _progressRead ? currentLevel : ContextOf(*this).progress.level();
 }
 
 void GameController::Update() {
-    if (_clockRunning) TickClock();
+    ShowRelaxed();
+    // A panel that stops the clock (every screen over the level, and the lost and won panels) holds it.
+    if (clockRunning && !ContextOf(*this).panels.StopsClock()) TickClock();
+}
+
+bool GameController::Relaxed() const {
+    return ContextOf(*this).switches.relaxed;
+}
+
+// A relaxed level has no clock to see: its face hides, and the time warnings stop. A level played relaxed
+// for any part of it counts as relaxed.
+void GameController::ShowRelaxed() {
+    const bool relaxed = Relaxed();
+    if (relaxed && LevelInPlay()) _relaxedLevel = true;
+    if (GameObject* face = clockFace.get(); face && face->activeSelf() == relaxed) face->SetActive(!relaxed);
+    if (relaxed == _relaxedShown) return;
+    _relaxedShown = relaxed;
+    if (AnimationController* anim = Animations(*this); anim && relaxed && anim->timeButtonAnimationPlaying)
+        anim->StopTimeButtonAnimation();
 }
 
 void GameController::WriteLevelLabel() {
-    Text* label = _levelText.get();
+    Text* label = levelLabel.get();
     if (!label) return;
     Localizer* ls = ContextOf(*this).words.get();
     std::string word = ls ? std::string(ls->Text(Word::Level)) : std::string("LEVEL");
-    label->text = word + " " + std::to_string(_currentLevel);
+    label->text = word + " " + std::to_string(currentLevel);
 }
 
 void GameController::ChangeLevelLanguage() {
@@ -87,7 +105,7 @@ void GameController::ChangeLevelLanguage() {
 
 bool GameController::LevelWon() const {
     const int k = rocketsDealt - emptyRockets;
-    return k > 0 && _stageWinCount >= k;
+    return k > 0 && rocketsLaunched >= k;
 }
 
 bool GameController::LevelInPlay() const {
@@ -102,30 +120,31 @@ void GameController::GameStart() {
     _panelRoutine = {};
     _timedOut = false;
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowBanner();
-    ContextOf(*this).analytics.LevelStart(_currentLevel);
+    _relaxedLevel = Relaxed();
+    ContextOf(*this).analytics.LevelStart(currentLevel, _relaxedLevel);
     starting.Invoke();
     if (RocketBoard* b = board.get()) b->Clear();
-    _stageWinCount = 0;
-    _secondsToRocketHint = 30; // a new board earns its extra-rocket hint afresh, after a time-out too
+    rocketsLaunched = 0;
+    secondsToRocketHint = 30; // a new board earns its extra-rocket hint afresh, after a time-out too
     WriteLevelLabel();
-    CreateRandomTubesByLevel();
-    _clockRunning = true;
+    DealLevel();
+    clockRunning = true;
 }
 
 void GameController::Restart() {
     // The rockets of a won level have launched: there is no board left to deal again.
     if (LevelWon()) return;
-    ContextOf(*this).analytics.Refresh(_currentLevel);
+    ContextOf(*this).analytics.Refresh(currentLevel);
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowInterstitial(InterstitialAdTypes::Refresh);
     haptics::PauseButton(ContextOf(*this));
     if (RocketBoard* b = board.get()) b->Clear();
-    CreateRandomTubesByLevel();
+    DealLevel();
     for (const BoosterRow& row : kBoosters)
         if (row.oncePerBoard) SetBoosterUsable(row.id, true);
-    _secondsToRocketHint = 30;
-    _stageWinCount = 0;
-    _secondsLeft = _levelSeconds;
-    ShowTime(_levelSeconds);
+    secondsToRocketHint = 30;
+    rocketsLaunched = 0;
+    secondsLeft = levelSeconds;
+    ShowTime(levelSeconds);
 }
 
 void GameController::BlockRockets() {
@@ -137,25 +156,46 @@ void GameController::UnblockRockets() {
 }
 
 void GameController::TickClock() {
-    _secondFraction += scene().clock().deltaTime;
+    secondFraction += scene().clock().deltaTime;
     // Sixty frames of 1/60 s add up to a hair under 1.0 in floats: a second short by less than a
     // millisecond is a second, or every clock second would take one frame more.
     constexpr float kTickSlack = 1e-3f;
-    if (_secondFraction < 1.0f - kTickSlack) return;
-    _secondFraction = 0;
-    _secondsLeft -= 1;
-    int t = _secondsLeft;
+    if (secondFraction < 1.0f - kTickSlack) return;
+    secondFraction = 0;
     AnimationController* anim = Animations(*this);
+    // Relaxed, the seconds pass without taking any time off the level: only the extra-rocket hint counts
+    // them.
+    if (!Relaxed()) {
+        secondsLeft -= 1;
+        TimeTaken(anim);
+        if (_timedOut) return;
+    }
+
+    secondsToRocketHint -= 1;
+    if (!anim) return;
+    Button* extra = BoosterControl(BoosterId::ExtraRocket);
+    bool extraEnabled = extra && extra->enabled();
+    if (secondsToRocketHint > 0)
+        anim->StopRocketButtonPulse();
+    else if (!anim->rocketButtonPulsing && extraEnabled)
+        anim->PulseRocketButton();
+    else if (!extraEnabled && anim->rocketButtonPulsing)
+        anim->StopRocketButtonPulse();
+}
+
+// A second off the clock: the warnings of the last seconds, or the end of the level.
+void GameController::TimeTaken(AnimationController* anim) {
+    int t = secondsLeft;
     if (t == 0) {
         Play(*this, SoundType::FailGame);
-        _clockRunning = false;
+        clockRunning = false;
         _timedOut = true;
-        _secondFraction = 0;
+        secondFraction = 0;
         timeRanOut.Invoke();
-        ContextOf(*this).analytics.LevelEnd(_currentLevel, false);
+        ContextOf(*this).analytics.LevelEnd(currentLevel, false, _relaxedLevel);
         if (anim) {
             anim->StopTimeButtonAnimation();
-            anim->StopTubeButtonAnimation();
+            anim->StopRocketButtonPulse();
         }
     } else if (t <= 5) {
         Play(*this, SoundType::LastSecondsSound);
@@ -167,39 +207,28 @@ void GameController::TickClock() {
         else if (t == 15)
             anim->StopTimeButtonAnimation();
     }
-    ShowTime(_secondsLeft);
-
-    _secondsToRocketHint -= 1;
-    if (!anim) return;
-    Button* extra = BoosterControl(BoosterId::ExtraRocket);
-    bool extraEnabled = extra && extra->enabled();
-    if (_secondsToRocketHint > 0)
-        anim->StopTubeButtonAnimation();
-    else if (!anim->tubeButtonAnimationPlaying && extraEnabled)
-        anim->PlayTubeButtonAnimation();
-    else if (!extraEnabled && anim->tubeButtonAnimationPlaying)
-        anim->StopTubeButtonAnimation();
+    ShowTime(secondsLeft);
 }
 
 // ---------------------------------------------------------------- board generation and layout
 
 void GameController::ReadLevelRow() {
-    const puzzle::LevelRow& row = puzzle::LevelRowOf(_currentLevel);
+    const puzzle::LevelRow& row = puzzle::LevelRowOf(currentLevel);
     rocketsDealt = row.rockets;
     emptyRockets = row.rockets - row.kinds;
-    int seconds = puzzle::LevelSeconds(_currentLevel);
+    int seconds = puzzle::LevelSeconds(currentLevel);
     if (extraTimeNext >= 1) seconds += 60;
     extraTimeNext = 0;
-    _levelSeconds = seconds;
-    _secondsLeft = seconds;
+    levelSeconds = seconds;
+    secondsLeft = seconds;
     ShowTime(seconds);
 }
 
-void GameController::CreateRandomTubesByLevel() {
-    ShowTime(_secondsLeft);
+void GameController::DealLevel() {
+    ShowTime(secondsLeft);
     ReadLevelRow();
     if (RocketBoard* b = board.get())
-        b->Deal(_currentLevel, puzzle::LevelRowOf(_currentLevel), ContextOf(*this).progress.selectedPlanet());
+        b->Deal(currentLevel, puzzle::LevelRowOf(currentLevel), ContextOf(*this).progress.selectedPlanet());
     for (const BoosterRow& row : kBoosters)
         if (row.oncePerBoard) SetBoosterUsable(row.id, true);
     if (extraRocketsNext >= 1) {
@@ -226,61 +255,61 @@ void GameController::Undo() {
 
 // ---------------------------------------------------------------- completion, boosters and rewards
 
-void GameController::IncreaseStageWinCount() {
-    _secondsToRocketHint = 30;
+void GameController::RocketLaunched() {
+    secondsToRocketHint = 30;
     Play(*this, SoundType::TubeCompletedLaunch);
-    _stageWinCount += 1;
+    rocketsLaunched += 1;
     int k = rocketsDealt - emptyRockets;
-    if (_stageWinCount < k) StartRoutine(Praise());
-    if (_stageWinCount != k) {
-        AddTime();
+    if (rocketsLaunched < k) StartRoutine(Praise());
+    if (rocketsLaunched != k) {
+        if (!Relaxed()) AddTime(); // a relaxed level has no clock to add to
         return;
     }
     Play(*this, SoundType::WinSound);
-    ContextOf(*this).analytics.LevelEnd(_currentLevel, true);
+    ContextOf(*this).analytics.LevelEnd(currentLevel, true, _relaxedLevel || Relaxed());
     Win(2.0f);
 }
 
 // The reward of a won level: the level advances and is stored, gold and gift bar rise, the panel follows.
 void GameController::Win(float delay) {
-    int64_t L = _currentLevel;
-    _currentLevel = ClampToInt32(L + 1);
-    ContextOf(*this).progress.StoreLevel(_currentLevel);
+    int64_t L = currentLevel;
+    currentLevel = ClampToInt32(L + 1);
+    ContextOf(*this).progress.StoreLevel(currentLevel);
     int64_t reward = std::min<int64_t>(50 * L, 500);
     reward = std::max<int64_t>(reward, std::min<int64_t>(50 * L, 0)); // a negative level pays what it did
     ContextOf(*this).progress.AddGold(reward);
     ShowGold();
     rewardShown.Invoke(ClampToInt32(reward));
     ContextOf(*this).progress.SetGiftValue(ClampToInt32(int64_t{ContextOf(*this).progress.giftValue()} + 20));
-    _clockRunning = false;
+    clockRunning = false;
     _panelRoutine = StartRoutine(WonPanelAfter(delay));
 }
 
 void GameController::AddTime() {
     if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(10);
-    _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 10);
+    secondsLeft = ClampToInt32(int64_t{secondsLeft} + 10);
     Play(*this, SoundType::GetExtraTimeSound);
-    ShowTime(_secondsLeft);
+    ShowTime(secondsLeft);
 }
 
 Routine GameController::Praise() {
-    ShowObject(_feedbackImage, true);
-    if (Text* t = _feedbackText.get()) {
+    ShowObject(praiseImage, true);
+    if (Text* t = praiseText.get()) {
         Localizer* ls = ContextOf(*this).words.get();
         constexpr Word kPraise[] = {Word::GoodJob, Word::Excellent, Word::Nice};
         const Word word = kPraise[ContextOf(*this).random.Range(0, 3)];
         t->text = ls ? std::string(ls->Text(word)) : std::string();
     }
     co_await Wait(0.8);
-    ShowObject(_feedbackImage, false);
-    if (Text* t = _feedbackText.get()) t->text.clear();
+    ShowObject(praiseImage, false);
+    if (Text* t = praiseText.get()) t->text.clear();
 }
 
 Routine GameController::WonPanelAfter(float delay) {
     co_await Wait(delay);
-    if (_currentLevel == 7) {
+    if (currentLevel == 7) {
         if (SettingsController* s = ContextOf(*this).settingsPage.get()) s->CreateNotification();
-    } else if (_currentLevel == 5) {
+    } else if (currentLevel == 5) {
         if (ReviewController* r = ContextOf(*this).review.get()) r->Review();
     }
     // Not under the pause menu, the shop or the first screen: the panel waits until the player is back on
@@ -293,7 +322,7 @@ Routine GameController::WonPanelAfter(float delay) {
 
 void GameController::WinAtOnce() {
     Play(*this, SoundType::WinSound);
-    ContextOf(*this).analytics.LevelEnd(_currentLevel, true);
+    ContextOf(*this).analytics.LevelEnd(currentLevel, true, _relaxedLevel || Relaxed());
     Win(1.0f);
 }
 
@@ -315,18 +344,18 @@ void GameController::JoinExtraRocket(std::optional<Vec2> from) {
 
 void GameController::AddMinute() {
     if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(60);
-    _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
-    ShowTime(_secondsLeft);
+    secondsLeft = ClampToInt32(int64_t{secondsLeft} + 60);
+    ShowTime(secondsLeft);
 }
 
 void GameController::Revive() {
     Play(*this, SoundType::GetExtraTimeSound);
     if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(60);
     _timedOut = false;
-    _clockRunning = true;
-    _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
+    clockRunning = true;
+    secondsLeft = ClampToInt32(int64_t{secondsLeft} + 60);
     UnblockRockets();
-    ShowTime(_secondsLeft);
+    ShowTime(secondsLeft);
     revived.Invoke();
 }
 

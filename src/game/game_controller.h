@@ -15,6 +15,8 @@
 
 namespace vx {
 
+class AnimationController;
+
 class GameController : public ComponentOf<GameController> {
 public:
     // The board the levels are dealt on.
@@ -22,21 +24,25 @@ public:
     int32_t rocketsDealt = 3;
     int32_t emptyRockets = 1;
     // The game screen's labels: the level, the clock, the gold.
-    Ref<Text> _levelText;
+    Ref<Text> levelLabel;
     Ref<Text> timeText;
     Ref<Text> goldText;
-    Ref<Text> _feedbackText;
-    Ref<GameObject> _feedbackImage;
+    Ref<GameObject> clockFace; // the clock on the game screen, hidden on a relaxed level
+    Ref<Text> praiseText;
+    Ref<GameObject> praiseImage;
     // The buttons of the boosters, by id (game/boosters.h); set with the scene.
     std::array<Ref<Button>, kBoosterCount> boosterControls;
-    int32_t _currentLevel = 1;
-    int32_t _stageWinCount = 0;
-    int32_t _secondsLeft = 0;
-    int32_t _levelSeconds = 60;
-    float _secondFraction = 0;
-    int32_t _secondsToRocketHint = 30;
-    bool _clockRunning = false;
-    int32_t _currentGold = 0;
+    int32_t currentLevel = 1;
+    int32_t rocketsLaunched = 0; // on this board; all the filled ones launched wins it
+    // The clock: what is left, what the level gave, the part of a second run since the last tick, whether it
+    // runs, and how long until the extra rocket's button is pointed out.
+    int32_t secondsLeft = 0;
+    int32_t levelSeconds = 60;
+    float secondFraction = 0;
+    int32_t secondsToRocketHint = 30;
+    bool clockRunning = false;
+    int32_t shownGold = 0; // the gold the label was last given
+    // Level bonuses kept for the next level: its extra rockets and seconds.
     int32_t extraRocketsNext = 0;
     int32_t extraTimeNext = 0;
 
@@ -44,7 +50,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    int32_t GetLevel() const { return _currentLevel; }
+    int32_t GetLevel() const { return currentLevel; }
     // The level the next GameStart plays: the stored one until this controller has started and read it.
     int32_t LevelToPlay() const;
     void GameStart();
@@ -53,16 +59,18 @@ public:
     void UnblockRockets();
     void ChangeLevelLanguage();
     void TickClock();
+    // Relaxed: no clock on the level (the player's switch); everything else as on a timed level.
+    bool Relaxed() const;
 
     // Board generation: the level's row of the level table, then the deal.
-    void CreateRandomTubesByLevel();
+    void DealLevel();
     void ReadLevelRow();
 
     // Moves and undo.
     void Undo();
 
     // Completion, and what the boosters grant on the level (game/boosters.h).
-    void IncreaseStageWinCount();
+    void RocketLaunched();
     void AddTime();
     Routine Praise();
     Routine WonPanelAfter(float delay);
@@ -80,7 +88,7 @@ public:
     bool LevelInPlay() const;
     bool LevelWon() const;
     // The screens' "timer running": the clock resumes only on a level in play.
-    void ResumeClock() { _clockRunning = LevelInPlay(); }
+    void ResumeClock() { clockRunning = LevelInPlay(); }
 
     // The game screen's gold label shows the stored balance (after a reward, a bonus or a purchase).
     void ShowGold();
@@ -104,6 +112,10 @@ private:
     // The extra rocket joins the board, its picture rising from `from` (a screen point) if there is one.
     void JoinExtraRocket(std::optional<Vec2> from);
     void Win(float delay);
+    void TimeTaken(AnimationController* anim);
+    void ShowRelaxed();
+    bool _relaxedLevel = false; // the level in play was relaxed for some of it
+    bool _relaxedShown = false;
 };
 
 } // namespace vx

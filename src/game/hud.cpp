@@ -49,15 +49,16 @@ void TopEdgeClearance::Place() {
 
 void ClockAlarm::Update() {
     GameController* gc = ContextOf(*this).level.get();
-    const bool now = gc && gc->_clockRunning && gc->_secondsLeft >= 1 && gc->_secondsLeft <= lastSeconds;
+    const bool now = gc && gc->clockRunning && gc->secondsLeft >= 1 && gc->secondsLeft <= lastSeconds;
     if (now != _alarming) {
         _alarming = now;
         if (Text* t = label.get()) t->color = now ? alarm : calm;
     }
     // The tick sounds as a second begins: the beat is biggest then and settles within a third of a second.
+    // Calm, the colour alone warns.
     float scale = 1;
-    if (now) {
-        const float since = std::clamp(gc->_secondFraction / 0.35f, 0.0f, 1.0f);
+    if (now && !ReducedMotion(*this)) {
+        const float since = std::clamp(gc->secondFraction / 0.35f, 0.0f, 1.0f);
         scale = 1 + 0.16f * (1 - since) * (1 - since);
     }
     if (scale != _scale) {
@@ -134,6 +135,7 @@ void CardFitsPage::LateUpdate() {
         if (!page || !page->activeSelf()) continue;
         if (r->sizeDelta.y == p.height) return;
         r->sizeDelta.y = p.height;
+        r->SetAnchoredPosition({r->anchoredPosition().x, p.y});
         if (auto* img = gameObject()->GetComponent<Image>())
             img->sprite.key = "panel/" + std::to_string(static_cast<int>(r->sizeDelta.x)) + "x" +
                               std::to_string(static_cast<int>(p.height));
@@ -149,7 +151,7 @@ void PanelEaseIn::OnEnable() {
     TweenSystem& tweens = scene().tweens();
     tweens.Kill(gameObject());
     Ref<CanvasGroup> g(group);
-    if (ContextOf(*this).switches.reducedMotion) {
+    if (ReducedMotion(*this)) {
         Settle();
         group->alpha = 0;
         tweens
@@ -240,8 +242,13 @@ void PanelEaseIn::Picture(float t) {
 }
 
 void PopIn::OnEnable() {
-    transform().SetLocalScale({from, from, 1});
     scene().tweens().Kill(gameObject());
+    // Calm, it is simply there.
+    if (ReducedMotion(*this)) {
+        transform().SetLocalScale({1, 1, 1});
+        return;
+    }
+    transform().SetLocalScale({from, from, 1});
     scene().tweens().Scale(gameObject(), {1, 1, 1}, duration).SetEase(ease);
 }
 

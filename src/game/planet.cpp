@@ -21,12 +21,11 @@ float Falling(float t) {
 }
 
 // The path from `from` to `to` over the rockets, into the rocket whose body holds `to`.
-std::shared_ptr<DropPath> PathOver(Vec3 from, Vec3 to, const std::vector<Rect>& rockets, float scale,
-                                   bool plain) {
+std::shared_ptr<DropPath> PathOver(Vec3 from, Vec3 to, const std::vector<Rect>& rockets, float scale) {
     Rect target{to.x, to.y, 0, 0};
     for (const Rect& r : rockets)
         if (r.Contains(to.xy())) target = r;
-    const float arc = plain ? 0.0f : kArc * scale;
+    const float arc = kArc * scale;
     return std::make_shared<DropPath>(from, to, target, rockets, kClearance * scale, arc);
 }
 
@@ -84,9 +83,13 @@ void Planet::Glide(Vec3 target, float seconds) {
 }
 
 void Planet::Move(Vec3 targetPos, const std::vector<Rect>& rockets) {
+    // Calm: straight to the slot, and quickly.
+    if (ReducedMotion(*this)) {
+        Glide(targetPos, 0.12f);
+        return;
+    }
     const float scale = transform().lossyScale().y;
-    const bool plain = ContextOf(*this).switches.reducedMotion;
-    auto path = PathOver(transform().position(), targetPos, rockets, scale, plain);
+    auto path = PathOver(transform().position(), targetPos, rockets, scale);
     TweenSystem& tweens = scene().tweens();
     tweens.Kill(gameObject());
     ClearPicture();
@@ -94,12 +97,12 @@ void Planet::Move(Vec3 targetPos, const std::vector<Rect>& rockets) {
     const ParentSpace space(transform());
     tweens
         .Custom(gameObject(), kDropSeconds,
-                [self, path, plain, space](float e) {
-                    if (Planet* p = self.get()) space.Place(p->transform(), path->At(plain ? e : Falling(e)));
+                [self, path, space](float e) {
+                    if (Planet* p = self.get()) space.Place(p->transform(), path->At(Falling(e)));
                 })
         .SetEase(Ease::Linear)
-        .OnComplete([self, plain] {
-            if (Planet* p = self.get(); p && !plain) p->Land();
+        .OnComplete([self] {
+            if (Planet* p = self.get()) p->Land();
         });
 }
 
@@ -136,10 +139,10 @@ void Planet::FlyInFrom(Vec3 from, const std::vector<Rect>& rockets) {
     TweenSystem& tweens = scene().tweens();
     tweens.Kill(gameObject());
     ClearPicture();
-    if (ContextOf(*this).switches.reducedMotion) return;
+    if (ReducedMotion(*this)) return;
     const Vec3 at = transform().position();
     const float scale = transform().lossyScale().y;
-    auto path = PathOver(from, at, rockets, scale, false);
+    auto path = PathOver(from, at, rockets, scale);
     // The offset is in the parent's units: the slot's, which the rocket's scale scales.
     const Vec3 parentScale = transform().parent() ? transform().parent()->lossyScale() : Vec3{1, 1, 1};
     Ref<Planet> self(this);
@@ -156,10 +159,9 @@ void Planet::FlyInFrom(Vec3 from, const std::vector<Rect>& rockets) {
     });
 }
 
-const Sprite& Planet::GetSprite() const {
-    static const Sprite kNone;
+Sprite Planet::GetSprite() const {
     auto* r = gameObject()->GetComponent<SpriteRenderer>();
-    return r ? r->sprite : kNone;
+    return r ? r->sprite : Sprite();
 }
 
 void Planet::SetSprite(const Sprite& sprite) {

@@ -27,7 +27,7 @@ public:
     // along a drop's curve, in a drop's time.
     void FlyInFrom(Vec3 from, const std::vector<Rect>& rockets);
 
-    const Sprite& GetSprite() const;
+    Sprite GetSprite() const;
     void SetSprite(const Sprite& sprite);
 
 private:

@@ -1,11 +1,13 @@
 #include "game/rocket.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "context/game_context.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
+#include "engine/sprite_renderer.h"
 #include "game/rocket_board.h"
 
 namespace vx {
@@ -30,9 +32,9 @@ Planet* Rocket::TopPlanet() const {
     return planets.empty() ? nullptr : planets.back().get();
 }
 
-void Rocket::RemovePlanet(const Planet* ball) {
+void Rocket::RemovePlanet(const Planet* planet) {
     auto it = std::find_if(planets.begin(), planets.end(),
-                           [ball](const Ref<Planet>& b) { return b.get() == ball; });
+                           [planet](const Ref<Planet>& b) { return b.get() == planet; });
     if (it != planets.end()) planets.erase(it);
 }
 
@@ -74,7 +76,7 @@ void Rocket::CloseOverLastPlanet() {
         auto* r = f->GetComponent<SpriteRenderer>();
         parts.push_back({f, r ? r->size.y / 2 : 0});
     }
-    const bool calm = ContextOf(*this).switches.reducedMotion;
+    const bool calm = ReducedMotion(*this);
     constexpr float kWait = Planet::kDropSeconds, kClose = 0.14f;
     auto picture = [parts, calm](float seconds) {
         const float u = std::clamp((seconds - kWait) / kClose, 0.0f, 1.0f);
@@ -93,11 +95,31 @@ void Rocket::CloseOverLastPlanet() {
         .SetEase(Ease::Linear);
 }
 
+namespace {
+
+void CollectSprites(Transform& t, std::vector<Ref<SpriteRenderer>>& out) {
+    if (auto* r = t.gameObject()->GetComponent<SpriteRenderer>()) out.push_back(r);
+    for (Transform* c : t.children())
+        CollectSprites(*c, out);
+}
+
+} // namespace
+
 Routine Rocket::FlyOff() {
     Vec3 p = transform().position();
     transform().SetPosition({p.x, p.y, 1});
     co_await Wait(0.5);
-    scene().tweens().MoveY(gameObject(), 15, 1.5f);
+    if (ReducedMotion(*this)) {
+        // Calm: it fades away where it stands, in the time it would have taken to fly off.
+        auto sprites = std::make_shared<std::vector<Ref<SpriteRenderer>>>();
+        CollectSprites(transform(), *sprites);
+        scene().tweens().Custom(gameObject(), 1.5f, [sprites](float e) {
+            for (const Ref<SpriteRenderer>& r : *sprites)
+                if (SpriteRenderer* sprite = r.get()) sprite->color.a = 1 - e;
+        });
+    } else {
+        scene().tweens().MoveY(gameObject(), 15, 1.5f);
+    }
     co_await Wait(1.5);
     scene().Destroy(gameObject());
 }

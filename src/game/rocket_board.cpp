@@ -306,7 +306,7 @@ void RocketBoard::Press(Rocket& rocket) {
 
 void RocketBoard::Launch(Rocket& rocket) {
     std::erase_if(_inPlay, [&](const Ref<Rocket>& t) { return t.get() == &rocket; });
-    if (GameController* gc = level.get()) gc->IncreaseStageWinCount();
+    if (GameController* gc = level.get()) gc->RocketLaunched();
     rocket.Launch();
     haptics::RocketLaunched(ContextOf(*this));
     for (const auto& mine : rocket.planets)
@@ -314,8 +314,7 @@ void RocketBoard::Launch(Rocket& rocket) {
     if (BoardEffects* fx = ContextOf(*this).effects.get()) fx->RocketLaunched(rocket);
 }
 
-void RocketBoard::Undo() {
-    // A lifted planet goes back into its slot first, so that it is never in two rockets.
+void RocketBoard::PutBackLifted() {
     if (Planet* lifted = _lifted.get()) {
         scene().tweens().Kill(lifted->gameObject());
         if (GameObject* slot = _liftedSlot.get()) {
@@ -324,6 +323,11 @@ void RocketBoard::Undo() {
         }
     }
     ForgetLifted();
+}
+
+void RocketBoard::Undo() {
+    // A lifted planet goes back into its slot first, so that it is never in two rockets.
+    PutBackLifted();
 
     const std::vector<puzzle::PlayedMove>& history = _board.history();
     if (history.empty() || history.back().launched) return;

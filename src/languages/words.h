@@ -49,8 +49,10 @@ enum class Word : int {
     // The game's own texts, outside the numbered table.
     DeadEndNotice = 100,
     Rewind = 101,
-    Next = 102,   // the stage-completed panel's way on
-    EndOfOwnWords // not a word: where the own words end
+    Relaxed = 102,       // the settings' switch for levels without a clock
+    ReducedMotion = 103, // the settings' switch for calm motion
+    Next = 104,          // the stage-completed panel's way on
+    EndOfOwnWords        // not a word: where the own words end
 };
 
 // The numbered table's words are 0 up to this; our own words start at kFirstOwnWord.
@@ -111,6 +113,8 @@ inline constexpr WordRow kWords[] = {
      {"No way out: undo or add a rocket", "Çıkış yok: geri al ya da roket ekle",
       "Выхода нет: отмени ход или добавь ракету"}},
     {Word::Rewind, {"REWIND", "GERİ SAR", "ОТМОТАТЬ"}},
+    {Word::Relaxed, {"RELAXED", "RAHAT", "БЕЗ СПЕШКИ"}},
+    {Word::ReducedMotion, {"REDUCED MOTION", "AZ HAREKET", "МЕНЬШЕ ДВИЖЕНИЯ"}},
     {Word::Next, {"NEXT", "SONRAKİ", "ДАЛЕЕ"}},
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the game asks of the device it runs on.
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace vx::platform {
@@ -17,9 +19,17 @@ public:
     virtual std::string ApplicationVersion() = 0;
     // Opens an address through the system (browser, mail client). Returns false when nothing could open it.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Whether the player asked the system for less motion (a page's prefers-reduced-motion, the desktop's
+    // animations switched off); nothing where the system does not say, or has not answered yet.
+    virtual std::optional<bool> PrefersReducedMotion() { return std::nullopt; }
 };
 
 // Parses a language name or locale ("ENGLISH", "tr", "ru_RU", "German") into a device language.
 SystemLanguage ParseSystemLanguage(const std::string& name);
+
+// The desktop's interface language from its environment, in the order gettext reads it: LANGUAGE's first
+// entry (unless the locale is C or POSIX, where it counts for nothing), then LC_ALL, LC_MESSAGES and LANG.
+// `variable` reads one variable (null when unset). Empty when none says.
+std::string DesktopLocale(const std::function<const char*(const char*)>& variable);
 
 } // namespace vx::platform

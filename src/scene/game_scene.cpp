@@ -37,9 +37,9 @@ void BuildGameScene(Scene& scene) {
     // The sounds come before the settings, so that applying the music switch starts the first screen's music.
     auto* sounds = managers->AddComponent<SoundManager>();
     for (int t = 0; t < kSoundTypeCount; ++t)
-        sounds->_sounds.push_back({static_cast<SoundType>(t), t});
+        sounds->soundTable.push_back({static_cast<SoundType>(t), t});
     auto* settings = managers->AddComponent<SettingsController>();
-    settings->_languages = {Languages::ENGLISH, Languages::TURKISH, Languages::RUSSIAN};
+    settings->languageChoices = {Languages::ENGLISH, Languages::TURKISH, Languages::RUSSIAN};
     auto* ads = managers->AddComponent<AdManager>();
     ads->testMode = run.settings.adTestMode;
     managers->AddComponent<CloudManager>();

@@ -1,9 +1,14 @@
 #include "scene/game_screen.h"
 
+#include "engine/keys.h"
+#include "engine/sprite_renderer.h"
+#include "game/booster_bar.h"
 #include "game/boosters.h"
 #include "game/dead_end_watch.h"
+#include "game/hint_guide.h"
 #include "game/hud.h"
 #include "game/keyboard_control.h"
+#include "scene/game_scene.h"
 #include "screens/pause/pause_menu.h"
 #include "screens/shop/shop_panel.h"
 #include "screens/ui_kit.h"
@@ -21,7 +26,7 @@ GameObject* GlowUnder(Transform* bar, const char* name, Button* button, Color co
                          {230, 230}, colour);
     g->gameObject()->SetActive(false);
     g->transform().SetAsFirstSibling();
-    g->gameObject()->AddComponent<AnimationButtonController>()->_button = button->gameObject();
+    g->gameObject()->AddComponent<AnimationButtonController>()->pulsedButton = button->gameObject();
     return g->gameObject();
 }
 
@@ -57,6 +62,7 @@ void BuildGameScreen(SceneContext& ctx) {
     GameObject* clock = MakeNode(t, "Clock", kTop, {0, -133}, {210, 76});
     clock->AddComponent<Image>()->sprite.key = ButtonKey("solid_glass", {210, 76});
     clock->GetComponent<Image>()->raycastTarget = false;
+    gc->clockFace = clock;
     gc->timeText =
         MakeText(&clock->transform(), "timeText", "00:00", kCentre, {0, 0}, {190, 68}, 50, Palette::kAmber);
     auto* alarm = clock->AddComponent<ClockAlarm>();
@@ -67,12 +73,12 @@ void BuildGameScreen(SceneContext& ctx) {
     Text* plus = MakeText(t, "_timeIncreaseText", "", kTop, {-185, -133}, {150, 70}, 50, Palette::kGreen);
     plus->outline = Palette::kOutline;
     plus->gameObject()->SetActive(false);
-    anim->_timeIncreaseText = plus;
+    anim->timeIncreaseText = plus;
 
     // Clear of the gold counter; a longer word shrinks to fit.
-    gc->_levelText = MakeText(t, "_levelText", "", kTop, {0, -58}, {300, 72}, 58);
+    gc->levelLabel = MakeText(t, "_levelText", "", kTop, {0, -58}, {300, 72}, 58);
     // A dark edge: a long word of a language reaches over the background's planets.
-    gc->_levelText->outline = Palette::kOutline;
+    gc->levelLabel->outline = Palette::kOutline;
 
     // Beside the shop.
     GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-290, -96}, {200, 96});
@@ -87,10 +93,10 @@ void BuildGameScreen(SceneContext& ctx) {
 
     // Praise word over the board: no box, a dark edge to read over rockets and planets, popping in.
     GameObject* praise = MakeNode(safe, "_feedbackImage", kCentre, {0, 0}, {760, 150});
-    gc->_feedbackImage = praise;
-    gc->_feedbackText = MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {760, 150}, 104,
-                                 Palette::kAmber);
-    gc->_feedbackText->outline = Palette::kOutline;
+    gc->praiseImage = praise;
+    gc->praiseText = MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {760, 150}, 104,
+                              Palette::kAmber);
+    gc->praiseText->outline = Palette::kOutline;
     auto* pop = praise->AddComponent<PopIn>();
     pop->from = 0.4f;
     pop->duration = 0.28f;
@@ -104,11 +110,10 @@ void BuildGameScreen(SceneContext& ctx) {
     Transform* b = &bar->transform();
     const std::vector<const BoosterRow*> boosters = BoostersOffered(Offer::BottomBar);
     std::vector<Ref<RectTransform>> badges; // they stand up out of the bar
-    const float spacing =
-        std::min(250.0f, 1000.0f / static_cast<float>(std::max<std::size_t>(boosters.size(), 1)));
+    auto* layout = bar->AddComponent<BoosterBar>();
     for (std::size_t i = 0; i < boosters.size(); ++i) {
         const BoosterRow& row = *boosters[i];
-        const float x = (static_cast<float>(i) - static_cast<float>(boosters.size() - 1) / 2) * spacing;
+        const float x = BoosterBar::PlaceOf(i, boosters.size(), layout->width, layout->maxSpacing);
         const BoosterId id = row.id;
         Button* button = GlyphButton(
             b, row.control, row.glyph, kCentre, {x, 0}, [gc, id] { RequestBooster(*gc, id); }, row.face);
@@ -118,19 +123,22 @@ void BuildGameScreen(SceneContext& ctx) {
                     ->gameObject()
                     ->rect());
         gc->boosterControls[static_cast<std::size_t>(id)] = button;
+        layout->slots.push_back({id, button->gameObject()->rect()});
     }
     Button* undo = gc->BoosterControl(BoosterId::Undo);
     Button* time = gc->BoosterControl(BoosterId::ExtraTime);
-    Button* tube = gc->BoosterControl(BoosterId::ExtraRocket);
+    Button* rocket = gc->BoosterControl(BoosterId::ExtraRocket);
 
     // Highlights that draw the eye to the boosters.
-    anim->_timeButton = GlowUnder(b, "_timeButton", time, Palette::kAmber);
-    anim->_tubeButton = GlowUnder(b, "_tubeButton", tube, Palette::kGreen);
+    anim->extraTimeButton = GlowUnder(b, "_timeButton", time, Palette::kAmber);
+    anim->extraRocketButton = GlowUnder(b, "_tubeButton", rocket, Palette::kGreen);
+    layout->lights = {{anim->extraTimeButton->rect(), time->gameObject()->rect()},
+                      {anim->extraRocketButton->rect(), rocket->gameObject()->rect()}};
 
     // The board fills the space between the two bars.
     if (BoardCamera* framing = ctx.boardCamera) {
         framing->topBar = {pause->gameObject()->rect(), shop->gameObject()->rect(), clock->rect(),
-                           gold->rect(), gc->_levelText->gameObject()->rect()};
+                           gold->rect(), gc->levelLabel->gameObject()->rect()};
         framing->bottomBar = bar->rect();
         framing->bottomBarParts = badges;
     }
@@ -156,7 +164,36 @@ void BuildGameScreen(SceneContext& ctx) {
     watch->notice = notice;
     if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());
     watch->undoGlow = GlowUnder(b, "DeadEndUndoGlow", undo, Palette::kWarning);
-    watch->tubeGlow = GlowUnder(b, "DeadEndTubeGlow", tube, Palette::kWarning);
+    watch->rocketGlow = GlowUnder(b, "DeadEndTubeGlow", rocket, Palette::kWarning);
+    layout->lights.push_back({watch->undoGlow->rect(), undo->gameObject()->rect()});
+    layout->lights.push_back({watch->rocketGlow->rect(), rocket->gameObject()->rect()});
+
+    // The rockets' keys, over the board and under every panel (game/keyboard_control.h places them).
+    GameObject* keys = MakeFill(&screen->transform(), "RocketKeys");
+    for (int i = 0; i < kPickKeys; ++i) {
+        const std::string name = "RocketKey" + std::to_string(i + 1);
+        Image* face = MakeImage(&keys->transform(), name, ButtonKey("circle_glass", {56, 56}), kCentre,
+                                {0, 0}, {56, 56});
+        face->raycastTarget = false;
+        MakeText(&face->transform(), name + "Text", std::string(PickKeyLabel(i)), kCentre, {0, 0}, {56, 56},
+                 34);
+        face->gameObject()->SetActive(false);
+    }
+
+    // The hint on the board, in the world: the lift's light behind the source, the arrow over the planets.
+    auto* hint = gc->gameObject()->AddComponent<HintGuide>();
+    auto worldSprite = [&](const char* name, const char* key, Vec2 size, int order) {
+        GameObject* o = ctx.scene->CreateObject(name);
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite.key = key;
+        r->size = size;
+        r->sortingOrder = order;
+        o->SetActive(false);
+        return r;
+    };
+    hint->glow = worldSprite("HintGlow", "rocket/glow",
+                             {Board::kRocketWidth + 0.62f, Board::kRocketHeight + 0.62f}, -1);
+    hint->arrow = worldSprite("HintArrow", "", {1, 1}, 2);
 }
 
 void BuildKeyboard(SceneContext& ctx) {
@@ -172,6 +209,9 @@ void BuildKeyboard(SceneContext& ctx) {
     ring->SetActive(false);
     auto* keys = ctx.canvas->gameObject()->AddComponent<KeyboardControl>();
     keys->focusRing = image;
+    if (GameObject* labels = scene.Find("RocketKeys"))
+        for (std::size_t i = 0; i < labels->transform().childCount(); ++i)
+            keys->rocketKeys.push_back(labels->transform().GetChild(i)->gameObject()->rect());
     keys->pause = button("ShowMainMenuButton");
     keys->undo = button("GetLastMoveButton");
 }

@@ -2,6 +2,7 @@
 
 #include "art/items.h"
 #include "art/svg/rocket.h"
+#include "context/game_context.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
@@ -32,51 +33,52 @@ public:
     void Update() override {
         auto* r = gameObject()->GetComponent<SpriteRenderer>();
         if (!r) return;
-        int frame = static_cast<int>(scene().clock().time * 12) % 4;
+        // Calm: one steady flame.
+        const int frame = ReducedMotion(*this) ? 0 : static_cast<int>(scene().clock().time * 12) % 4;
         r->sprite.key = "rocket/flame/" + std::to_string(frame);
     }
 };
 
-GameObject* BuildTube(SceneContext& ctx) {
+GameObject* BuildRocketTemplate(SceneContext& ctx) {
     Scene& s = *ctx.scene;
-    GameObject* tube = s.CreateObject("TubeTemplate", ctx.templates);
-    tube->transform().SetLocalPosition({0, 0, 1});
-    AddSprite(tube, "rocket/body", {Board::kTubeWidth, Board::kTubeHeight}, 0);
-    auto* collider = tube->AddComponent<BoxCollider2D>();
+    GameObject* rocket = s.CreateObject("TubeTemplate", ctx.templates);
+    rocket->transform().SetLocalPosition({0, 0, 1});
+    AddSprite(rocket, "rocket/body", {Board::kRocketWidth, Board::kRocketHeight}, 0);
+    auto* collider = rocket->AddComponent<BoxCollider2D>();
     // A little wider than the body, and no wider than the closest rockets stand (0.79 at scale 0.8 is
-    // 0.632, under the 13-tube board's 0.633), so that neighbours never share a point.
-    collider->size = {Board::kTubeWidth + 0.07f, Board::kTubeHeight};
-    auto* script = tube->AddComponent<Rocket>();
+    // 0.632, under the 13-rocket board's 0.633), so that neighbours never share a point.
+    collider->size = {Board::kRocketWidth + 0.07f, Board::kRocketHeight};
+    auto* script = rocket->AddComponent<Rocket>();
     for (int i = 0; i < 4; ++i) {
-        GameObject* slot = s.CreateObject("Slot" + std::to_string(i), &tube->transform());
+        GameObject* slot = s.CreateObject("Slot" + std::to_string(i), &rocket->transform());
         slot->transform().SetLocalPosition({0, Board::kSlotY[i], 0});
     }
-    GameObject* head = s.CreateObject("rocketHead", &tube->transform());
-    head->transform().SetLocalPosition({0, Board::kTubeHeight / 2 + 0.2f, 0});
+    GameObject* head = s.CreateObject("rocketHead", &rocket->transform());
+    head->transform().SetLocalPosition({0, Board::kRocketHeight / 2 + 0.2f, 0});
     AddSprite(head, "rocket/head", {0.72f, 0.55f}, 0);
     head->SetActive(false);
-    GameObject* flame = s.CreateObject("fireLaunchEffect", &tube->transform());
-    flame->transform().SetLocalPosition({0, -Board::kTubeHeight / 2 - 0.4f, 0});
+    GameObject* flame = s.CreateObject("fireLaunchEffect", &rocket->transform());
+    flame->transform().SetLocalPosition({0, -Board::kRocketHeight / 2 - 0.4f, 0});
     AddSprite(flame, "rocket/flame/0", {0.5f, 0.9f}, -1);
     flame->AddComponent<FlameFlicker>();
     flame->SetActive(false);
     // Over the body, hidden: the red outline of a refusal.
-    GameObject* rim = s.CreateObject("RefusedRim", &tube->transform());
+    GameObject* rim = s.CreateObject("RefusedRim", &rocket->transform());
     const float margin = 2 * art::kRocketRimMargin;
     script->rim =
-        AddSprite(rim, "fx/rim/0/100", {Board::kTubeWidth + margin, Board::kTubeHeight + margin}, 0);
+        AddSprite(rim, "fx/rim/0/100", {Board::kRocketWidth + margin, Board::kRocketHeight + margin}, 0);
     rim->SetActive(false);
     script->flame = flame;
     script->head = head;
-    return tube;
+    return rocket;
 }
 
-Planet* BuildBall(SceneContext& ctx, int skin, int kind) {
-    GameObject* ball =
+Planet* BuildPlanetTemplate(SceneContext& ctx, int skin, int kind) {
+    GameObject* planet =
         ctx.scene->CreateObject(std::string(PlanetKindName(static_cast<PlanetKind>(kind))), ctx.templates);
-    AddSprite(ball, "planet/" + std::to_string(skin) + "/" + std::to_string(kind),
-              {Board::kBallSize, Board::kBallSize}, 1);
-    auto* b = ball->AddComponent<Planet>();
+    AddSprite(planet, "planet/" + std::to_string(skin) + "/" + std::to_string(kind),
+              {Board::kPlanetSize, Board::kPlanetSize}, 1);
+    auto* b = planet->AddComponent<Planet>();
     b->kind = static_cast<PlanetKind>(kind);
     return b;
 }
@@ -85,11 +87,11 @@ Planet* BuildBall(SceneContext& ctx, int skin, int kind) {
 
 void BuildTemplates(SceneContext& ctx) {
     RocketBoard* board = ctx.board;
-    board->rocketTemplate = BuildTube(ctx);
+    board->rocketTemplate = BuildRocketTemplate(ctx);
     for (int skin = 0; skin < art::kPlanetSkinCount; ++skin) {
         PlanetSet set;
         for (int kind = 0; kind < kPlanetKinds; ++kind)
-            set.templates.push_back(BuildBall(ctx, skin, kind));
+            set.templates.push_back(BuildPlanetTemplate(ctx, skin, kind));
         board->planetSets.push_back(std::move(set));
     }
 
@@ -98,7 +100,7 @@ void BuildTemplates(SceneContext& ctx) {
     coin->AddComponent<Image>()->sprite.key = "ui/coin";
     coin->GetComponent<Image>()->raycastTarget = false;
     coin->SetActive(false);
-    ctx.animations->_gold = coin;
+    ctx.animations->flyingCoin = coin;
 }
 
 namespace {
@@ -137,7 +139,8 @@ void BuildBoardEffects(SceneContext& ctx) {
     // A landing's puff, in front of the planets.
     fx->dust = system("LandingPuffs", 2, {"smoke"}, 1, 4, 1.15f);
     GameObject* glow = s.CreateObject("LiftGlow", &root->transform());
-    fx->glow = AddSprite(glow, "rocket/glow", {Board::kTubeWidth + 0.62f, Board::kTubeHeight + 0.62f}, -1);
+    fx->glow =
+        AddSprite(glow, "rocket/glow", {Board::kRocketWidth + 0.62f, Board::kRocketHeight + 0.62f}, -1);
     glow->SetActive(false);
 }
 

@@ -41,12 +41,14 @@ struct Sound {
 
 class SoundManager : public ComponentOf<SoundManager> {
 public:
-    std::vector<Sound> _sounds;
+    std::vector<Sound> soundTable;
 
     // Takes the run's slot for the sounds, if no other has it.
     void Awake() override;
     void PlaySound(SoundType type, bool isLoop);
     void StopSound(SoundType type);
+    // Hands the switches' volumes to the audio device.
+    void ApplyVolumes();
 
 private:
     const Sound* Find(SoundType type) const;

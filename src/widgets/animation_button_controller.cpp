@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "context/game_context.h"
 #include "platform/log.h"
 
 namespace vx {
@@ -27,6 +28,13 @@ Routine ButtonPulse(Scene& scene, Ref<GameObject> target, Vec3 scaleUp, double t
                     bool shrinkFirst) {
     const auto length = static_cast<float>(tweenLength);
     for (bool first = true;; first = false) {
+        // Calm, the button keeps its size (its highlight still shows), and pulses again once motion is back.
+        while (target && ReducedMotion(scene)) {
+            scene.tweens().Kill(target.get());
+            target->transform().SetLocalScale({1, 1, 1});
+            first = false;
+            co_await Wait(hold + tweenLength);
+        }
         if (!first || !shrinkFirst) {
             if (!target) co_return;
             scene.tweens().Scale(target.get(), scaleUp, length);
@@ -41,11 +49,11 @@ Routine ButtonPulse(Scene& scene, Ref<GameObject> target, Vec3 scaleUp, double t
 }
 
 void AnimationButtonController::Pulse(bool shrinkFirst) {
-    StartRoutine(ButtonPulse(scene(), _button, {1.1f, 1.1f, 1}, 0.3, 0.3, shrinkFirst));
+    StartRoutine(ButtonPulse(scene(), pulsedButton, {1.1f, 1.1f, 1}, 0.3, 0.3, shrinkFirst));
 }
 
 void AnimationButtonController::OnEnable() {
-    GameObject* button = _button.get();
+    GameObject* button = pulsedButton.get();
     if (!button) {
         Log::Error("animation: " + gameObject()->name() + " has no button to pulse");
         return;
@@ -58,7 +66,7 @@ void AnimationButtonController::OnEnable() {
 }
 
 void AnimationButtonController::OnDisable() {
-    GameObject* button = _button.get();
+    GameObject* button = pulsedButton.get();
     if (!button || scene().tearingDown()) return;
     auto* holders = button->GetComponent<PulseHolders>();
     const bool pulsing = !holders || holders->shown.empty() || holders->shown.front().get() == this;

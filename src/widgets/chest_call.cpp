@@ -32,7 +32,7 @@ void ChestCall::Update() {
         if (!g->gameObject()->activeSelf()) g->gameObject()->SetActive(true);
         g->color.a = 0.6f + 0.3f * std::sin(6.2831853f * _clock / kEvery);
     }
-    if (ContextOf(*this).switches.reducedMotion) return;
+    if (ReducedMotion(*this)) return;
     // The wiggle at the start of each beat: three swings dying away.
     const float u = std::fmod(_clock, kEvery) / kWiggle;
     const float angle = u < 1 ? kDegrees * std::sin(6.2831853f * 2 * u) * (1 - u) : 0.0f;

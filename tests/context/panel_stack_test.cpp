@@ -68,6 +68,7 @@ TEST_F(PanelStackTest, HoldsWhatShowsInTheOrderItCameUpAndHandsBackFromTheTop) {
     EXPECT_NE(stack().Find<OtherPanel>(), nullptr);
     EXPECT_EQ(stack().Top(), nullptr) << "a part of a screen is no screen";
     EXPECT_FALSE(stack().CoversLevel());
+    EXPECT_FALSE(stack().StopsClock()) << "a part of a screen leaves the clock to its screen";
 
     struct Row {
         const char* step;
@@ -90,6 +91,7 @@ TEST_F(PanelStackTest, HoldsWhatShowsInTheOrderItCameUpAndHandsBackFromTheTop) {
         r.object->SetActive(r.show);
         EXPECT_EQ(stack().ScreenName(), r.screen) << r.step;
         EXPECT_EQ(stack().CoversLevel(), r.covers) << r.step;
+        EXPECT_TRUE(stack().StopsClock()) << r.step;
     }
     // The notice on top lets the key pass; the menu under it takes it.
     EXPECT_TRUE(stack().Back());

@@ -214,7 +214,7 @@ TEST_F(Motion, TheLastPlanetGoesInBeforeTheConeClosesWhileTheCompletionCountsAtT
     GameObject* flame = rocket->flame.get();
     ASSERT_TRUE(Tap("Tube2"));
     // At the tap, as the rules have it: counted, sounded, and the cone and flame there.
-    EXPECT_EQ(game()->_stageWinCount, 1);
+    EXPECT_EQ(game()->rocketsLaunched, 1);
     EXPECT_EQ(Sounds("TubeCompletedLaunch"), 1u);
     EXPECT_TRUE(head->activeSelf());
     EXPECT_TRUE(flame->activeSelf());
@@ -445,7 +445,7 @@ TEST_F(Motion, AFullBarsChestCallsAndOpensWithAPopAndCoinsOnAPanelThatFitsWhatSh
 
 TEST_F(Motion, TheBoardHoldsStillWhileABoosterPulsesUnderIt) {
     // The hints pulse the boosters, badges and all: the board's framing keeps to where they stand.
-    context().animations->PlayTubeButtonAnimation();
+    context().animations->PulseRocketButton();
     context().animations->PlayTimeButtonAnimation();
     Camera* cam = scene().mainCamera();
     const Vec3 at = cam->transform().position();
@@ -465,14 +465,14 @@ TEST_F(Motion, TheClockTurnsRedAndBeatsInTheLastFiveSeconds) {
     auto* alarm = clock->GetComponent<ClockAlarm>();
     ASSERT_NE(alarm, nullptr);
     const Color calm = game()->timeText->color;
-    game()->_secondsLeft = 7;
-    game()->_secondFraction = 0;
+    game()->secondsLeft = 7;
+    game()->secondFraction = 0;
     Seconds(1.05);
-    EXPECT_EQ(game()->_secondsLeft, 6);
+    EXPECT_EQ(game()->secondsLeft, 6);
     EXPECT_EQ(game()->timeText->color, calm);
     EXPECT_EQ(clock->transform().localScale().x, 1.0f);
     Seconds(1.0); // 5: the last-seconds tick sounds
-    ASSERT_EQ(game()->_secondsLeft, 5);
+    ASSERT_EQ(game()->secondsLeft, 5);
     EXPECT_EQ(Sounds("LastSecondsSound"), 1u);
     EXPECT_EQ(game()->timeText->color, alarm->alarm);
     // A beat with each tick: big as the second begins, back to size within it.
@@ -487,7 +487,7 @@ TEST_F(Motion, TheClockTurnsRedAndBeatsInTheLastFiveSeconds) {
     EXPECT_EQ(last, 1.0f);
     // Out of time: the alarm stops with the clock.
     Seconds(5);
-    EXPECT_EQ(game()->_secondsLeft, 0);
+    EXPECT_EQ(game()->secondsLeft, 0);
     EXPECT_EQ(game()->timeText->color, calm);
     EXPECT_EQ(clock->transform().localScale().x, 1.0f);
 }

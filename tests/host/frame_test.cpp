@@ -193,6 +193,7 @@ public:
         ++_frames;
         std::string seen;
         if (_input.backPressed) seen += " back";
+        if (_input.lookedAway) seen += " away";
         for (std::size_t i = 0; i < _input.keyCount; ++i)
             seen += " " + std::to_string(static_cast<int>(_input.keys[i]));
         if (!seen.empty()) _got.push_back(std::to_string(_frames) + ":" + seen);
@@ -211,11 +212,23 @@ private:
     FrameView _view;
 };
 
-SDL_Event KeyDown(SDL_Keycode key, bool repeat = false) {
+// A key of a US keyboard, unless it sits elsewhere (`at`, another layout's).
+SDL_Event KeyDown(SDL_Keycode key, bool repeat = false, SDL_Scancode at = SDL_SCANCODE_UNKNOWN,
+                  Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
+    e.key.keysym.scancode = at != SDL_SCANCODE_UNKNOWN ? at : SDL_GetScancodeFromKey(key);
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event FocusLost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = 1;
     return e;
 }
 
@@ -226,7 +239,7 @@ SDL_Event PadDown(SDL_GameControllerButton button) {
     return e;
 }
 
-TEST(Window, KeysAndPadButtonsReachTheGameByTheirNamesAndF11TogglesFullScreen) {
+TEST(Window, KeysPadButtonsAndALostFocusReachTheGameAndF11TogglesFullScreen) {
     Log::SetEcho(false);
     WindowFolder folder;
     std::vector<std::string> got;
@@ -240,11 +253,16 @@ TEST(Window, KeysAndPadButtonsReachTheGameByTheirNamesAndF11TogglesFullScreen) {
                 {4, KeyDown(SDLK_RETURN, true)}, // held: pressed once
                 {5, KeyDown(SDLK_LEFT)},
                 {5, KeyDown(SDLK_LEFT, true)}, // held: the focus goes on moving
-                {6, KeyDown(SDLK_q)},          // means nothing here
+                {6, KeyDown(SDLK_j)},          // means nothing here
                 {7, PadDown(SDL_CONTROLLER_BUTTON_DPAD_UP)},
                 {7, PadDown(SDL_CONTROLLER_BUTTON_X)},
                 {8, PadDown(SDL_CONTROLLER_BUTTON_B)},
                 {9, KeyDown(SDLK_F11)}, // the window's own: the game never sees it
+                {10, FocusLost()},     // another window took the keys: the game is told
+                // A French keyboard's A sits where a US one has its Q; its Z where the W is.
+                {10, KeyDown(SDLK_a, false, SDL_SCANCODE_Q)},
+                {10, KeyDown(SDLK_z, false, SDL_SCANCODE_W, KMOD_LCTRL)},
+                {10, KeyDown(SDLK_w, false, SDL_SCANCODE_Z)},
             },
             got);
     });
@@ -252,7 +270,8 @@ TEST(Window, KeysAndPadButtonsReachTheGameByTheirNamesAndF11TogglesFullScreen) {
     const auto k = [](Key key) { return " " + std::to_string(static_cast<int>(key)); };
     EXPECT_EQ(got, (std::vector<std::string>{"2: back", "3:" + k(Key::Pick3), "4:" + k(Key::Pick10),
                                              "5:" + k(Key::Confirm), "6:" + k(Key::Left) + k(Key::Left),
-                                             "8:" + k(Key::Up) + k(Key::Undo), "9: back"}));
+                                             "8:" + k(Key::Up) + k(Key::Undo), "9: back",
+                                             "11: away" + k(Key::Pick13) + k(Key::Undo)}));
     EXPECT_TRUE(run.place.fullscreen) << "F11 turned full screen on";
     Log::SetEcho(true);
 }
@@ -312,6 +331,80 @@ TEST(Window, OpensWhereAndAsLargeAsItWasLeftAndForgetsAPlaceItCannotRead) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "victim text");
     EXPECT_TRUE(host::LoadWindowPlace(file));
     EXPECT_EQ(Log::Count("rather than writing through it"), 1u);
+    Log::SetEcho(true);
+}
+
+TEST(Window, WithoutASoundDeviceSaysSoOnceAndPlaysOn) {
+    Log::SetEcho(false);
+    Log::Clear();
+    WindowFolder folder;
+    host::WindowOptions options = WindowOn(folder.path, 40);
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const host::WindowRun run =
+        host::RunWindow(options, [](const host::WindowParts&) { return std::make_unique<Blinker>(10); });
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.frames, 40);
+    EXPECT_EQ(Log::Count("audio:"), 1u) << "not a line a frame";
+    Log::SetEcho(true);
+}
+
+// A game that resizes its own window at given frames, as a player dragging its corner would, and keeps the
+// screens the window handed it.
+class Stretcher final : public FrameSource {
+public:
+    Stretcher(std::vector<std::pair<int, std::pair<int, int>>> sizes, std::vector<ScreenInfo>& screens)
+        : _sizes(std::move(sizes)), _screens(screens) {}
+    Input& input() override { return _input; }
+    void Resize(const ScreenInfo& screen) override { _screens.push_back(screen); }
+    void Frame(double) override {
+        ++_frames;
+        for (auto& [at, size] : _sizes)
+            if (at == _frames)
+                for (Uint32 id = 1; id < 1024; ++id)
+                    if (SDL_Window* window = SDL_GetWindowFromID(id))
+                        SDL_SetWindowSize(window, size.first, size.second);
+        _input.EndFrame();
+    }
+    const FrameView& View() override { return _view; }
+    int frameRate() const override { return 60; }
+
+private:
+    int _frames = 0;
+    std::vector<std::pair<int, std::pair<int, int>>> _sizes;
+    std::vector<ScreenInfo>& _screens;
+    Input _input;
+    FrameView _view;
+};
+
+// With the shape the window's to pick, a landscape window plays the landscape layout across all of it and a
+// portrait one the profile's shape, switching as it is resized; the first window on a landscape display is
+// landscape. A profile given keeps its shape.
+TEST(Window, ALandscapeWindowPlaysTheLandscapeLayoutAndAPortraitOneThePhones) {
+    Log::SetEcho(false);
+    for (const bool follow : {true, false}) {
+        SCOPED_TRACE(follow ? "the window's shape" : "a profile given");
+        WindowFolder folder; // no kept place: the first window
+        host::WindowOptions options = WindowOn(folder.path, 12);
+        options.followShape = follow;
+        std::vector<ScreenInfo> screens;
+        const host::WindowRun run = host::RunWindow(options, [&](const host::WindowParts& parts) {
+            screens.push_back(parts.screen);
+            return std::make_unique<Stretcher>(
+                std::vector<std::pair<int, std::pair<int, int>>>{{3, {1280, 720}}, {6, {450, 900}}}, screens);
+        });
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_EQ(screens.size(), 3u);
+        if (follow) {
+            EXPECT_GT(screens[0].width, screens[0].height) << "the dummy display is 1024 x 768";
+            EXPECT_EQ(std::tie(screens[1].width, screens[1].height), std::make_tuple(1280, 720)) << "no bars";
+            EXPECT_EQ(screens[1].safeArea.w, 1280.0f);
+        } else {
+            EXPECT_LT(screens[0].width, screens[0].height);
+            EXPECT_EQ(std::tie(screens[1].width, screens[1].height), std::make_tuple(405, 720)) << "9:16, barred";
+        }
+        EXPECT_EQ(std::tie(screens[2].width, screens[2].height), std::make_tuple(450, 800)) << "9:16 again";
+    }
     Log::SetEcho(true);
 }
 

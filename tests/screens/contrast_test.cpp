@@ -134,8 +134,8 @@ TEST_F(Legibility, EveryLabelOnEveryScreenReadsAgainstWhatIsBehindIt) {
     scene().Find("DeadEndNotice")->SetActive(true);
     game()->StartRoutine(game()->Praise());
     context().animations.get()->PlayTimeAnimation(10);
-    game()->_secondsLeft = 6;
-    game()->_secondFraction = 0.99f;
+    game()->secondsLeft = 6;
+    game()->secondFraction = 0.99f;
     Seconds(0.4);
     measured += CheckLabels("game");
     scene().Find("DeadEndNotice")->SetActive(false);
@@ -321,7 +321,7 @@ TEST_F(Legibility, NoPlanetOfAnySkinLooksLikeAnEmptySlot) {
     const float ppu = 108, scale = 0.8f;
     const Vec2 centre{s.width / 2.0f, s.height / 2.0f};
     const Vec2 slot{centre.x, centre.y - scene::Board::kSlotY[0] * scale * ppu};
-    const float radius = scene::Board::kBallSize / 2 * scale * ppu;
+    const float radius = scene::Board::kPlanetSize / 2 * scale * ppu;
     Sprite sky{"bg/0/phone", nullptr}, body{"rocket/body", nullptr};
     auto item = [](const Sprite& sprite, Vec2 at, Vec2 size) {
         DrawItem d;
@@ -334,7 +334,7 @@ TEST_F(Legibility, NoPlanetOfAnySkinLooksLikeAnEmptySlot) {
     DrawList empty;
     empty.items = {
         item(sky, centre, {static_cast<float>(s.width), static_cast<float>(s.height)}),
-        item(body, centre, Vec2{scene::Board::kTubeWidth, scene::Board::kTubeHeight} * scale * ppu)};
+        item(body, centre, Vec2{scene::Board::kRocketWidth, scene::Board::kRocketHeight} * scale * ppu)};
     const std::vector<uint32_t> hole = Draw(empty);
     for (int skin = 0; skin < art::kPlanetSkinCount; ++skin)
         for (int kind = 0; kind < kPlanetKinds; ++kind) {

@@ -71,27 +71,27 @@ TEST_F(Screens, AFullGiftBarOffersOnlyTheChest) {
 TEST_F(Screens, TheShopFromThePauseMenuKeepsTheLevelPausedUntilTheMenuCloses) {
     PlayLevel(3);
     ASSERT_TRUE(Tap("ShowMainMenuButton"));
-    EXPECT_FALSE(game()->_clockRunning);
+    EXPECT_FALSE(game()->clockRunning);
     ASSERT_TRUE(Tap("ShowShopPanelFromMenuButton"));
     ASSERT_TRUE(Tap("CloseShopPanelButton"));
-    EXPECT_FALSE(game()->_clockRunning);
+    EXPECT_FALSE(game()->clockRunning);
     EXPECT_FALSE(Tube("Tube0")->pressable);
     EXPECT_EQ(ServiceLog::Calls().back().name, "ShowBanner");
     ASSERT_TRUE(Tap("CloseMainMenuButton"));
-    EXPECT_TRUE(game()->_clockRunning);
+    EXPECT_TRUE(game()->clockRunning);
     EXPECT_TRUE(Tube("Tube0")->pressable);
 
     // Opened during play, the shop's close resumes the level at once.
     panel<ShopPanel>()->Open(false);
-    EXPECT_FALSE(game()->_clockRunning);
+    EXPECT_FALSE(game()->clockRunning);
     ASSERT_TRUE(Tap("CloseShopPanelButton"));
-    EXPECT_TRUE(game()->_clockRunning);
+    EXPECT_TRUE(game()->clockRunning);
     EXPECT_TRUE(Tube("Tube0")->pressable);
 }
 
 TEST_F(Screens, ReplayAfterATimeOutReportsTheDeclinedReviveFirst) {
     PlayLevel(3);
-    game()->_secondsLeft = 1;
+    game()->secondsLeft = 1;
     Seconds(1.1);
     ASSERT_TRUE(Visible("endGamePanel"));
     ServiceLog::Clear();
@@ -107,8 +107,8 @@ TEST_F(Screens, ReplayAfterATimeOutReportsTheDeclinedReviveFirst) {
     EXPECT_EQ(last->name, "ShowInterstitial");
     EXPECT_EQ(last->args, std::vector<std::string>{"LevelEnd"});
     EXPECT_FALSE(Visible("endGamePanel"));
-    EXPECT_EQ(game()->_currentLevel, 3);
-    EXPECT_TRUE(game()->_clockRunning);
+    EXPECT_EQ(game()->currentLevel, 3);
+    EXPECT_TRUE(game()->clockRunning);
 }
 
 TEST_F(Screens, HomeShowsTheFirstScreenAndStopsTheClock) {
@@ -117,15 +117,15 @@ TEST_F(Screens, HomeShowsTheFirstScreenAndStopsTheClock) {
     ASSERT_TRUE(Tap("ShowFirstScreenPanelButton"));
     EXPECT_TRUE(Visible("firstScreen"));
     EXPECT_FALSE(Visible("mainMenuPanel"));
-    EXPECT_FALSE(game()->_clockRunning);
+    EXPECT_FALSE(game()->clockRunning);
     EXPECT_EQ(ServiceLog::Count("sound", "FirstScreenMusic"), 2u); // at start, and now
     ASSERT_TRUE(Tap("GameStartButton"));
     EXPECT_FALSE(Visible("firstScreen"));
-    EXPECT_TRUE(game()->_clockRunning);
+    EXPECT_TRUE(game()->clockRunning);
 }
 
-// What is up is what came up last: the monkey's screen names and the level's cover come from the stack, and
-// the back key goes to the topmost panel that takes it, or pauses a level in plain view.
+// What is up is what came up last: the monkey's screen names, the level's cover and its clock come from the
+// stack, and the back key goes to the topmost panel that takes it, or pauses a level in plain view.
 TEST_F(Screens, TheStackAnswersForWhatCameUpLastAndTakesTheBackKeyFromTheTop) {
     PlayLevel(3);
     struct Row {
@@ -133,40 +133,45 @@ TEST_F(Screens, TheStackAnswersForWhatCameUpLastAndTakesTheBackKeyFromTheTop) {
         std::function<void()> act;
         const char* screen;
         bool covers;
+        bool clockRuns;
     };
     const Row rows[] = {
-        {"the level", [] {}, "", false},
-        {"back on the level pauses it", [this] { Back(); }, "pause menu", true},
+        {"the level", [] {}, "", false, true},
+        {"back on the level pauses it", [this] { Back(); }, "pause menu", true, false},
         {"the settings over the menu", [this] { ASSERT_TRUE(Tap("ShowSettingsMenuButton")); }, "settings",
-         true},
-        {"back closes the settings", [this] { Back(); }, "pause menu", true},
-        {"the shop over the menu", [this] { ASSERT_TRUE(Tap("ShowShopPanelFromMenuButton")); }, "shop", true},
-        {"back closes the shop", [this] { Back(); }, "pause menu", true},
-        {"back resumes", [this] { Back(); }, "", false},
+         true, false},
+        {"back closes the settings", [this] { Back(); }, "pause menu", true, false},
+        {"the shop over the menu", [this] { ASSERT_TRUE(Tap("ShowShopPanelFromMenuButton")); }, "shop", true,
+         false},
+        {"back closes the shop", [this] { Back(); }, "pause menu", true, false},
+        {"back resumes", [this] { Back(); }, "", false, true},
         {"home",
          [this] {
              Back();
              ASSERT_TRUE(Tap("ShowFirstScreenPanelButton"));
          },
-         "first screen", true},
-        {"back does nothing on the first screen", [this] { Back(); }, "first screen", true},
-        {"the settings over it", [this] { ASSERT_TRUE(Tap("FirstScreenSettingsButton")); }, "settings", true},
-        {"back returns to it", [this] { Back(); }, "first screen", true},
-        {"its shop", [this] { ASSERT_TRUE(Tap("ShowShopPanelButton")); }, "shop", true},
-        {"back returns to it again", [this] { Back(); }, "first screen", true},
-        {"PLAY", [this] { ASSERT_TRUE(Tap("GameStartButton")); }, "", false},
+         "first screen", true, false},
+        {"back does nothing on the first screen", [this] { Back(); }, "first screen", true, false},
+        {"the settings over it", [this] { ASSERT_TRUE(Tap("FirstScreenSettingsButton")); }, "settings", true,
+         false},
+        {"back returns to it", [this] { Back(); }, "first screen", true, false},
+        {"its shop", [this] { ASSERT_TRUE(Tap("ShowShopPanelButton")); }, "shop", true, false},
+        {"back returns to it again", [this] { Back(); }, "first screen", true, false},
+        {"PLAY", [this] { ASSERT_TRUE(Tap("GameStartButton")); }, "", false, true},
         {"the clock runs out",
          [this] {
-             game()->_secondsLeft = 1;
+             game()->secondsLeft = 1;
              Seconds(1.1);
          },
-         "lost", false},
-        {"back does nothing on the lost panel", [this] { Back(); }, "lost", false},
+         "lost", false, false},
+        {"back does nothing on the lost panel", [this] { Back(); }, "lost", false, false},
     };
     for (const Row& r : rows) {
         r.act();
         EXPECT_EQ(context().panels.ScreenName(), r.screen) << r.step;
         EXPECT_EQ(context().panels.CoversLevel(), r.covers) << r.step;
+        EXPECT_EQ(context().panels.StopsClock(), !r.clockRuns) << r.step;
+        EXPECT_EQ(game()->clockRunning, r.clockRuns) << r.step;
     }
 }
 

@@ -63,6 +63,9 @@ public:
     // Makes the pictures an item will need (a view's items drawn ahead get theirs, a few milliseconds'
     // worth each frame); false when they were made already.
     bool MakeAhead(const DrawItem& item);
+    // Where the last frame drawn into a surface changed it, in the target's pixels; null when there is no
+    // telling (a renderer's target): then all of it.
+    const std::vector<RasterRect>* Changed() const { return _canvas ? &_canvas->drawn() : nullptr; }
 
 private:
     struct Texture {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -48,10 +49,22 @@ SdlAudio::~SdlAudio() {
     if (_device && !_left) SDL_CloseAudioDevice(_device);
 }
 
+void SdlAudio::StartWhenDue(double now, bool deviceAdded) {
+    if (_device || _left) return;
+    if (_attempts > 0 && !deviceAdded && now < _retryAt) return;
+    Start();
+    if (_device) return;
+    _retryAt = now + _retryAfter;
+    _retryAfter = std::min(_retryAfter * 2, 600.0);
+}
+
 void SdlAudio::Start() {
     if (_device) return;
+    // Said once: the later tries that fail the same way are no news.
+    const bool first = _attempts++ == 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); the game runs silent");
+        if (first)
+            Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); the game runs silent");
         return;
     }
     // The music loops are made at this rate in stereo: opened the same, the device needs no conversion of
@@ -66,10 +79,12 @@ void SdlAudio::Start() {
     SDL_AudioSpec got{};
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
     if (!_device) {
-        Log::Warning(std::string("audio: cannot open the audio device (") + SDL_GetError() +
-                     "); the game runs silent");
+        if (first)
+            Log::Warning(std::string("audio: cannot open the audio device (") + SDL_GetError() +
+                         "); the game runs silent");
         return;
     }
+    if (!first) Log::Info("audio: the audio device opened");
     _rate = got.freq;
     _mix.resize(static_cast<std::size_t>(got.samples) * 2);
     SDL_PauseAudioDevice(_device, 0);
@@ -138,6 +153,11 @@ bool SdlAudio::IsPlaying(int clip) {
     return playing;
 }
 
+void SdlAudio::SetVolume(platform::AudioGroup group, float level) {
+    const int of128 = static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * 128));
+    (group == platform::AudioGroup::Music ? _musicLevel : _effectsLevel).store(of128);
+}
+
 void SdlAudio::MakePendingClips() {
     if (!_device || _left) return;
     // A few milliseconds a call, so that no frame stalls long: a step of a clip takes far less in a
@@ -204,9 +224,11 @@ void SdlAudio::MixInto(int16_t* out, std::size_t samples) {
             }
         }
     };
+    const int effects = kEffectsVolume * _effectsLevel.load() / 128,
+              music = kMusicVolume * _musicLevel.load() / 128;
     for (Voice& v : _voices)
-        add(v, kEffectsVolume);
-    add(_music, kMusicVolume);
+        add(v, effects);
+    add(_music, music);
     if (!_music.clip) _playingMusic = -1;
     for (std::size_t k = 0; k < samples; ++k)
         out[k] = static_cast<int16_t>(std::clamp<int32_t>(_mix[k], -32768, 32767));

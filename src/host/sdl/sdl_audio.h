@@ -23,10 +23,16 @@ public:
 
     // Opens the audio device; with none, the game runs silent after one log line.
     void Start();
+    // Opens the device when it is time to try: at once the first time, then only when the system says a
+    // device came (`deviceAdded`) or at a slow back-off (30 s, doubled up to 10 minutes), so that a machine
+    // without sound neither floods the log nor spends a frame on it. `now` is in seconds.
+    void StartWhenDue(double now, bool deviceAdded);
     bool open() const { return _device != 0; }
+    int attempts() const { return _attempts; } // times the device was asked for
     void Play(int clip, bool loop) override;
     void Stop(int clip) override;
     bool IsPlaying(int clip) override;
+    void SetVolume(platform::AudioGroup group, float level) override;
     // Works a few milliseconds at the clips still missing, the one being made first, and starts each clip
     // made that was asked for meanwhile.
     void MakePendingClips();
@@ -53,6 +59,9 @@ private:
 
     uint32_t _device = 0;
     int _rate = 0;
+    int _attempts = 0;
+    double _retryAt = 0;     // StartWhenDue's next try
+    double _retryAfter = 30; // ... and the wait after that one fails
     bool _left = false;
     std::vector<std::unique_ptr<const Clip>> _clips;
     std::vector<bool> _failed;  // clips that could not be made, not tried again
@@ -63,6 +72,8 @@ private:
     std::unique_ptr<art::ClipSteps> _making;
     int _makingClip = -1;
     std::vector<int32_t> _mix; // the callback's sums
+    // The players' levels, of 128, read by the callback.
+    std::atomic<int> _effectsLevel{128}, _musicLevel{128};
 };
 
 } // namespace vx::host

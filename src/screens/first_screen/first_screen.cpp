@@ -61,7 +61,7 @@ void FirstScreen::Open() {
     }
     if (AdManager* a = run.ads.get()) a->HideBanner();
     gameObject()->SetActive(true);
-    if (GameController* gc = run.level.get()) gc->_clockRunning = false;
+    if (GameController* gc = run.level.get()) gc->clockRunning = false;
     if (PauseMenu* menu = run.panels.Find<PauseMenu>()) menu->gameObject()->SetActive(false);
 }
 

@@ -47,7 +47,7 @@ void LostPanel::Close() {
 void LostPanel::PlayAgain() {
     GameContext& run = ContextOf(*this);
     GameController* gc = run.level.get();
-    run.analytics.NoTimeRevive(gc ? gc->_currentLevel : 0, false);
+    run.analytics.NoTimeRevive(gc ? gc->currentLevel : 0, false);
     Close();
     if (StageCompletedPanel* won = run.panels.Find<StageCompletedPanel>()) {
         won->Close();

@@ -16,12 +16,12 @@ using namespace kit;
 PauseMenu* PauseMenu::Build(Transform* canvas, SettingsController& settings) {
     Transform* card = nullptr;
     // Tall enough for the settings page, which shares the card.
-    GameObject* menu = MakePanel(canvas, "mainMenuPanel", {900, 1600}, &card);
+    GameObject* menu = MakePanel(canvas, "mainMenuPanel", {900, 1690}, &card);
     auto* panel = AddPanel<PauseMenu>(menu);
     GameObject* first = MakeFill(card, "mainMenuFirstPanel");
     Transform* f = &first->transform();
-    panel->resume = WideButton(f, "CloseMainMenuButton", "green", Word::Continue, kCentre, {0, 345},
-                               {620, 160}, [panel] { panel->Close(); });
+    panel->backButton = WideButton(f, "CloseMainMenuButton", "green", Word::Continue, kCentre, {0, 345},
+                                   {620, 160}, [panel] { panel->Close(); });
     WideButton(f, "ShowFirstScreenPanelButton", "amber", Word::Home, kCentre, {0, 115}, {620, 160}, [panel] {
         if (FirstScreen* home = ContextOf(*panel).panels.Find<FirstScreen>()) home->Open();
     });
@@ -35,16 +35,10 @@ PauseMenu* PauseMenu::Build(Transform* canvas, SettingsController& settings) {
     panel->buttons = first;
 
     GameObject* page = SettingsPanel::Build(card, settings)->gameObject();
-    card->gameObject()->AddComponent<CardFitsPage>()->pages = {{page, 1600}, {first, 1100}};
+    // The settings page a little lower than the menu: its height wants every unit a phone's notch leaves.
+    card->gameObject()->AddComponent<CardFitsPage>()->pages = {{page, 1690, -25}, {first, 1100, 40}};
     menu->SetActive(false);
     return panel;
-}
-
-bool PauseMenu::Back() {
-    Button* b = resume.get();
-    if (!b || !b->IsClickable()) return false;
-    b->Click();
-    return true;
 }
 
 void PauseMenu::Open() {
@@ -52,7 +46,7 @@ void PauseMenu::Open() {
     haptics::PauseButton(run);
     if (GameController* gc = run.level.get()) gc->BlockRockets();
     gameObject()->SetActive(true);
-    if (GameController* gc = run.level.get()) gc->_clockRunning = false;
+    if (GameController* gc = run.level.get()) gc->clockRunning = false;
 }
 
 void PauseMenu::Close() {

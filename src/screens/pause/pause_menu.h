@@ -15,7 +15,6 @@ public:
     static PauseMenu* Build(Transform* canvas, SettingsController& settings);
 
     std::string_view screenName() const override { return "pause menu"; }
-    bool Back() override;
 
     // The level pauses under it: its rockets take no press and its clock stands.
     void Open();
@@ -23,7 +22,6 @@ public:
     void Close();
 
     Ref<GameObject> buttons; // its own page of the card (the settings page is the other)
-    Ref<Button> resume;
 };
 
 } // namespace vx

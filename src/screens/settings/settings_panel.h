@@ -17,7 +17,6 @@ public:
     static SettingsPanel* Build(Transform* card, SettingsController& settings);
 
     std::string_view screenName() const override { return "settings"; }
-    bool Back() override;
 
     // Over the menu's buttons; the banner hides.
     void Open();
@@ -25,8 +24,6 @@ public:
     void Close();
     // The store page of the game, through the system.
     void RateUs();
-
-    Ref<Button> closeButton;
 };
 
 } // namespace vx

@@ -67,14 +67,14 @@ ShopPanel* ShopPanel::Build(Transform* canvas, SpriteRenderer* shownBackground) 
     GameObject* panel = MakePanel(canvas, "shopPanel", {960, 1560}, &card);
     auto* shop = panel->AddComponent<ShopController>();
     auto* shopPanel = AddPanel<ShopPanel>(panel);
-    shop->_currentBackground = shownBackground;
+    shop->backgroundShown = shownBackground;
     for (int i = 0; i < art::kBackgroundCount; ++i) {
-        shop->_backgrounds.push_back({"bg/" + std::to_string(i) + "/phone", nullptr});
-        shop->_backgroundsTablet.push_back({"bg/" + std::to_string(i) + "/tablet", nullptr});
+        shop->phoneBackgrounds.push_back({"bg/" + std::to_string(i) + "/phone", nullptr});
+        shop->tabletBackgrounds.push_back({"bg/" + std::to_string(i) + "/tablet", nullptr});
     }
 
     MakeWord(card, "ShopTitle", Word::Themes, kTop, {0, -95}, {600, 100}, 76);
-    shopPanel->closeButton =
+    shopPanel->backButton =
         MakeButton(card, "CloseShopPanelButton", ButtonKey("circle_glass", {150, 150}), kTopRight, {-95, -95},
                    {150, 150}, [shopPanel] { shopPanel->Close(); });
     MakeImage(card->Find("CloseShopPanelButton"), "CloseShopPanelButtonIcon", "icon/close", kCentre, {0, 0},
@@ -83,7 +83,7 @@ ShopPanel* ShopPanel::Build(Transform* canvas, SpriteRenderer* shownBackground) 
     gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {280, 80});
     gold->GetComponent<Image>()->raycastTarget = false;
     MakeImage(&gold->transform(), "ShopGoldCoin", "ui/coin", {0, 0.5f}, {45, 0}, {60, 60});
-    shop->_goldText = MakeText(&gold->transform(), "ShopGoldText", "0", kCentre, {30, 0}, {190, 64}, 46);
+    shop->balanceText = MakeText(&gold->transform(), "ShopGoldText", "0", kCentre, {30, 0}, {190, 64}, 46);
 
     MakeWord(card, "ShopPlanetsLabel", Word::Ball, kTop, {0, -300}, {700, 56}, 44, Palette::kAmber);
     const Shelf planets(art::kPlanetSkinCount);
@@ -145,13 +145,6 @@ ShopPanel* ShopPanel::Build(Transform* canvas, SpriteRenderer* shownBackground) 
     return shopPanel; // shown: the shop hides itself once it has refreshed
 }
 
-bool ShopPanel::Back() {
-    Button* b = closeButton.get();
-    if (!b || !b->IsClickable()) return false;
-    b->Click();
-    return true;
-}
-
 void ShopPanel::Open(bool fromMenu) {
     GameContext& run = ContextOf(*this);
     if (fromMenu) _openedFromMenu = true;
@@ -159,7 +152,7 @@ void ShopPanel::Open(bool fromMenu) {
     gameObject()->SetActive(true);
     if (GameController* gc = run.level.get()) {
         gc->BlockRockets();
-        gc->_clockRunning = false;
+        gc->clockRunning = false;
     }
 }
 

@@ -16,15 +16,12 @@ public:
     static ShopPanel* Build(Transform* canvas, SpriteRenderer* background);
 
     std::string_view screenName() const override { return "shop"; }
-    bool Back() override;
 
     // Over a menu (the pause menu or the first screen) or during play: the banner hides and the level
     // pauses.
     void Open(bool fromMenu);
     // Opened during play, the level goes on; over a menu, the menu stays as it was.
     void Close();
-
-    Ref<Button> closeButton;
 
 private:
     bool _openedFromMenu = false;

@@ -54,11 +54,11 @@ StageCompletedPanel* StageCompletedPanel::Build(Transform* canvas, GameControlle
     panel->timeImage = MakeImage(&reward->transform(), "timeImage", "icon/extra_time", kCentre, {-120, 0},
                                  {150, 150}, Palette::kAmber)
                            ->gameObject();
-    panel->tubeImage = MakeImage(&reward->transform(), "tubeImage", "icon/extra_tube", kCentre, {-120, 0},
-                                 {150, 150}, Palette::kAmber)
-                           ->gameObject();
+    panel->rocketImage = MakeImage(&reward->transform(), "tubeImage", "icon/extra_tube", kCentre, {-120, 0},
+                                   {150, 150}, Palette::kAmber)
+                             ->gameObject();
     panel->timeImage->SetActive(false);
-    panel->tubeImage->SetActive(false);
+    panel->rocketImage->SetActive(false);
     panel->rewardGoldText = MakeText(&reward->transform(), "rewardGoldText", "", kCentre, {90, 0}, {300, 100},
                                      72, Palette::kAmber);
 
@@ -288,11 +288,15 @@ void StageCompletedPanel::Open() {
     std::vector<std::size_t> atRandom;
     std::size_t chosen = giftButtons.size();
     const bool full = run.progress.giftValue() >= 100;
-    for (std::size_t i = 0; i < bonuses.size(); ++i)
-        if (!bonuses[i]->whenGiftBarFull)
+    // A relaxed level has no clock: no bonus of time is offered after it.
+    const bool relaxed = run.switches.relaxed;
+    for (std::size_t i = 0; i < bonuses.size(); ++i) {
+        if (bonuses[i]->whenGiftBarFull) {
+            if (full) chosen = i;
+        } else if (!relaxed || !bonuses[i]->timed) {
             atRandom.push_back(i);
-        else if (full)
-            chosen = i;
+        }
+    }
     if (!full && !atRandom.empty())
         chosen = atRandom[static_cast<std::size_t>(run.random.Range(0, static_cast<int>(atRandom.size())))];
     for (std::size_t i = 0; i < giftButtons.size(); ++i)
@@ -300,7 +304,7 @@ void StageCompletedPanel::Open() {
     if (chosen < giftButtons.size()) Show(giftButtons[chosen], true);
     Show(goldImage, true);
     Show(timeImage, false);
-    Show(tubeImage, false);
+    Show(rocketImage, false);
     // Each panel starts with its own way out: the decline (its holder shows it 2 seconds in) and no
     // next-level button, whatever offer the last panel's player took.
     Show(noThanksButton, true);
@@ -341,7 +345,7 @@ void StageCompletedPanel::ShowReward(int gold) {
 void StageCompletedPanel::NextLevel() {
     GameContext& run = ContextOf(*this);
     GameController* gc = run.level.get();
-    run.analytics.CoinBonus(gc ? gc->_currentLevel : 0, false);
+    run.analytics.CoinBonus(gc ? gc->currentLevel : 0, false);
     if (gc) gc->UnblockRockets();
     Close();
     if (gc) gc->GameStart();
@@ -356,7 +360,7 @@ void StageCompletedPanel::BonusTaken(BoosterId id) {
         // Kept for the next level: its picture, and the way on at once.
         if (Button* b = nextGameButton.get()) b->gameObject()->SetActive(true);
         Show(noThanksButton, false);
-        Show(tubeImage, id == BoosterId::NextLevelRocket);
+        Show(rocketImage, id == BoosterId::NextLevelRocket);
         Show(timeImage, id == BoosterId::NextLevelTime);
         Show(goldImage, false);
         Reflow();

@@ -43,7 +43,7 @@ public:
     Ref<Text> rewardGoldText;
     Ref<GameObject> goldImage;
     Ref<GameObject> timeImage;
-    Ref<GameObject> tubeImage;
+    Ref<GameObject> rocketImage;
     Ref<Button> nextGameButton;
     Ref<GameObject> noThanksButton;
     Ref<GameObject> card;
