@@ -153,6 +153,7 @@ void PanelEaseIn::OnEnable() {
     Ref<CanvasGroup> g(group);
     if (ReducedMotion(*this)) {
         Settle();
+        if (landing.get() && landed) landed(); // it is there at once: what follows its landing, too
         group->alpha = 0;
         tweens
             .Custom(gameObject(), fadeSeconds,

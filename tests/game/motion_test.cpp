@@ -293,12 +293,18 @@ TEST_F(Motion, WithLessMotionNothingShakesBobsSquashesOrFlies) {
     move("Tube1", "Tube2");
     move("Tube1", "Tube2"); // Tube2 launches
     Seconds(2.3);
+    ServiceLog::Clear();
     move("Tube1", "Tube0"); // the win
     Seconds(1.5);
     EXPECT_EQ(Effects().smoke->count() + Effects().sparks->count() + Effects().dust->count() +
                   Effects().confetti->count(),
               0u)
         << "nothing flies";
+    // The panel is simply there, and the hand still feels the whole win, its title's beat included.
+    Seconds(1.0);
+    ASSERT_TRUE(Visible("stageCompletePanel"));
+    EXPECT_EQ(scene().Find("CompletedRibbon")->transform().drawStretch(), (Vec2{1, 1}));
+    EXPECT_EQ(ServiceLog::Count("haptic", "FinishScreen.WinVibration"), 4u);
 }
 
 TEST_F(Motion, TheLiftedPlanetsRocketGlowsUntilThePlanetIsDropped) {
