@@ -413,15 +413,19 @@ const Raster* SceneRenderer::Scaled(const Raster& raster, const SDL_Rect& source
 }
 
 void SceneRenderer::DrawPart(const Texture& t, const SDL_Rect& source, float left, float top, float w,
-                             float h, float rotation, Vec2 pivot, Color tint) {
+                             float h, float rotation, Vec2 pivot, Color tint, bool momentary) {
     const bool turned = std::fabs(rotation) >= 0.01f;
     if (_canvas) {
         _kept.push_back(t.raster); // until the frame's bands are drawn
         const RasterRect part{source.x, source.y, source.w, source.h};
         const bool unscaled = std::fabs(w - source.w) < 0.01f && std::fabs(h - source.h) < 0.01f;
         // A picture only scaled (shrunk words, downloaded pictures) is scaled once, then copied each frame.
+        // One stretched for a moment (a panel growing in, confetti turning over) is another size every frame:
+        // it is sampled where it stands, as is a small one, whose copy would cost more to make than to
+        // sample.
         const int sw = static_cast<int>(std::lround(w)), sh = static_cast<int>(std::lround(h));
-        if (!turned && !unscaled && sw > 0 && sh > 0 && static_cast<int64_t>(sw) * sh <= 1 << 20) {
+        const int64_t area = static_cast<int64_t>(sw) * sh;
+        if (!turned && !unscaled && !momentary && area > 64 * 64 && area <= 1 << 20) {
             const Raster& r = *Scaled(*t.raster, source, sw, sh);
             _canvas->Blit(r, {0, 0, sw, sh}, static_cast<int>(std::lround(left)),
                           static_cast<int>(std::lround(top)), tint);
@@ -508,7 +512,7 @@ void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
                 dy = top + h - dh;
             }
         }
-        DrawPart(*t, src, dx, dy, dw, dh, item.rotation, pivot, item.color);
+        DrawPart(*t, src, dx, dy, dw, dh, item.rotation, pivot, item.color, stand != 1.0f);
         return;
     }
     if (_canvas) {
@@ -648,7 +652,7 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
             const float ow = o->width * k, oh = o->height * k;
             const float ax = std::round(x + w / 2 - ow / 2), ay = std::round(y + h / 2 - oh / 2);
             DrawPart(*o, SDL_Rect{0, 0, o->width, o->height}, ax, ay, ow, oh, 0, {ax + ow / 2, ay + oh / 2},
-                     Color{1, 1, 1, run.color.a});
+                     Color{1, 1, 1, run.color.a}, stand != 1.0f);
             return;
         }
     }
@@ -656,10 +660,10 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
         float d = std::max(2.0f, px / 24.0f);
         const float sx = std::round(x + d * 0.5f), sy = std::round(y + d);
         DrawPart(*t, all, sx, sy, w, h, run.rotation, {sx + w / 2, sy + h / 2},
-                 Color::Hex(0x0a0c28, run.color.a * 0.45f));
+                 Color::Hex(0x0a0c28, run.color.a * 0.45f), stand != 1.0f);
     }
     const float dx = std::round(x), dy = std::round(y);
-    DrawPart(*t, all, dx, dy, w, h, run.rotation, {dx + w / 2, dy + h / 2}, run.color);
+    DrawPart(*t, all, dx, dy, w, h, run.rotation, {dx + w / 2, dy + h / 2}, run.color, stand != 1.0f);
 }
 
 namespace {

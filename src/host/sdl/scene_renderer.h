@@ -96,9 +96,10 @@ private:
     void DrawSprite(const DrawItem& item, int ox, int oy);
     // The part of a raster at another size, scaled once and kept (software).
     const Raster* Scaled(const Raster& raster, const SDL_Rect& source, int w, int h);
-    // A texture over the rectangle (left, top, w, h) of the picture, `source` its part, turned about `pivot`.
+    // A texture over the rectangle (left, top, w, h) of the picture, `source` its part, turned about `pivot`;
+    // `momentary`: stretched for a moment (a panel growing in), each frame another size.
     void DrawPart(const Texture& t, const SDL_Rect& source, float left, float top, float w, float h,
-                  float rotation, Vec2 pivot, Color tint);
+                  float rotation, Vec2 pivot, Color tint, bool momentary = false);
     void DrawText(const DrawItem& item, int ox, int oy);
     struct TextRun {
         const std::string* text = nullptr;
