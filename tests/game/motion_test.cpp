@@ -138,6 +138,37 @@ TEST_F(Motion, ARefusalSaysNoInSoundHandAndPictureAndTheRocketSettlesWhereItStoo
     EXPECT_FALSE(scene().tweens().IsTweening(refusing));
 }
 
+// The hand feels each move: a light tick as a planet is lifted and as it lands or goes back, a firm buzz for
+// a refusal; with the vibration switch off, none of them.
+TEST_F(Motion, TheHandFeelsALiftADropAndARefusalWhileVibrationIsOn) {
+    for (const bool vibration : {true, false}) {
+        PlayLevel(1, 7);
+        ContextOf(scene()).switches.canVibration = vibration;
+        ServiceLog::Clear();
+        Lift("Tube0");
+        ASSERT_TRUE(Tap("Tube2")); // lands
+        Frames(15);
+        Lift("Tube1");
+        ASSERT_TRUE(Tap("Tube1")); // put back
+        Frames(15);
+        Lift("Tube1");
+        ASSERT_TRUE(Tap("Tube0")); // refused
+        Frames(15);
+        std::vector<std::string> felt;
+        for (const ServiceCall& c : ServiceLog::Calls())
+            if (c.service == "haptic") felt.push_back(c.name + " " + (c.args.empty() ? "" : c.args[0]));
+        const std::vector<std::string> expected =
+            vibration ? std::vector<std::string>{"GeneralInGame.LiftVibration Selection",
+                                                 "GeneralInGame.DropVibration LightImpact",
+                                                 "GeneralInGame.LiftVibration Selection",
+                                                 "GeneralInGame.DropVibration LightImpact",
+                                                 "GeneralInGame.LiftVibration Selection",
+                                                 "GeneralInGame.FailureVibration Failure"}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(felt, expected) << "vibration " << vibration;
+    }
+}
+
 TEST_F(Motion, ALiftedPlanetBobsWhileItsPlaceStaysWhereTheRulePutsIt) {
     Lift("Tube0");
     Planet* ball = game()->board->Lifted();
