@@ -109,6 +109,8 @@ private:
     RoutineHandle _panelRoutine; // the stage-completed panel waiting to show
 
     void WriteLevelLabel();
+    // The extra rocket joins the board, its picture rising from `from` (a screen point) if there is one.
+    void JoinExtraRocket(std::optional<Vec2> from);
     void Win(float delay);
     void TimeTaken(AnimationController* anim);
     void ShowRelaxed();

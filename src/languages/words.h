@@ -51,6 +51,7 @@ enum class Word : int {
     Rewind = 101,
     Relaxed = 102,       // the settings' switch for levels without a clock
     ReducedMotion = 103, // the settings' switch for calm motion
+    Next = 104,          // the stage-completed panel's way on
     EndOfOwnWords        // not a word: where the own words end
 };
 
@@ -114,6 +115,7 @@ inline constexpr WordRow kWords[] = {
     {Word::Rewind, {"REWIND", "GERİ SAR", "ОТМОТАТЬ"}},
     {Word::Relaxed, {"RELAXED", "RAHAT", "БЕЗ СПЕШКИ"}},
     {Word::ReducedMotion, {"REDUCED MOTION", "AZ HAREKET", "МЕНЬШЕ ДВИЖЕНИЯ"}},
+    {Word::Next, {"NEXT", "SONRAKİ", "ДАЛЕЕ"}},
 };
 
 // The row of every word: the numbered words in their order, then our own in theirs; past the end for a number
