@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/game_session.h"
 #include "app/monkey.h"
 #include "app/options.h"
+#include "app/progress_command.h"
 #include "app/script_driver.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/build_settings.h"
@@ -177,11 +179,19 @@ int main(int argc, char** argv) {
     if (options.quiet || options.bot || options.monkey) Log::SetEchoLevel(LogLevel::Warning);
     if (!options.settings.empty())
         platform::BuildSettings::SetCurrent(platform::BuildSettings::Load(options.settings));
+    const bool transfer = !options.exportProgress.empty() || !options.importProgress.empty();
+    if (transfer && options.dataDir.empty()) options.dataDir = host::UserDataDir().string();
     const bool headless = options.headless || options.bot || options.monkey || !options.script.empty() ||
                           !options.screenshot.empty();
     if (!headless && options.dataDir.empty()) options.dataDir = host::UserDataDir().string();
     // Held until the process ends (the window's run ends it with std::_Exit, which lets the lock go too).
     platform::DataFolderLock lock;
     if (!options.dataDir.empty() && !TakeDataFolder(options.dataDir, lock)) return 3;
+    if (!options.exportProgress.empty())
+        return ExportProgress(options.dataDir, options.exportProgress, std::cout, std::cerr);
+    if (!options.importProgress.empty())
+        return ImportProgress(options.dataDir, options.importProgress,
+                              {options.yes, options.importProgress != "-" && isatty(0) == 1}, std::cin,
+                              std::cout, std::cerr);
     return headless ? RunHeadless(options) : RunInWindow(options);
 }

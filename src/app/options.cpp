@@ -27,6 +27,7 @@ std::string UsageText() {
            "               [--script FILE] [--bot --levels N [--wander M]] [--monkey [--trace FILE]]\n"
            "               [--device phone|tablet|WxH@DPI]\n"
            "               [--language NAME] [--screenshot FILE.png] [--settings FILE.json] [--quiet]\n"
+           "       vexilor --export-progress FILE | --import-progress FILE [--yes]  [--data-dir DIR]\n"
            "       vexilor --version | --script-commands\n";
 }
 
@@ -55,6 +56,15 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.scriptCommands = true;
         else if (a == "--version")
             out.version = true;
+        else if (a == "--yes")
+            out.yes = true;
+        else if (a == "--export-progress") {
+            if (!value(out.exportProgress) || out.exportProgress.empty())
+                return "--export-progress needs a file (- for the standard output)";
+        } else if (a == "--import-progress") {
+            if (!value(out.importProgress) || out.importProgress.empty())
+                return "--import-progress needs a file (- for the standard input)";
+        }
         else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 0 || n > kMaxFrames)
@@ -97,6 +107,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             return "unknown argument: " + a;
         }
     }
+    if (!out.exportProgress.empty() && !out.importProgress.empty())
+        return "--export-progress and --import-progress go one at a time";
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/services.h"
+#include "player/progress_transfer.h"
 
 namespace vx {
 
@@ -30,6 +31,8 @@ void PlayerData::ResetStatics() {
 
 void PlayerData::GetLocalValues() {
     platform::KeyValueStore& store = GameManager::Store();
+    // An import that a stop cut short is finished before anything reads the progress.
+    ProgressTransfer::FinishPending(store);
     _purchasedPlanets.clear();
     _purchasedBackgrounds.clear();
     _gold = store.GetInt("Gold");
