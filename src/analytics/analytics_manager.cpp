@@ -1,6 +1,7 @@
 #include "analytics/analytics_manager.h"
 #include "registry/game_manager.h"
 
+#include "platform/calendar.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
 
@@ -32,6 +33,12 @@ void AnalyticsManager::LevelStart(int level) {
 }
 void AnalyticsManager::LevelEnd(int level, bool success) {
     Send(kLevelEnd, {{"level_name", int64_t{level}}, {"success", std::string(YesNo(success))}});
+}
+void AnalyticsManager::DailyStart(int64_t day) {
+    Send(kDailyStart, {{"daily_date", platform::DateText(day)}});
+}
+void AnalyticsManager::DailyEnd(int64_t day, bool success) {
+    Send(kDailyEnd, {{"daily_date", platform::DateText(day)}, {"success", std::string(YesNo(success))}});
 }
 void AnalyticsManager::ExtraTube(int level) {
     Send(kSpendVirtualCurrency, {{"item_name_extra_tube", int64_t{level}}});

@@ -1,6 +1,7 @@
 #pragma once
 // One static operation per game event; each sends exactly one event to the analytics service.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ class AnalyticsManager {
 public:
     static void LevelStart(int level);
     static void LevelEnd(int level, bool success);
+    // The deal of the day's start and end, as a level's, by its day (days from 1970-01-01).
+    static void DailyStart(int64_t day);
+    static void DailyEnd(int64_t day, bool success);
     static void ExtraTube(int level);
     static void ExtraTime(int level);
     static void NoTimeRevive(int level, bool taken);
@@ -29,6 +33,10 @@ public:
     // `platform` is the running platform's name as the device spells it; `appName` the promoted game's.
     static void CrossMarketingShow(const std::string& platform, const std::string& appName);
     static void CrossMarketingClick(const std::string& platform, const std::string& appName);
+
+    // The deal of the day's own events.
+    static constexpr const char* kDailyStart = "daily_start";
+    static constexpr const char* kDailyEnd = "daily_end";
 
     // Wire names of the service's predefined events and parameters.
     static constexpr const char* kLevelStart = platform::Analytics::kLevelStart;

@@ -9,10 +9,12 @@
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
+#include "game/daily_controller.h"
 #include "game/ui_manager.h"
 #include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/log.h"
+#include "player/daily_record.h"
 #include "player/player_data.h"
 #include "puzzle/level_table.h"
 #include "registry/game_manager.h"
@@ -94,13 +96,33 @@ bool GameController::LevelInPlay() const {
 }
 
 void GameController::GameStart() {
+    _daily.reset();
+    StartBoard();
+}
+
+void GameController::DailyStart(int64_t day) {
+    _daily = DailyBoard{day, puzzle::DailyShapeFor(_currentLevel)};
+    StartBoard();
+}
+
+void GameController::Replay() {
+    if (_daily)
+        DailyStart(_daily->day);
+    else
+        GameStart();
+}
+
+void GameController::StartBoard() {
     // A won level's panel still waiting (the player went home inside its delay) stays unshown: the next
     // level starts in its place.
     StopRoutine(_panelRoutine);
     _panelRoutine = {};
     _timedOut = false;
     if (AdManager* ads = AdManager::GetInstance()) ads->ShowBanner();
-    AnalyticsManager::LevelStart(_currentLevel);
+    if (_daily)
+        AnalyticsManager::DailyStart(_daily->day);
+    else
+        AnalyticsManager::LevelStart(_currentLevel);
     if (UIManager* ui = GameManager::Screens()) ui->CloseFirstScreenPanel();
     if (RocketBoard* b = board.get()) b->Clear();
     _stageWinCount = 0;
@@ -151,7 +173,10 @@ void GameController::TickClock() {
         _timedOut = true;
         _secondFraction = 0;
         if (ui) ui->ShowEndGamePanel();
-        AnalyticsManager::LevelEnd(_currentLevel, false);
+        if (_daily)
+            AnalyticsManager::DailyEnd(_daily->day, false);
+        else
+            AnalyticsManager::LevelEnd(_currentLevel, false);
         if (anim) {
             anim->StopTimeButtonAnimation();
             anim->StopTubeButtonAnimation();
@@ -183,12 +208,15 @@ void GameController::TickClock() {
 // ---------------------------------------------------------------- board generation and layout
 
 void GameController::ReadLevelRow() {
-    const puzzle::LevelRow& row = puzzle::LevelRowOf(_currentLevel);
+    const puzzle::LevelRow& row = _daily ? *_daily->shape.row : puzzle::LevelRowOf(_currentLevel);
     rocketsDealt = row.rockets;
     emptyRockets = row.rockets - row.kinds;
-    int seconds = puzzle::LevelSeconds(_currentLevel);
-    if (extraTimeNext >= 1) seconds += 60;
-    extraTimeNext = 0;
+    int seconds = _daily ? _daily->shape.seconds : puzzle::LevelSeconds(_currentLevel);
+    // The next level's bonuses wait for the next level.
+    if (!_daily) {
+        if (extraTimeNext >= 1) seconds += 60;
+        extraTimeNext = 0;
+    }
     _levelSeconds = seconds;
     _secondsLeft = seconds;
     if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(seconds);
@@ -197,10 +225,16 @@ void GameController::ReadLevelRow() {
 void GameController::CreateRandomTubesByLevel() {
     if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_secondsLeft);
     ReadLevelRow();
-    if (RocketBoard* b = board.get())
-        b->Deal(_currentLevel, puzzle::LevelRowOf(_currentLevel), PlayerData::_selectedPlanetID);
+    if (RocketBoard* b = board.get()) {
+        if (_daily)
+            b->Deal(0, *_daily->shape.row, PlayerData::_selectedPlanetID,
+                    puzzle::DailyRandom(_daily->day, _daily->shape.band));
+        else
+            b->Deal(_currentLevel, puzzle::LevelRowOf(_currentLevel), PlayerData::_selectedPlanetID);
+    }
     for (const BoosterRow& row : kBoosters)
         if (row.oncePerBoard) SetBoosterUsable(row.id, true);
+    if (_daily) return;
     if (extraRocketsNext >= 1) {
         SetBoosterUsable(BoosterId::ExtraRocket, false);
         AddExtraRocket();
@@ -236,6 +270,11 @@ void GameController::IncreaseStageWinCount() {
         return;
     }
     Play(SoundType::WinSound);
+    if (_daily) {
+        AnalyticsManager::DailyEnd(_daily->day, true);
+        WinDaily(2.0f);
+        return;
+    }
     AnalyticsManager::LevelEnd(_currentLevel, true);
     Win(2.0f);
 }
@@ -295,8 +334,38 @@ Routine GameController::ShowStageCompletedPanelRoutine(float delay) {
 
 void GameController::WinAtOnce() {
     Play(SoundType::WinSound);
+    if (_daily) {
+        AnalyticsManager::DailyEnd(_daily->day, true);
+        WinDaily(1.0f);
+        return;
+    }
     AnalyticsManager::LevelEnd(_currentLevel, true);
     Win(1.0f);
+}
+
+// The deal of the day won: its gold on the first win of the day, the level as it was.
+void GameController::WinDaily(float delay) {
+    platform::KeyValueStore& store = GameManager::Store();
+    DailyRecord record = DailyRecord::Read(store);
+    const int32_t gold = record.Win(_daily->day);
+    if (gold > 0) {
+        record.Write(store); // before the gold: a stop between the two never pays the day twice
+        PlayerData::AddGold(gold);
+        ShowGold();
+    }
+    _clockRunning = false;
+    _panelRoutine = StartRoutine(ShowDailyWonRoutine(delay, gold));
+}
+
+Routine GameController::ShowDailyWonRoutine(float delay, int32_t gold) {
+    co_await Wait(delay);
+    co_await Until([] {
+        UIManager* ui = GameManager::Screens();
+        return !ui || !ui->CoversLevel();
+    });
+    _panelRoutine = {};
+    if (AdManager* ads = AdManager::GetInstance()) ads->HideBanner();
+    if (DailyController* daily = DailyController::GetInstance()) daily->ShowWon(gold);
 }
 
 void GameController::AddExtraRocket() {

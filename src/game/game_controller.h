@@ -11,6 +11,7 @@
 #include "engine/ui.h"
 #include "game/boosters.h"
 #include "game/rocket_board.h"
+#include "puzzle/daily_deal.h"
 
 namespace vx {
 
@@ -36,6 +37,14 @@ public:
     int32_t extraRocketsNext = 0;
     int32_t extraTimeNext = 0;
 
+    // The deal of the day in play instead of the level's board (game/daily_controller.h starts it), from its
+    // start until a level starts.
+    struct DailyBoard {
+        int64_t day = 0;
+        puzzle::DailyShape shape;
+    };
+    std::optional<DailyBoard> _daily;
+
     // Level controller.
     void Start() override;
     void Update() override;
@@ -43,6 +52,11 @@ public:
     // The level the next GameStart plays: the stored one until this controller has started and read it.
     int32_t LevelToPlay() const;
     void GameStart();
+    // GameStart's steps for the deal of that day, dealt for the level's band.
+    void DailyStart(int64_t day);
+    bool PlayingDaily() const { return _daily.has_value(); }
+    // A replay after a time-out: the level again, or the day's deal.
+    void Replay();
     void Restart();
     void BlockRockets();
     void UnblockRockets();
@@ -86,7 +100,10 @@ private:
     RoutineHandle _panelRoutine; // the stage-completed panel waiting to show
 
     void WriteLevelLabel();
+    void StartBoard();
     void Win(float delay);
+    void WinDaily(float delay);
+    Routine ShowDailyWonRoutine(float delay, int32_t gold);
 };
 
 } // namespace vx

@@ -230,7 +230,8 @@ void UIManager::PlayAgain() {
     CloseStageCompletedPanel();
     ShowObjectOf(nextGameButton, false);
     Show(noThanksButton, true);
-    if (GameController* gc = GameManager::Controller()) gc->GameStart();
+    // The same kind of board again: a level's, or the day's deal.
+    if (GameController* gc = GameManager::Controller()) gc->Replay();
     TapsUnblocked();
     if (AdManager* a = Ads()) a->ShowInterstitial(InterstitialAdTypes::LevelEnd);
 }
