@@ -81,9 +81,11 @@ std::filesystem::path MakeTemporaryDataDir() {
 
 GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     ServiceLog::SetRecording(_config.recordCalls);
-    _store = platform::SqliteKeyValueStore::Open(_config.dataDir / "vexilor.db",
-                                                 platform::SqliteKeyValueStore::kDefaultOpenTimeout,
-                                                 _config.makeStoreAfterSeconds);
+    auto store = platform::SqliteKeyValueStore::Open(_config.dataDir / "vexilor.db",
+                                                     platform::SqliteKeyValueStore::kDefaultOpenTimeout,
+                                                     _config.makeStoreAfterSeconds);
+    _fileStore = store.get();
+    _store = std::move(store);
     if (_config.onStored)
         _store = std::make_unique<platform::ReportingKeyValueStore>(std::move(_store), _config.onStored);
     _notifications = std::make_unique<platform::LocalNotifications>(*_store);
@@ -135,6 +137,8 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     analytics.openAfterSeconds = kAnalyticsOpenSeconds;
     _analytics = std::make_unique<platform::LocalAnalytics>(_config.dataDir / "vexilor.db", analytics);
     _analytics->SetServices(&_services);
+    // On a full disk the events give way to the player's values.
+    _fileStore->SetMakeRoom([analytics = _analytics.get()] { return analytics->GiveWay(); });
     services.analytics = _analytics.get();
     services.pumped.push_back(_analytics.get());
     const std::string servicesBase = platform::BuildSettings::Current().ServicesBase();
@@ -170,6 +174,7 @@ GameSession::~GameSession() {
     _messaging.reset();
     _remoteConfig.reset();
     _dependencies.reset();
+    _fileStore->SetMakeRoom(nullptr);
     _analytics.reset();
     _http.reset(); // transfers in flight end here, without their completions
 }

@@ -36,6 +36,7 @@ class LocalAnalytics;
 class LocalDependencyCheck;
 class LocalRemoteConfig;
 class LocalMessaging;
+class SqliteKeyValueStore;
 } // namespace vx::platform
 
 namespace vx::app {
@@ -113,6 +114,7 @@ public:
 private:
     SessionConfig _config;
     std::unique_ptr<platform::KeyValueStore> _store;
+    platform::SqliteKeyValueStore* _fileStore = nullptr; // _store, or the store it reports the writes of
     std::unique_ptr<platform::LocalNotifications>
         _notifications; // reads the store: made after it, gone before it
     std::shared_ptr<platform::Device> _device;

@@ -115,6 +115,12 @@ bool TakeDataFolder(const std::string& folder, platform::DataFolderLock& lock) {
     case platform::DataFolderLock::Outcome::Unlockable:
         Log::Warning("data folder: " + why + "; a second game on it could not be told apart");
         return true;
+    case platform::DataFolderLock::Outcome::Refused:
+        std::fprintf(stderr,
+                     "vexilor: %s, so another game may be using it; close that game first, or give "
+                     "another --data-dir\n",
+                     Printable(why, 400).c_str());
+        return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/build_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -51,6 +52,16 @@ BuildSettings BuildSettings::Parse(const std::string& text, const std::string& o
     Read(doc, "adTestMode", s.adTestMode, origin);
     Read(doc, "adFailRate", s.adFailRate, origin);
     Read(doc, "adLatencySeconds", s.adLatencySeconds, origin);
+    if (auto hosts = doc.find("redirectHosts"); hosts != doc.end()) {
+        const bool texts =
+            hosts->is_array() &&
+            std::all_of(hosts->begin(), hosts->end(), [](const nlohmann::json& h) { return h.is_string(); });
+        if (texts)
+            s.redirectHosts = hosts->get<std::vector<std::string>>();
+        else
+            Log::Warning("settings: " + origin +
+                         ": 'redirectHosts' must be a list of host names; keeping none");
+    }
     if (!(s.adFailRate >= 0 && s.adFailRate <= 1)) {
         Log::Warning("settings: " + origin + ": 'adFailRate' must lie in 0..1; using 0");
         s.adFailRate = 0;

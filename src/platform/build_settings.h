@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vx::platform {
 
@@ -15,8 +16,11 @@ struct BuildSettings {
     // folder installed with the game, read as file:// addresses.
     std::string servicesAddress;
     std::string collectorAddress; // analytics batches go here when set
-    bool adTestMode = true;       // advertisements always fill at once, as an SDK's test mode does
-    double adFailRate = 0.0;      // share of advertisement loads that fail, 0 to 1
+    // Hosts ("cdn.example.net", or with a port, "cdn.example.net:8443") that an answer may redirect to
+    // besides the host asked; any other host is refused.
+    std::vector<std::string> redirectHosts;
+    bool adTestMode = true;  // advertisements always fill at once, as an SDK's test mode does
+    double adFailRate = 0.0; // share of advertisement loads that fail, 0 to 1
     double adLatencySeconds = 1.5;
 
     // A settings file is a few lines; a longer one (or a device) is refused unread.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -31,10 +32,15 @@ bool ReadFileCapped(const std::filesystem::path& file, std::size_t maxBytes, std
         ok = false;
     }
     if (ok) {
-        // The size may change while it is read: read one byte past the cap to tell.
-        out.resize(maxBytes + 1);
+        // The size may change while it is read: read past what it holds, and one byte past the cap, to tell.
+        // The buffer starts at the file's size, so that many small files read at once hold no more.
+        out.resize(std::min(static_cast<std::size_t>(info.st_size), maxBytes) + 1);
         std::size_t got = 0;
-        while (got < out.size()) {
+        for (;;) {
+            if (got == out.size()) {
+                if (out.size() > maxBytes) break;
+                out.resize(std::min(out.size() * 2, maxBytes + 1));
+            }
             const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {

@@ -28,6 +28,7 @@ enum class HttpError {
     BadAddress,    // the address (or a header) cannot be sent as it is
     RefusedScheme, // a scheme other than http, https and file
     RefusedPath,   // a file:// address outside the allowed folder, a ".." step, or file:// not allowed at all
+    RefusedRedirect, // a redirect to another host, from https to http, or to a private address
 };
 constexpr const char* HttpErrorName(HttpError error) {
     switch (error) {
@@ -45,6 +46,8 @@ constexpr const char* HttpErrorName(HttpError error) {
         return "refused scheme";
     case HttpError::RefusedPath:
         return "refused path";
+    case HttpError::RefusedRedirect:
+        return "refused redirect";
     }
     return "network";
 }

@@ -1,10 +1,8 @@
 #include "player/progress_transfer.h"
 
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <system_error>
 
+#include "platform/file_write.h"
 #include "platform/log.h"
 #include "player/daily_record.h"
 
@@ -115,26 +113,7 @@ std::string ProgressTransfer::CodeInFile(std::string_view text) {
 
 bool ProgressTransfer::WriteFile(const std::filesystem::path& file, const TransferredProgress& progress,
                                  std::string& error) {
-    const std::filesystem::path part = file.string() + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << FileText(progress);
-        out.flush();
-        if (!out) {
-            error = "cannot write " + part.string();
-            std::error_code ec;
-            std::filesystem::remove(part, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        error = "cannot write " + file.string() + ": " + ec.message();
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    return true;
+    return platform::WriteWholeFile(file, FileText(progress), error);
 }
 
 } // namespace vx

@@ -28,7 +28,7 @@ struct ProgressTransfer {
     static std::string FileText(const TransferredProgress& progress);
     // The code in a progress file's text: its lines but the comments (from #) and blank ones, joined.
     static std::string CodeInFile(std::string_view text);
-    // Writes a progress file whole or not at all (a file beside it, renamed over it); false with `error`.
+    // Writes a progress file whole or not at all (platform/file_write.h); false with `error`.
     static bool WriteFile(const std::filesystem::path& file, const TransferredProgress& progress,
                           std::string& error);
     // The most a progress file may hold.

@@ -2,7 +2,7 @@
 #include "registry/game_manager.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <iterator>
 #include <system_error>
 #include <utility>
@@ -11,6 +11,7 @@
 
 #include "platform/build_settings.h"
 #include "platform/file_read.h"
+#include "platform/file_write.h"
 #include "platform/http.h"
 #include "platform/json_text.h"
 #include "platform/log.h"
@@ -59,31 +60,6 @@ std::string Describe(const platform::HttpResponse& r) {
     if (r.error != platform::HttpError::None)
         return std::string(platform::HttpErrorName(r.error)) + ": " + r.message;
     return "the server answered " + std::to_string(r.status);
-}
-
-// Written beside the file and moved over it, so that a run that ends half-way leaves the old file or none.
-bool WriteWholeFile(const fs::path& path, const std::string& bytes, std::string& error) {
-    fs::path part = path;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + part.string();
-            std::error_code ec;
-            fs::remove(part, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(part, path, ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(part, ec);
-        return false;
-    }
-    return true;
 }
 
 std::shared_ptr<PixelImage> ToImage(platform::Picture&& picture) {
@@ -310,15 +286,29 @@ Routine CrossMarketingUIController::LoadSteps(CrossMarketingAd ad,
         Log::Warning("cross-promotion: no data folder; the picture of " + shown + " is not cached");
     }
 
-    // 6. From the file, when it is current and readable.
+    // 6. From the file, when it is current and readable: decoded a share of a frame at a time, to the size
+    // the strip draws it at.
     std::shared_ptr<PixelImage> texture;
     std::error_code ec;
+    const platform::PictureLimits limits{kMaxPictureBytes, kMaxPictureSide};
+    const int drawnSide = DrawnSide();
     if (current && !cachePath.empty() && fs::exists(cachePath, ec)) {
         std::string bytes;
-        platform::Picture decoded;
-        if (platform::ReadFileCapped(cachePath, kMaxPictureBytes, bytes, why) &&
-            platform::DecodePng(bytes, decoded, why, {kMaxPictureBytes, kMaxPictureSide})) {
-            texture = ToImage(std::move(decoded));
+        platform::PngDecoder decoder;
+        bool read = platform::ReadFileCapped(cachePath, kMaxPictureBytes, bytes, why) &&
+                    decoder.Begin(std::move(bytes), why, limits, drawnSide);
+        while (read) {
+            if (const std::size_t work = TakeWork(kPicturePixelsPerFrame); work > 0 && decoder.Step(work))
+                break;
+            if (decoder.failed()) {
+                why = decoder.error();
+                read = false;
+                break;
+            }
+            co_await NextFrame();
+        }
+        if (read) {
+            texture = ToImage(decoder.Take());
             Log::Info("Loaded from file");
         } else {
             // A damaged cache must not hide the game for good: the picture is fetched again.
@@ -338,19 +328,41 @@ Routine CrossMarketingUIController::LoadSteps(CrossMarketingAd ad,
             fail(": the picture of " + shown + " could not be downloaded", Describe(pictureAnswer));
             co_return;
         }
-        platform::Picture decoded;
-        if (!platform::DecodePng(pictureAnswer.body, decoded, why, {kMaxPictureBytes, kMaxPictureSide})) {
+        // Decoded to the side it is cached at, then scaled to the side it is drawn at, and encoded for the
+        // cache, each a share of a frame at a time: the full-size picture is never in memory.
+        platform::PngDecoder decoder;
+        if (!decoder.Begin(std::move(pictureAnswer.body), why, limits, kCachedSide)) {
             fail(": the picture of " + shown + " is not a usable PNG", why);
             co_return;
         }
-        std::string png;
-        if (!platform::EncodePng(decoded, png, why)) {
+        for (;;) {
+            if (const std::size_t work = TakeWork(kPicturePixelsPerFrame); work > 0 && decoder.Step(work))
+                break;
+            if (decoder.failed()) {
+                fail(": the picture of " + shown + " is not a usable PNG", decoder.error());
+                co_return;
+            }
+            co_await NextFrame();
+        }
+        platform::Picture cached = decoder.Take();
+        texture = ToImage(platform::Shrink(cached, drawnSide));
+        platform::PngEncoder encoder;
+        if (!encoder.Begin(std::move(cached), why)) {
             fail(": the picture of " + shown + " cannot be encoded", why);
             co_return;
         }
-        texture = ToImage(std::move(decoded));
+        for (;;) {
+            const std::size_t work = TakeWork(kPicturePixelsPerFrame) / kEncodePixelCost;
+            if (work > 0 && encoder.Step(work)) break;
+            if (encoder.failed()) {
+                fail(": the picture of " + shown + " cannot be encoded", encoder.error());
+                co_return;
+            }
+            co_await NextFrame();
+        }
+        const std::string png = encoder.Take();
         store.SetString(stampKey, version.updated);
-        if (!cachePath.empty() && !WriteWholeFile(cachePath, png, why))
+        if (!cachePath.empty() && !platform::WriteWholeFile(cachePath, png, why))
             Log::Warning("cross-promotion: the picture of " + shown + " is not cached: " + why);
         Log::Info("cross-promotion: the picture of " + shown + " came from the network");
     }
@@ -376,6 +388,29 @@ Routine CrossMarketingUIController::LoadSteps(CrossMarketingAd ad,
 
     // 9.
     ArrangeHorizontalLayout(static_cast<int>(content->transform().childCount()));
+}
+
+std::size_t CrossMarketingUIController::TakeWork(std::size_t want) {
+    const uint64_t frame = scene().clock().frameCount;
+    if (frame != _workFrame) {
+        _workFrame = frame;
+        _workLeft = kPicturePixelsPerFrame;
+    }
+    const std::size_t taken = std::min(want, _workLeft);
+    _workLeft -= taken;
+    return taken;
+}
+
+int CrossMarketingUIController::DrawnSide() {
+    float side = DefaultChildHeight;
+    if (GameObject* templ = GameTemplate.get())
+        if (auto* button = templ->GetComponent<CrossMarketingButtonController>())
+            if (Image* image = button->image.get())
+                if (RectTransform* rect = image->gameObject()->rect())
+                    side = std::max(rect->sizeDelta.x, rect->sizeDelta.y);
+    const Canvas* canvas = scene().canvas();
+    const float pixels = side * (canvas ? canvas->scale() : 1.0f);
+    return std::clamp(static_cast<int>(std::ceil(pixels)), 16, kCachedSide);
 }
 
 // ---------------------------------------------------------------- layout

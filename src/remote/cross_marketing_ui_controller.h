@@ -48,6 +48,14 @@ public:
     static constexpr std::size_t kMaxNameBytes = 100;
     static constexpr double kVersionTimeoutSeconds = 10;
     static constexpr double kPictureTimeoutSeconds = 30;
+    // A picture is cached at up to this side (the 512 x 512 texture it is loaded into) and decoded to the
+    // side the strip draws it at, so that a large one never needs its full size in memory.
+    static constexpr int kCachedSide = 512;
+    // The pictures' decoding and encoding share this much work a frame: pixels of a file read, or of a
+    // picture written at kEncodePixelCost each. Twenty large pictures then take a few milliseconds of many
+    // frames instead of seconds of a few.
+    static constexpr std::size_t kPicturePixelsPerFrame = 300000;
+    static constexpr std::size_t kEncodePixelCost = 4;
 
     Ref<GameObject> GameTemplate; // one button: a CrossMarketingButtonController, an image, a button, a label
     Ref<RectTransform> ContentTransform;         // the row; buttons are made as its children
@@ -76,6 +84,12 @@ private:
     void Begin(const CrossMarketingAd& ad);
     // Drops the stamps, and the cached files, of the names the document does not list.
     void ForgetUnlisted(const CrossMarketingAds& ads);
+    // Up to `want` of this frame's share of picture work, which the loads take in turn; 0 once it is spent.
+    std::size_t TakeWork(std::size_t want);
+    // The side in pixels at which the buttons draw their pictures.
+    int DrawnSide();
+    uint64_t _workFrame = UINT64_MAX;
+    std::size_t _workLeft = 0;
 
     // The loads of the last document. Hiding the strip ends their routines; those that had not ended start
     // again when it is shown, and find what they had already cached.

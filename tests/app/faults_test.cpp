@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +20,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -75,6 +80,70 @@ TEST_F(Faults, AFullDiskLetsTheGamePlayOnAndKeepsWhatWasStored) {
     EXPECT_EQ(store->GetInt("PurchasedPlanetID2"), 1);
 }
 
+// Runs `body` in a child of its own mount namespace, with a tmpfs of `size` mounted at `folder` that only it
+// sees and that goes with it. Gives the body's complaints ("" for none), or "skip" when no tmpfs could be
+// mounted (not root, no namespaces).
+std::string OnASmallTmpfs(const fs::path& folder, const char* size,
+                          const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        fs::create_directories(folder);
+        const std::string options = std::string("size=") + size;
+        const bool mounted = unshare(CLONE_NEWNS) == 0 &&
+                             mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                             mount("vexilor-test", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        const std::string result = mounted ? body() : "skip";
+        _exit(write(fds[1], result.data(), result.size()) == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " (child ended badly)";
+    return result;
+}
+
+TEST_F(Faults, ADiskOfAFewHundredKilobytesKeepsEveryRunsProgress) {
+    // On a 200 KB disk the write-ahead log grew to 160 KB for 8 KB of values and filled it: every later
+    // write waited in memory, and each run stored level 4 again. Filled down to 90 KB first, the disk also
+    // fills with the analytics events, which give way.
+    for (const int filledKb : {0, 110}) {
+        SCOPED_TRACE(std::to_string(200 - filledKb) + " KB free");
+        const fs::path disk = work / ("disk" + std::to_string(filledKb));
+        const std::string complaints = OnASmallTmpfs(disk, "200k", [&] {
+            std::string result;
+            if (filledKb > 0) std::ofstream(disk / "filler") << std::string(filledKb * 1024, '\0');
+            const fs::path folder = disk / "data";
+            for (int run = 1; run <= 3; ++run) {
+                GameRun r = RunGame(
+                    {"--headless", "--bot", "--levels", "40", "--seed", "4", "--data-dir", folder.string()},
+                    work);
+                if (r.exitCode != 0 || r.out.find("40 levels, 40 won") == std::string::npos)
+                    result += "run " + std::to_string(run) + " did not play its levels; ";
+                if (r.err.find("they are lost") != std::string::npos ||
+                    r.err.find("cannot be read") != std::string::npos)
+                    result += "run " + std::to_string(run) + ": " + r.err.substr(0, 600) + "; ";
+                const int32_t level =
+                    platform::SqliteKeyValueStore::Open(folder / "vexilor.db")->GetInt("Level");
+                if (level != 1 + 40 * run)
+                    result += "run " + std::to_string(run) + " stored level " + std::to_string(level) + "; ";
+                if (fs::exists(folder / "vexilor.db.waiting")) result += "a waiting file was left; ";
+            }
+            return result;
+        });
+        if (complaints == "skip") GTEST_SKIP() << "cannot mount a small tmpfs here (it needs root)";
+        EXPECT_EQ(complaints, "");
+    }
+}
+
 TEST_F(Faults, ASecondGameOnTheSameDataFolderSaysSoInOneLineAndDoesNotStart) {
     EarlierProgress();
     // The first game plays on and on; the second is started on its folder while it runs.
@@ -112,6 +181,87 @@ TEST_F(Faults, ASecondGameOnTheSameDataFolderSaysSoInOneLineAndDoesNotStart) {
     GameRun after = RunGame(Bot(1), work);
     EXPECT_EQ(after.exitCode, 0) << after.err;
     EXPECT_NE(after.out.find("level 6 won"), std::string::npos) << after.out;
+}
+
+// A game that plays on and on, on `data`, until it is killed; its process once it holds the folder.
+pid_t StartHolding(const fs::path& data, uid_t user = 0) {
+    std::fflush(nullptr);
+    const pid_t game = fork();
+    if (game == 0) {
+        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
+        if (user > 0 && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)) _exit(125);
+        execl(kGame.c_str(), kGame.c_str(), "--headless", "--quiet", "--frames", "50000000", "--data-dir",
+              data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Held once the kernel lists a lock of that process on some file of the folder's lock's name.
+    for (int i = 0; i < 1000; ++i) {
+        std::ifstream locks("/proc/locks");
+        const std::string all((std::istreambuf_iterator<char>(locks)), {});
+        if (all.find(" " + std::to_string(game) + " ") != std::string::npos) break;
+        usleep(10000);
+    }
+    return game;
+}
+
+TEST_F(Faults, ALockThatCannotBeTakenIsReplacedWhereItIsOursElseTheGameRefuses) {
+    // Each bypassed the lock before: both games played on the folder, the first one's values over the
+    // second's.
+    struct Row {
+        const char* what;
+        std::function<void(const fs::path& lock)> plant;
+        bool asAnotherUser; // the games run as a player who does not own the lock file
+        bool firstStarts;   // else no game starts on it at all
+    };
+    const Row rows[] = {
+        {"a folder", [](const fs::path& lock) { fs::create_directories(lock / "inside"); }, false, true},
+        {"a link to nowhere",
+         [](const fs::path& lock) { fs::create_symlink("/nonexistent/vexilor.lock", lock); }, false, true},
+        {"a lock file of mode 0444, another user's",
+         [](const fs::path& lock) {
+             std::ofstream(lock) << "1\n";
+             fs::permissions(lock, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         true, true},
+        {"a lock file of mode 0000, another user's",
+         [](const fs::path& lock) {
+             std::ofstream(lock) << "1\n";
+             fs::permissions(lock, fs::perms::none);
+         },
+         true, false},
+    };
+    const bool root = geteuid() == 0;
+    fs::permissions(work, fs::perms::others_exec, fs::perm_options::add); // for the other user's runs
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.asAnotherUser && !root) continue; // needs a lock file of another user's
+        fs::remove_all(data);
+        fs::create_directories(data);
+        fs::permissions(data, fs::perms::all);
+        EarlierProgress();
+        fs::permissions(data / "vexilor.db", fs::perms::all);
+        row.plant(data / "vexilor.lock");
+        const uid_t user = row.asAnotherUser ? 65534 : 0;
+        if (!row.firstStarts) {
+            GameRun refused = RunGame(Bot(1), work, 0, user);
+            EXPECT_EQ(refused.exitCode, 3) << refused.err;
+            EXPECT_NE(refused.err.find("cannot take " + (data / "vexilor.lock").string()), std::string::npos)
+                << refused.err;
+            EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+            continue;
+        }
+        const pid_t first = StartHolding(data, user);
+        GameRun second = RunGame(Bot(2), work, 0, user);
+        EXPECT_EQ(second.exitCode, 3) << second.err;
+        EXPECT_NE(second.err.find("another game (process " + std::to_string(first) + ") is using"),
+                  std::string::npos)
+            << second.err;
+        kill(first, SIGKILL);
+        waitpid(first, nullptr, 0);
+        EXPECT_EQ(platform::SqliteKeyValueStore::Open(data / "vexilor.db")->GetInt("Level"), 6)
+            << "the second game played on the folder";
+    }
+    if (!root) GTEST_SKIP() << "the rows of another user's lock file need root to make one";
 }
 
 TEST_F(Faults, HostileCommandLinesAndFilesEndInOneClearLine) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -301,6 +302,16 @@ TEST(Window, OpensWhereAndAsLargeAsItWasLeftAndForgetsAPlaceItCannotRead) {
         EXPECT_EQ(saved->w, run.place.w) << r.what;
         EXPECT_EQ(saved->h, run.place.h) << r.what;
     }
+    // A link planted at the name the place is written through is removed, never written through.
+    const std::filesystem::path victim = folder.path / "victim.rc";
+    std::ofstream(victim) << "victim text";
+    std::filesystem::create_symlink(victim, folder.path / "window.json.part");
+    Log::Clear();
+    ASSERT_EQ(host::RunWindow(WindowOn(folder.path, 3), make).exitCode, 0);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "victim text");
+    EXPECT_TRUE(host::LoadWindowPlace(file));
+    EXPECT_EQ(Log::Count("rather than writing through it"), 1u);
     Log::SetEcho(true);
 }
 

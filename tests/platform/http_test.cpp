@@ -6,14 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <dlfcn.h>
+#include <net/if.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -213,6 +221,7 @@ TEST_F(HttpTest, FailedTransfersAreErrorsWithOneLogLineEach) {
     server_->Put("/cut.png", picture_, "image/png");
     server_->SetFault("/cut.png", LoopbackServer::Truncated());
     server_->SetFault("/gone", LoopbackServer::Dropped());
+    server_->SetFault("/long-header", LoopbackServer::LongHeader(150 << 10));
     const int closedPort = LoopbackServer(root_).port(); // nobody listens there any more
 
     struct Case {
@@ -240,6 +249,8 @@ TEST_F(HttpTest, FailedTransfersAreErrorsWithOneLogLineEach) {
         {"dropped", HttpRequest::Get(server_->Url("/gone")), HttpError::Network},
         {"refused connection", HttpRequest::Get("http://127.0.0.1:" + std::to_string(closedPort) + "/x"),
          HttpError::Network},
+        // libcurl takes header lines up to 100 KB and called a longer one "Out of memory".
+        {"a header line of 150 KB", HttpRequest::Get(server_->Url("/long-header")), HttpError::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,6 +262,7 @@ TEST_F(HttpTest, FailedTransfersAreErrorsWithOneLogLineEach) {
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(Log::Count("http: "), 1u);
         EXPECT_TRUE(Log::Contains(HttpErrorName(c.error)));
+        EXPECT_EQ(r.message.find("memory"), std::string::npos) << r.message;
     }
     // With room enough the same document arrives packed and is unpacked whole.
     const HttpResponse whole = Run(capped(server_->Url("/big.json"), 2 << 20));
@@ -278,6 +290,151 @@ TEST_F(HttpTest, RedirectsAreFollowedAFewTimesAndNeverIntoFiles) {
         EXPECT_EQ(r.error, HttpError::RefusedScheme) << path << ": " << r.message;
         EXPECT_TRUE(r.body.empty());
     }
+}
+
+TEST(HttpRedirects, GoOnlyToTheHostAskedOrOneTheSettingsName) {
+    const std::vector<std::string> allowed = {"cdn.example.net", "127.0.0.1:8081"};
+    struct Case {
+        const char* from;
+        const char* to;
+        HttpError refused; // None: followed
+    };
+    const Case cases[] = {
+        {"http://api.example.com/a", "http://api.example.com/b", HttpError::None},
+        {"http://api.example.com/a", "http://API.example.com:80/b", HttpError::None},
+        {"http://api.example.com/a", "https://api.example.com/b", HttpError::None},
+        {"https://api.example.com/a", "http://api.example.com/b", HttpError::RefusedRedirect},
+        {"http://api.example.com/a", "http://api.example.com:8080/b", HttpError::RefusedRedirect},
+        {"http://api.example.com/a", "http://evil.example.com/b", HttpError::RefusedRedirect},
+        {"http://api.example.com/a", "http://api.example.com.evil.net/b", HttpError::RefusedRedirect},
+        {"http://api.example.com/a", "http://169.254.169.254/latest/meta-data/iam/",
+         HttpError::RefusedRedirect},
+        {"http://127.0.0.1:8080/a", "http://127.0.0.1:9090/b", HttpError::RefusedRedirect},
+        {"http://127.0.0.1:8080/a", "http://localhost:8080/b", HttpError::RefusedRedirect},
+        {"http://api.example.com/a", "https://cdn.example.net:8443/p.png", HttpError::None},
+        {"http://127.0.0.1:8080/a", "http://127.0.0.1:8081/b", HttpError::None},
+        {"http://api.example.com/a", "file:///etc/passwd", HttpError::RefusedScheme},
+        {"http://api.example.com/a", "gopher://api.example.com/b", HttpError::RefusedScheme},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        const auto refusal = RedirectRefusal(c.from, c.from, c.to, allowed);
+        EXPECT_EQ(refusal ? refusal->first : HttpError::None, c.refused) << (refusal ? refusal->second : "");
+    }
+    // Once on https, a later hop may not step down either.
+    EXPECT_TRUE(RedirectRefusal("http://a.example/x", "https://a.example/y", "http://a.example/z", {}));
+}
+
+TEST_F(HttpTest, ARedirectToAnotherPortIsAFailedFetchUnlessTheSettingsNameIt) {
+    LoopbackServer other(root_);
+    server_->SetFault("/elsewhere", LoopbackServer::Redirect(other.Url("/config.json"), 307));
+    const HttpResponse refused = Get(server_->Url("/elsewhere"));
+    EXPECT_EQ(refused.error, HttpError::RefusedRedirect) << refused.message;
+    EXPECT_TRUE(refused.body.empty());
+    EXPECT_EQ(other.CountOf("/config.json"), 0u);
+    EXPECT_EQ(Log::Count("http: "), 1u);
+
+    const BuildSettings saved = BuildSettings::Current();
+    BuildSettings settings = saved;
+    settings.redirectHosts = {"127.0.0.1:" + std::to_string(other.port())};
+    BuildSettings::SetCurrent(settings);
+    const HttpResponse followed = Get(server_->Url("/elsewhere"));
+    BuildSettings::SetCurrent(saved);
+    EXPECT_TRUE(followed.ok()) << followed.message;
+    EXPECT_EQ(followed.body, config_);
+    EXPECT_EQ(other.CountOf("/config.json"), 1u);
+}
+
+// Adds `address` to the loopback device of this process's network namespace (and brings it up).
+bool AddLoopbackAddress(const char* address) {
+    const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return false;
+    ifreq up{};
+    std::strcpy(up.ifr_name, "lo");
+    bool ok = ioctl(s, SIOCGIFFLAGS, &up) == 0;
+    up.ifr_flags = static_cast<short>(up.ifr_flags | IFF_UP | IFF_RUNNING);
+    ok = ok && ioctl(s, SIOCSIFFLAGS, &up) == 0;
+    static int alias = 0;
+    ifreq added{};
+    std::snprintf(added.ifr_name, sizeof added.ifr_name, "lo:%d", ++alias);
+    auto* in = reinterpret_cast<sockaddr_in*>(&added.ifr_addr);
+    in->sin_family = AF_INET;
+    ok = ok && inet_pton(AF_INET, address, &in->sin_addr) == 1 && ioctl(s, SIOCSIFADDR, &added) == 0;
+    close(s);
+    return ok;
+}
+
+TEST(HttpRedirects, NeverReachTheCloudsMetadataAddress) {
+    // In a network namespace of the test's own, where 169.254.169.254 answers as a cloud's metadata service
+    // does and 203.0.113.10 stands for a public services address. Gives the complaints, or "skip".
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::string result;
+        const bool made = (unshare(CLONE_NEWNET) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) &&
+                          AddLoopbackAddress("169.254.169.254") && AddLoopbackAddress("203.0.113.10");
+        if (!made) {
+            result = "skip";
+        } else {
+            Log::SetEcho(false);
+            LoopbackServer metadata(LoopbackServer::DefaultFolder(), "169.254.169.254");
+            metadata.Put("/latest/meta-data/iam/", R"({"PlanetSugar": 7})");
+            LoopbackServer local(LoopbackServer::DefaultFolder()),
+                outside(LoopbackServer::DefaultFolder(), "203.0.113.10");
+            const std::string stolen = metadata.Url("/latest/meta-data/iam/");
+            local.SetFault("/vexilor/remote_config.json", LoopbackServer::Redirect(stolen, 302));
+            outside.SetFault("/vexilor/remote_config.json", LoopbackServer::Redirect(stolen, 307));
+            BuildSettings settings;
+            CurlHttp http;
+            auto get = [&](const std::string& url) {
+                std::optional<HttpResponse> got;
+                http.Start(HttpRequest::Get(url), [&](HttpResponse r) { got = std::move(r); });
+                for (int i = 0; i < kMaxPumps && !got; ++i) {
+                    http.Pump(0);
+                    std::this_thread::sleep_for(1ms);
+                }
+                return got.value_or(HttpResponse{});
+            };
+            struct Case {
+                const char* name;
+                std::string url;
+                std::vector<std::string> allowed;
+            };
+            const Case cases[] = {
+                {"from a loopback services address", local.Url("/vexilor/remote_config.json"), {}},
+                {"from a public one, the address named in the settings",
+                 outside.Url("/vexilor/remote_config.json"),
+                 {"169.254.169.254"}},
+            };
+            for (const Case& c : cases) {
+                settings.redirectHosts = c.allowed;
+                BuildSettings::SetCurrent(settings);
+                const HttpResponse r = get(c.url);
+                if (r.error != HttpError::RefusedRedirect)
+                    result += std::string(c.name) + ": " + HttpErrorName(r.error) + " " + r.message + "; ";
+            }
+            if (metadata.CountOf("/latest/meta-data/iam/") != 0) result += "the metadata address was asked; ";
+            // The services address's own redirects still go.
+            outside.SetFault("/moved", LoopbackServer::Redirect("/vexilor/remote_config.json", 301));
+            outside.ClearFault("/vexilor/remote_config.json");
+            if (!get(outside.Url("/moved")).ok()) result += "a redirect on the same host failed; ";
+        }
+        _exit(write(fds[1], result.data(), result.size()) == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string complaints;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        complaints.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (complaints == "skip") GTEST_SKIP() << "cannot make a network namespace here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(complaints, "");
 }
 
 TEST_F(HttpTest, RefusesOtherSchemesAndBadAddressesWithoutSendingAnything) {
@@ -311,6 +468,7 @@ TEST_F(HttpTest, RefusesOtherSchemesAndBadAddressesWithoutSendingAnything) {
     // What a log line shows of an address: never a password or a query.
     Log::Clear();
     server_->SetFault("/gone", LoopbackServer::Dropped());
+    server_->SetFault("/long-header", LoopbackServer::LongHeader(150 << 10));
     Get("http://player:hunter2@127.0.0.1:" + std::to_string(server_->port()) + "/gone?key=abc123");
     ASSERT_EQ(Log::Count("http: "), 1u);
     EXPECT_TRUE(Log::Contains("/gone"));

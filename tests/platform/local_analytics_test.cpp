@@ -324,20 +324,28 @@ TEST_F(AnalyticsService, EventsWaitInMemoryWhileAnotherProgramHoldsTheFileWithou
     ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-    // A level's worth of frames with events, all while the file is held.
+    // A level's worth of frames with events, all while the file is held, on a clock as fast as a headless
+    // run's: the tries go by real time, and the failure is said once.
     for (int frame = 0; frame < 300; ++frame) {
         if (frame % 30 == 0) Level(2 + frame / 30);
-        service_->Pump(t_ += 1.0 / 60);
+        service_->Pump(t_ += 1);
+        std::this_thread::sleep_for(1ms);
     }
     EXPECT_EQ(vfs.sleeps(), 0) << "a frame waited for the lock";
     EXPECT_EQ(service_->Pending(), 11u);
-    EXPECT_LE(Log::Count("analytics: writing an event"), 1u);
+    EXPECT_EQ(Log::Count("analytics: writing an event"), 1u);
 
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
-    for (int frame = 0; frame < 200; ++frame)
-        service_->Pump(t_ += 1.0 / 60);
+    for (int frame = 0; frame < 1000 && !Log::Contains("takes events again"); ++frame) {
+        service_->Pump(t_ += 1);
+        std::this_thread::sleep_for(5ms);
+    }
     EXPECT_EQ(Log::Count("takes events again"), 1u);
+    std::string again;
+    for (const std::string& line : Log::Lines())
+        if (line.find("takes events again") != std::string::npos) again = line;
+    EXPECT_LE(std::stoi(again.substr(again.find("after ") + 6)), 12) << again;
     // Written to the table, in order: they outlive a restart and go out as one batch.
     Open();
     EXPECT_EQ(service_->Pending(), 11u);
@@ -371,6 +379,46 @@ TEST_F(AnalyticsService, ATableOpenedAMomentIntoTheRunKeepsTheEventsOfThatMoment
     Open();
     EXPECT_EQ(service_->Pending(), 1u);
     EXPECT_EQ(Log::Count("analytics:"), 0u);
+}
+
+TEST_F(AnalyticsService, AFileHeldAsTheTableOpensIsOpenedAgainAndKeepsTheRunsEvents) {
+    OpenStore(); // the store made the file, as the game's does
+    for (const bool releasedInTheRun : {true, false}) {
+        SCOPED_TRACE(releasedInTheRun ? "let go during the run" : "let go as the run closes");
+        Exec(File(), "DROP TABLE IF EXISTS analytics_events");
+        options_.openAfterSeconds = 0.5;
+        Log::Clear();
+        t_ = 0;
+        Open();
+        Level(1);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        for (; t_ < 1; t_ += 1.0 / 60)
+            service_->Pump(t_);
+        Level(2);
+        EXPECT_EQ(Log::Count("events wait in memory and the file is opened again"), 1u);
+        std::thread release([&] {
+            std::this_thread::sleep_for(releasedInTheRun ? 0ms : 200ms);
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+        if (releasedInTheRun) {
+            release.join();
+            for (int i = 0; i < 1000 && !service_->Durable(); ++i) {
+                service_->Pump(t_ += 1.0 / 60);
+                std::this_thread::sleep_for(2ms);
+            }
+            EXPECT_TRUE(service_->Durable());
+            Level(3);
+        }
+        service_.reset();
+        if (!releasedInTheRun) release.join();
+        sqlite3_close(other);
+        options_.openAfterSeconds = 0;
+        Open();
+        EXPECT_EQ(service_->Pending(), releasedInTheRun ? 3u : 2u);
+        service_.reset();
+    }
 }
 
 TEST_F(AnalyticsService, AnUnusableTableOrFileStartsAfreshWithoutTouchingTheStore) {

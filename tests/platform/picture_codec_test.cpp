@@ -1,11 +1,15 @@
 // PNG pictures from outside: what is encoded decodes to the same pixels, and bytes that are no usable picture
-// (garbage, cut short, too large) are refused with a reason, the size checked before any pixel is decoded.
+// (garbage, cut short, too large) are refused with a reason, the size checked before any pixel is decoded. A
+// large picture decodes a few rows a step, scaled as it is read to the size it is drawn at.
 
 #include "platform/picture_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace vx::platform {
@@ -74,6 +78,85 @@ TEST(PictureCodec, RefusesWhatIsNoUsablePicture) {
         EXPECT_EQ(out.width, 0);
         EXPECT_TRUE(out.rgba.empty());
     }
+}
+
+// A picture of `w` x `h`, opaque red on its left half and transparent blue on its right.
+Picture Halves(int w, int h) {
+    Picture p;
+    p.width = w;
+    p.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool left = x < w / 2;
+            p.rgba.insert(p.rgba.end(),
+                          {uint8_t(left ? 255 : 0), 0, uint8_t(left ? 0 : 255), uint8_t(left ? 255 : 0)});
+        }
+    return p;
+}
+
+std::string Fixture(const char* name) {
+    std::ifstream in(std::filesystem::path(VX_SOURCE_DIR) / "fuzz/corpus/picture" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const uint8_t* At(const Picture& p, int x, int y) {
+    return p.rgba.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
+}
+
+TEST(PictureCodec, ALargePictureIsReadAFewRowsAStepAndScaledAsItIsRead) {
+    const std::string png = Encoded(Halves(2048, 1024));
+    PngDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Begin(png, error, {}, 128)) << error;
+    int steps = 1;
+    while (!decoder.Step(100000)) {
+        ASSERT_FALSE(decoder.failed()) << decoder.error();
+        ++steps;
+    }
+    EXPECT_EQ(steps, (1024 + 47) / 48); // 48 rows of 2048 pixels a step
+    const Picture small = decoder.Take();
+    ASSERT_EQ(small.width, 128);
+    ASSERT_EQ(small.height, 64);
+    // Each pixel the average of the 16 x 16 it covers; the transparent half lends no colour.
+    EXPECT_EQ(std::vector<uint8_t>(At(small, 63, 10), At(small, 63, 10) + 4),
+              (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(At(small, 64, 10), At(small, 64, 10) + 4),
+              (std::vector<uint8_t>{0, 0, 0, 0}));
+    Picture whole;
+    ASSERT_TRUE(DecodePng(png, whole, error)) << error;
+    EXPECT_TRUE(Shrink(whole, 128).rgba == small.rgba) << "read a step at a time, the same as scaled whole";
+
+    // Never made larger than it is; an encoder a step at a time makes the same file's pixels.
+    const Picture gradient = Gradient(64, 48);
+    PngEncoder encoder;
+    ASSERT_TRUE(encoder.Begin(gradient, error)) << error;
+    steps = 1;
+    while (!encoder.Step(640))
+        ++steps;
+    EXPECT_EQ(steps, 5);
+    ASSERT_TRUE(decoder.Begin(encoder.Take(), error, {}, 128)) << error;
+    ASSERT_TRUE(decoder.Step(1u << 20));
+    EXPECT_TRUE(decoder.Take().rgba == gradient.rgba);
+}
+
+TEST(PictureCodec, AnInterlacedPictureIsReadWholeOnlyUpToItsBound) {
+    Picture picture;
+    std::string error;
+    ASSERT_TRUE(DecodePng(Fixture("interlaced.png"), picture, error)) << error;
+    ASSERT_EQ(picture.width, 40);
+    ASSERT_EQ(picture.height, 30);
+    EXPECT_EQ(std::vector<uint8_t>(At(picture, 0, 0), At(picture, 0, 0) + 4),
+              (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(At(picture, 39, 29), At(picture, 39, 29) + 4),
+              (std::vector<uint8_t>{0, 0, 255, 128}));
+    PngDecoder decoder;
+    ASSERT_TRUE(decoder.Begin(Fixture("interlaced.png"), error, {}, 20)) << error;
+    while (!decoder.Step(100))
+        ASSERT_FALSE(decoder.failed()) << decoder.error();
+    EXPECT_EQ(decoder.Take().width, 20);
+    // 1100 x 1000 would be decoded at its full size first.
+    EXPECT_FALSE(DecodePng(Fixture("interlaced_large.png"), picture, error));
+    EXPECT_NE(error.find("interlaced"), std::string::npos) << error;
 }
 
 } // namespace

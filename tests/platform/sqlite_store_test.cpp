@@ -347,6 +347,7 @@ TEST_F(SqliteStoreTest, AFileLeftForLaterIsMadeByAPumpOrAtCloseWithTheWritesSinc
     EXPECT_FALSE(store->WritesWaiting());
     store.reset();
     fs::remove(file);
+    fs::remove(fs::path(file) += ".good"); // a first start: nothing to restore
     SqliteKeyValueStore::Open(file, SqliteKeyValueStore::kDefaultOpenTimeout, 0.5)->SetInt("Gold", 70);
     EXPECT_EQ(SqliteKeyValueStore::Open(file)->GetInt("Gold"), 70);
     EXPECT_EQ(Log::Count("store:"), 0u);
@@ -419,6 +420,12 @@ TEST_F(SqliteStoreTest, NoUsablePathRunsFromMemory) {
              fs::permissions(file, fs::perms::all);
              return file;
          }},
+        {"a path longer than SQLite takes (it said only \"unable to open database file\")",
+         [](const fs::path& folder) {
+             const fs::path deep = folder / std::string(250, 'a') / std::string(250, 'b');
+             fs::create_directories(deep);
+             return deep / "store.db";
+         }},
         {"a read-only folder holding a store",
          [](const fs::path& folder) {
              FillStore(folder / "save" / "store.db", 5);
@@ -440,6 +447,9 @@ TEST_F(SqliteStoreTest, NoUsablePathRunsFromMemory) {
             if (Log::Count("memory only") != 1 || Log::Lines().size() != 1) result += "not one log line; ";
             if (LogLineWith("memory only").find(file.string()) == std::string::npos)
                 result += "path not logged; ";
+            if (file.string().size() > 500 &&
+                !Log::Contains("that SQLite takes; a data folder with a shorter path is needed"))
+                result += "the path's length not named; ";
             for (int32_t i = 0; i < 300; ++i)
                 store->SetInt("Level", i);
             store->SetString("Language", "ru");
@@ -468,11 +478,13 @@ TEST_F(SqliteStoreTest, WritesWaitInMemoryWhileAnotherProgramHoldsTheFileAndLand
     RawDb other(file);
     ASSERT_EQ(other.Run("BEGIN IMMEDIATE"), ""); // holds the write lock
 
-    // Every write returns at once and reads back; the file keeps the point of the game before them.
+    // Every write returns at once and reads back; the file keeps the point of the game before them. The game
+    // clock runs as fast as a headless run's, a thousand times real time: the tries go by real time.
     double now = 0;
     for (int32_t gold = 1; gold <= 201; ++gold) {
         store->SetInt("Gold", gold);
-        store->Pump(now += 1.0 / 60);
+        store->Pump(now += 1);
+        std::this_thread::sleep_for(2ms);
     }
     store->SetInt("Level", 16);
     store->DeleteKey("Language");
@@ -483,15 +495,20 @@ TEST_F(SqliteStoreTest, WritesWaitInMemoryWhileAnotherProgramHoldsTheFileAndLand
     EXPECT_EQ(vfs.sleeps(), 0) << "a write waited for the lock";
     EXPECT_EQ(other.Run("SELECT count(*) FROM key_value WHERE key = 'Gold'"), "0");
     EXPECT_EQ(other.Run("SELECT value FROM key_value WHERE key = 'Level'"), "15");
-    // Tried again on later frames, less often after each failure, and logged sparingly.
-    EXPECT_GE(Log::Count("writing key 'Gold' to " + file.string() + " failed"), 1u);
-    EXPECT_LE(Log::Count("writing key"), 2u);
+    // Tried again on later frames, less often after each failure, and said once.
+    EXPECT_EQ(Log::Count("writing key 'Gold' to " + file.string() + " failed"), 1u);
+    EXPECT_EQ(Log::Count("writing key"), 1u);
 
     ASSERT_EQ(other.Run("ROLLBACK"), "");
-    for (int i = 0; i < 200 && store->WritesWaiting(); ++i)
-        store->Pump(now += 1.0 / 60);
+    for (int i = 0; i < 1000 && store->WritesWaiting(); ++i) {
+        store->Pump(now += 1);
+        std::this_thread::sleep_for(5ms);
+    }
     EXPECT_FALSE(store->WritesWaiting());
-    EXPECT_EQ(Log::Count("work again after"), 1u);
+    // Half a second of real time, 400 s of game time: a try after 1/60 s, 1/30 s, ... of real time.
+    const std::string worked = LogLineWith("work again after");
+    const std::size_t at = worked.find("after ") + 6;
+    EXPECT_LE(std::stoi(worked.substr(at)), 12) << worked;
     EXPECT_EQ(other.Run("SELECT value FROM key_value WHERE key = 'Gold'"), "201");
     EXPECT_EQ(other.Run("SELECT value FROM key_value WHERE key = 'Level'"), "16");
     EXPECT_EQ(other.Run("SELECT count(*) FROM key_value WHERE key = 'Language'"), "0");
@@ -592,6 +609,252 @@ TEST_F(SqliteStoreTest, ADamagedFileFoundAtOpenGivesWayToTheLastGoodCopy) {
     EXPECT_FALSE(store->HasKey("Level"));
     EXPECT_EQ(Log::Lines().size(), 1u);
     EXPECT_EQ(Log::Count("started a fresh store"), 1u) << LogLineWith("store:");
+}
+
+// Level 9 and 1800 gold, in the file and in its good copy, as eight won levels leave them.
+void EightLevelsWon(const fs::path& file) {
+    auto store = SqliteKeyValueStore::Open(file);
+    store->SetInt("Level", 9);
+    store->SetInt("Gold", 1800);
+    store->SetString("Language", "tr");
+}
+
+int32_t LevelIn(const fs::path& file) {
+    const std::string level = RawDb(file).Run("SELECT value FROM key_value WHERE key = 'Level'");
+    return level.empty() || level.rfind("error", 0) == 0 ? -1 : std::stoi(level);
+}
+
+// Leaves `file` as a process killed while it rewrote it does: a hot journal beside pages half new.
+void KilledMidRewrite(const fs::path& file) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 2; BEGIN IMMEDIATE; "
+                     "DELETE FROM key_value",
+                     nullptr, nullptr, nullptr);
+        for (int i = 0; i < 400; ++i) {
+            const std::string row = "INSERT INTO key_value VALUES ('junk" + std::to_string(i) + "', '" +
+                                    std::string(300, 'x') + "')";
+            sqlite3_exec(db, row.c_str(), nullptr, nullptr, nullptr);
+        }
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+}
+
+TEST_F(SqliteStoreTest, AnEmptiedOrMissingFileComesBackFromTheGoodCopyWhichOnlyFollowsWhatHoldsAsMuch) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> spoil;
+        const char* line; // the one line; none when null
+        int32_t level;    // read after the start
+    };
+    const Case cases[] = {
+        {"emptied, its side files gone", [](const fs::path& file) { WriteBytes(file, ""); },
+         "was empty; restored 3 values from the last good copy", 9},
+        {"deleted", [](const fs::path& file) { fs::remove(file); },
+         "was missing; restored 3 values from the last good copy", 9},
+        {"damaged, and the copy's writer killed half-way, its journal rolling back to level 9",
+         [](const fs::path& file) {
+             KilledMidRewrite(fs::path(file) += ".good");
+             ASSERT_GT(fs::file_size(fs::path(file) += ".good-journal"), 0u);
+             WriteBytes(file, std::string(4096, 'x'));
+         },
+         "restored 3 values from the last good copy", 9},
+        {"an older file put back (level 4)",
+         [](const fs::path& file) { RawDb(file).Run("UPDATE key_value SET value = 4 WHERE key = 'Level'"); },
+         "holds less than its last good copy (Level 4 where the copy has 9)", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const fs::path file = folder / "vexilor.db", copy = folder / "vexilor.db.good";
+        EightLevelsWon(file);
+        c.spoil(file);
+        Log::Clear();
+        {
+            auto store = SqliteKeyValueStore::Open(file);
+            EXPECT_TRUE(store->Durable());
+            EXPECT_EQ(store->GetInt("Level"), c.level);
+            EXPECT_EQ(Log::Count("store:"), c.line ? 1u : 0u) << LogLineWith("store:");
+            if (c.line) {
+                EXPECT_EQ(Log::Count(c.line), 1u) << LogLineWith("store:");
+            }
+            for (int frame = 0; frame < 30; ++frame)
+                store->Pump(frame * SqliteKeyValueStore::kGoodCopySeconds);
+        }
+        // Nothing of this run's play: the copy holds level 9 still, and the file what it came back to.
+        EXPECT_EQ(LevelIn(copy), 9);
+        EXPECT_EQ(LevelIn(file), c.level);
+        EXPECT_EQ(RawDb(copy).Run("PRAGMA integrity_check"), "ok");
+    }
+
+    // The player's own play on the older file is what the copy follows then.
+    TempDir folder;
+    const fs::path file = folder / "vexilor.db";
+    EightLevelsWon(file);
+    RawDb(file).Run("UPDATE key_value SET value = 4 WHERE key = 'Level'");
+    SqliteKeyValueStore::Open(file)->SetInt("Level", 5);
+    EXPECT_EQ(LevelIn(folder / "vexilor.db.good"), 5);
+}
+
+TEST_F(SqliteStoreTest, LinksPlantedAtTheStoresNamesAreNeverWrittenThrough) {
+    struct Case {
+        const char* name;
+        const char* planted; // a name beside the folder's store
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the store itself", "vexilor.db", "which the store is not written through: moved the link aside to"},
+        {"the good copy", "vexilor.db.good", "removed it rather than writing through it"},
+        {"the values left waiting", "vexilor.db.waiting", "removed it rather than writing through it"},
+        {"the store's log", "vexilor.db-wal", "removed it rather than writing through it"},
+        {"the store's journal", "vexilor.db-journal", "removed it rather than writing through it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder, elsewhere;
+        const fs::path file = folder / "vexilor.db", victim = elsewhere / "victim.db";
+        EightLevelsWon(file);
+        RawDb(victim).Run("CREATE TABLE mine (x); INSERT INTO mine VALUES ('theirs')");
+        const std::string before = FileBytes(victim);
+        const fs::path planted = folder.Path() / c.planted;
+        std::error_code ec;
+        fs::remove(planted, ec);
+        fs::create_symlink(victim, planted);
+        Log::Clear();
+        {
+            auto store = SqliteKeyValueStore::Open(file);
+            EXPECT_TRUE(store->Durable());
+            EXPECT_EQ(store->GetInt("Level"), 9);
+            store->SetInt("Level", 10);
+            EXPECT_FALSE(store->WritesWaiting());
+        }
+        EXPECT_TRUE(FileBytes(victim) == before) << "the victim was written";
+        EXPECT_FALSE(fs::is_symlink(file));
+        EXPECT_FALSE(fs::is_symlink(folder / "vexilor.db.good"));
+        EXPECT_EQ(LevelIn(file), 10);
+        EXPECT_EQ(LevelIn(folder / "vexilor.db.good"), 10);
+        EXPECT_EQ(Log::Count(c.line), 1u) << LogLineWith("store:");
+        EXPECT_EQ(Log::Count("store:"), 1u) << LogLineWith("store:");
+    }
+}
+
+TEST_F(SqliteStoreTest, AFileHeldAsTheGameStartsIsOpenedAgainFromThePumpAndGetsWhatWaited) {
+    for (const bool letGoDuringTheRun : {true, false}) {
+        SCOPED_TRACE(letGoDuringTheRun ? "let go during the run" : "let go as the game closes");
+        TempDir folder;
+        const fs::path file = folder / "vexilor.db";
+        EightLevelsWon(file);
+        auto other = std::make_unique<RawDb>(file);
+        ASSERT_EQ(other->Run("PRAGMA locking_mode = EXCLUSIVE"), "exclusive");
+        ASSERT_EQ(other->Run("BEGIN EXCLUSIVE"), "");
+        ASSERT_EQ(other->Run("COMMIT"), ""); // the lock stays until the connection closes, in this mode
+        Log::Clear();
+        auto store = SqliteKeyValueStore::Open(file, 200ms);
+        EXPECT_TRUE(store->Durable());
+        EXPECT_EQ(store->GetInt("Level"), 9) << "read from the held file";
+        EXPECT_EQ(Log::Count("opening it again when it takes writes"), 1u) << LogLineWith("store:");
+        double now = 0;
+        for (int32_t level = 10; level <= 14; ++level) {
+            store->SetInt("Level", level);
+            store->Pump(now += 1);
+        }
+        EXPECT_TRUE(store->WritesWaiting());
+        std::thread release([&] {
+            std::this_thread::sleep_for(letGoDuringTheRun ? 0ms : 50ms);
+            other.reset();
+        });
+        if (letGoDuringTheRun) {
+            release.join();
+            for (int i = 0; i < 1000 && store->WritesWaiting(); ++i) {
+                store->Pump(now += 1);
+                std::this_thread::sleep_for(2ms);
+            }
+            EXPECT_FALSE(store->WritesWaiting());
+            EXPECT_EQ(LevelIn(file), 14);
+        }
+        store.reset();
+        if (!letGoDuringTheRun) release.join();
+        EXPECT_EQ(SqliteKeyValueStore::Open(file)->GetInt("Level"), 14);
+        EXPECT_FALSE(fs::exists(folder / "vexilor.db.waiting"));
+    }
+}
+
+TEST_F(SqliteStoreTest, ValuesLeftWaitingAreWrittenOnlyWhenNewerThanTheFileAndOfAStoresSize) {
+    // A close while another program held the file leaves level 11 waiting.
+    auto leaveWaiting = [](const fs::path& file) {
+        EightLevelsWon(file);
+        auto store = SqliteKeyValueStore::Open(file, 10ms);
+        RawDb other(file);
+        other.Run("BEGIN IMMEDIATE");
+        store->SetInt("Level", 11);
+        store.reset();
+        other.Run("ROLLBACK");
+        ASSERT_TRUE(fs::exists(fs::path(file) += ".waiting"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+        int32_t level;    // after the next start
+        const char* line; // that start's one line; none when null
+    };
+    const Case cases[] = {
+        {"left by the last close", leaveWaiting, 11, nullptr},
+        {"the file went on since (a later run, another program)",
+         [&](const fs::path& file) {
+             leaveWaiting(file);
+             RawDb(file).Run("UPDATE key_value SET value = 12 WHERE key = 'Level'");
+         },
+         12, "are not used (they are older than what the store holds since)"},
+        {"of the old kind, with no digest, older than the file",
+         [&](const fs::path& file) {
+             EightLevelsWon(file);
+             fs::copy_file(fs::path(file) += ".good", fs::path(file) += ".waiting");
+             RawDb(fs::path(file) += ".waiting").Run("UPDATE key_value SET value = 4 WHERE key = 'Level'");
+             fs::last_write_time(fs::path(file) += ".waiting",
+                                 fs::last_write_time(file) - std::chrono::hours(1));
+         },
+         9, "are not used (they are older than what the store holds since)"},
+        {"empty, as a close on a full disk left it",
+         [](const fs::path& file) {
+             EightLevelsWon(file);
+             WriteBytes(fs::path(file) += ".waiting", "");
+         },
+         9, nullptr},
+        {"larger than any store's values",
+         [](const fs::path& file) {
+             EightLevelsWon(file);
+             const fs::path waiting = fs::path(file) += ".waiting";
+             RawDb big(waiting);
+             big.Run("CREATE TABLE key_value (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID");
+             big.Run("INSERT INTO key_value VALUES ('Level', 4)");
+             big.Run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90) "
+                     "INSERT INTO key_value SELECT 'pad' || i, printf('%.100000c', 'x') FROM n");
+             ASSERT_GT(fs::file_size(waiting), SqliteKeyValueStore::kMaxCopyBytes);
+         },
+         9, "a copy of the values may be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const fs::path file = folder / "vexilor.db";
+        c.make(file);
+        Log::Clear();
+        auto store = SqliteKeyValueStore::Open(file);
+        EXPECT_EQ(store->GetInt("Level"), c.level);
+        EXPECT_EQ(Log::Count("store:") - Log::Count("store: wrote the"), c.line ? 1u : 0u)
+            << LogLineWith("store:");
+        if (c.line) {
+            EXPECT_EQ(Log::Count(c.line), 1u) << LogLineWith("store:");
+        }
+        store.reset();
+        EXPECT_FALSE(fs::exists(folder / "vexilor.db.waiting")) << "read, or set aside, once";
+        EXPECT_EQ(LevelIn(file), c.level);
+    }
 }
 
 // ---- Killed mid-write ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -292,11 +293,20 @@ TEST_F(CrossMarketing, APictureIsReadFromItsFileWhileItsStampHolds) {
             ->pic->width;
     };
 
+    // A link planted where the picture is written first is removed, never written through.
+    const fs::path victim = dataDir_ / "victim.rc";
+    std::ofstream(victim) << "victim text";
+    fs::create_symlink(victim, fs::path(file) += ".part");
+
     Start(); // first run: downloaded and cached
     ASSERT_TRUE(StepUntil([&] { return Row().size() == 1; }));
     EXPECT_EQ(Requests("/promo/a.png"), 1u);
     EXPECT_TRUE(Log::Contains("came from the network"));
     EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::is_symlink(file));
+    std::ifstream victimIn(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victimIn), {}), "victim text");
+    EXPECT_EQ(Log::Count("rather than writing through it"), 1u);
     EXPECT_EQ(store().GetString("CrossMarketingUIControllerAlpha"), "v1");
 
     Start(); // same stamp, file present: no download
@@ -333,6 +343,34 @@ TEST_F(CrossMarketing, APictureIsReadFromItsFileWhileItsStampHolds) {
     ASSERT_TRUE(platform::DecodePng(cached, decoded, why)) << why;
     EXPECT_EQ(decoded.width, 32);
     EXPECT_EQ(decoded.rgba[0], 200);
+}
+
+TEST_F(CrossMarketing, ALargePictureIsHeldAtTheSizeTheStripDrawsItAndCachedAtMostAtTheTexturesSide) {
+    // 2048 x 2048 within the caps: it was held whole (16 MB, and as much again in the window's copy).
+    PutGame("big", "v1", Png(2048, 120));
+    ServeAds({Entry("Big", "big", 1)});
+    auto pictureSide = [&] {
+        const auto& pic =
+            scene().Find("CrossMarketingButton Big")->GetComponent<CrossMarketingButtonController>()->pic;
+        EXPECT_EQ(pic->width, pic->height);
+        EXPECT_EQ(pic->rgba[0], 120);
+        return pic->width;
+    };
+    for (const char* run : {"downloaded", "read from the cache"}) {
+        SCOPED_TRACE(run);
+        Start();
+        ASSERT_TRUE(StepUntil([&] { return Row().size() == 1; }));
+        const Canvas* canvas = scene().canvas();
+        const int drawn = static_cast<int>(std::ceil(134 * (canvas ? canvas->scale() : 1.0f)));
+        EXPECT_EQ(pictureSide(), drawn);
+        platform::Picture cached;
+        std::string bytes, why;
+        std::ifstream in(dataDir_ / "Big.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_TRUE(platform::DecodePng(bytes, cached, why)) << why;
+        EXPECT_EQ(cached.width, CrossMarketingUIController::kCachedSide);
+    }
+    EXPECT_EQ(Requests("/promo/big.png"), 1u);
 }
 
 TEST_F(CrossMarketing, RenamedEntriesLeaveNoPictureOrStampBehind) {

@@ -1,6 +1,7 @@
 #pragma once
 // The whole game program run as a player or a shell would run it: its exit code and what it printed.
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,9 +25,11 @@ struct GameRun {
 };
 
 // Runs the game with `args` in `work` (where its output is kept); `fileSizeLimit` > 0 caps the size of any
-// file it writes, as a full disk would; `input` is its standard input (none: /dev/null).
+// file it writes, as a full disk would; `user` > 0 runs it as that user (the caller is root); `input` is its
+// standard input.
 inline GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& work,
-                       rlim_t fileSizeLimit = 0, const std::filesystem::path& input = "/dev/null") {
+                       rlim_t fileSizeLimit = 0, uid_t user = 0,
+                       const std::filesystem::path& input = "/dev/null") {
     const std::filesystem::path out = work / "out.txt", err = work / "err.txt";
     std::fflush(nullptr); // the child must not print what this process has buffered
     pid_t child = fork();
@@ -39,6 +42,7 @@ inline GameRun RunGame(const std::vector<std::string>& args, const std::filesyst
         if (!freopen(input.c_str(), "r", stdin) || !freopen(out.c_str(), "w", stdout) ||
             !freopen(err.c_str(), "w", stderr))
             _exit(126);
+        if (user > 0 && (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)) _exit(125);
         // A window, where one is asked for, on SDL's drivers that need no display or sound card.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -85,6 +85,7 @@ struct LoopbackServer::Impl {
     httplib::Server server;
     std::thread thread;
     int port = 0;
+    std::string address;
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -168,6 +169,11 @@ struct LoopbackServer::Impl {
             res.set_header("Location", fault->text);
             res.set_content("moved", "text/plain");
             return;
+        case Fault::Kind::LongHeader:
+            res.status = 200;
+            res.set_header("X-Long", std::string(static_cast<std::size_t>(fault->status), 'y'));
+            res.set_content(answer.body, answer.contentType);
+            return;
         case Fault::Kind::Garbage:
             res.status = 200;
             res.set_content(GarbageBytes(), answer.contentType);
@@ -192,7 +198,7 @@ struct LoopbackServer::Impl {
     }
 };
 
-LoopbackServer::LoopbackServer(fs::path folder) : _impl(std::make_unique<Impl>()) {
+LoopbackServer::LoopbackServer(fs::path folder, std::string address) : _impl(std::make_unique<Impl>()) {
     // A client that hangs up mid-answer must not end the test program.
     signal(SIGPIPE, SIG_IGN);
     std::error_code ec;
@@ -205,7 +211,8 @@ LoopbackServer::LoopbackServer(fs::path folder) : _impl(std::make_unique<Impl>()
     auto handle = [&m](const httplib::Request& req, httplib::Response& res) { m.Handle(req, res); };
     m.server.Get(".*", handle);
     m.server.Post(".*", handle);
-    m.port = m.server.bind_to_any_port("127.0.0.1");
+    m.address = std::move(address);
+    m.port = m.server.bind_to_any_port(m.address);
     if (m.port <= 0) std::abort(); // no loopback port at all: nothing in the test could run
     m.thread = std::thread([&m] { m.server.listen_after_bind(); });
     // stop() does nothing until the server runs; wait for it so that the destructor cannot hang.
@@ -227,7 +234,7 @@ int LoopbackServer::port() const {
     return _impl->port;
 }
 std::string LoopbackServer::BaseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(_impl->port);
+    return "http://" + _impl->address + ":" + std::to_string(_impl->port);
 }
 std::string LoopbackServer::Url(const std::string& path) const {
     return BaseUrl() + path;

@@ -26,13 +26,14 @@ class LoopbackServer {
 public:
     struct Fault {
         enum class Kind {
-            Delay,     // waits, then answers normally: slower than any client timeout a test sets
-            Status,    // answers `status` with a short text body
-            Throttled, // answers 429 with a Retry-After header of `text`
-            Redirect,  // answers `status` (a 3xx) with a Location header of `text`
-            Garbage,   // answers 200 with bytes that are neither JSON nor a picture
-            Truncated, // announces the whole body's length, sends half of it and closes
-            Dropped,   // closes the connection without an answer
+            Delay,      // waits, then answers normally: slower than any client timeout a test sets
+            Status,     // answers `status` with a short text body
+            Throttled,  // answers 429 with a Retry-After header of `text`
+            Redirect,   // answers `status` (a 3xx) with a Location header of `text`
+            Garbage,    // answers 200 with bytes that are neither JSON nor a picture
+            Truncated,  // announces the whole body's length, sends half of it and closes
+            Dropped,    // closes the connection without an answer
+            LongHeader, // answers 200 with one header line of `status` bytes
         };
         Kind kind = Kind::Status;
         double delaySeconds = 0;
@@ -51,6 +52,7 @@ public:
     static Fault Garbage() { return Make(Fault::Kind::Garbage, 200); }
     static Fault Truncated() { return Make(Fault::Kind::Truncated, 200); }
     static Fault Dropped() { return Make(Fault::Kind::Dropped, 0); }
+    static Fault LongHeader(int bytes) { return Make(Fault::Kind::LongHeader, bytes); }
 
     struct Received {
         std::string method;
@@ -61,14 +63,16 @@ public:
         std::string Header(const std::string& name) const; // case-insensitive; empty when absent
     };
 
-    // Serves `folder` (files below it only; ".." and links out of it answer 404).
-    explicit LoopbackServer(std::filesystem::path folder = DefaultFolder());
+    // Serves `folder` (files below it only; ".." and links out of it answer 404), on `address` (another
+    // address of this machine's, in a network namespace of the test's own, say).
+    explicit LoopbackServer(std::filesystem::path folder = DefaultFolder(),
+                            std::string address = "127.0.0.1");
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const;
-    std::string BaseUrl() const;                    // "http://127.0.0.1:<port>"
+    std::string BaseUrl() const;                    // "http://127.0.0.1:<port>", or the address given
     std::string Url(const std::string& path) const; // BaseUrl() + path; `path` starts with '/'
 
     // A document served at `path` ahead of the folder, for GET and as the answer to a POST.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_write.h"
 #include "platform/log.h"
 
 namespace vx::host {
@@ -158,19 +159,12 @@ void RasterCache::Store(uint64_t key, const Raster& raster) {
 
     std::error_code ec;
     fs::create_directories(_folder, ec);
-    const fs::path file = File(key), partial = file.string() + ".part" + std::to_string(getpid());
-    std::FILE* f = std::fopen(partial.c_str(), "wb");
-    const bool written = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    if (f && std::fclose(f) != 0) f = nullptr;
-    if (!written || !f) {
-        fs::remove(partial, ec);
-        Log::Warning("render: cannot keep pictures in " + _folder.string() + "; each start makes them again");
+    // Two games on two data folders may share one cache folder: each writes through a part of its own.
+    std::string error;
+    if (!platform::WriteWholeFile(File(key), out, error, ".part" + std::to_string(getpid()))) {
+        Log::Warning("render: cannot keep pictures in " + _folder.string() + " (" + error +
+                     "); each start makes them again");
         _broken = true;
-        return;
-    }
-    fs::rename(partial, file, ec);
-    if (ec) {
-        fs::remove(partial, ec);
         return;
     }
     if (!_counted) {

@@ -138,7 +138,7 @@ void SceneRenderer::Clear() {
         Release(t);
     _sprites.clear();
     for (auto& [k, t] : _pixelSprites)
-        Release(t.second);
+        Release(t.texture);
     _pixelSprites.clear();
     auto release = [this](Texture& t) { Release(t); };
     _texts.Clear(release);
@@ -192,8 +192,11 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
     if (sprite.pixels) {
         const PixelImage* img = sprite.pixels.get();
         auto it = _pixelSprites.find(img);
-        if (it != _pixelSprites.end() && it->second.first == img->version) return &it->second.second;
-        if (it != _pixelSprites.end()) Release(it->second.second);
+        if (it != _pixelSprites.end() && it->second.version == img->version) {
+            it->second.drawnAt = _views;
+            return &it->second.texture;
+        }
+        if (it != _pixelSprites.end()) Release(it->second.texture);
         Texture t;
         if (img->width > 0 && img->height > 0 &&
             img->rgba.size() >= static_cast<std::size_t>(img->width) * img->height * 4) {
@@ -203,8 +206,9 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
             t = Make(RasterOf(s), false);
             if (s) SDL_FreeSurface(s);
         }
-        _pixelSprites[img] = {img->version, t};
-        return &_pixelSprites[img].second;
+        PixelSprite& kept = _pixelSprites[img];
+        kept = {img->version, _views, t};
+        return &kept.texture;
     }
     auto key = std::make_tuple(sprite.key, width, height);
     auto it = _sprites.find(key);
@@ -685,6 +689,16 @@ void SceneRenderer::DrawView(const FrameView& view, int x, int y, int w, int h) 
         _canvas->Replay();
         _kept.clear();
     }
+    // What has not been drawn for a couple of seconds is let go: hidden, or gone with its button.
+    if (++_views % kPixelSpriteViews == 0)
+        for (auto it = _pixelSprites.begin(); it != _pixelSprites.end();) {
+            if (_views - it->second.drawnAt < kPixelSpriteViews) {
+                ++it;
+                continue;
+            }
+            Release(it->second.texture);
+            it = _pixelSprites.erase(it);
+        }
 }
 
 void SceneRenderer::DrawOverlays(const std::vector<platform::OverlayFrame>& overlays, float scale, int x,

@@ -111,7 +111,16 @@ private:
     std::vector<std::shared_ptr<Raster>> _kept; // what the frame's recorded drawing reads
     std::string _fontIdentity;
     std::map<std::tuple<std::string, int, int>, Texture> _sprites;
-    std::map<const PixelImage*, std::pair<uint64_t, Texture>> _pixelSprites;
+    // Pictures of the game's own (the cross-promotion's), by the image they were made from; one not drawn
+    // for a while is let go, as its image may be gone.
+    struct PixelSprite {
+        uint64_t version = 0;
+        uint64_t drawnAt = 0; // the view it was last drawn in
+        Texture texture;
+    };
+    std::map<const PixelImage*, PixelSprite> _pixelSprites;
+    uint64_t _views = 0; // views drawn
+    static constexpr uint64_t kPixelSpriteViews = 120;
     std::unordered_map<int, TTF_Font*> _fonts; // by size and outline
     // Textures kept up to a count (and, in software, a size), the least recently used going first.
     template <class Key> class Lru {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/file_write.h"
 #include "platform/log.h"
 
 namespace vx::host {
@@ -48,19 +49,9 @@ void SaveWindowPlace(const std::filesystem::path& file, const WindowPlace& place
                                 {"width", place.w},
                                 {"height", place.h},
                                 {"fullscreen", place.fullscreen}};
-    std::filesystem::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << doc.dump() << '\n';
-        if (!out.flush()) {
-            Log::Warning("window: cannot keep the window's place in " + file.string());
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, file, ec);
-    if (ec) Log::Warning("window: cannot keep the window's place in " + file.string() + ": " + ec.message());
+    std::string error;
+    if (!platform::WriteWholeFile(file, doc.dump() + "\n", error))
+        Log::Warning("window: cannot keep the window's place in " + file.string() + ": " + error);
 }
 
 std::optional<WindowPlace> PlaceOnDisplays(WindowPlace place, const std::vector<DisplayArea>& displays,

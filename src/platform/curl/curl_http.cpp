@@ -2,6 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -12,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/build_settings.h"
 #include "platform/log.h"
 
 namespace vx::platform {
@@ -153,8 +158,14 @@ struct Transfer {
     HttpResponse response;
     bool bodyTooLarge = false;
     bool headersTooLarge = false;
+    bool bodyStarted = false;
     std::size_t headerBytes = 0;
     char errorText[CURL_ERROR_SIZE] = {};
+    // Redirects are followed here, one hop at a time, so that each is judged before it is asked.
+    std::string url; // of this hop
+    long hops = 0;
+    bool originPrivate = false; // the address asked first is itself loopback, link-local or private
+    std::string refused;        // why a hop's connection was refused
 
     ~Transfer() {
         if (headers) curl_slist_free_all(headers);
@@ -169,7 +180,52 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         return 0; // ends the transfer
     }
     t->response.body.append(data, n);
+    t->bodyStarted = true;
     return n;
+}
+
+// Loopback, link-local (the cloud's metadata address among them), private and unspecified addresses, IPv4
+// within IPv6 included.
+bool IsPrivateAddress(const sockaddr* address) {
+    auto privateV4 = [](uint32_t a) {
+        const auto in = [a](uint32_t net, int bits) { return (a >> (32 - bits)) == (net >> (32 - bits)); };
+        return in(0x00000000, 8) || in(0x0A000000, 8) || in(0x64400000, 10) || in(0x7F000000, 8) ||
+               in(0xA9FE0000, 16) || in(0xAC100000, 12) || in(0xC0A80000, 16);
+    };
+    if (address->sa_family == AF_INET)
+        return privateV4(ntohl(reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr));
+    if (address->sa_family != AF_INET6) return false;
+    const unsigned char* b = reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr.s6_addr;
+    const auto zero = [](unsigned char c) { return c == 0; };
+    if (std::all_of(b, b + 10, zero) && b[10] == 0xff && b[11] == 0xff) // ::ffff:a.b.c.d
+        return privateV4(uint32_t(b[12]) << 24 | uint32_t(b[13]) << 16 | uint32_t(b[14]) << 8 | b[15]);
+    if (std::all_of(b, b + 15, zero) && b[15] <= 1) return true;             // :: and ::1
+    return (b[0] == 0xfe && (b[1] & 0xc0) == 0x80) || (b[0] & 0xfe) == 0xfc; // fe80::/10, fc00::/7
+}
+
+bool IsPrivateAddress(const char* text) {
+    sockaddr_in6 v6{};
+    sockaddr_in v4{};
+    if (text && inet_pton(AF_INET, text, &v4.sin_addr) == 1) {
+        v4.sin_family = AF_INET;
+        return IsPrivateAddress(reinterpret_cast<const sockaddr*>(&v4));
+    }
+    if (text && inet_pton(AF_INET6, text, &v6.sin6_addr) == 1) {
+        v6.sin6_family = AF_INET6;
+        return IsPrivateAddress(reinterpret_cast<const sockaddr*>(&v6));
+    }
+    return false;
+}
+
+// After a redirect, a connection to a private address is refused unless the first hop's was one too: a
+// public services address cannot send the game to the machine's own services or the cloud's metadata.
+curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->hops > 0 && !t->originPrivate && IsPrivateAddress(&address->addr)) {
+        t->refused = "the redirect leads to a loopback, link-local or private address";
+        return CURL_SOCKET_BAD;
+    }
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -214,6 +270,38 @@ std::optional<double> ParseRetryAfter(std::string_view text, std::time_t now) {
     return std::max(0.0, std::difftime(when, now));
 }
 
+std::optional<std::pair<HttpError, std::string>>
+RedirectRefusal(const std::string& origin, const std::string& from, const std::string& to,
+                const std::vector<std::string>& allowedHosts) {
+    Address asked(origin), was(from), next(to);
+    if (!next.valid()) return std::pair{HttpError::BadAddress, "the redirect's address is not valid"};
+    std::string scheme = next.Part(CURLUPART_SCHEME).value_or("");
+    for (char& c : scheme)
+        c = LowerChar(c);
+    if (scheme != "http" && scheme != "https")
+        return std::pair{HttpError::RefusedScheme,
+                         "a redirect to the scheme '" + scheme + "' is not followed"};
+    if (was.Part(CURLUPART_SCHEME).value_or("") == "https" && scheme == "http")
+        return std::pair{HttpError::RefusedRedirect, "a redirect from https to http is not followed"};
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            c = LowerChar(c);
+        return text;
+    };
+    const std::string host = lower(next.Part(CURLUPART_HOST).value_or(""));
+    const std::string port = next.Part(CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or("");
+    const std::string askedPort = asked.Part(CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or("");
+    // The host asked, on its port, or the same host on https's where it was asked on http's.
+    if (host == lower(asked.Part(CURLUPART_HOST).value_or("")) &&
+        (port == askedPort || (askedPort == "80" && port == "443" && scheme == "https")))
+        return std::nullopt;
+    for (const std::string& allowed : allowedHosts)
+        if (lower(allowed) == host || lower(allowed) == host + ":" + port) return std::nullopt;
+    return std::pair{HttpError::RefusedRedirect, "a redirect to another host (" + Printable(to) +
+                                                     ") is not followed; the settings' redirectHosts name "
+                                                     "the hosts it may go to"};
+}
+
 struct CurlHttp::Impl {
     struct Ready {
         uint64_t sequence = 0;
@@ -235,7 +323,11 @@ struct CurlHttp::Impl {
     void Queue(HttpRequestId id, Done done, HttpResponse response) {
         ready.push_back({nextSequence++, id, std::move(done), std::move(response)});
     }
-    void Finish(Transfer& t, CURLcode code);
+    // False when the transfer goes on: a redirect that is followed.
+    bool Finish(Transfer& t, CURLcode code);
+    // Makes and adds the easy handle of the transfer's current hop.
+    bool Begin(Transfer& t);
+    bool Follow(Transfer& t, std::string next, long status);
     void Release(Transfer& t) {
         if (!t.easy) return;
         curl_multi_remove_handle(multi, t.easy);
@@ -307,19 +399,37 @@ void CurlHttp::Impl::Fail(Transfer& t, HttpError error, std::string message) {
     Queue(t.id, std::move(t.done), std::move(r));
 }
 
-void CurlHttp::Impl::Finish(Transfer& t, CURLcode code) {
+bool CurlHttp::Impl::Finish(Transfer& t, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     t.response.status = t.isFile ? (code == CURLE_OK ? 200 : 0) : static_cast<int>(status);
+    const char* location = nullptr;
+    const bool redirect =
+        code == CURLE_OK && !t.isFile &&
+        (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) &&
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location;
+    if (redirect && t.hops == 0) {
+        const char* ip = nullptr;
+        t.originPrivate =
+            curl_easy_getinfo(t.easy, CURLINFO_PRIMARY_IP, &ip) == CURLE_OK && IsPrivateAddress(ip);
+    }
+    const std::string next = redirect ? std::string(location) : std::string();
     Release(t);
+    if (redirect) return Follow(t, next, status);
     if (code == CURLE_OK) {
         if (const std::string* after = t.response.Header("retry-after"))
             t.response.retryAfterSeconds = ParseRetryAfter(*after, std::time(nullptr));
         Queue(t.id, std::move(t.done), std::move(t.response));
-        return;
+        return true;
     }
     const std::string curlText = t.errorText[0] ? std::string(t.errorText) : curl_easy_strerror(code);
-    if (t.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
+    if (!t.refused.empty())
+        Fail(t, HttpError::RefusedRedirect, t.refused);
+    else if (code == CURLE_OUT_OF_MEMORY && !t.bodyStarted) // libcurl's own bound on one header line
+        Fail(t, HttpError::TooLarge,
+             "a header line of the answer is longer than the " + std::to_string(CURL_MAX_HTTP_HEADER) +
+                 " bytes libcurl takes");
+    else if (t.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
         Fail(t, HttpError::TooLarge,
              "the answer is longer than " + std::to_string(t.request.maxResponseBytes) + " bytes");
     else if (t.headersTooLarge)
@@ -333,6 +443,40 @@ void CurlHttp::Impl::Finish(Transfer& t, CURLcode code) {
         Fail(t, HttpError::RefusedScheme, curlText);
     else
         Fail(t, HttpError::Network, curlText);
+    return true;
+}
+
+bool CurlHttp::Impl::Follow(Transfer& t, std::string next, long status) {
+    if (t.hops >= kMaxRedirects) {
+        Fail(t, HttpError::Network, "more than " + std::to_string(kMaxRedirects) + " redirects");
+        return true;
+    }
+    const BuildSettings& settings = BuildSettings::Current();
+    if (auto refusal = RedirectRefusal(t.request.url, t.url, next, settings.redirectHosts)) {
+        Fail(t, refusal->first, refusal->second);
+        return true;
+    }
+    // As browsers do: a 303, and a 301 or 302 after a POST, asks the next address with a GET.
+    if (status == 303 || ((status == 301 || status == 302) && t.request.method == HttpMethod::Post)) {
+        t.request.method = HttpMethod::Get;
+        t.request.body.clear();
+    }
+    // Credentials go to the host they were meant for only.
+    if (Address(next).Part(CURLUPART_HOST) != Address(t.url).Part(CURLUPART_HOST))
+        std::erase_if(t.request.headers, [](const HttpHeader& h) {
+            std::string name;
+            for (char c : h.name)
+                name.push_back(LowerChar(c));
+            return name == "authorization" || name == "cookie" || name == "proxy-authorization";
+        });
+    ++t.hops;
+    t.url = std::move(next);
+    t.response = HttpResponse();
+    t.bodyStarted = false;
+    t.errorText[0] = '\0';
+    if (t.headers) curl_slist_free_all(t.headers);
+    t.headers = nullptr;
+    return Begin(t) ? false : true;
 }
 
 CurlHttp::CurlHttp(const fs::path& fileRoot) : _impl(std::make_unique<Impl>()) {
@@ -380,52 +524,58 @@ HttpRequestId CurlHttp::Start(HttpRequest request, Done done) {
         return id;
     }
     t->isFile = target.isFile;
-    t->easy = m.multi ? curl_easy_init() : nullptr;
-    if (!t->easy) {
-        m.Fail(*t, HttpError::Network, "cannot start a transfer");
-        return id;
+    t->url = target.curlUrl;
+    if (!m.Begin(*t)) return id;
+    m.active.emplace(id, std::move(t));
+    return id;
+}
+
+bool CurlHttp::Impl::Begin(Transfer& t) {
+    t.easy = multi ? curl_easy_init() : nullptr;
+    if (!t.easy) {
+        Fail(t, HttpError::Network, "cannot start a transfer");
+        return false;
     }
-    CURL* e = t->easy;
-    const HttpRequest& r = t->request;
-    curl_easy_setopt(e, CURLOPT_URL, target.curlUrl.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    CURL* e = t.easy;
+    const HttpRequest& r = t.request;
+    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // The resolver runs on a thread of libcurl's; ending a transfer whose address is still resolving (a
     // cancel, a timeout, the client's end) would otherwise join that thread, and a resolver that never
     // answers would hold the main thread for as long as the system's resolver tries. The thread is left
     // to end on its own.
     curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t->isFile ? "file" : "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->isFile ? 0L : 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t.isFile ? "file" : "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L); // each redirect is judged in Follow
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
+    curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(r.connectTimeoutSeconds, 10));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(r.timeoutSeconds, 30));
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxResponseBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Vexilor");
-    if (!t->isFile) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""); // the cap counts decoded bytes
+    if (!t.isFile) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""); // the cap counts decoded bytes
     for (const HttpHeader& h : r.headers)
-        t->headers = curl_slist_append(t->headers, (h.name + ": " + h.value).c_str());
+        t.headers = curl_slist_append(t.headers, (h.name + ": " + h.value).c_str());
     if (r.method == HttpMethod::Post) {
-        t->headers = curl_slist_append(t->headers, "Expect:"); // no wait for a 100 before a large body
+        t.headers = curl_slist_append(t.headers, "Expect:"); // no wait for a 100 before a large body
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
     }
-    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-    if (curl_multi_add_handle(m.multi, e) != CURLM_OK) {
+    if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
         curl_easy_cleanup(e);
-        t->easy = nullptr;
-        m.Fail(*t, HttpError::Network, "cannot start a transfer");
-        return id;
+        t.easy = nullptr;
+        Fail(t, HttpError::Network, "cannot start a transfer");
+        return false;
     }
-    m.active.emplace(id, std::move(t));
-    return id;
+    return true;
 }
 
 bool CurlHttp::Cancel(HttpRequestId id) {
@@ -460,8 +610,7 @@ void CurlHttp::Pump(double) {
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
             if (!t) continue;
             const HttpRequestId id = t->id;
-            m.Finish(*t, code);
-            m.active.erase(id);
+            if (m.Finish(*t, code)) m.active.erase(id);
         }
     }
     // Only what ended before this pump: a completion that starts a request refused at once waits a frame.

@@ -15,6 +15,7 @@
 #include "platform/build_settings.h"
 #include "platform/json_text.h"
 #include "platform/log.h"
+#include "platform/sqlite/sqlite_key_value_store.h"
 #include "platform/sqlite/sqlite_statements.h"
 
 namespace vx::platform {
@@ -41,7 +42,6 @@ constexpr const char* kDropOldest =
     "DELETE FROM analytics_events WHERE id IN (SELECT id FROM analytics_events ORDER BY id LIMIT ?1)";
 constexpr const char* kCount = "SELECT count(*) FROM analytics_events";
 constexpr const char* kMemoryOnly = "; events are kept in memory for this run only";
-constexpr uint64_t kLogEveryNthFailure = 100;
 
 struct Column {
     const char* name;
@@ -104,6 +104,20 @@ bool Transient(int rc) {
     case SQLITE_AUTH:
     case SQLITE_CANTOPEN:
     case SQLITE_INTERRUPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Held by another program, or a full or failing disk: the file may open a moment later.
+bool Passing(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
         return true;
     default:
         return false;
@@ -173,12 +187,21 @@ LocalAnalytics::LocalAnalytics(const fs::path& databaseFile, Options options)
 
 LocalAnalytics::~LocalAnalytics() {
     if (_waiting && _inFlightHttp) _inFlightHttp->Cancel(_inFlight);
-    if (_openPending) { // a run shorter than the wait: its events are kept all the same
+    // A run shorter than the wait keeps its events all the same, and one whose file was held may now wait
+    // for it, as no frame is waiting any more.
+    if (_openPending || (_reopenAt >= 0 && !_db)) {
         _openPending = false;
+        _reopenAt = -1;
+        if (_options.busyTimeout.count() == 0) _options.busyTimeout = std::chrono::milliseconds(1000);
         Open();
-        FlushMemory();
+        _writeRetryAt = 0;
+        FlushMemory(); // unless the disk is full, where the store's values come first
     }
     Close();
+}
+
+double LocalAnalytics::RealSeconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - _born).count();
 }
 
 int64_t LocalAnalytics::NowMs() const {
@@ -196,7 +219,12 @@ void LocalAnalytics::Open() {
     }
     std::error_code ec;
     if (_path.has_parent_path()) fs::create_directories(_path.parent_path(), ec);
-    const fs::file_status status = fs::status(_path, ec);
+    if (const std::string tooLong = sqlite::PathTooLong(_path); !tooLong.empty()) {
+        Log::Error("analytics: cannot use " + where + " (" + tooLong + ")" + kMemoryOnly);
+        return;
+    }
+    // A link there is not followed: the store has moved it aside, or it is not the store's file.
+    const fs::file_status status = fs::symlink_status(_path, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         Log::Error("analytics: cannot use " + where + " (it is not a regular file)" + kMemoryOnly);
         return;
@@ -212,18 +240,79 @@ void LocalAnalytics::Open() {
     if (rc != SQLITE_OK) {
         const std::string why = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         Close();
+        if (Passing(rc)) return OpenLater(why);
         Log::Error("analytics: cannot use " + where + " (" + why + ")" + kMemoryOnly);
         return;
     }
     std::string why;
     rc = Prepare(why);
-    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_OK) {
+        if (_reopenAt >= 0)
+            Log::Info("analytics: " + where + " takes events again; the " + std::to_string(_memory.size()) +
+                      " that waited in memory follow");
+        _reopenAt = -1;
+        _shortLog = false;
+        _diskCheckedAt = -1;
+        CheckDisk();
+        return;
+    }
+    if (Passing(rc)) {
+        Close();
+        return OpenLater(why);
+    }
     if (Transient(rc)) {
         Close();
         Log::Error("analytics: cannot use " + where + " (" + why + ")" + kMemoryOnly);
         return;
     }
     StartAfresh(why);
+}
+
+void LocalAnalytics::OpenLater(const std::string& why) {
+    if (_reopenAt < 0)
+        Log::Error("analytics: cannot use " + _path.string() + " now (" + why +
+                   "); events wait in memory and the file is opened again when it takes them");
+    else
+        _reopenWait = std::min(_reopenWait * 2, kLongestWriteRetrySeconds);
+    _reopenAt = RealSeconds() + _reopenWait;
+}
+
+void LocalAnalytics::CheckDisk() {
+    if (!_db) return;
+    const double now = RealSeconds();
+    if (_diskCheckedAt >= 0 && now - _diskCheckedAt < SqliteKeyValueStore::kDiskCheckSeconds) return;
+    _diskCheckedAt = now;
+    std::error_code ec;
+    const fs::space_info space = fs::space(_path.has_parent_path() ? _path.parent_path() : fs::path("."), ec);
+    const bool nearlyFull = !ec && space.available < SqliteKeyValueStore::kLowDiskBytes;
+    if (!nearlyFull && _givingWay) {
+        _givingWay = false;
+        Log::Info("analytics: the disk of " + _path.string() + " has room again; events are kept in it");
+    }
+    if (nearlyFull == _shortLog) return;
+    _shortLog = nearlyFull;
+    sqlite::KeepLogShort(_db, nearlyFull, SqliteKeyValueStore::kShortLogBytes);
+}
+
+bool LocalAnalytics::GiveWay() {
+    if (!_db) return false;
+    const bool was = _givingWay;
+    _givingWay = true;
+    std::size_t dropped = 0;
+    if (_stored > 0 && !(_waiting && _sending.stored)) {
+        // One statement frees every page the events hold for the store's rows to take.
+        if (Query(_db, "DELETE FROM analytics_events") == SQLITE_OK) {
+            dropped = _stored;
+            _stored = 0;
+            ++_generation;
+        }
+    }
+    if (!was || dropped > 0)
+        Log::Error(
+            "analytics: the disk of " + _path.string() + " is full; " +
+            (dropped ? "dropped the " + std::to_string(dropped) + " stored events and " : std::string()) +
+            "events are kept in memory until it has room again, so that the player's values find room");
+    return dropped > 0 || !was;
 }
 
 int LocalAnalytics::Prepare(std::string& why) {
@@ -291,10 +380,12 @@ void LocalAnalytics::StartAfresh(const std::string& why) {
 
 bool LocalAnalytics::Failed(int rc, const std::string& error, const char* what) {
     if (Transient(rc)) {
-        if (_failedStatements++ % kLogEveryNthFailure == 0)
+        // A full disk: the store's values come first.
+        if ((rc & 0xff) == SQLITE_FULL) GiveWay();
+        // Said once for the whole run of failures, and once when they end.
+        if (_failedStatements++ == 0)
             Log::Error(std::string("analytics: ") + what + " in " + _path.string() + " failed (" + error +
-                       "); trying again later (failure " + std::to_string(_failedStatements) +
-                       ", repeats are logged every " + std::to_string(kLogEveryNthFailure) + "th)");
+                       "); the events wait in memory and are tried again later");
         return true;
     }
     StartAfresh(std::string(what) + ": " + error);
@@ -375,11 +466,11 @@ void LocalAnalytics::MakeRoom() {
 void LocalAnalytics::FlushMemory() {
     // Events of the batch on its way must stay where its answer will look for them.
     if (_waiting && !_sending.stored) return;
-    if (!_db || _memory.empty() || _now < _writeRetryAt) return;
+    if (!_db || _memory.empty() || _givingWay || RealSeconds() < _writeRetryAt) return;
     while (_db && !_memory.empty()) {
         if (!Insert(_memory.front())) {
             // Not again this frame: a later one tries, and later still after each failure.
-            _writeRetryAt = _now + _writeRetryWait;
+            _writeRetryAt = RealSeconds() + _writeRetryWait;
             _writeRetryWait = std::min(_writeRetryWait * 2, kLongestWriteRetrySeconds);
             return;
         }
@@ -405,7 +496,7 @@ void LocalAnalytics::LogEvent(std::string_view name, const std::vector<Analytics
     event.parameters = Dump(list);
     MakeRoom();
     // Behind events that wait in memory, so that the order stays the order of logging.
-    if (_db && _memory.empty() && Insert(event)) return;
+    if (_db && _memory.empty() && !_givingWay && Insert(event)) return;
     event.id = ++_memorySeq;
     _memory.push_back(std::move(event));
 }
@@ -560,6 +651,8 @@ void LocalAnalytics::Pump(double realSeconds) {
         _openPending = false;
         Open();
     }
+    if (!_db && _reopenAt >= 0 && RealSeconds() >= _reopenAt) Open();
+    CheckDisk();
     FlushMemory();
     if (_waiting || Pending() == 0 || realSeconds < _nextAttemptAt) return;
     const std::string address = BuildSettings::Current().collectorAddress;

@@ -8,8 +8,9 @@
 // A batch, oldest first: [{"name": "level_end", "time": <ms since 1970>, "parameters": [{"name":
 // "level_name", "value": 3}, {"name": "success", "value": "True"}]}, ...]. An answer lost on the way sends
 // its batch again. A table it cannot use is started afresh, and with no usable file the events are kept in
-// memory for this run; it never touches the store's own table, and never stops the game. Not thread-safe: the
-// main loop owns it and pumps it once per frame.
+// memory for this run; a file held by another program, or on a full disk, is opened again from the pump. On a
+// full disk the events give way to the store's values. It never touches the store's own table, and never
+// stops the game. Not thread-safe: the main loop owns it and pumps it once per frame.
 
 #include <chrono>
 #include <cstddef>
@@ -43,8 +44,8 @@ public:
     // The wait after the first failed batch, doubled after each further one up to the longest.
     static constexpr double kFirstRetrySeconds = 2;
     static constexpr double kLongestRetrySeconds = 600;
-    // Events that wait in memory for a busy file are tried again after this long, doubled after each failed
-    // try up to the longest.
+    // Events that wait in memory for a busy file, and a file that could not be opened, are tried again after
+    // this long of real time, doubled after each failed try up to the longest.
     static constexpr double kFirstWriteRetrySeconds = 1.0 / 60;
     static constexpr double kLongestWriteRetrySeconds = 2;
     // A throttled answer is believed up to this long.
@@ -86,6 +87,9 @@ public:
     bool Durable() const { return _db != nullptr; }
     // A batch is on its way.
     bool Sending() const { return _waiting; }
+    // The disk of the file is full: drops the stored events, so that the store's values find room, and keeps
+    // new events in memory until the disk has room again. True when it freed anything.
+    bool GiveWay();
     // No batch is sent before this point of the pump's clock.
     double NextAttemptAt() const { return _nextAttemptAt; }
 
@@ -104,6 +108,10 @@ private:
     };
 
     void Open();
+    // The open failed for a reason that may pass (the file held, the disk full): tried again later.
+    void OpenLater(const std::string& why);
+    void CheckDisk();
+    double RealSeconds() const;
     int Prepare(std::string& why);
     void Finalize();
     void Close();
@@ -142,6 +150,12 @@ private:
     uint64_t _dropped = 0;
 
     double _now = 0;
+    std::chrono::steady_clock::time_point _born = std::chrono::steady_clock::now();
+    double _reopenAt = -1; // real time of the next try to open the table; negative: none is due
+    double _reopenWait = kFirstWriteRetrySeconds;
+    bool _givingWay = false; // the disk filled: events stay in memory until it has room again
+    bool _shortLog = false;
+    double _diskCheckedAt = -1;
     double _nextAttemptAt = 0;
     double _writeRetryAt = 0;
     double _writeRetryWait = kFirstWriteRetrySeconds;
