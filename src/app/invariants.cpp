@@ -8,6 +8,7 @@
 
 #include "analytics/analytics_manager.h"
 #include "engine/ui.h"
+#include "game/daily_controller.h"
 #include "game/game_controller.h"
 #include "game/hud.h"
 #include "game/ui_manager.h"
@@ -16,6 +17,7 @@
 #include "platform/overlay.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
+#include "player/daily_record.h"
 #include "player/player_data.h"
 #include "registry/game_manager.h"
 #include "shop/shop_controller.h"
@@ -68,6 +70,8 @@ std::string ScreenOf(GameSession& session) {
         return session.ads() && session.ads()->Showing() ? "advertisement" : "dialog";
     UIManager* ui = GameManager::Screens();
     if (!ui) return "";
+    if (DailyController* daily = DailyController::GetInstance(); daily && Up(daily->wonPanel))
+        return "daily won";
     if (Up(ui->shopPanel)) return "shop";
     if (WebViewController* w = ui->webView.get(); w && w->gameObject()->activeInHierarchy()) return "page";
     if (Up(ui->settingsMenu)) return "settings";
@@ -169,13 +173,16 @@ std::optional<Violation> Invariants::Opened(GameSession& session) {
     return std::nullopt;
 }
 
-void Invariants::ReadNewEvents() {
+void Invariants::ReadNewEvents(GameSession& session) {
     for (const ServiceCall* call : ServiceLog::Since(_eventsSeen)) {
         const ServiceCall& c = *call;
         if (c.service != "analytics") continue;
         if (c.name == AnalyticsManager::kLevelEnd && Arg(c, "success") == "True") {
             const int64_t level = std::stoll(Arg(c, "level_name").value_or("0"));
             _levelPay = std::clamp<int64_t>(50 * level, 0, 500);
+        } else if (c.name == AnalyticsManager::kDailyEnd && Arg(c, "success") == "True") {
+            // Paid once a day, by the streak the win made (nothing on a day already paid).
+            _levelPay = DailyRecord::RewardFor(DailyRecord::Read(session.store()).streak);
         } else if (c.name == AnalyticsManager::kSpendVirtualCurrency) {
             if (Arg(c, "item_name_coin_bonus") && Arg(c, "isTaked") == "True") _credits.push_back({{200}});
             if (Arg(c, "item_name_case_open") && Arg(c, "isTaked") == "True")
@@ -188,7 +195,7 @@ void Invariants::ReadNewEvents() {
 
 std::optional<Violation> Invariants::AfterFrame(GameSession& session) {
     ++_frame;
-    ReadNewEvents();
+    ReadNewEvents(session);
     std::optional<Violation> v = CheckClock(session);
     if (!v) v = CheckPanels(session);
     if (!v) v = CheckProgress(session);

@@ -17,6 +17,7 @@
 #include "engine/random.h"
 #include "game/game_controller.h"
 #include "languages/localizer.h"
+#include "platform/calendar.h"
 #include "platform/file_read.h"
 #include "platform/local/local_ads.h"
 #include "platform/local/local_remote_config.h"
@@ -153,6 +154,7 @@ void ScriptDriver::Start() {
     config.seed = _setup.seed;
     config.capInterstitials = false; // a script decides every advertisement itself
     config.adsDecided = _adsDecided;
+    config.calendar = _calendar;
     if (_setup.onStored)
         config.onStored = _setup.onStored;
     else if (_setup.traceStore)
@@ -300,6 +302,9 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
         {"language", 2, "language NAME",
          "the device's language before start; after it, the player's change in the settings", false,
          &ScriptDriver::Language},
+        {"date", 2, "date YYYY-MM-DD",
+         "the device's calendar day, before or after start; moved back, it is a clock a player set back", false,
+         &ScriptDriver::Date},
         {"remote", 2, "remote set KEY VALUE | remote fail|throttle|pending",
          "what the remote configuration answers this run's fetch (before start)", false,
          &ScriptDriver::Remote},
@@ -338,6 +343,9 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
          &ScriptDriver::DecideAd},
         {"play", 2, "play N", "the bot plays N levels from where the game is and goes on into the next", true,
          &ScriptDriver::Play},
+        {"solve", 1, "solve",
+         "the bot plays the board in play out through real taps, up to the panel it ends with", true,
+         &ScriptDriver::Solve},
         {"dump", 2, "dump board|controls",
          "prints the board as JSON, or the controls a player could press now", true, &ScriptDriver::Dump},
         {"expect", 3, "expect WHAT ...",
@@ -465,6 +473,16 @@ ScriptResult ScriptDriver::Language(const ScriptLine& line) {
     return {};
 }
 
+ScriptResult ScriptDriver::Date(const ScriptLine& line) {
+    const std::optional<int64_t> day = platform::ParseDate(Arg(line, 1));
+    if (!day) return Fail(line, "date needs a day as YYYY-MM-DD, got " + Arg(line, 1));
+    if (!_calendar) _calendar = std::make_shared<platform::FixedCalendar>(*day);
+    _calendar->Set(*day);
+    // A started game reads its calendar through its services from now on.
+    if (_session) _session->services().calendar = _calendar.get();
+    return {};
+}
+
 ScriptResult ScriptDriver::AdsDecided(const ScriptLine& line) {
     if (Arg(line, 1) != "decided") return Fail(line, "ads knows only: ads decided");
     if (_session) return Fail(line, "ads decided must come before start");
@@ -577,6 +595,13 @@ ScriptResult ScriptDriver::Play(const ScriptLine& line) {
     BotReport report = RunBot(*_session, options, quiet);
     if (report.stuck > 0) return Fail(line, "play: the bot got stuck: " + quiet.str());
     EnterLevel(*_session, report); // and on into the next, as a player would
+    return {};
+}
+
+ScriptResult ScriptDriver::Solve(const ScriptLine& line) {
+    BotReport report;
+    bool won = false;
+    if (!PlayBoardOut(*_session, report, won)) return Fail(line, "solve: the board found no end");
     return {};
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/game_session.h"
 #include "app/invariants.h"
+#include "platform/calendar.h"
 
 namespace vx::app {
 
@@ -99,6 +100,7 @@ private:
     ScriptResult Remote(const ScriptLine& line);
     ScriptResult Device(const ScriptLine& line);
     ScriptResult Language(const ScriptLine& line);
+    ScriptResult Date(const ScriptLine& line);
     ScriptResult AdsDecided(const ScriptLine& line);
     ScriptResult InvariantsOn(const ScriptLine& line);
     ScriptResult StartGame(const ScriptLine& line);
@@ -109,6 +111,7 @@ private:
     ScriptResult Scroll(const ScriptLine& line);
     ScriptResult Wait(const ScriptLine& line);
     ScriptResult Play(const ScriptLine& line);
+    ScriptResult Solve(const ScriptLine& line);
     ScriptResult Dump(const ScriptLine& line);
     ScriptResult Expect(const ScriptLine& line);
     ScriptResult ExpectText(const ScriptLine& line);
@@ -136,6 +139,7 @@ private:
     std::vector<std::pair<std::string, std::string>> _remoteValues; // "remote set" before start
     std::string _remoteOutcome; // "remote fail|throttle|pending" before start
     bool _adsDecided = false;   // "ads decided" before start: no load fills until the script says so
+    std::shared_ptr<platform::FixedCalendar> _calendar; // "date": the device's day; none: the system's
     std::unique_ptr<Invariants> _invariants;
     std::optional<Violation> _violation;
     int64_t _framesRun = 0;

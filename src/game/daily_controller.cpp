@@ -23,7 +23,7 @@ int64_t DailyController::Today() const {
 void DailyController::Update() {
     // The day may turn while the first screen is up.
     _sinceRefresh += scene().clock().deltaTime;
-    if (_sinceRefresh < 1) return;
+    if (_sinceRefresh < 0.25f) return;
     _sinceRefresh = 0;
     Refresh();
 }
@@ -31,7 +31,10 @@ void DailyController::Update() {
 void DailyController::Refresh() {
     const DailyRecord record = DailyRecord::Read(GameManager::Store());
     const int64_t today = Today();
-    if (Text* t = streakText.get()) t->text = std::to_string(record.StreakOn(today));
+    if (Text* t = dateText.get()) t->text = std::to_string(platform::DateOfDay(today).day);
+    const int32_t streak = record.StreakOn(today);
+    if (Text* t = streakText.get()) t->text = std::to_string(streak);
+    if (GameObject* flame = streakFlame.get()) flame->SetActive(streak > 0);
     if (GameObject* done = todayDone.get()) done->SetActive(!record.Pays(today));
 }
 
@@ -43,7 +46,10 @@ void DailyController::Play() {
 void DailyController::ShowWon(int32_t gold) {
     const DailyRecord record = DailyRecord::Read(GameManager::Store());
     Localizer* words = Localizer::GetInstance();
-    auto word = [&](Word w) { return words ? std::string(words->Text(w)) : std::string(); };
+    auto word = [&](Word w) {
+        return words ? UpperCase(words->Text(w), words->_currentLanguageNumber == static_cast<int>(Languages::TURKISH))
+                     : std::string();
+    };
     if (GameObject* g = wonGold.get()) g->SetActive(gold > 0);
     if (Text* t = wonGoldText.get()) t->text = gold > 0 ? "+ " + std::to_string(gold) : word(Word::DailyPaidBefore);
     if (Text* t = wonStreakText.get())

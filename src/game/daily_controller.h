@@ -12,7 +12,9 @@ namespace vx {
 class DailyController : public ComponentOf<DailyController> {
 public:
     // Set with the scene.
+    Ref<Text> dateText;        // on the button: today's day of the month
     Ref<Text> streakText;      // on the button: the days won in a row
+    Ref<GameObject> streakFlame; // around it, shown while there is a streak
     Ref<GameObject> todayDone; // on the button: today's deal is won
     Ref<GameObject> wonPanel;
     Ref<Text> wonGoldText;     // the gold paid, or that today's was paid before

@@ -77,6 +77,10 @@ void GameController::WriteLevelLabel() {
     Text* label = _levelText.get();
     if (!label) return;
     Localizer* ls = Localizer::GetInstance();
+    if (_daily) { // the day's deal has no level of its own
+        label->text = ls ? UpperCase(ls->Text(Word::DailyDeal), ls->_currentLanguageNumber == static_cast<int>(Languages::TURKISH)) : "";
+        return;
+    }
     std::string word = ls ? std::string(ls->Text(Word::Level)) : std::string("LEVEL");
     label->text = word + " " + std::to_string(_currentLevel);
 }

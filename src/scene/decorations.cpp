@@ -78,7 +78,8 @@ void BuildMenuSky(Transform* parent, Vec2 titlePos) {
     // Two more: one bobbing, one breathing.
     Image* bobbing = MakeImage(parent, "MenuPlanetLeft", PlanetSprite(0), kCentre, {-370, 230}, {140, 140});
     bobbing->gameObject()->AddComponent<MainMenuPlanetAnimationController>()->upSideAndDownSide = true;
-    Image* breathing = MakeImage(parent, "MenuPlanetRight", PlanetSprite(9), kCentre, {370, -60}, {110, 110});
+    // Clear of the road of levels under it.
+    Image* breathing = MakeImage(parent, "MenuPlanetRight", PlanetSprite(9), kCentre, {370, 70}, {110, 110});
     auto* pulse = breathing->gameObject()->AddComponent<MainMenuPlanetAnimationController>();
     pulse->scaleUpAndDown = true;
     pulse->upAndDownScaleSpeed = 0.003f;

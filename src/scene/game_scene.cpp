@@ -12,6 +12,7 @@
 #include "scene/background_view.h"
 #include "scene/cross_marketing.h"
 #include "scene/pages.h"
+#include "scene/reach.h"
 #include "scene/screens.h"
 #include "settings/settings_controller.h"
 #include "shop/shop_controller.h"
@@ -92,7 +93,9 @@ void BuildGameScene(Scene& scene) {
     BuildPauseMenu(ctx); // the menus open over the first screen too
     BuildPagePanel(ctx);
     BuildShopPanel(ctx);
+    BuildDailyWonPanel(ctx);
     BuildKeyboard(ctx);
+    AddReachBackWays(ctx);
 
     scene.FinishLoading();
 }

@@ -6,6 +6,7 @@
 #include "game/keyboard_control.h"
 #include "scene/background_view.h"
 #include "scene/decorations.h"
+#include "scene/reach.h"
 #include "widgets/animation_button_controller.h"
 #include "widgets/continue_button_script.h"
 #include "widgets/fill_image_script.h"
@@ -229,6 +230,8 @@ void BuildFirstScreen(SceneContext& ctx) {
     });
     ui->firstScreen = first;
     ctx.settings->firstScreen = first;
+    BuildDailyButton(ctx, t);
+    BuildRoadOfLevels(ctx, t);
 
     // The cross-promotion strip's place (scene/cross_marketing.cpp fills it): round buttons of 132 with their
     // names under them, between the bottom of the safe area and the caption under the shop and settings.

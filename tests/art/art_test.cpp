@@ -135,9 +135,14 @@ TEST(ArtCatalogue, EveryKeyIsUniqueAndEverySvgReadable) {
                              "document",
                              "star_filled",
                              "star_empty",
-                             "gold"}) {
+                             "gold",
+                             "daily",
+                             "send",
+                             "key"}) {
         expected.push_back(std::string("icon/") + icon);
     }
+    for (const char* key : {"road/won", "road/current", "road/ahead", "road/dot", "road/path", "ui/flame"})
+        expected.push_back(key);
     for (const std::string& key : expected)
         EXPECT_EQ(keys.count(key), 1u) << "missing " << key;
     EXPECT_EQ(keys.size(), expected.size());
