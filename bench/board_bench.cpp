@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/game_session.h"
+#include "context/game_context.h"
 #include "engine/random.h"
 #include "game/game_controller.h"
 #include "platform/log.h"
@@ -43,7 +44,7 @@ void BM_BuildBoard(benchmark::State& state) {
     gc->_currentLevel = static_cast<int>(state.range(0));
     uint64_t seed = 1;
     for (auto _ : state) {
-        Random::Seed(seed++);
+        game.session->context().random.Seed(seed++);
         gc->GameStart();
         game.session->scene().FlushDestroyed();
         benchmark::DoNotOptimize(gc->board->inPlay().data());
@@ -58,7 +59,7 @@ void BM_SolveDealtBoard(benchmark::State& state) {
     gc->_currentLevel = static_cast<int>(state.range(0));
     std::vector<puzzle::Board> boards;
     for (uint64_t seed = 1; seed <= 64; ++seed) {
-        Random::Seed(seed);
+        game.session->context().random.Seed(seed);
         gc->GameStart();
         boards.push_back(gc->board->board());
     }

@@ -12,6 +12,7 @@
 
 #include "app/game_session.h"
 #include "app/script_driver.h"
+#include "context/game_context.h"
 #include "engine/draw_list.h"
 #include "game/board_effects.h"
 #include "game/game_controller.h"
@@ -108,7 +109,7 @@ BENCHMARK(BM_DrawnFrameSoftware1080x1920)->Unit(benchmark::kMillisecond);
 void BM_DrawnFrameWithParticlesSoftware1080x1920(benchmark::State& state) {
     Level60 level;
     Scene& scene = level.session->scene();
-    BoardEffects* fx = BoardEffects::GetInstance();
+    BoardEffects* fx = level.session->context().effects.get();
     Rocket* tube = level.session->game()->board->inPlay().front().get();
     tube->Launch();
     fx->RocketLaunched(*tube);

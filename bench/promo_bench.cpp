@@ -20,7 +20,6 @@
 #include "platform/build_settings.h"
 #include "platform/log.h"
 #include "platform/picture_codec.h"
-#include "registry/game_manager.h"
 #include "remote/cross_marketing_button_controller.h"
 
 namespace {
@@ -93,11 +92,11 @@ void Run(benchmark::State& state, bool cached) {
     const fs::path services = MakeServices(root / "services");
     vx::platform::BuildSettings settings;
     settings.servicesAddress = "file://" + services.string();
-    vx::platform::BuildSettings::SetCurrent(settings);
     const fs::path data = root / "data";
     if (cached) { // a first run fills the cache
         vx::app::SessionConfig config;
         config.dataDir = data;
+        config.build = settings;
         config.device = *vx::app::ParseDeviceProfile("phone");
         config.recordCalls = false;
         vx::app::GameSession first(config);
@@ -108,6 +107,7 @@ void Run(benchmark::State& state, bool cached) {
         const double before = ResidentMegabytes();
         vx::app::SessionConfig config;
         config.dataDir = data;
+        config.build = settings;
         config.device = *vx::app::ParseDeviceProfile("phone");
         config.recordCalls = false;
         vx::app::GameSession session(config);

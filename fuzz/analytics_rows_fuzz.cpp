@@ -68,14 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sqlite3_finalize(insert);
     sqlite3_close(db);
 
-    BuildSettings settings;
-    settings.collectorAddress = "http://collector.example/collect";
-    BuildSettings::SetCurrent(settings);
+    LocalAnalytics::Options options;
+    options.collectorAddress = "http://collector.example/collect";
     vx::fuzz::OneAnswer http("");
     Services run;
     run.http = &http;
     {
-        LocalAnalytics analytics(file);
+        LocalAnalytics analytics(file, options);
         analytics.SetServices(&run);
         for (int i = 0; i < 10 && analytics.Pending() > 0; ++i) {
             analytics.Pump(1000.0 * i);

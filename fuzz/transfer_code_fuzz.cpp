@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "player/transfer_code.h"
+#include "context/transfer_code.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "ads/ad_manager.h"
-#include "registry/game_manager.h"
+
+#include "context/game_context.h"
 
 #include <cctype>
 
@@ -8,11 +9,6 @@
 #include "platform/services.h"
 
 namespace vx {
-
-bool AdManager::rewardEarned = false;
-bool AdManager::canRewardWithoutAd = false;
-bool AdManager::canShowBannerAd = true;
-Ref<AdManager> AdManager::_instance;
 
 namespace {
 
@@ -58,7 +54,7 @@ const char* RewardedAdTypesName(RewardedAdTypes t) {
 }
 
 platform::AdService* AdManager::Service() const {
-    return GameManager::Platform().ads;
+    return ContextOf(*this).services.ads;
 }
 float AdManager::Now() const {
     return static_cast<float>(scene().clock().realtime);
@@ -70,16 +66,12 @@ bool AdManager::Busy(RoutineHandle handle) const {
 // ---------------------------------------------------------------- start-up
 
 void AdManager::Awake() {
-    // A second manager leaves alone: the object it sits on holds the registry, the settings and more.
-    if (_instance && _instance.get() != this) {
+    GameContext& context = ContextOf(*this);
+    if (context.ads && context.ads.get() != this) {
         scene().Destroy(this);
         return;
     }
-    _instance = this;
-    // The class-level switches start over with each run's ad manager, as in a fresh process.
-    rewardEarned = false;
-    canRewardWithoutAd = false;
-    canShowBannerAd = true;
+    context.ads = this;
     if (platform::AdService* service = Service()) {
         service->Initialize([](const std::vector<platform::AdapterStatus>& adapters) {
             for (const platform::AdapterStatus& a : adapters)
@@ -241,42 +233,35 @@ Routine AdManager::RetryRewarded(RewardedAdTypes adType) {
 
 // ---------------------------------------------------------------- readiness and the banner
 
-bool AdManager::InterstitialReady(InterstitialAdTypes adType) {
-    AdManager* ads = GetInstance();
-    if (!ads) return false;
-    auto it = ads->interstitialAds.find(adType);
-    return it != ads->interstitialAds.end() && it->second.interstitialAd &&
-           it->second.interstitialAd->IsLoaded();
+bool AdManager::InterstitialReady(InterstitialAdTypes adType) const {
+    auto it = interstitialAds.find(adType);
+    return it != interstitialAds.end() && it->second.interstitialAd && it->second.interstitialAd->IsLoaded();
 }
 
-bool AdManager::RewardedReady(RewardedAdTypes adType) {
-    AdManager* ads = GetInstance();
-    if (!ads) return false;
-    auto it = ads->rewardedAds.find(adType);
-    if (it == ads->rewardedAds.end()) return false;
+bool AdManager::RewardedReady(RewardedAdTypes adType) const {
+    auto it = rewardedAds.find(adType);
+    if (it == rewardedAds.end()) return false;
     const RewardedAdItem& item = it->second;
     return item.rewardedAd && item.rewardedAd->IsLoaded() && !item.shown && !item.failedToLoad;
 }
 
 void AdManager::ShowBanner() {
     ServiceLog::Record("ads", "ShowBanner");
-    AdManager* ads = GetInstance();
-    if (!canShowBannerAd || !ads) return;
-    if (!ads->bannerAd) ads->LoadBanner();
-    if (ads->bannerAd) ads->bannerAd->Show();
+    if (!canShowBannerAd) return;
+    if (!bannerAd) LoadBanner();
+    if (bannerAd) bannerAd->Show();
 }
 
 void AdManager::HideBanner() {
     ServiceLog::Record("ads", "HideBanner");
-    AdManager* ads = GetInstance();
-    if (ads && ads->bannerAd) ads->bannerAd->Hide();
+    if (bannerAd) bannerAd->Hide();
 }
 
 // ---------------------------------------------------------------- interstitials
 
 void AdManager::ShowInterstitial(InterstitialAdTypes adType) {
     ServiceLog::Record("ads", "ShowInterstitial", {InterstitialAdTypesName(adType)});
-    if (AdManager* ads = GetInstance()) ads->PresentInterstitial(adType);
+    PresentInterstitial(adType);
 }
 
 void AdManager::PresentInterstitial(InterstitialAdTypes adType) {
@@ -313,7 +298,7 @@ Routine AdManager::WaitToShowInterstitial(InterstitialAdTypes adType) {
 
 void AdManager::ShowRewarded(RewardCallback onReward, GrantCallback grant, RewardedAdTypes adType) {
     ServiceLog::Record("ads", "ShowRewarded", {RewardedAdTypesName(adType)});
-    if (AdManager* ads = GetInstance()) ads->Request(std::move(onReward), std::move(grant), adType);
+    Request(std::move(onReward), std::move(grant), adType);
 }
 
 void AdManager::Request(RewardCallback onReward, GrantCallback grant, RewardedAdTypes adType) {

@@ -69,29 +69,28 @@ public:
     RewardCallback pendingReward;
     GrantCallback pendingGrant;
 
-    static bool rewardEarned;
-    static bool canRewardWithoutAd;
-    static bool canShowBannerAd;
+    bool rewardEarned = false; // the advertisement being shown reported its reward
+    bool canRewardWithoutAd =
+        false;                   // a remote switch: a booster with no advertisement ready is granted anyway
+    bool canShowBannerAd = true; // a remote switch
 
-    static AdManager* GetInstance() { return _instance.get(); }
-
+    // Takes the run's slot for the advertisements; a second manager destroys itself (only itself: the object
+    // it sits on holds the settings, the words and more).
     void Awake() override;
 
-    // The static operations the game uses; with no manager the queries answer false and the rest do nothing.
-    static void ShowBanner();
-    static void HideBanner();
-    static bool InterstitialReady(InterstitialAdTypes adType);
-    static bool RewardedReady(RewardedAdTypes adType);
-    static void ShowInterstitial(InterstitialAdTypes adType);
-    static void ShowRewarded(RewardCallback onReward, GrantCallback grant, RewardedAdTypes adType);
-    static void MarkRewardEarned() { rewardEarned = true; }
+    // What the game asks of the advertisements.
+    void ShowBanner();
+    void HideBanner();
+    bool InterstitialReady(InterstitialAdTypes adType) const;
+    bool RewardedReady(RewardedAdTypes adType) const;
+    void ShowInterstitial(InterstitialAdTypes adType);
+    void ShowRewarded(RewardCallback onReward, GrantCallback grant, RewardedAdTypes adType);
+    void MarkRewardEarned() { rewardEarned = true; }
 
     // The service's reward notification; its type and amount are not used.
     void OnRewardEarned();
 
 private:
-    static Ref<AdManager> _instance;
-
     platform::AdRequest BuildRequest() const;
     void LoadBanner();
     void LoadInterstitial(InterstitialAdTypes adType);

@@ -6,11 +6,13 @@
 #include <limits>
 #include <unistd.h>
 
+#include "context/game_context.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/ui.h"
 #include "game/game_controller.h"
+#include "game/ui_manager.h"
 #include "platform/build_settings.h"
 #include "platform/headless_device.h"
 #include "platform/local/local_ads.h"
@@ -29,7 +31,6 @@
 #include "platform/service_log.h"
 #include "platform/services.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
-#include "registry/game_manager.h"
 #include "scene/game_scene.h"
 
 namespace vx::app {
@@ -107,16 +108,18 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     services.calendar = _calendar.get();
     _overlays = std::make_unique<platform::OverlayStack>();
     services.overlays = _overlays.get();
-    _review = std::make_unique<platform::LocalReview>(*_overlays);
+    platform::LocalReview::Options review;
+    review.webHost = _config.build.webHost;
+    _review = std::make_unique<platform::LocalReview>(*_overlays, review);
     _review->SetServices(&_services);
     services.review = _review.get();
     services.pumped.push_back(_review.get());
     _webView = std::make_unique<platform::LocalWebView>(
-        platform::LocalWebView::ServicesFolder(platform::BuildSettings::Current().ServicesBase()));
+        platform::LocalWebView::ServicesFolder(_config.build.ServicesBase()));
     _webView->SetServices(&_services);
     services.webView = _webView.get();
     services.pumped.push_back(_webView.get());
-    const platform::BuildSettings& build = platform::BuildSettings::Current();
+    const platform::BuildSettings& build = _config.build;
     platform::LocalAdSettings ads;
     ads.testMode = build.adTestMode;
     ads.failRate = build.adFailRate;
@@ -131,19 +134,20 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _ads = std::make_unique<platform::LocalAdNetwork>(ads, _overlays.get());
     services.ads = _ads.get();
     services.pumped.push_back(_ads.get());
-    _http = platform::MakeHttpClient(platform::BuildSettings::Current().ServicesFolder(),
-                                     _config.networkInBackground);
+    _http = platform::MakeHttpClient(_config.build.ServicesFolder(), _config.networkInBackground,
+                                    _config.build.redirectHosts);
     services.http = _http.get();
     services.pumped.push_back(_http.get());
     platform::LocalAnalytics::Options analytics;
     analytics.openAfterSeconds = kAnalyticsOpenSeconds;
+    analytics.collectorAddress = _config.build.collectorAddress;
     _analytics = std::make_unique<platform::LocalAnalytics>(_config.dataDir / "vexilor.db", analytics);
     _analytics->SetServices(&_services);
     // On a full disk the events give way to the player's values.
     _fileStore->SetMakeRoom([analytics = _analytics.get()] { return analytics->GiveWay(); });
     services.analytics = _analytics.get();
     services.pumped.push_back(_analytics.get());
-    const std::string servicesBase = platform::BuildSettings::Current().ServicesBase();
+    const std::string servicesBase = _config.build.ServicesBase();
     _dependencies = std::make_unique<platform::LocalDependencyCheck>(_http.get(), servicesBase);
     services.dependencies = _dependencies.get();
     services.pumped.push_back(_dependencies.get());
@@ -158,10 +162,12 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     services.messaging = _messaging.get();
     services.pumped.push_back(_messaging.get());
 
-    if (_config.seed) Random::Seed(*_config.seed);
+    _context = std::make_unique<GameContext>(_services, _config.build);
+    if (_config.seed) _context->random.Seed(*_config.seed);
     _textMeasure = std::make_unique<platform::TtfTextMeasure>();
     _scene = std::make_unique<Scene>();
     _scene->SetServices(&_services);
+    _scene->SetContext(_context.get());
     _scene->SetTextMeasure(_textMeasure.get());
     _scene->screen() = _config.device.screen;
     _scene->clock().displayRefreshRate = _config.refreshRate;
@@ -182,11 +188,11 @@ GameSession::~GameSession() {
 }
 
 GameController* GameSession::game() const {
-    return GameManager::Controller();
+    return _context->level.get();
 }
 
 UIManager* GameSession::ui() const {
-    return GameManager::Screens();
+    return _context->screens.get();
 }
 
 void GameSession::Frame(double realSeconds) {

@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "platform/audio.h"
 #include "platform/calendar.h"
+#include "platform/build_settings.h"
 #include "platform/device.h"
 #include "platform/haptics.h"
 #include "platform/http_client.h"
@@ -24,6 +25,7 @@
 namespace vx {
 class GameController;
 class UIManager;
+struct GameContext;
 } // namespace vx
 
 namespace vx::platform {
@@ -70,6 +72,7 @@ struct SessionConfig {
     double makeStoreAfterSeconds = 0;
     // Told about every write to the store once it is durable (a crash test's trace); none: nobody is told.
     std::function<void(std::string_view key, std::string_view value)> onStored;
+    platform::BuildSettings build; // the run's addresses and switches
 };
 
 class GameSession final : public FrameSource {
@@ -97,6 +100,8 @@ public:
     platform::LocalRemoteConfig* remoteConfig() const { return _remoteConfig.get(); }
     // This run's services; tests put a fake in place of one of them here.
     platform::Services& services() { return _services; }
+    // This run's shared state: its progress, switches, random numbers and controllers.
+    GameContext& context() { return *_context; }
 
     // One frame of the fixed step, services pumped after it.
     void Step() { Frame(kFrame); }
@@ -135,9 +140,10 @@ private:
     std::unique_ptr<platform::LocalRemoteConfig> _remoteConfig;
     std::unique_ptr<platform::LocalMessaging> _messaging;
     platform::Services _services;              // this run's: the scene reaches them through its services()
+    std::unique_ptr<GameContext> _context;     // handed to the scene: gone after it
     std::unique_ptr<TextMeasure> _textMeasure; // the scene measures with it: gone after the scene
     std::unique_ptr<Scene> _scene;
-    std::vector<platform::Pumped*> _pumping; // this frame's services, copied from the registry
+    std::vector<platform::Pumped*> _pumping; // this frame's services, copied from services.pumped
     std::function<void()> _onFrame;
     FrameView _view;
 };

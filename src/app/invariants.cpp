@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
+#include "context/game_context.h"
+#include "context/player_data.h"
 #include "engine/ui.h"
 #include "game/daily_controller.h"
 #include "game/game_controller.h"
@@ -17,9 +19,7 @@
 #include "platform/overlay.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "player/daily_record.h"
-#include "player/player_data.h"
-#include "registry/game_manager.h"
+#include "context/daily_record.h"
 #include "shop/shop_controller.h"
 
 namespace vx::app {
@@ -68,9 +68,9 @@ Violation Broken(std::string invariant, std::string detail) {
 std::string ScreenOf(GameSession& session) {
     if (platform::OverlayStack* overlays = session.services().overlays; overlays && overlays->ModalUp())
         return session.ads() && session.ads()->Showing() ? "advertisement" : "dialog";
-    UIManager* ui = GameManager::Screens();
+    UIManager* ui = session.ui();
     if (!ui) return "";
-    if (DailyController* daily = DailyController::GetInstance(); daily && Up(daily->wonPanel))
+    if (DailyController* daily = ContextOf(session.scene()).daily.get(); daily && Up(daily->wonPanel))
         return "daily won";
     if (Up(ui->shopPanel)) return "shop";
     if (WebViewController* w = ui->webView.get(); w && w->gameObject()->activeInHierarchy()) return "page";
@@ -122,7 +122,7 @@ std::vector<Control> ControlsOf(GameSession& session) {
         c.needsAd = HasChildNamed(o->transform(), "AdBadge");
         controls.push_back(std::move(c));
     }
-    if (GameController* gc = GameManager::Controller(); gc && gc->board)
+    if (GameController* gc = session.game(); gc && gc->board)
         for (Rocket* tube : gc->board->PressableRockets()) {
             Control c;
             c.name = tube->gameObject()->name();
@@ -177,13 +177,13 @@ void Invariants::ReadNewEvents(GameSession& session) {
     for (const ServiceCall* call : ServiceLog::Since(_eventsSeen)) {
         const ServiceCall& c = *call;
         if (c.service != "analytics") continue;
-        if (c.name == AnalyticsManager::kLevelEnd && Arg(c, "success") == "True") {
+        if (c.name == AnalyticsEvents::kLevelEnd && Arg(c, "success") == "True") {
             const int64_t level = std::stoll(Arg(c, "level_name").value_or("0"));
             _levelPay = std::clamp<int64_t>(50 * level, 0, 500);
-        } else if (c.name == AnalyticsManager::kDailyEnd && Arg(c, "success") == "True") {
+        } else if (c.name == AnalyticsEvents::kDailyEnd && Arg(c, "success") == "True") {
             // Paid once a day, by the streak the win made (nothing on a day already paid).
             _levelPay = DailyRecord::RewardFor(DailyRecord::Read(session.store()).streak);
-        } else if (c.name == AnalyticsManager::kSpendVirtualCurrency) {
+        } else if (c.name == AnalyticsEvents::kSpendVirtualCurrency) {
             if (Arg(c, "item_name_coin_bonus") && Arg(c, "isTaked") == "True") _credits.push_back({{200}});
             if (Arg(c, "item_name_case_open") && Arg(c, "isTaked") == "True")
                 _credits.push_back({{200, 300}});
@@ -208,8 +208,8 @@ std::optional<Violation> Invariants::AfterFrame(GameSession& session) {
 }
 
 std::optional<Violation> Invariants::CheckClock(GameSession& session) {
-    GameController* gc = GameManager::Controller();
-    UIManager* ui = GameManager::Screens();
+    GameController* gc = session.game();
+    UIManager* ui = session.ui();
     if (!gc || !ui) return std::nullopt;
     Text* t = ui->timeText.get();
     if (t && !WellFormedTime(t->text)) return Broken("clock", "the clock reads \"" + t->text + "\"");
@@ -236,9 +236,9 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
     return std::nullopt;
 }
 
-std::optional<Violation> Invariants::CheckPanels(GameSession&) {
-    GameController* gc = GameManager::Controller();
-    UIManager* ui = GameManager::Screens();
+std::optional<Violation> Invariants::CheckPanels(GameSession& session) {
+    GameController* gc = session.game();
+    UIManager* ui = session.ui();
     if (!gc || !ui) return std::nullopt;
     if (Up(ui->stageCompletePanel) && Up(ui->endGamePanel))
         return Broken("panels", "the stage-completed and lost panels are up together");
@@ -282,7 +282,7 @@ std::optional<Violation> Invariants::CheckProgress(GameSession& session) {
     _sinceGoldChanged += dt;
     if (_sinceGoldChanged < kGoldLabelSeconds) return std::nullopt;
     const std::string want = std::to_string(gold);
-    if (UIManager* ui = GameManager::Screens())
+    if (UIManager* ui = session.ui())
         if (Text* t = ui->goldText.get(); t && t->text != want) {
             // A label on its way to the new value (waiting for its coins, counting up) is not wrong yet.
             const CountUpLabel* counter = t->gameObject()->GetComponent<CountUpLabel>();
@@ -290,7 +290,7 @@ std::optional<Violation> Invariants::CheckProgress(GameSession& session) {
                 return Broken("gold",
                               "the game screen's gold label shows " + t->text + ", the store holds " + want);
         }
-    if (ShopController* shop = ShopController::GetInstance(); shop && shop->gameObject()->activeInHierarchy())
+    if (ShopController* shop = session.context().shop.get(); shop && shop->gameObject()->activeInHierarchy())
         if (Text* t = shop->_goldText.get(); t && t->text != want)
             return Broken("gold", "the shop's gold label shows " + t->text + ", the store holds " + want);
     return std::nullopt;
@@ -321,8 +321,8 @@ std::optional<Violation> Invariants::CheckWayForward(GameSession& session) {
 
 // The first screen names the level its PLAY starts.
 std::optional<Violation> Invariants::CheckFirstScreen(GameSession& session) {
-    UIManager* ui = GameManager::Screens();
-    GameController* gc = GameManager::Controller();
+    UIManager* ui = session.ui();
+    GameController* gc = session.game();
     if (!ui || !gc || !Up(ui->firstScreen)) return std::nullopt;
     GameObject* label = session.scene().Find("FirstScreenLevelText");
     Text* text = label && label->activeInHierarchy() ? label->GetComponent<Text>() : nullptr;

@@ -51,6 +51,7 @@ int RunHeadless(const Options& options) {
         monkey.seed = options.seed.value_or(1);
         if (options.seconds) monkey.seconds = *options.seconds;
         monkey.script = options.trace;
+        monkey.build = options.build;
         return RunMonkey(monkey, std::cout, std::cerr);
     }
     if (!options.script.empty()) {
@@ -60,6 +61,7 @@ int RunHeadless(const Options& options) {
         if (!options.language.empty()) setup.language = options.language;
         setup.seed = options.seed;
         setup.traceStore = options.traceStore;
+        setup.build = options.build;
         if (options.screenshot.empty()) return RunScriptFile(options.script, setup, std::cout, std::cerr);
         // A script that leads to the state to picture.
         ScriptDriver driver(setup, std::cout);
@@ -78,6 +80,7 @@ int RunHeadless(const Options& options) {
     if (!options.language.empty()) config.language = options.language;
     config.seed = options.seed;
     config.recordCalls = false; // a plain run, or the bot, asks nothing of the calls
+    config.build = options.build;
     GameSession session(config);
     session.Step();
 
@@ -148,6 +151,7 @@ int RunInWindow(const Options& options) {
         config.audio = parts.audio;
         config.refreshRate = parts.refreshRate;
         config.networkInBackground = true;
+        config.build = options.build;
         return std::make_unique<GameSession>(config);
     });
     // Everything of the game is closed and saved: the audio thread, and libcurl's loading if it is not over,
@@ -183,8 +187,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.quiet || options.bot || options.monkey) Log::SetEchoLevel(LogLevel::Warning);
-    if (!options.settings.empty())
-        platform::BuildSettings::SetCurrent(platform::BuildSettings::Load(options.settings));
+    if (!options.settings.empty()) options.build = platform::BuildSettings::Load(options.settings);
     const bool transfer = !options.exportProgress.empty() || !options.importProgress.empty();
     if (transfer && options.dataDir.empty()) options.dataDir = host::UserDataDir().string();
     const bool headless = options.headless || options.bot || options.monkey || !options.script.empty() ||

@@ -54,6 +54,7 @@ Replay Play(const MonkeyOptions& options, const std::vector<std::string>& texts)
     setup.device = options.device;
     setup.language = options.language;
     setup.seed = options.seed;
+    setup.build = options.build;
     std::ostringstream quiet;
     Replay replay;
     {
@@ -341,6 +342,7 @@ int Monkey::Run(std::ostream& err) {
     setup.device = _options.device;
     setup.language = _options.language;
     setup.seed = _options.seed;
+    setup.build = _options.build;
     std::ostringstream quiet;
     _driver = std::make_unique<ScriptDriver>(setup, quiet);
     std::vector<std::string> trace = {"seed " + std::to_string(_options.seed), "ads decided", "invariants",

@@ -9,6 +9,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/build_settings.h"
+
 namespace vx::app {
 
 struct MonkeyOptions {
@@ -17,8 +19,9 @@ struct MonkeyOptions {
     std::filesystem::path dataDir; // required; the store the game opens and reopens
     std::string device = "phone";
     std::string language = "ENGLISH";
-    std::filesystem::path script; // where a broken invariant's script goes; empty: monkey-<seed>.vxs
-    double shrinkSeconds = 120;   // wall time the shrinking may take
+    std::filesystem::path script;  // where a broken invariant's script goes; empty: monkey-<seed>.vxs
+    double shrinkSeconds = 120;    // wall time the shrinking may take
+    platform::BuildSettings build; // the runs' addresses and switches
 };
 
 // Returns the exit code: 0 when every invariant held, 1 on a violation, 2 when the monkey itself failed.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/build_settings.h"
+
 namespace vx::app {
 
 struct Options {
@@ -23,7 +25,8 @@ struct Options {
     std::string device = "phone";
     std::string language; // empty: the device's
     std::string screenshot;
-    std::string settings; // a JSON file over the build's settings
+    std::string settings;          // a JSON file over the build's settings
+    platform::BuildSettings build; // the build's settings with that file laid over them, once read
     bool quiet = false;
     bool traceStore = false; // scripts: report every durable store write on stdout
     bool help = false;

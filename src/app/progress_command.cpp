@@ -7,7 +7,7 @@
 #include "platform/file_read.h"
 #include "platform/log.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
-#include "player/progress_transfer.h"
+#include "context/progress_transfer.h"
 
 namespace vx::app {
 namespace {

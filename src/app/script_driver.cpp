@@ -1,5 +1,7 @@
 #include "app/script_driver.h"
 
+#include "context/game_context.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -155,6 +157,7 @@ void ScriptDriver::Start() {
     config.capInterstitials = false; // a script decides every advertisement itself
     config.adsDecided = _adsDecided;
     config.calendar = _calendar;
+    config.build = _setup.build;
     if (_setup.onStored)
         config.onStored = _setup.onStored;
     else if (_setup.traceStore)
@@ -219,7 +222,7 @@ ScriptResult ScriptDriver::RunLine(const ScriptLine& line) {
 
 std::vector<ScriptDriver::Placement> ScriptDriver::Placements() const {
     std::vector<Placement> placements;
-    AdManager* ads = AdManager::GetInstance();
+    AdManager* ads = _session ? _session->context().ads.get() : nullptr;
     platform::LocalAdNetwork* network = _session ? _session->ads() : nullptr;
     if (!ads || !network) return placements;
     auto add = [&](std::string name, const char* kind, const void* handle, bool loaded, bool failed) {
@@ -260,7 +263,7 @@ ScriptResult ScriptDriver::DecideAd(const ScriptLine& line) {
     else
         return Fail(line, "ad needs load, fail, earn or close, got " + what);
     platform::LocalAdNetwork* network = _session->ads();
-    if (!network || !AdManager::GetInstance()) return Fail(line, "ad: the game has no advertising");
+    if (!network || !_session->context().ads) return Fail(line, "ad: the game has no advertising");
     const std::vector<Placement> placements = Placements();
     auto found = std::find_if(placements.begin(), placements.end(),
                               [&](const Placement& p) { return p.name == placement; });
@@ -413,7 +416,7 @@ ScriptResult ScriptDriver::Seed(const ScriptLine& line) {
     if (!ParseInt(Arg(line, 1), s) || s < 0)
         return Fail(line, "seed needs a whole number, got " + Arg(line, 1));
     _setup.seed = static_cast<uint64_t>(s);
-    if (_session) Random::Seed(static_cast<uint64_t>(s));
+    if (_session) _session->context().random.Seed(static_cast<uint64_t>(s));
     return {};
 }
 
@@ -466,7 +469,7 @@ ScriptResult ScriptDriver::Language(const ScriptLine& line) {
     if (!_session) return {};
     // The player picks a language in the settings: the game's own language change.
     int n = LanguagesFromName(Arg(line, 1));
-    Localizer* ls = Localizer::GetInstance();
+    Localizer* ls = _session->context().words.get();
     if (n < 0 || !ls)
         return Fail(line, "language after start needs ENGLISH, TURKISH or RUSSIAN, got " + Arg(line, 1));
     ls->ChangeLanguage(static_cast<Languages>(n));

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/build_settings.h"
+
 #include "app/game_session.h"
 #include "app/invariants.h"
 #include "platform/calendar.h"
@@ -49,6 +51,7 @@ public:
         // `wait` and `frames` leave their frames owed instead of stepping them, for a host that steps them
         // over its own frames (a web page, which must not block).
         bool oweFrames = false;
+        platform::BuildSettings build; // the run's addresses and switches
     };
     ScriptDriver(Setup setup, std::ostream& out);
     ~ScriptDriver();

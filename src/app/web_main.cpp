@@ -105,6 +105,7 @@ private:
     std::optional<Vec2> ToCanvas(Vec2 screen);
 
     app::Options _options;
+    platform::BuildSettings _settings; // the page's: the services folder served beside it
     app::DeviceProfile _profile;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
@@ -161,12 +162,10 @@ bool Page::Open() {
     _drawer = std::make_unique<SceneRenderer>(_renderer);
 
     // The services folder is served beside the page.
-    platform::BuildSettings settings = platform::BuildSettings::Current();
-    if (settings.servicesAddress.empty()) {
+    if (_settings.servicesAddress.empty()) {
         char* services = vx_page_services();
-        settings.servicesAddress = services;
+        _settings.servicesAddress = services;
         std::free(services);
-        platform::BuildSettings::SetCurrent(settings);
     }
     if (!_options.script.empty()) return StartScript();
     StartGame();
@@ -185,6 +184,7 @@ void Page::StartGame() {
     config.device = _profile;
     config.device.screen = CanvasScreen(_profile.screen, _outW, _outH);
     config.seed = _options.seed;
+    config.build = _settings;
     config.deviceOverride = std::make_shared<WebDevice>(_options.language);
     config.audio = _audio;
     config.refreshRate = 60;
@@ -214,6 +214,7 @@ bool Page::StartScript() {
     setup.device = _options.device;
     if (!_options.language.empty()) setup.language = _options.language;
     setup.seed = _options.seed;
+    setup.build = _settings;
     setup.oweFrames = true;
     if (_options.traceStore)
         setup.onStored = [this](std::string_view key, std::string_view value) { _store.Stored(key, value); };

@@ -19,6 +19,7 @@ public:
     // `listener` may be none for a callback that belongs to no object.
     void Add(Component* listener, Callback callback) {
         if (!callback) return;
+        std::erase_if(_entries, [](const Entry& e) { return e.listener && !e.owner; });
         Entry e;
         e.listener = listener;
         if (listener) e.owner = listener->gameObject();

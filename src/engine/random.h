@@ -1,5 +1,5 @@
 #pragma once
-// The one seedable random source of the game: uniform integers in a half-open range [a, b).
+// Seedable random numbers: uniform integers in a half-open range [a, b).
 
 #include <cstdint>
 
@@ -37,22 +37,22 @@ private:
     uint64_t _state = 0;
 };
 
+// A run's random numbers: each scene's run holds its own, so that two runs never draw from one source.
 class Random {
 public:
-    static void Seed(uint64_t seed) { Source().Seed(seed); }
+    void Seed(uint64_t seed) { _source.Seed(seed); }
     // Uniform integer in [a, b); returns a when the range is empty.
-    static int Range(int a, int b) {
+    int Range(int a, int b) {
         if (b <= a) return a;
         auto span = static_cast<uint32_t>(static_cast<int64_t>(b) - a);
-        return static_cast<int>(a + static_cast<int64_t>(Source().Below(span)));
+        return static_cast<int>(a + static_cast<int64_t>(_source.Below(span)));
     }
     // Uniform float in [0, 1).
-    static float Value() { return static_cast<float>(Source().Next() >> 8) * (1.0f / 16777216.0f); }
-    static float Range(float a, float b) { return a + (b - a) * Value(); }
-    static Pcg32& Source() {
-        static Pcg32 source;
-        return source;
-    }
+    float Value() { return static_cast<float>(_source.Next() >> 8) * (1.0f / 16777216.0f); }
+    float Range(float a, float b) { return a + (b - a) * Value(); }
+
+private:
+    Pcg32 _source;
 };
 
 } // namespace vx

@@ -264,6 +264,13 @@ struct ScreenInfo {
     Rect safeArea{0, 0, 1080, 1920};
 };
 
+// What a run hands its scene besides the platform's services: the game's own state (its progress, its
+// switches, its panels), which the engine never looks into.
+class RunContext {
+public:
+    virtual ~RunContext() = default;
+};
+
 class Camera;
 class Canvas;
 class BoxCollider2D;
@@ -338,6 +345,9 @@ public:
     // The platform services of the run this scene belongs to, handed in by the run; none for a scene alone.
     platform::Services* services() const { return _services; }
     void SetServices(platform::Services* services) { _services = services; }
+    // The run's own state, handed in by the run like its services; none for a scene alone.
+    RunContext* context() const { return _context; }
+    void SetContext(RunContext* context) { _context = context; }
 
     // Every scene of the process has a number of its own, never used again; handles name their scene by it.
     uint32_t serial() const { return _serial; }
@@ -387,6 +397,7 @@ private:
     bool _tearingDown = false;
     uint32_t _serial = 0;
     platform::Services* _services = nullptr;
+    RunContext* _context = nullptr;
     FrameClock _clock;
     Input _input;
     ScreenInfo _screen;

@@ -1,14 +1,12 @@
 #include "game/animation_controller.h"
 
+#include "context/game_context.h"
 #include "game/hud.h"
 #include "game/ui_manager.h"
 #include "platform/service_log.h"
-#include "registry/game_manager.h"
 #include "sound/sound_manager.h"
 
 namespace vx {
-
-Ref<AnimationController> AnimationController::_instance;
 
 namespace {
 // (-0.37, -0.89) in the world of the camera at y -0.14 showing 10.48 units over 1920 canvas units.
@@ -16,7 +14,7 @@ constexpr Vec2 kCoinStart{-0.37f * 1920 / 10.48f, (-0.89f + 0.14f) * 1920 / 10.4
 } // namespace
 
 void AnimationController::Awake() {
-    if (!_instance) _instance = this;
+    if (GameContext& context = ContextOf(*this); !context.animations) context.animations = this;
 }
 
 void AnimationController::PlayGoldAnimation() {
@@ -25,7 +23,7 @@ void AnimationController::PlayGoldAnimation() {
 }
 
 Routine AnimationController::GoldFly() {
-    if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(SoundType::ChestOpenSound, false);
+    if (SoundManager* s = ContextOf(*this).sounds.get()) s->PlaySound(SoundType::ChestOpenSound, false);
     for (int coin = 1; coin <= 6; ++coin) {
         GameObject* templ = _gold.get();
         if (!templ) co_return;
@@ -50,10 +48,9 @@ Routine AnimationController::RemoveCoin(Ref<GameObject> coin) {
     co_await Wait(0.25);
     if (GameObject* c = coin.get()) scene().tweens().Kill(c);
     // The coin has reached the counter: the gold label counts up as the coins come in.
-    if (GameManager* gm = GameManager::GetInstance())
-        if (UIManager* ui = gm->uiManager.get())
-            if (Text* label = ui->goldText.get())
-                if (auto* counter = label->gameObject()->GetComponent<CountUpLabel>()) counter->CoinArrived();
+    if (UIManager* ui = ContextOf(*this).screens.get())
+        if (Text* label = ui->goldText.get())
+            if (auto* counter = label->gameObject()->GetComponent<CountUpLabel>()) counter->CoinArrived();
     co_await NextFrame();
     if (GameObject* c = coin.get()) scene().Destroy(c);
 }
@@ -64,7 +61,7 @@ void AnimationController::ShowNextButtonAnimation() {
 
 Routine AnimationController::RevealNextButton() {
     co_await Wait(1.2);
-    UIManager* ui = GameManager::Screens();
+    UIManager* ui = ContextOf(*this).screens.get();
     if (ui)
         if (Button* b = ui->nextGameButton.get()) b->gameObject()->SetActive(true);
 }

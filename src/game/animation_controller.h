@@ -16,9 +16,6 @@ public:
     Ref<GameObject> _timeButton;
     bool timeButtonAnimationPlaying = false;
 
-    static AnimationController* GetInstance() { return _instance.get(); }
-    static void ResetStatics() { _instance = nullptr; }
-
     void Awake() override;
     void PlayGoldAnimation();
     void ShowNextButtonAnimation();
@@ -33,7 +30,6 @@ private:
     Routine RemoveCoin(Ref<GameObject> coin);
     Routine RevealNextButton();
     Routine TimeIncrease(int increaseTime);
-    static Ref<AnimationController> _instance;
     RoutineHandle _timeIncreaseRoutine;
 };
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "context/game_context.h"
 #include "engine/physics.h"
 #include "game/game_controller.h"
 #include "game/hud.h"
 #include "game/rocket.h"
-#include "registry/game_manager.h"
 
 namespace vx {
 namespace {
@@ -65,7 +65,7 @@ Rect BoardCamera::BoardArea(float inset) const {
 
 void BoardCamera::Fit() {
     Camera* cam = gameObject()->GetComponent<Camera>();
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     if (!cam || !gc || !gc->board) return;
     if (RectTransform* bar = bottomBar.get())
         if (auto* clearance = bar->gameObject()->GetComponent<BannerClearance>()) clearance->Place();
@@ -104,7 +104,7 @@ void BoardCamera::Fit() {
 }
 
 void BoardCamera::LateUpdate() {
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     if (!gc || !gc->board) return;
     const ScreenInfo& s = scene().screen();
     bool changed = s.width != _width || s.height != _height;

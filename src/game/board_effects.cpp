@@ -4,14 +4,12 @@
 #include <limits>
 #include <memory>
 
+#include "context/game_context.h"
 #include "engine/camera.h"
 #include "game/game_controller.h"
 #include "game/rocket.h"
-#include "registry/game_manager.h"
 
 namespace vx {
-
-Ref<BoardEffects> BoardEffects::_instance;
 
 namespace {
 
@@ -31,7 +29,7 @@ bool EngineOf(GameObject* rocket, Vec2& engine, float& scale) {
 } // namespace
 
 void BoardEffects::Awake() {
-    if (!_instance) _instance = this;
+    if (GameContext& context = ContextOf(*this); !context.effects) context.effects = this;
 }
 
 void BoardEffects::Shake(GameObject* rocket) {
@@ -66,7 +64,7 @@ void BoardEffects::RocketLaunched(Rocket& tube) {
     Vec2 engine;
     float scale = 1;
     if (EngineOf(tube.gameObject(), engine, scale)) EmitLaunchSmoke(engine, scale, false);
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     if (gc && gc->_stageWinCount >= gc->rocketsDealt - gc->emptyRockets) _confettiIn = kConfettiDelay;
 }
 
@@ -137,7 +135,7 @@ void BoardEffects::EmitConfetti() {
 
 void BoardEffects::Update() {
     const float dt = scene().clock().deltaTime;
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
 
     // The glow follows the rocket of the lifted planet, breathing slowly.
     if (SpriteRenderer* g = glow.get()) {

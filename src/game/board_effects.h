@@ -25,8 +25,6 @@ public:
     static constexpr float kShakeSeconds = 0.25f;
     static constexpr float kConfettiDelay = 0.5f; // after the last launch: as the last rocket lifts off
 
-    static BoardEffects* GetInstance() { return _instance.get(); }
-
     void Awake() override;
     void Update() override;
 
@@ -49,7 +47,6 @@ private:
     std::vector<Launch> _launches;
     float _confettiIn = -1; // seconds until the confetti falls; negative: none coming
     float _glowTime = 0;
-    static Ref<BoardEffects> _instance;
 };
 
 } // namespace vx

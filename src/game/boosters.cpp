@@ -1,21 +1,21 @@
 #include "game/boosters.h"
 
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
+#include "context/game_context.h"
+#include "context/player_data.h"
 #include "engine/random.h"
 #include "engine/ui.h"
 #include "game/animation_controller.h"
 #include "game/game_controller.h"
 #include "game/ui_manager.h"
 #include "platform/log.h"
-#include "player/player_data.h"
-#include "registry/game_manager.h"
 #include "sound/sound_manager.h"
 
 namespace vx {
 namespace {
 
-void Play(SoundType type) {
-    if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(type, false);
+void Play(const GameController& level, SoundType type) {
+    if (SoundManager* s = ContextOf(level).sounds.get()) s->PlaySound(type, false);
 }
 
 void Show(const Ref<GameObject>& o, bool visible) {
@@ -29,10 +29,10 @@ void ShowControl(GameController& level, BoosterId id, bool visible) {
 // A level bonus of gold: the coins fly, the balance and the panel's reward rise, and the way on replaces the
 // decline.
 void PayBonusGold(GameController& level, BoosterId own) {
-    AnimationController* a = AnimationController::GetInstance();
-    UIManager* ui = GameManager::Screens();
+    AnimationController* a = ContextOf(level).animations.get();
+    UIManager* ui = ContextOf(level).screens.get();
     if (a) a->PlayGoldAnimation();
-    PlayerData::AddGold(200);
+    ContextOf(level).progress.AddGold(200);
     level.ShowGold();
     if (ui) ui->ChangeRewardGoldText(200);
     ShowControl(level, own, false);
@@ -47,7 +47,7 @@ void PayBonusGold(GameController& level, BoosterId own) {
 void KeepForNextLevel(GameController& level, BoosterId own, int32_t& pending,
                       Ref<GameObject> UIManager::*picture) {
     pending = ClampToInt32(int64_t{pending} + 1);
-    UIManager* ui = GameManager::Screens();
+    UIManager* ui = ContextOf(level).screens.get();
     ShowControl(level, own, false);
     if (!ui) return;
     if (Button* next = ui->nextGameButton.get()) next->gameObject()->SetActive(true);
@@ -74,22 +74,26 @@ std::vector<const BoosterRow*> BoostersOffered(Offer offer) {
 
 void RequestBooster(GameController& level, BoosterId id) {
     const BoosterRow& row = BoosterOf(id);
-    if (row.spend) AnalyticsManager::Spend(row.spend, level._currentLevel, row.spendTaken);
+    if (row.spend) ContextOf(level).analytics.Spend(row.spend, level._currentLevel, row.spendTaken);
     if (!row.placement) {
         Grant(level, row);
         return;
     }
-    AdManager* ads = AdManager::GetInstance();
+    AdManager* ads = ContextOf(level).ads.get();
     if (!ads) {
         Log::Warning("game: no ad manager in the scene; the reward is not granted");
         return;
     }
     Ref<GameController> self(&level);
-    ads->ShowRewarded([] { AdManager::MarkRewardEarned(); },
-                      [self, &row] {
-                          if (GameController* g = self.get()) Grant(*g, row);
-                      },
-                      *row.placement);
+    Ref<AdManager> manager(ads);
+    ads->ShowRewarded(
+        [manager] {
+            if (AdManager* m = manager.get()) m->MarkRewardEarned();
+        },
+        [self, &row] {
+            if (GameController* g = self.get()) Grant(*g, row);
+        },
+        *row.placement);
 }
 
 namespace grants {
@@ -115,13 +119,13 @@ void Revive(GameController& level) {
 }
 
 void BonusGold(GameController& level) {
-    Play(SoundType::WinSound);
+    Play(level, SoundType::WinSound);
     PayBonusGold(level, BoosterId::BonusGold);
 }
 
 void DoubleGold(GameController& level) {
-    Play(SoundType::WinSound);
-    AnalyticsManager::CoinBonus(level._currentLevel, true);
+    Play(level, SoundType::WinSound);
+    ContextOf(level).analytics.CoinBonus(level._currentLevel, true);
     PayBonusGold(level, BoosterId::DoubleGold);
 }
 
@@ -134,13 +138,13 @@ void NextLevelTime(GameController& level) {
 }
 
 void GiftChest(GameController& level) {
-    Play(SoundType::ChestOpenSound);
-    UIManager* ui = GameManager::Screens();
-    AnimationController* a = AnimationController::GetInstance();
+    Play(level, SoundType::ChestOpenSound);
+    UIManager* ui = ContextOf(level).screens.get();
+    AnimationController* a = ContextOf(level).animations.get();
     ShowControl(level, BoosterId::GiftChest, false);
     if (ui) ui->ShowGift();
-    int g = 100 * Random::Range(2, 4);
-    PlayerData::AddGold(g);
+    int g = 100 * ContextOf(level).random.Range(2, 4);
+    ContextOf(level).progress.AddGold(g);
     level.ShowGold();
     if (ui) ui->ChangeRewardGoldText(g);
     if (a) {

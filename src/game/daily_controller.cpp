@@ -1,23 +1,20 @@
 #include "game/daily_controller.h"
 
+#include "context/game_context.h"
 #include "game/game_controller.h"
 #include "game/ui_manager.h"
 #include "languages/localizer.h"
 #include "platform/services.h"
-#include "player/daily_record.h"
-#include "registry/game_manager.h"
-#include "sound/haptic_feedback.h"
+#include "context/daily_record.h"
 
 namespace vx {
 
-Ref<DailyController> DailyController::_instance;
-
 void DailyController::Awake() {
-    if (!_instance) _instance = this;
+    if (GameContext& context = ContextOf(*this); !context.daily) context.daily = this;
 }
 
 int64_t DailyController::Today() const {
-    return platform::TodayOf(scene().services());
+    return platform::TodayOf(&ContextOf(*this).services);
 }
 
 void DailyController::Update() {
@@ -29,7 +26,7 @@ void DailyController::Update() {
 }
 
 void DailyController::Refresh() {
-    const DailyRecord record = DailyRecord::Read(GameManager::Store());
+    const DailyRecord record = DailyRecord::Read(platform::StoreOf(&ContextOf(*this).services));
     const int64_t today = Today();
     if (Text* t = dateText.get()) t->text = std::to_string(platform::DateOfDay(today).day);
     const int32_t streak = record.StreakOn(today);
@@ -39,13 +36,12 @@ void DailyController::Refresh() {
 }
 
 void DailyController::Play() {
-    HapticFeedback::PauseButton();
-    if (GameController* gc = GameManager::Controller()) gc->DailyStart(Today());
+    if (GameController* gc = ContextOf(*this).level.get()) gc->DailyStart(Today());
 }
 
 void DailyController::ShowWon(int32_t gold) {
-    const DailyRecord record = DailyRecord::Read(GameManager::Store());
-    Localizer* words = Localizer::GetInstance();
+    const DailyRecord record = DailyRecord::Read(platform::StoreOf(&ContextOf(*this).services));
+    Localizer* words = ContextOf(*this).words.get();
     auto word = [&](Word w) {
         return words ? UpperCase(words->Text(w), words->_currentLanguageNumber == static_cast<int>(Languages::TURKISH))
                      : std::string();
@@ -54,15 +50,15 @@ void DailyController::ShowWon(int32_t gold) {
     if (Text* t = wonGoldText.get()) t->text = gold > 0 ? "+ " + std::to_string(gold) : word(Word::DailyPaidBefore);
     if (Text* t = wonStreakText.get())
         t->text = word(Word::Streak) + ": " + std::to_string(record.StreakOn(Today()));
-    if (GameController* gc = GameManager::Controller()) gc->BlockRockets();
+    if (GameController* gc = ContextOf(*this).level.get()) gc->BlockRockets();
     if (GameObject* panel = wonPanel.get()) panel->SetActive(true);
     Refresh();
 }
 
 void DailyController::CloseWon() {
     if (GameObject* panel = wonPanel.get()) panel->SetActive(false);
-    if (UIManager* ui = GameManager::Screens()) ui->ShowFirstScreenPanel();
-    if (GameController* gc = GameManager::Controller()) gc->UnblockRockets();
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ShowFirstScreenPanel();
+    if (GameController* gc = ContextOf(*this).level.get()) gc->UnblockRockets();
 }
 
 } // namespace vx

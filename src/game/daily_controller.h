@@ -1,7 +1,7 @@
 #pragma once
 // The deal of the day around its board: the first screen's DailyButton with the streak it shows, the start
 // of the day's deal, and the panel of a won one, which pays gold on the first win of a day only
-// (player/daily_record.h). Which day it is comes from the device's calendar: it needs no network.
+// (context/daily_record.h). Which day it is comes from the device's calendar: it needs no network.
 
 #include <cstdint>
 
@@ -21,7 +21,7 @@ public:
     Ref<GameObject> wonGold;   // the coin and the gold, shown when it paid
     Ref<Text> wonStreakText;
 
-    static DailyController* GetInstance() { return _instance.get(); }
+    // Takes the run's slot for the deal of the day, if no other has it.
     void Awake() override;
     void OnEnable() override { Refresh(); }
     void Update() override;
@@ -37,7 +37,6 @@ public:
     int64_t Today() const;
 
 private:
-    static Ref<DailyController> _instance;
     float _sinceRefresh = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "game/dead_end_watch.h"
 
+#include "context/game_context.h"
 #include "game/game_controller.h"
-#include "registry/game_manager.h"
 
 namespace vx {
 namespace {
@@ -14,7 +14,7 @@ void Show(const Ref<GameObject>& o, bool visible) {
 } // namespace
 
 void DeadEndWatch::LateUpdate() {
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     if (!gc || !gc->LevelInPlay()) {
         // Won, lost or no board: nothing to judge, and the next board starts afresh.
         Show(false);
@@ -49,13 +49,13 @@ void DeadEndWatch::Show(bool deadEnd) {
     _deadEnd = deadEnd;
     vx::Show(notice, deadEnd);
     vx::Show(undoGlow, deadEnd);
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     Button* extra = gc ? gc->BoosterControl(BoosterId::ExtraRocket) : nullptr;
     vx::Show(tubeGlow, deadEnd && extra && extra->enabled());
 }
 
 void DeadEndWatch::Rewind() {
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     if (!gc || !gc->board || !_deadEnd) return;
     const std::vector<puzzle::PlayedMove>& moves = gc->board->board().history();
     // A launched rocket cannot come back: the rewind stops after the last move that launched one.

@@ -4,40 +4,34 @@
 #include <cmath>
 
 #include "ads/ad_manager.h"
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
+#include "context/game_context.h"
+#include "context/player_data.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
+#include "context/daily_record.h"
 #include "game/daily_controller.h"
 #include "game/ui_manager.h"
 #include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/log.h"
-#include "player/daily_record.h"
-#include "player/player_data.h"
 #include "puzzle/level_table.h"
-#include "registry/game_manager.h"
 #include "settings/settings_controller.h"
 #include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
 
 namespace vx {
 
-// The registry's way to the level controller, defined here where the type is whole, so that the registry
-// (below every other folder of the game) includes none of them.
-GameController* GameManager::Controller() {
-    GameManager* gm = GetInstance();
-    return gm ? gm->gameController.get() : nullptr;
-}
 namespace {
 
-void Play(SoundType type) {
-    if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(type, false);
+void Play(const Component& c, SoundType type) {
+    if (SoundManager* s = ContextOf(c).sounds.get()) s->PlaySound(type, false);
 }
 
-AnimationController* Animations() {
-    return AnimationController::GetInstance();
+AnimationController* Animations(const Component& c) {
+    return ContextOf(c).animations.get();
 }
 
 void ShowObject(const Ref<GameObject>& o, bool visible) {
@@ -53,20 +47,24 @@ template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
 // ---------------------------------------------------------------- level controller
 
 void GameController::ShowGold() {
-    _currentGold = PlayerData::_gold;
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeGoldText(_currentGold);
+    _currentGold = ContextOf(*this).progress.gold();
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeGoldText(_currentGold);
+}
+
+void GameController::Awake() {
+    if (GameContext& context = ContextOf(*this); !context.level) context.level = this;
 }
 
 void GameController::Start() {
-    Localizer::languageChanged.Add(this, [this] { ChangeLevelLanguage(); });
+    ContextOf(*this).languageChanged.Add(this, [this] { ChangeLevelLanguage(); });
     ShowGold();
-    _currentLevel = PlayerData::_level;
+    _currentLevel = ContextOf(*this).progress.level();
     _progressRead = true;
     WriteLevelLabel();
 }
 
 int32_t GameController::LevelToPlay() const {
-    return _progressRead ? _currentLevel : PlayerData::_level;
+    return _progressRead ? _currentLevel : ContextOf(*this).progress.level();
 }
 
 void GameController::Update() {
@@ -76,9 +74,10 @@ void GameController::Update() {
 void GameController::WriteLevelLabel() {
     Text* label = _levelText.get();
     if (!label) return;
-    Localizer* ls = Localizer::GetInstance();
+    Localizer* ls = ContextOf(*this).words.get();
     if (_daily) { // the day's deal has no level of its own
-        label->text = ls ? UpperCase(ls->Text(Word::DailyDeal), ls->_currentLanguageNumber == static_cast<int>(Languages::TURKISH)) : "";
+        const bool turkish = ls && ls->_currentLanguageNumber == static_cast<int>(Languages::TURKISH);
+        label->text = ls ? UpperCase(ls->Text(Word::DailyDeal), turkish) : "";
         return;
     }
     std::string word = ls ? std::string(ls->Text(Word::Level)) : std::string("LEVEL");
@@ -122,12 +121,12 @@ void GameController::StartBoard() {
     StopRoutine(_panelRoutine);
     _panelRoutine = {};
     _timedOut = false;
-    if (AdManager* ads = AdManager::GetInstance()) ads->ShowBanner();
+    if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowBanner();
     if (_daily)
-        AnalyticsManager::DailyStart(_daily->day);
+        ContextOf(*this).analytics.DailyStart(_daily->day);
     else
-        AnalyticsManager::LevelStart(_currentLevel);
-    if (UIManager* ui = GameManager::Screens()) ui->CloseFirstScreenPanel();
+        ContextOf(*this).analytics.LevelStart(_currentLevel);
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->CloseFirstScreenPanel();
     if (RocketBoard* b = board.get()) b->Clear();
     _stageWinCount = 0;
     _secondsToRocketHint = 30; // a new board earns its extra-rocket hint afresh, after a time-out too
@@ -139,9 +138,9 @@ void GameController::StartBoard() {
 void GameController::Restart() {
     // The rockets of a won level have launched: there is no board left to deal again.
     if (LevelWon()) return;
-    AnalyticsManager::Refresh(_currentLevel);
-    if (AdManager* ads = AdManager::GetInstance()) ads->ShowInterstitial(InterstitialAdTypes::Refresh);
-    HapticFeedback::PauseButton();
+    ContextOf(*this).analytics.Refresh(_currentLevel);
+    if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowInterstitial(InterstitialAdTypes::Refresh);
+    haptics::PauseButton(ContextOf(*this));
     if (RocketBoard* b = board.get()) b->Clear();
     CreateRandomTubesByLevel();
     for (const BoosterRow& row : kBoosters)
@@ -149,7 +148,7 @@ void GameController::Restart() {
     _secondsToRocketHint = 30;
     _stageWinCount = 0;
     _secondsLeft = _levelSeconds;
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_levelSeconds);
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_levelSeconds);
 }
 
 void GameController::BlockRockets() {
@@ -169,24 +168,24 @@ void GameController::TickClock() {
     _secondFraction = 0;
     _secondsLeft -= 1;
     int t = _secondsLeft;
-    AnimationController* anim = Animations();
-    UIManager* ui = GameManager::Screens();
+    AnimationController* anim = Animations(*this);
+    UIManager* ui = ContextOf(*this).screens.get();
     if (t == 0) {
-        Play(SoundType::FailGame);
+        Play(*this, SoundType::FailGame);
         _clockRunning = false;
         _timedOut = true;
         _secondFraction = 0;
         if (ui) ui->ShowEndGamePanel();
         if (_daily)
-            AnalyticsManager::DailyEnd(_daily->day, false);
+            ContextOf(*this).analytics.DailyEnd(_daily->day, false);
         else
-            AnalyticsManager::LevelEnd(_currentLevel, false);
+            ContextOf(*this).analytics.LevelEnd(_currentLevel, false);
         if (anim) {
             anim->StopTimeButtonAnimation();
             anim->StopTubeButtonAnimation();
         }
     } else if (t <= 5) {
-        Play(SoundType::LastSecondsSound);
+        Play(*this, SoundType::LastSecondsSound);
     } else if (t > 15) {
         if (anim && anim->timeButtonAnimationPlaying) anim->StopTimeButtonAnimation();
     } else if (anim) { // 6 to 15
@@ -223,18 +222,18 @@ void GameController::ReadLevelRow() {
     }
     _levelSeconds = seconds;
     _secondsLeft = seconds;
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(seconds);
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(seconds);
 }
 
 void GameController::CreateRandomTubesByLevel() {
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_secondsLeft);
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
     ReadLevelRow();
     if (RocketBoard* b = board.get()) {
         if (_daily)
-            b->Deal(0, *_daily->shape.row, PlayerData::_selectedPlanetID,
+            b->Deal(0, *_daily->shape.row, ContextOf(*this).progress.selectedPlanet(),
                     puzzle::DailyRandom(_daily->day, _daily->shape.band));
         else
-            b->Deal(_currentLevel, puzzle::LevelRowOf(_currentLevel), PlayerData::_selectedPlanetID);
+            b->Deal(_currentLevel, puzzle::LevelRowOf(_currentLevel), ContextOf(*this).progress.selectedPlanet());
     }
     for (const BoosterRow& row : kBoosters)
         if (row.oncePerBoard) SetBoosterUsable(row.id, true);
@@ -265,7 +264,7 @@ void GameController::Undo() {
 
 void GameController::IncreaseStageWinCount() {
     _secondsToRocketHint = 30;
-    Play(SoundType::TubeCompletedLaunch);
+    Play(*this, SoundType::TubeCompletedLaunch);
     _stageWinCount += 1;
     int k = rocketsDealt - emptyRockets;
     if (_stageWinCount < k) StartRoutine(Praise());
@@ -273,13 +272,13 @@ void GameController::IncreaseStageWinCount() {
         AddTime();
         return;
     }
-    Play(SoundType::WinSound);
+    Play(*this, SoundType::WinSound);
     if (_daily) {
-        AnalyticsManager::DailyEnd(_daily->day, true);
+        ContextOf(*this).analytics.DailyEnd(_daily->day, true);
         WinDaily(2.0f);
         return;
     }
-    AnalyticsManager::LevelEnd(_currentLevel, true);
+    ContextOf(*this).analytics.LevelEnd(_currentLevel, true);
     Win(2.0f);
 }
 
@@ -287,30 +286,30 @@ void GameController::IncreaseStageWinCount() {
 void GameController::Win(float delay) {
     int64_t L = _currentLevel;
     _currentLevel = ClampToInt32(L + 1);
-    PlayerData::SetLevelLocal(_currentLevel);
+    ContextOf(*this).progress.StoreLevel(_currentLevel);
     int64_t reward = std::min<int64_t>(50 * L, 500);
     reward = std::max<int64_t>(reward, std::min<int64_t>(50 * L, 0)); // a negative level pays what it did
-    PlayerData::AddGold(reward);
+    ContextOf(*this).progress.AddGold(reward);
     ShowGold();
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeRewardGoldText(ClampToInt32(reward));
-    PlayerData::SetGiftValue(ClampToInt32(int64_t{PlayerData::_giftValue} + 20));
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeRewardGoldText(ClampToInt32(reward));
+    ContextOf(*this).progress.SetGiftValue(ClampToInt32(int64_t{ContextOf(*this).progress.giftValue()} + 20));
     _clockRunning = false;
     _panelRoutine = StartRoutine(ShowStageCompletedPanelRoutine(delay));
 }
 
 void GameController::AddTime() {
-    if (AnimationController* a = Animations()) a->PlayTimeAnimation(10);
+    if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(10);
     _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 10);
-    Play(SoundType::GetExtraTimeSound);
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_secondsLeft);
+    Play(*this, SoundType::GetExtraTimeSound);
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
 }
 
 Routine GameController::Praise() {
     ShowObject(_feedbackImage, true);
     if (Text* t = _feedbackText.get()) {
-        Localizer* ls = Localizer::GetInstance();
+        Localizer* ls = ContextOf(*this).words.get();
         constexpr Word kPraise[] = {Word::GoodJob, Word::Excellent, Word::Nice};
-        const Word word = kPraise[Random::Range(0, 3)];
+        const Word word = kPraise[ContextOf(*this).random.Range(0, 3)];
         t->text = ls ? std::string(ls->Text(word)) : std::string();
     }
     co_await Wait(0.8);
@@ -321,40 +320,41 @@ Routine GameController::Praise() {
 Routine GameController::ShowStageCompletedPanelRoutine(float delay) {
     co_await Wait(delay);
     if (_currentLevel == 7) {
-        if (SettingsController* s = SettingsController::GetInstance()) s->CreateNotification();
+        if (SettingsController* s = ContextOf(*this).settingsPage.get()) s->CreateNotification();
     } else if (_currentLevel == 5) {
-        if (ReviewController* r = ReviewController::GetInstance()) r->Review();
+        if (ReviewController* r = ContextOf(*this).review.get()) r->Review();
     }
     // Not under the pause menu, the shop or the first screen: the panel waits until the player is back on
     // the board.
-    co_await Until([] {
-        UIManager* ui = GameManager::Screens();
+    co_await Until([this] {
+        UIManager* ui = ContextOf(*this).screens.get();
         return !ui || !ui->CoversLevel();
     });
     _panelRoutine = {};
-    if (AdManager* ads = AdManager::GetInstance()) ads->HideBanner();
-    if (UIManager* ui = GameManager::Screens()) ui->ShowStageCompletedPanel();
+    if (AdManager* ads = ContextOf(*this).ads.get()) ads->HideBanner();
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ShowStageCompletedPanel();
 }
 
 void GameController::WinAtOnce() {
-    Play(SoundType::WinSound);
+    Play(*this, SoundType::WinSound);
     if (_daily) {
-        AnalyticsManager::DailyEnd(_daily->day, true);
+        ContextOf(*this).analytics.DailyEnd(_daily->day, true);
         WinDaily(1.0f);
         return;
     }
-    AnalyticsManager::LevelEnd(_currentLevel, true);
+    ContextOf(*this).analytics.LevelEnd(_currentLevel, true);
     Win(1.0f);
 }
 
 // The deal of the day won: its gold on the first win of the day, the level as it was.
 void GameController::WinDaily(float delay) {
-    platform::KeyValueStore& store = GameManager::Store();
+    GameContext& context = ContextOf(*this);
+    platform::KeyValueStore& store = platform::StoreOf(&context.services);
     DailyRecord record = DailyRecord::Read(store);
     const int32_t gold = record.Win(_daily->day);
     if (gold > 0) {
         record.Write(store); // before the gold: a stop between the two never pays the day twice
-        PlayerData::AddGold(gold);
+        context.progress.AddGold(gold);
         ShowGold();
     }
     _clockRunning = false;
@@ -363,13 +363,13 @@ void GameController::WinDaily(float delay) {
 
 Routine GameController::ShowDailyWonRoutine(float delay, int32_t gold) {
     co_await Wait(delay);
-    co_await Until([] {
-        UIManager* ui = GameManager::Screens();
+    co_await Until([this] {
+        UIManager* ui = ContextOf(*this).screens.get();
         return !ui || !ui->CoversLevel();
     });
     _panelRoutine = {};
-    if (AdManager* ads = AdManager::GetInstance()) ads->HideBanner();
-    if (DailyController* daily = DailyController::GetInstance()) daily->ShowWon(gold);
+    if (AdManager* ads = ContextOf(*this).ads.get()) ads->HideBanner();
+    if (DailyController* daily = ContextOf(*this).daily.get()) daily->ShowWon(gold);
 }
 
 void GameController::AddExtraRocket() {
@@ -379,19 +379,19 @@ void GameController::AddExtraRocket() {
 }
 
 void GameController::AddMinute() {
-    if (AnimationController* a = Animations()) a->PlayTimeAnimation(60);
+    if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(60);
     _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
-    if (UIManager* ui = GameManager::Screens()) ui->ChangeTimeText(_secondsLeft);
+    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
 }
 
 void GameController::Revive() {
-    Play(SoundType::GetExtraTimeSound);
-    if (AnimationController* a = Animations()) a->PlayTimeAnimation(60);
+    Play(*this, SoundType::GetExtraTimeSound);
+    if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(60);
     _timedOut = false;
     _clockRunning = true;
     _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
     UnblockRockets();
-    if (UIManager* ui = GameManager::Screens()) {
+    if (UIManager* ui = ContextOf(*this).screens.get()) {
         ui->ChangeTimeText(_secondsLeft);
         ui->CloseEndGamePanel();
     }

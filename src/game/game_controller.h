@@ -45,7 +45,8 @@ public:
     };
     std::optional<DailyBoard> _daily;
 
-    // Level controller.
+    // Level controller. It takes the run's slot for the level in play, if no other has it.
+    void Awake() override;
     void Start() override;
     void Update() override;
     int32_t GetLevel() const { return _currentLevel; }

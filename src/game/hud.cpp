@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "context/game_context.h"
 #include "game/game_controller.h"
 #include "platform/ads.h"
-#include "registry/game_manager.h"
 
 namespace vx {
 namespace {} // namespace
@@ -32,7 +32,7 @@ void BannerClearance::Place() {
 // ---- ClockAlarm ----
 
 void ClockAlarm::Update() {
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     const bool now = gc && gc->_clockRunning && gc->_secondsLeft >= 1 && gc->_secondsLeft <= lastSeconds;
     if (now != _alarming) {
         _alarming = now;

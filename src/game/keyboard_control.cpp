@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "context/game_context.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "game/game_controller.h"
 #include "game/ui_manager.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
-#include "registry/game_manager.h"
 
 namespace vx {
 namespace {
@@ -34,7 +34,7 @@ std::vector<KeyboardControl::Target> KeyboardControl::Targets() const {
     if (Canvas* canvas = s.canvas())
         for (Button* b : PressableButtons(s))
             targets.push_back({b->gameObject()->id(), canvas->ScreenRect(*b->gameObject()->rect())});
-    GameController* gc = GameManager::Controller();
+    GameController* gc = ContextOf(*this).level.get();
     Camera* camera = s.mainCamera();
     if (!gc || !gc->board || !camera) return targets;
     for (Rocket* tube : gc->board->PressableRockets()) {
@@ -108,7 +108,7 @@ void KeyboardControl::EarlyUpdate() {
     Input& in = scene().input();
     if (in.pointerDown) _focus = {}; // a finger or the mouse takes over from the keys
     // What a service draws over the game takes the keys' presses away: only the back key reaches it.
-    const platform::OverlayStack* overlays = GameManager::Platform().overlays;
+    const platform::OverlayStack* overlays = ContextOf(*this).services.overlays;
     const bool covered = overlays && overlays->ModalUp();
     std::vector<Target> targets;
     if (in.keyCount > 0 || _focus.valid()) targets = Targets();
@@ -120,7 +120,7 @@ void KeyboardControl::EarlyUpdate() {
         const Key key = in.keys[i];
         Vec2 press{-1, -1};
         if (key >= Key::Pick1 && key <= Key::Pick12) {
-            GameController* gc = GameManager::Controller();
+            GameController* gc = ContextOf(*this).level.get();
             RocketBoard* board = gc ? gc->board.get() : nullptr;
             const std::vector<Rocket*> tubes = board ? board->PressableRockets() : std::vector<Rocket*>{};
             const auto pick = static_cast<std::size_t>(static_cast<int>(key) - static_cast<int>(Key::Pick1));
@@ -159,8 +159,8 @@ void KeyboardControl::LateUpdate() {
                 b->Click();
                 return;
             }
-    GameController* gc = GameManager::Controller();
-    UIManager* ui = GameManager::Screens();
+    GameController* gc = ContextOf(*this).level.get();
+    UIManager* ui = ContextOf(*this).screens.get();
     if (gc && ui && gc->LevelInPlay() && !ui->CoversLevel() && !Up(ui->endGamePanel) &&
         !Up(ui->stageCompletePanel))
         if (Button* b = pause.get(); b && b->IsClickable()) {

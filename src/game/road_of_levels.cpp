@@ -5,8 +5,7 @@
 #include <limits>
 
 #include "game/game_controller.h"
-#include "player/player_data.h"
-#include "registry/game_manager.h"
+#include "context/game_context.h"
 
 namespace vx {
 namespace {
@@ -15,9 +14,10 @@ constexpr Color kAmber = Color::Hex(0xf3c151);
 constexpr Color kInk = Color::Hex(0x1a1440);
 constexpr Color kDim = Color::Hex(0xaab1e0);
 
-int32_t LevelToPlay() {
-    GameController* gc = GameManager::Controller();
-    return std::max(gc ? gc->LevelToPlay() : PlayerData::GetLevelLocal(), 1);
+int32_t LevelToPlay(const Component& c) {
+    const GameContext& context = ContextOf(c);
+    const GameController* gc = context.level.get();
+    return std::max(gc ? gc->LevelToPlay() : context.progress.level(), 1);
 }
 
 } // namespace
@@ -30,7 +30,7 @@ int32_t RoadOfLevels::FirstShown(int32_t level) {
 
 void RoadOfLevels::Update() {
     _time += scene().clock().deltaTime;
-    if (LevelToPlay() != _shown) Refresh();
+    if (LevelToPlay(*this) != _shown) Refresh();
     // The stone to play breathes.
     const int current = std::clamp(_shown - FirstShown(_shown), 0, kStones - 1);
     if (Image* face = stones[static_cast<std::size_t>(current)].face.get()) {
@@ -40,7 +40,7 @@ void RoadOfLevels::Update() {
 }
 
 void RoadOfLevels::Refresh() {
-    _shown = LevelToPlay();
+    _shown = LevelToPlay(*this);
     const int32_t first = FirstShown(_shown);
     for (int i = 0; i < kStones; ++i) {
         const int32_t level = first + i;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "context/game_context.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/random.h"
@@ -17,8 +18,8 @@
 namespace vx {
 namespace {
 
-void Play(SoundType type) {
-    if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(type, false);
+void Play(const Component& board, SoundType type) {
+    if (SoundManager* s = ContextOf(board).sounds.get()) s->PlaySound(type, false);
 }
 
 Vec3 SlotPosition(const Ref<GameObject>& slot) {
@@ -131,7 +132,8 @@ void RocketBoard::DealPlanets(int levelNumber, int kinds, int skin, const puzzle
     const puzzle::SolvableCheck check =
         solvable ? solvable : [](const puzzle::Board& b) { return puzzle::IsSolvable(b); };
     const puzzle::Deal deal = puzzle::DealBoard(
-        request, random ? random : [](int a, int b) { return Random::Range(a, b); }, check);
+        request,
+        random ? random : [&game = ContextOf(*this).random](int a, int b) { return game.Range(a, b); }, check);
     if (!request.teaching) _lastDealAttempts = deal.attempts;
     if (!deal.proven)
         Log::Warning("game: no deal proven solvable after " + std::to_string(kMaxDeals) + " tries");
@@ -197,7 +199,7 @@ std::vector<Rect> RocketBoard::RocketBodies() const {
 void RocketBoard::Press(Rocket& rocket) {
     Planet* lifted = Lifted();
     if (!lifted) {
-        Play(SoundType::TubeClick);
+        Play(*this, SoundType::TubeClick);
         Planet* top = rocket.TopPlanet();
         if (!top || rocket.slots.size() < 4) return;
         _lifted = top;
@@ -209,7 +211,7 @@ void RocketBoard::Press(Rocket& rocket) {
     }
 
     Rocket* source = LiftedFrom();
-    Play(SoundType::TubeSecondClick);
+    Play(*this, SoundType::TubeSecondClick);
     if (source == &rocket) {
         lifted->LiftTo(SlotPosition(_liftedSlot));
     } else if (source && _board.CanMove({source->place, rocket.place})) {
@@ -232,10 +234,10 @@ void RocketBoard::Launch(Rocket& rocket) {
     std::erase_if(_inPlay, [&](const Ref<Rocket>& t) { return t.get() == &rocket; });
     if (GameController* gc = level.get()) gc->IncreaseStageWinCount();
     rocket.Launch();
-    HapticFeedback::RocketLaunched();
+    haptics::RocketLaunched(ContextOf(*this));
     for (const auto& mine : rocket.planets)
         std::erase_if(_planets, [&](const Ref<Planet>& p) { return p.get() == mine.get(); });
-    if (BoardEffects* fx = BoardEffects::GetInstance()) fx->RocketLaunched(rocket);
+    if (BoardEffects* fx = ContextOf(*this).effects.get()) fx->RocketLaunched(rocket);
 }
 
 void RocketBoard::Undo() {

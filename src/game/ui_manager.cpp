@@ -1,7 +1,9 @@
 #include "game/ui_manager.h"
 
 #include "ads/ad_manager.h"
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
+#include "context/game_context.h"
+#include "context/player_data.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
 #include "game/boosters.h"
@@ -10,19 +12,12 @@
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "player/player_data.h"
-#include "registry/game_manager.h"
 #include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
 #include "widgets/fill_image_script.h"
 
 namespace vx {
 
-// The registry's way to the screens, defined here for the same reason as GameManager::Controller().
-UIManager* GameManager::Screens() {
-    GameManager* gm = GetInstance();
-    return gm ? gm->uiManager.get() : nullptr;
-}
 namespace {
 
 void Show(const Ref<GameObject>& o, bool visible) {
@@ -33,15 +28,15 @@ template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
     if (T* t = c.get()) t->gameObject()->SetActive(visible);
 }
 
-void TapsBlocked() {
-    if (GameController* gc = GameManager::Controller()) gc->BlockRockets();
+void TapsBlocked(const Component& ui) {
+    if (GameController* gc = ContextOf(ui).level.get()) gc->BlockRockets();
 }
-void TapsUnblocked() {
-    if (GameController* gc = GameManager::Controller()) gc->UnblockRockets();
+void TapsUnblocked(const Component& ui) {
+    if (GameController* gc = ContextOf(ui).level.get()) gc->UnblockRockets();
 }
 // Stopping always stops; running resumes only a level still in play (not a won or lost one).
-void Timer(bool running) {
-    GameController* gc = GameManager::Controller();
+void Timer(const Component& ui, bool running) {
+    GameController* gc = ContextOf(ui).level.get();
     if (!gc) return;
     if (running)
         gc->ResumeClock();
@@ -52,31 +47,35 @@ bool Up(const Ref<GameObject>& o) {
     GameObject* g = o.get();
     return g && g->activeInHierarchy();
 }
-void PlayMusicOrSound(SoundType t, bool loop) {
-    if (SoundManager* s = SoundManager::GetInstance()) s->PlaySound(t, loop);
+void PlayMusicOrSound(const Component& ui, SoundType t, bool loop) {
+    if (SoundManager* s = ContextOf(ui).sounds.get()) s->PlaySound(t, loop);
 }
-void StopSound(SoundType t) {
-    if (SoundManager* s = SoundManager::GetInstance()) s->StopSound(t);
+void StopSound(const Component& ui, SoundType t) {
+    if (SoundManager* s = ContextOf(ui).sounds.get()) s->StopSound(t);
 }
-AdManager* Ads() {
-    return AdManager::GetInstance();
+AdManager* Ads(const Component& ui) {
+    return ContextOf(ui).ads.get();
 }
 // Closing a page gives the banner back, unless it returns to the first screen: a full-screen page too, under
 // which the banner stays hidden (also after a page over the settings showed it).
-void BannerAfterClosing(const Ref<GameObject>& firstScreen) {
-    AdManager* a = Ads();
+void BannerAfterClosing(const Component& ui, const Ref<GameObject>& firstScreen) {
+    AdManager* a = Ads(ui);
     if (!a) return;
     if (Up(firstScreen))
         a->HideBanner();
     else
         a->ShowBanner();
 }
-int CurrentLevel() {
-    GameController* gc = GameManager::Controller();
+int CurrentLevel(const Component& ui) {
+    GameController* gc = ContextOf(ui).level.get();
     return gc ? gc->_currentLevel : 0;
 }
 
 } // namespace
+
+void UIManager::Awake() {
+    if (GameContext& context = ContextOf(*this); !context.screens) context.screens = this;
+}
 
 std::string UIManager::FormatTime(int value) {
     int minutes = value / 60, seconds = value % 60;
@@ -96,71 +95,71 @@ void UIManager::ChangeRewardGoldText(int value) {
 }
 
 void UIManager::ShowFirstScreenPanel() {
-    PlayMusicOrSound(SoundType::FirstScreenMusic, true);
-    StopSound(SoundType::BackgroundMusic);
-    if (AdManager* a = Ads()) a->HideBanner();
+    PlayMusicOrSound(*this, SoundType::FirstScreenMusic, true);
+    StopSound(*this, SoundType::BackgroundMusic);
+    if (AdManager* a = Ads(*this)) a->HideBanner();
     Show(firstScreen, true);
-    Timer(false);
+    Timer(*this, false);
     Show(mainMenuPanel, false);
 }
 
 void UIManager::CloseFirstScreenPanel() {
-    StopSound(SoundType::FirstScreenMusic);
-    PlayMusicOrSound(SoundType::BackgroundMusic, true);
+    StopSound(*this, SoundType::FirstScreenMusic);
+    PlayMusicOrSound(*this, SoundType::BackgroundMusic, true);
     Show(firstScreen, false);
-    Timer(true);
+    Timer(*this, true);
 }
 
 void UIManager::ShowMainMenu() {
-    HapticFeedback::PauseButton();
-    TapsBlocked();
+    haptics::PauseButton(ContextOf(*this));
+    TapsBlocked(*this);
     Show(mainMenuPanel, true);
-    Timer(false);
+    Timer(*this, false);
 }
 
 void UIManager::CloseMainMenu() {
-    HapticFeedback::PauseButton();
+    haptics::PauseButton(ContextOf(*this));
     Show(mainMenuPanel, false);
-    TapsUnblocked();
+    TapsUnblocked(*this);
     StartTimer();
 }
 
 void UIManager::StartTimer() {
-    Timer(true);
+    Timer(*this, true);
 }
 
 void UIManager::ShowSettingsMenu() {
     Show(mainMenuFirstPanel, false);
     Show(settingsMenu, true);
-    if (AdManager* a = Ads()) a->HideBanner();
+    if (AdManager* a = Ads(*this)) a->HideBanner();
 }
 
 void UIManager::CloseSettingsMenu() {
     Show(mainMenuFirstPanel, true);
     Show(settingsMenu, false);
-    BannerAfterClosing(firstScreen);
+    BannerAfterClosing(*this, firstScreen);
 }
 
 void UIManager::ShowShopPanel(bool fromMenu) {
     if (fromMenu) shopPanelShowedFromMenu = true;
-    if (AdManager* a = Ads()) a->HideBanner();
+    if (AdManager* a = Ads(*this)) a->HideBanner();
     Show(shopPanel, true);
-    TapsBlocked();
-    Timer(false);
+    TapsBlocked(*this);
+    Timer(*this, false);
 }
 
 void UIManager::CloseShopPanel() {
-    BannerAfterClosing(firstScreen);
+    BannerAfterClosing(*this, firstScreen);
     Show(shopPanel, false);
     if (!shopPanelShowedFromMenu) {
-        TapsUnblocked();
-        Timer(true);
+        TapsUnblocked(*this);
+        Timer(*this, true);
     }
     shopPanelShowedFromMenu = false;
 }
 
 void UIManager::ShowEndGamePanel() {
-    TapsBlocked();
+    TapsBlocked(*this);
     Show(endGamePanel, true);
 }
 
@@ -169,9 +168,9 @@ void UIManager::CloseEndGamePanel() {
 }
 
 void UIManager::ShowStageCompletedPanel() {
-    PlayMusicOrSound(SoundType::BackgroundMusic, true);
-    TapsBlocked();
-    if (AnimationController* a = AnimationController::GetInstance()) a->PlayGoldAnimation();
+    PlayMusicOrSound(*this, SoundType::BackgroundMusic, true);
+    TapsBlocked(*this);
+    if (AnimationController* a = ContextOf(*this).animations.get()) a->PlayGoldAnimation();
     // The bonus kept for a full gift bar, or one of the others at random.
     const std::vector<const BoosterRow*> bonuses = BoostersOffered(Offer::LevelBonus);
     std::vector<std::size_t> atRandom;
@@ -179,10 +178,11 @@ void UIManager::ShowStageCompletedPanel() {
     for (std::size_t i = 0; i < bonuses.size(); ++i)
         if (!bonuses[i]->whenGiftBarFull)
             atRandom.push_back(i);
-        else if (PlayerData::_giftValue >= 100)
+        else if (ContextOf(*this).progress.giftValue() >= 100)
             chosen = i;
-    if (PlayerData::_giftValue < 100 && !atRandom.empty())
-        chosen = atRandom[static_cast<std::size_t>(Random::Range(0, static_cast<int>(atRandom.size())))];
+    if (ContextOf(*this).progress.giftValue() < 100 && !atRandom.empty())
+        chosen = atRandom[static_cast<std::size_t>(
+            ContextOf(*this).random.Range(0, static_cast<int>(atRandom.size())))];
     for (std::size_t i = 0; i < giftButtons.size(); ++i)
         Show(giftButtons[i], false);
     if (chosen < giftButtons.size()) Show(giftButtons[chosen], true);
@@ -194,11 +194,12 @@ void UIManager::ShowStageCompletedPanel() {
     Show(noThanksButton, true);
     ShowObjectOf(nextGameButton, false);
     Show(stageCompletePanel, true);
-    if (FillImageScript* f = fillImageScript.get()) f->FillImage(static_cast<float>(PlayerData::_giftValue));
+    if (FillImageScript* f = fillImageScript.get())
+        f->FillImage(static_cast<float>(ContextOf(*this).progress.giftValue()));
 }
 
 void UIManager::CloseStageCompletedPanel() {
-    PlayMusicOrSound(SoundType::BackgroundMusic, true);
+    PlayMusicOrSound(*this, SoundType::BackgroundMusic, true);
     Show(stageCompletePanel, false);
     Show(giftImageClosed, true);
     Show(giftImageOpened, false);
@@ -217,11 +218,11 @@ void UIManager::ShowGift() {
 }
 
 void UIManager::NextLevel() {
-    AnalyticsManager::CoinBonus(CurrentLevel(), false);
-    TapsUnblocked();
+    ContextOf(*this).analytics.CoinBonus(CurrentLevel(*this), false);
+    TapsUnblocked(*this);
     CloseStageCompletedPanel();
-    if (GameController* gc = GameManager::Controller()) gc->GameStart();
-    if (AdManager* a = Ads()) a->ShowInterstitial(InterstitialAdTypes::LevelEnd);
+    if (GameController* gc = ContextOf(*this).level.get()) gc->GameStart();
+    if (AdManager* a = Ads(*this)) a->ShowInterstitial(InterstitialAdTypes::LevelEnd);
     ShowObjectOf(nextGameButton, false);
 }
 
@@ -231,28 +232,28 @@ void UIManager::PlayAgain() {
     ShowObjectOf(nextGameButton, false);
     Show(noThanksButton, true);
     // The same kind of board again: a level's, or the day's deal.
-    if (GameController* gc = GameManager::Controller()) gc->Replay();
-    TapsUnblocked();
-    if (AdManager* a = Ads()) a->ShowInterstitial(InterstitialAdTypes::LevelEnd);
+    if (GameController* gc = ContextOf(*this).level.get()) gc->Replay();
+    TapsUnblocked(*this);
+    if (AdManager* a = Ads(*this)) a->ShowInterstitial(InterstitialAdTypes::LevelEnd);
 }
 
 void UIManager::PlayAgainEndGame() {
-    AnalyticsManager::NoTimeRevive(CurrentLevel(), false);
+    ContextOf(*this).analytics.NoTimeRevive(CurrentLevel(*this), false);
     PlayAgain();
 }
 
 void UIManager::ShowPrivacyPolicy() {
-    if (AdManager* a = Ads()) a->HideBanner();
+    if (AdManager* a = Ads(*this)) a->HideBanner();
     if (WebViewController* w = webView.get()) w->OpenPage(webHost + "/vexilor/Privacy.html", "PrivacyPolicy");
 }
 
 void UIManager::ShowTermsOfUse() {
-    if (AdManager* a = Ads()) a->HideBanner();
+    if (AdManager* a = Ads(*this)) a->HideBanner();
     if (WebViewController* w = webView.get()) w->OpenPage(webHost + "/vexilor/TOS.html", "TermsOfUse");
 }
 
 void UIManager::RateUs() {
-    platform::Device* d = GameManager::Platform().device;
+    platform::Device* d = ContextOf(*this).services.device;
     std::string id = d ? d->ApplicationId() : std::string();
     std::string url = "market://details?id=" + id;
     if (!d || !d->OpenUrl(url)) Log::Info("ui: could not open the store page " + url);

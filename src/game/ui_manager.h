@@ -44,6 +44,9 @@ public:
     // The maker's web host for the privacy and terms pages (a setting).
     std::string webHost = "https://vexilor.example";
 
+    // Takes the run's slot for the screens, if no other has it.
+    void Awake() override;
+
     void ChangeTimeText(int value);
     void ChangeGoldText(int value);
     void ChangeRewardGoldText(int value);

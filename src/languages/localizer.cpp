@@ -1,5 +1,6 @@
 #include "languages/localizer.h"
-#include "registry/game_manager.h"
+
+#include "context/game_context.h"
 
 #include <algorithm>
 
@@ -7,9 +8,6 @@
 #include "platform/services.h"
 
 namespace vx {
-
-LanguageBroadcast Localizer::languageChanged;
-Ref<Localizer> Localizer::_instance;
 
 namespace {
 
@@ -72,54 +70,18 @@ std::string UpperCase(std::string_view text, bool turkish) {
     return out;
 }
 
-// ---- broadcast ----
-
-void LanguageBroadcast::Add(Component* subscriber, std::function<void()> callback) {
-    // Subscribers of a scene that is gone (an earlier run of this process) go with it.
-    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
-                                  [](const Entry& e) { return e.hasOwner && !e.owner; }),
-                   _entries.end());
-    Entry e;
-    if (subscriber) {
-        e.owner = subscriber->gameObject();
-        e.hasOwner = true;
-    }
-    e.callback = std::move(callback);
-    _entries.push_back(std::move(e));
-}
-
-void LanguageBroadcast::Invoke() {
-    // Drop the callbacks of destroyed subscribers; a callback may subscribe more, which run from the next
-    // change.
-    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
-                                  [](const Entry& e) { return e.hasOwner && !e.owner; }),
-                   _entries.end());
-    std::size_t n = _entries.size();
-    for (std::size_t i = 0; i < n && i < _entries.size(); ++i) {
-        if (_entries[i].hasOwner && !_entries[i].owner) continue;
-        auto cb = _entries[i].callback;
-        if (cb) cb();
-    }
-}
-
-std::size_t LanguageBroadcast::size() const {
-    std::size_t n = 0;
-    for (const Entry& e : _entries)
-        if (!e.hasOwner || e.owner) ++n;
-    return n;
-}
-
 // ---- Localizer ----
 
 void Localizer::Awake() {
-    if (!_instance) _instance = this;
-    _currentLanguage = GameManager::Store().GetString("Language", "eng");
+    GameContext& context = ContextOf(*this);
+    if (!context.words) context.words = this;
+    _currentLanguage = platform::StoreOf(&context.services).GetString("Language", "eng");
     ChooseLanguage();
 }
 
 void Localizer::ChooseLanguage() {
     platform::SystemLanguage device = platform::SystemLanguage::Other;
-    if (platform::Device* d = GameManager::Platform().device) device = d->Language();
+    if (platform::Device* d = ContextOf(*this).services.device) device = d->Language();
     if (device == platform::SystemLanguage::English)
         _currentLanguage = "ENGLISH";
     else if (device == platform::SystemLanguage::Turkish)
@@ -137,19 +99,20 @@ std::string_view Localizer::GetWord(int languageNumber, int wordNumber) const {
 void Localizer::ChangeLanguage(Languages type) {
     _currentLanguageNumber = static_cast<int32_t>(type);
     _currentLanguage = std::string(LanguagesName(type));
-    GameManager::Store().SetString("Language", _currentLanguage);
-    languageChanged.Invoke();
+    GameContext& context = ContextOf(*this);
+    platform::StoreOf(&context.services).SetString("Language", _currentLanguage);
+    context.languageChanged.Invoke();
 }
 
 // ---- TextLocalizer ----
 
 void TextLocalizer::Awake() {
-    Localizer::languageChanged.Add(this, [this] { ChangeLanguage(); });
+    ContextOf(*this).languageChanged.Add(this, [this] { ChangeLanguage(); });
 }
 
 void TextLocalizer::ChangeLanguage() {
     if (isDynamic) return;
-    Localizer* ls = Localizer::GetInstance();
+    Localizer* ls = ContextOf(*this).words.get();
     Text* label = gameObject()->GetComponent<Text>();
     if (!ls || !label) return;
     const std::string_view text = ls->Text(word);

@@ -25,42 +25,24 @@ std::string UpperCase(std::string_view text, bool turkish);
 // The language of that exact name, or -1.
 int LanguagesFromName(std::string_view name);
 
-// A multicast list of callbacks; a subscriber's callback goes with its object.
-class LanguageBroadcast {
-public:
-    void Add(Component* subscriber, std::function<void()> callback);
-    void Invoke();
-    void Clear() { _entries.clear(); }
-    std::size_t size() const;
-
-private:
-    struct Entry {
-        Ref<GameObject> owner; // empty for subscribers that are not scene objects
-        bool hasOwner = false;
-        std::function<void()> callback;
-    };
-    std::vector<Entry> _entries;
-};
-
 class Localizer : public ComponentOf<Localizer> {
 public:
-    static LanguageBroadcast languageChanged;
-    static Localizer* GetInstance() { return _instance.get(); }
-
     std::string _currentLanguage;
     int32_t _currentLanguageNumber = 0;
 
+    // Takes the run's slot for the words, if no other has it, and chooses the language.
     void Awake() override;
 
     // Word `wordNumber` of the numbered table in a language; empty where the table has none.
     std::string_view GetWord(int languageNumber, int wordNumber) const;
     // A word in the current language.
     std::string_view Text(Word word) const { return WordText(word, _currentLanguageNumber); }
+    // Makes a language the current one, stores it and tells every subscriber of the run's language broadcast
+    // (GameContext::languageChanged).
     void ChangeLanguage(Languages type);
 
 private:
     void ChooseLanguage();
-    static Ref<Localizer> _instance;
 };
 
 // Binds a label to one word.

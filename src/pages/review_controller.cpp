@@ -1,5 +1,5 @@
 #include "pages/review_controller.h"
-#include "registry/game_manager.h"
+#include "context/game_context.h"
 
 #include <string>
 
@@ -10,10 +10,8 @@
 
 namespace vx {
 
-Ref<ReviewController> ReviewController::_instance;
-
 void ReviewController::Awake() {
-    if (!_instance) _instance = this;
+    if (GameContext& context = ContextOf(*this); !context.review) context.review = this;
 }
 
 void ReviewController::Review() {
@@ -24,7 +22,7 @@ void ReviewController::Review() {
 }
 
 Routine ReviewController::RequestRoutine() {
-    platform::Review* review = GameManager::Platform().review;
+    platform::Review* review = ContextOf(*this).services.review;
     if (!review) {
         Log::Warning("review: no review service on this device");
         co_return;
@@ -37,7 +35,7 @@ Routine ReviewController::RequestRoutine() {
         co_return;
     }
 
-    review = GameManager::Platform().review; // the service may have gone while the request ran
+    review = ContextOf(*this).services.review; // the service may have gone while the request ran
     if (!review) {
         Log::Warning("review: the review service went away");
         co_return;

@@ -7,8 +7,6 @@ namespace vx {
 
 class ReviewController : public ComponentOf<ReviewController> {
 public:
-    static ReviewController* GetInstance() { return _instance.get(); }
-
     // True once a prompt was requested in this run; never stored, so the next run may ask again.
     bool isShowedOnThisSection = false;
 
@@ -18,8 +16,6 @@ public:
 private:
     // Request a flow, then launch it; each step awaited on the frame loop.
     Routine RequestRoutine();
-
-    static Ref<ReviewController> _instance;
 };
 
 } // namespace vx

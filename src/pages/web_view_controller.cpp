@@ -1,5 +1,5 @@
 #include "pages/web_view_controller.h"
-#include "registry/game_manager.h"
+#include "context/game_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,7 +249,7 @@ void WebViewController::Update() {
 
 void WebViewController::BackButtonclick() {
     if (OnPageClosed) OnPageClosed();
-    if (AdManager* ads = AdManager::GetInstance()) ads->ShowBanner();
+    if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowBanner();
     gameObject()->SetActive(false);
 }
 
@@ -271,7 +271,7 @@ void WebViewController::ShowPage() {
     view->AddComponent<RectTransform>()->Stretch();
     _webView = view;
 
-    platform::WebView* service = GameManager::Platform().webView;
+    platform::WebView* service = ContextOf(*this).services.webView;
     if (!service) {
         Failed("no web view on this device");
         return;
@@ -300,7 +300,7 @@ void WebViewController::Failed(const std::string& message) {
 
 void WebViewController::DestroyWebView() {
     if (_load != 0) {
-        if (platform::WebView* service = GameManager::Platform().webView) service->Cancel(_load);
+        if (platform::WebView* service = ContextOf(*this).services.webView) service->Cancel(_load);
         _load = 0;
     }
     if (GameObject* view = _webView.get()) scene().Destroy(view);

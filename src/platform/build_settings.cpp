@@ -14,11 +14,6 @@ namespace vx::platform {
 
 namespace {
 
-BuildSettings& CurrentSettings() {
-    static BuildSettings settings;
-    return settings;
-}
-
 template <class T> void Read(const nlohmann::json& doc, const char* key, T& out, const std::string& origin) {
     auto it = doc.find(key);
     if (it == doc.end()) return;
@@ -127,13 +122,6 @@ std::filesystem::path BuildSettings::ServicesFolder() const {
         return DefaultServicesFolder();
     }
     return std::filesystem::path(path).lexically_normal();
-}
-
-const BuildSettings& BuildSettings::Current() {
-    return CurrentSettings();
-}
-void BuildSettings::SetCurrent(const BuildSettings& settings) {
-    CurrentSettings() = settings;
 }
 
 } // namespace vx::platform

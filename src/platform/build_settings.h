@@ -1,6 +1,7 @@
 #pragma once
 // Settings of the build: addresses and switches that differ between a development build, a test run and a
-// release. Defaults are compiled in; a JSON file may override any of them. Nothing secret lives here.
+// release. Defaults are compiled in; a JSON file may override any of them. Nothing secret lives here. The
+// program reads them once and hands them to each run it starts (SessionConfig::build).
 
 #include <cstddef>
 #include <filesystem>
@@ -40,9 +41,6 @@ struct BuildSettings {
     // The one folder that file:// addresses may read: the folder that a file:// services address names, or
     // the installed `services/` folder.
     std::filesystem::path ServicesFolder() const;
-
-    static const BuildSettings& Current();
-    static void SetCurrent(const BuildSettings& settings);
 };
 
 } // namespace vx::platform

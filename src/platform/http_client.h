@@ -4,14 +4,17 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include "platform/web/fetch_http.h"
 namespace vx::platform {
 using HttpClient = FetchHttp;
 // `background` is the desktop's: a page's fetch has no library to wait for.
-inline std::unique_ptr<HttpClient> MakeHttpClient(const std::filesystem::path& fileRoot,
-                                                  bool /*background*/) {
+// The page follows the browser's own redirect rules; `redirectHosts` is the desktop's.
+inline std::unique_ptr<HttpClient> MakeHttpClient(const std::filesystem::path& fileRoot, bool /*background*/,
+                                                  const std::vector<std::string>& /*redirectHosts*/ = {}) {
     return std::make_unique<FetchHttp>(fileRoot);
 }
 } // namespace vx::platform
@@ -19,8 +22,9 @@ inline std::unique_ptr<HttpClient> MakeHttpClient(const std::filesystem::path& f
 #include "platform/curl/late_http.h"
 namespace vx::platform {
 using HttpClient = LateHttp;
-inline std::unique_ptr<HttpClient> MakeHttpClient(const std::filesystem::path& fileRoot, bool background) {
-    return std::make_unique<LateHttp>(fileRoot, background);
+inline std::unique_ptr<HttpClient> MakeHttpClient(const std::filesystem::path& fileRoot, bool background,
+                                                  const std::vector<std::string>& redirectHosts = {}) {
+    return std::make_unique<LateHttp>(fileRoot, background, redirectHosts);
 }
 } // namespace vx::platform
 #endif

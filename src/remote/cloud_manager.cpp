@@ -6,20 +6,18 @@
 #include <utility>
 
 #include "ads/ad_manager.h"
+#include "context/game_context.h"
 #include "game/ui_manager.h"
 #include "platform/log.h"
 #include "platform/services.h"
-#include "registry/game_manager.h"
 #include "shop/shop_controller.h"
 
 namespace vx {
 
-Ref<CloudManager> CloudManager::_instance;
-
 namespace {
 
-platform::RemoteConfig* Config() {
-    return GameManager::Platform().remoteConfig;
+platform::RemoteConfig* Config(const Component& c) {
+    return ContextOf(c).services.remoteConfig;
 }
 
 // A remote text as a log line may show it: short, on one line.
@@ -36,8 +34,8 @@ std::string Shown(const std::string& text) {
 
 // A key's integer; none, with a log line that ends in `fallback`, when the key is missing or holds no
 // integer.
-std::optional<int64_t> ReadInteger(const std::string& key, const std::string& fallback) {
-    platform::RemoteConfig* config = Config();
+std::optional<int64_t> ReadInteger(platform::RemoteConfig* config, const std::string& key,
+                                   const std::string& fallback) {
     const platform::ConfigValue value = config ? config->GetValue(key) : platform::ConfigValue{};
     if (!value.remote) {
         Log::Warning("remote config: no value for " + key + "; " + fallback);
@@ -53,9 +51,9 @@ std::optional<int64_t> ReadInteger(const std::string& key, const std::string& fa
 
 // The remote price of an item; none when the document cannot give one. A price is read as a 64-bit integer:
 // one that does not fit 32 bits, or a negative one, would wrap or pay the player, so the scene's price stays.
-std::optional<int32_t> ReadPrice(const std::string& name, int32_t current) {
+std::optional<int32_t> ReadPrice(platform::RemoteConfig* config, const std::string& name, int32_t current) {
     const std::string keeping = "keeping the price " + std::to_string(current);
-    std::optional<int64_t> price = ReadInteger(name, keeping);
+    std::optional<int64_t> price = ReadInteger(config, name, keeping);
     if (!price) return std::nullopt;
     if (*price < 0 || *price > std::numeric_limits<int32_t>::max()) {
         Log::Warning("remote config: the price " + std::to_string(*price) + " of " + name +
@@ -66,16 +64,16 @@ std::optional<int32_t> ReadPrice(const std::string& name, int32_t current) {
 }
 
 // A switch is on when its value is not 0; the 64-bit value is tested, so that no large value reads as 0.
-bool ReadSwitch(const std::string& key) {
-    std::optional<int64_t> value = ReadInteger(key, "taking it as 0");
+bool ReadSwitch(platform::RemoteConfig* config, const std::string& key) {
+    std::optional<int64_t> value = ReadInteger(config, key, "taking it as 0");
     return value && *value != 0;
 }
 
-template <class Item> void WritePrices(const std::vector<Ref<Item>>& items) {
+template <class Item> void WritePrices(platform::RemoteConfig* config, const std::vector<Ref<Item>>& items) {
     for (const Ref<Item>& ref : items) {
         Item* item = ref.get();
         if (!item) continue;
-        if (std::optional<int32_t> price = ReadPrice(item->name, item->price)) {
+        if (std::optional<int32_t> price = ReadPrice(config, item->name, item->price)) {
             item->price = *price;
             item->ChangeGoldText(*price);
         }
@@ -87,13 +85,13 @@ template <class Item> void WritePrices(const std::vector<Ref<Item>>& items) {
 // ---------------------------------------------------------------- start-up
 
 void CloudManager::Awake() {
-    if (!_instance) _instance = this;
+    if (GameContext& context = ContextOf(*this); !context.cloud) context.cloud = this;
     Initialize();
 }
 
 void CloudManager::OnDestroy() {
     // The messaging service outlives the scene; it must not call into a component that is gone.
-    platform::Messaging* messaging = GameManager::Platform().messaging;
+    platform::Messaging* messaging = ContextOf(*this).services.messaging;
     if (messaging && messaging == _messaging)
         for (platform::MessagingSubscription s : _subscriptions)
             messaging->Unsubscribe(s);
@@ -102,7 +100,7 @@ void CloudManager::OnDestroy() {
 }
 
 void CloudManager::Initialize() {
-    platform::DependencyCheck* check = GameManager::Platform().dependencies;
+    platform::DependencyCheck* check = ContextOf(*this).services.dependencies;
     if (!check) {
         Log::Warning("cloud: this platform has no online services; the game runs on its own values");
         return;
@@ -121,7 +119,7 @@ void CloudManager::Initialize() {
 }
 
 void CloudManager::AfterDependencies() {
-    if (platform::Messaging* messaging = GameManager::Platform().messaging) {
+    if (platform::Messaging* messaging = ContextOf(*this).services.messaging) {
         Ref<CloudManager> self(this);
         _messaging = messaging;
         _subscriptions.push_back(messaging->SubscribeTokenReceived(
@@ -140,7 +138,7 @@ void CloudManager::AfterDependencies() {
 
 platform::FetchTask CloudManager::GetRemoteConfig() {
     Log::Info("Fetching data...");
-    platform::RemoteConfig* config = Config();
+    platform::RemoteConfig* config = Config(*this);
     if (!config) {
         Log::Warning("cloud: no remote configuration service; the game runs on its own values");
         return {};
@@ -183,7 +181,7 @@ bool ReportFetchAndActivate(const platform::FetchTask& fetchTask, platform::Remo
 }
 
 void CloudManager::FetchComplete(const platform::FetchTask& fetchTask) {
-    if (ReportFetchAndActivate(fetchTask, Config())) StartRoutine(WriteValuesLater());
+    if (ReportFetchAndActivate(fetchTask, Config(*this))) StartRoutine(WriteValuesLater());
 }
 
 Routine CloudManager::WriteValuesLater() {
@@ -192,21 +190,26 @@ Routine CloudManager::WriteValuesLater() {
 }
 
 void CloudManager::WriteValues() {
-    if (ShopController* shop = ShopController::GetInstance()) {
-        WritePrices(shop->planetItems);
-        WritePrices(shop->backgroundItems);
+    platform::RemoteConfig* config = Config(*this);
+    if (ShopController* shop = ContextOf(*this).shop.get()) {
+        WritePrices(config, shop->planetItems);
+        WritePrices(config, shop->backgroundItems);
     }
-    AdManager::canRewardWithoutAd = ReadSwitch(kGiftRewardWithoutAdKey);
+    AdManager* ads = ContextOf(*this).ads.get();
+    const bool freeRewards = ReadSwitch(config, kGiftRewardWithoutAdKey);
+    if (ads) ads->canRewardWithoutAd = freeRewards;
     crossMarketingDelegate.Invoke();
 
-    UIManager* ui = GameManager::Screens();
-    if (ReadSwitch(kCanShowOtherGamesKey)) {
+    UIManager* ui = ContextOf(*this).screens.get();
+    if (ReadSwitch(config, kCanShowOtherGamesKey)) {
         if (ui) {
             ui->ShowOtherGamesInGame();
             if (GameObject* caption = ui->otherGamesMainText.get()) caption->SetActive(true);
         }
-        AdManager::canShowBannerAd = false;
-        AdManager::HideBanner();
+        if (ads) {
+            ads->canShowBannerAd = false;
+            ads->HideBanner();
+        }
     } else if (ui) {
         ui->CloseOtherGames();
     }

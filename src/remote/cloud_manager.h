@@ -30,8 +30,6 @@ public:
 
     CrossMarketingDelegate crossMarketingDelegate;
 
-    static CloudManager* GetInstance() { return _instance.get(); }
-
     void Awake() override;
     void OnDestroy() override;
 
@@ -45,8 +43,6 @@ public:
     void OnMessageReceived(platform::Messaging& sender, const platform::MessageReceivedEventArgs& e);
 
 private:
-    static Ref<CloudManager> _instance;
-
     Routine WriteValuesLater();
 
     platform::Messaging* _messaging = nullptr; // the service subscribed to, if any

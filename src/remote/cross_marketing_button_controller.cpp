@@ -1,7 +1,7 @@
 #include "remote/cross_marketing_button_controller.h"
-#include "registry/game_manager.h"
+#include "context/game_context.h"
 
-#include "analytics/analytics_manager.h"
+#include "context/analytics_events.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "remote/cross_marketing_controller.h"
@@ -10,8 +10,8 @@ namespace vx {
 
 namespace {
 
-std::string PlatformName() {
-    platform::Device* device = GameManager::Platform().device;
+std::string PlatformName(const Component& c) {
+    platform::Device* device = ContextOf(c).services.device;
     return device ? device->PlatformName() : std::string();
 }
 
@@ -49,17 +49,17 @@ void CrossMarketingButtonController::Start() {
             if (CrossMarketingButtonController* b = self.get()) b->ButtonClick();
         });
     if (Text* label = gameObject()->GetComponentInChildren<Text>()) label->text = AppName;
-    AnalyticsManager::CrossMarketingShow(PlatformName(), AppName);
+    ContextOf(*this).analytics.CrossMarketingShow(PlatformName(*this), AppName);
 }
 
 void CrossMarketingButtonController::ButtonClick() {
-    platform::Device* device = GameManager::Platform().device;
+    platform::Device* device = ContextOf(*this).services.device;
     if (!OpensAsStoreLink(MarketUrl))
         Log::Warning("cross-promotion: not opening " + CrossMarketingLogText(MarketUrl, 80) +
                      ": a store link is an https or market address");
     else if (!device || !device->OpenUrl(MarketUrl))
         Log::Warning("cross-promotion: could not open " + CrossMarketingLogText(MarketUrl, 80));
-    AnalyticsManager::CrossMarketingClick(PlatformName(), AppName);
+    ContextOf(*this).analytics.CrossMarketingClick(PlatformName(*this), AppName);
 }
 
 } // namespace vx

@@ -1,5 +1,5 @@
 #include "remote/cross_marketing_controller.h"
-#include "registry/game_manager.h"
+#include "context/game_context.h"
 
 #include <chrono>
 #include <limits>
@@ -73,8 +73,8 @@ private:
     std::vector<std::string>& _wrong;
 };
 
-platform::RemoteConfig* Config() {
-    return GameManager::Platform().remoteConfig;
+platform::RemoteConfig* Config(const Component& c) {
+    return ContextOf(c).services.remoteConfig;
 }
 
 } // namespace
@@ -151,7 +151,7 @@ CrossMarketingParse ParseCrossMarketingAds(std::string_view text) {
 // ---------------------------------------------------------------- delivery
 
 void CrossMarketingController::Start() {
-    CloudManager* cloud = CloudManager::GetInstance();
+    CloudManager* cloud = ContextOf(*this).cloud.get();
     if (!cloud) {
         Log::Warning("cross-promotion: no online services to subscribe to; the strip stays as it is");
         return;
@@ -168,7 +168,7 @@ void CrossMarketingController::OnEnable() {
 }
 
 void CrossMarketingController::WriteValues() {
-    platform::RemoteConfig* config = Config();
+    platform::RemoteConfig* config = Config(*this);
     _pending = config ? config->GetValue(ConfigName).StringValue() : std::string();
     if (_delivery) StopRoutine(_delivery);
     _delivery = {};
@@ -193,7 +193,7 @@ void CrossMarketingController::JsonToInvoke(const std::string& json) {
     if (!parsed.warning.empty()) Log::Warning("cross-promotion: " + parsed.warning);
     const CrossMarketingAds* ads = parsed.ads ? &*parsed.ads : nullptr;
     if (onAdsFetchedCallback.size() > 0) onAdsFetchedCallback.Invoke(ads);
-    GameManager::Store().SetString(kStoreKey, json);
+    platform::StoreOf(&ContextOf(*this).services).SetString(kStoreKey, json);
     if (!ads) return;
     for (const CrossMarketingAd& ad : ads->Ads) {
         Log::Info("Name => " + CrossMarketingLogText(ad.Name));
@@ -209,7 +209,7 @@ void CrossMarketingController::JsonToInvoke(const std::string& json) {
 
 void CrossMarketingController::AfterDependencies() {
     Log::Info("Fetching data...");
-    platform::RemoteConfig* config = Config();
+    platform::RemoteConfig* config = Config(*this);
     if (!config) {
         Log::Warning("cross-promotion: no remote configuration service");
         return;
@@ -222,7 +222,7 @@ void CrossMarketingController::AfterDependencies() {
 }
 
 void CrossMarketingController::FetchComplete(const platform::FetchTask& fetchTask) {
-    if (!ReportFetchAndActivate(fetchTask, Config())) return;
+    if (!ReportFetchAndActivate(fetchTask, Config(*this))) return;
     if (!gameObject()->activeInHierarchy() || !StartRoutine(WriteValuesLater())) WriteValues();
 }
 

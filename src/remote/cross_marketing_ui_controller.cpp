@@ -1,5 +1,5 @@
 #include "remote/cross_marketing_ui_controller.h"
-#include "registry/game_manager.h"
+#include "context/game_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,10 +102,9 @@ private:
 
 // ---------------------------------------------------------------- helpers
 
-std::string CrossMarketingUIController::ResolveAddress(std::string_view address) {
+std::string CrossMarketingUIController::ResolveAddress(std::string_view address, std::string base) {
     address = Trimmed(address);
     if (HasScheme(address)) return std::string(address);
-    std::string base = platform::BuildSettings::Current().ServicesBase();
     while (!base.empty() && base.back() == '/')
         base.pop_back();
     while (!address.empty() && address.front() == '/')
@@ -175,8 +174,8 @@ void CrossMarketingUIController::onAdsFetchedCallback(const CrossMarketingAds* a
 
 void CrossMarketingUIController::ForgetUnlisted(const CrossMarketingAds& ads) {
     // A renamed or withdrawn entry would leave its picture and stamp behind for good.
-    platform::KeyValueStore& store = GameManager::Store();
-    const fs::path folder = GameManager::Platform().dataFolder;
+    platform::KeyValueStore& store = platform::StoreOf(&ContextOf(*this).services);
+    const fs::path folder = ContextOf(*this).services.dataFolder;
     const std::string_view prefix = kStoreKeyPrefix;
     std::size_t forgotten = 0;
     for (const std::string& key : store.Keys(prefix)) {
@@ -248,12 +247,12 @@ Routine CrossMarketingUIController::LoadSteps(CrossMarketingAd ad,
                      "\": its store link is not an https or market address");
         co_return;
     }
-    platform::Http* http = GameManager::Platform().http;
+    platform::Http* http = ContextOf(*this).services.http;
     if (!http) {
         fail(": no HTTP client for the picture of " + shown, "");
         co_return;
     }
-    const std::string address = ResolveAddress(picture);
+    const std::string address = ResolveAddress(picture, ContextOf(*this).settings.ServicesBase());
 
     // 3. The version stamp, at the address without its query.
     platform::HttpRequest versionRequest = platform::HttpRequest::Get(address.substr(0, address.find('?')));
@@ -272,12 +271,12 @@ Routine CrossMarketingUIController::LoadSteps(CrossMarketingAd ad,
     }
 
     // 4. Current when the stamp is the one stored with the cached file.
-    platform::KeyValueStore& store = GameManager::Store();
+    platform::KeyValueStore& store = platform::StoreOf(&ContextOf(*this).services);
     const std::string stampKey = kStoreKeyPrefix + ad.Name;
     const bool current = version.updated == store.GetString(stampKey, "");
 
     // 5. The cache file.
-    const fs::path folder = GameManager::Platform().dataFolder;
+    const fs::path folder = ContextOf(*this).services.dataFolder;
     fs::path cachePath;
     if (!folder.empty()) {
         cachePath = folder / (ad.Name + ".png");

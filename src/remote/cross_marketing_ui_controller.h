@@ -73,7 +73,7 @@ public:
     void SortChildren();
 
     // The address to ask: one without a scheme is taken relative to the services address.
-    static std::string ResolveAddress(std::string_view address);
+    static std::string ResolveAddress(std::string_view address, std::string servicesBase);
     // A name that can be a file of the data folder as it stands: no path separator, no parent-folder step, no
     // control character, not empty and not long.
     static bool IsPlainFileName(std::string_view name);

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "context/game_context.h"
+#include "context/player_data.h"
 #include "decorations/main_menu_falling_star_animation.h"
 #include "decorations/main_menu_light_animation.h"
 #include "decorations/main_menu_planet_animation_controller.h"
 #include "decorations/swing_bone.h"
 #include "game/game_controller.h"
 #include "languages/localizer.h"
-#include "player/player_data.h"
-#include "registry/game_manager.h"
 #include "scene/ui_kit.h"
 
 namespace vx::scene {
@@ -40,18 +40,18 @@ void ShootingStar(Transform* parent, const std::string& name, Vec3 from, Vec3 to
 } // namespace
 
 void FirstScreenLevel::Awake() {
-    Localizer::languageChanged.Add(this, [this] { Write(); });
+    ContextOf(*this).languageChanged.Add(this, [this] { Write(); });
 }
 
 void FirstScreenLevel::Write() {
     Text* label = gameObject()->GetComponent<Text>();
     if (!label) return;
-    Localizer* ls = Localizer::GetInstance();
+    Localizer* ls = ContextOf(*this).words.get();
     std::string word = ls ? std::string(ls->Text(Word::Level)) : std::string("LEVEL");
     // The level PLAY starts: the level controller's, which moves on with every win, not the one read at
     // start-up.
-    GameController* gc = GameManager::Controller();
-    label->text = word + " " + std::to_string(gc ? gc->LevelToPlay() : PlayerData::GetLevelLocal());
+    GameController* gc = ContextOf(*this).level.get();
+    label->text = word + " " + std::to_string(gc ? gc->LevelToPlay() : ContextOf(*this).progress.level());
 }
 
 void PopIn::OnEnable() {

@@ -1,13 +1,13 @@
 #include "scene/game_scene.h"
 
 #include "ads/ad_manager.h"
+#include "context/game_context.h"
 #include "engine/camera.h"
 #include "engine/sprite_renderer.h"
 #include "game/board_effects.h"
 #include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/build_settings.h"
-#include "player/player_data.h"
 #include "remote/cloud_manager.h"
 #include "scene/background_view.h"
 #include "scene/cross_marketing.h"
@@ -22,13 +22,13 @@
 namespace vx::scene {
 
 void BuildGameScene(Scene& scene) {
+    GameContext& run = ContextOf(scene);
     scene.BeginLoading();
+    scene.clock().targetFrameRate = scene.clock().displayRefreshRate;
+    run.progress.Load();
 
-    // Controllers first, in the order their creation steps must run: the registry, progress, language,
-    // settings, then the services.
+    // Controllers first, in the order their creation steps must run: language, settings, then the services.
     GameObject* managers = scene.CreateObject("GameManager");
-    auto* gm = managers->AddComponent<GameManager>();
-    managers->AddComponent<PlayerData>();
     managers->AddComponent<Localizer>();
     // The sounds come before the settings, so that applying the music switch starts the first screen's music.
     auto* sounds = managers->AddComponent<SoundManager>();
@@ -37,7 +37,7 @@ void BuildGameScene(Scene& scene) {
     auto* settings = managers->AddComponent<SettingsController>();
     settings->_languages = {Languages::ENGLISH, Languages::TURKISH, Languages::RUSSIAN};
     auto* ads = managers->AddComponent<AdManager>();
-    ads->testMode = platform::BuildSettings::Current().adTestMode;
+    ads->testMode = run.settings.adTestMode;
     managers->AddComponent<CloudManager>();
     managers->AddComponent<ReviewController>();
 
@@ -73,15 +73,14 @@ void BuildGameScene(Scene& scene) {
     ctx.game->board = ctx.board;
     ctx.board->level = ctx.game;
     ctx.ui = canvasObject->AddComponent<UIManager>();
+    run.level = ctx.game;
+    run.screens = ctx.ui;
     ctx.animations = scene.CreateObject("AnimationController")->AddComponent<AnimationController>();
     ctx.settings = settings;
     ctx.background = backgroundSprite;
     ctx.boardCamera = framing;
-    const platform::BuildSettings& build = platform::BuildSettings::Current();
-    settings->feedbackAddress = build.feedbackAddress;
-    ctx.ui->webHost = build.ServicesBase();
-    gm->gameController = ctx.game;
-    gm->uiManager = ctx.ui;
+    settings->feedbackAddress = run.settings.feedbackAddress;
+    ctx.ui->webHost = run.settings.ServicesBase();
 
     BuildTemplates(ctx);
     BuildBoardEffects(ctx);

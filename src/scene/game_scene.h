@@ -23,8 +23,8 @@ struct Board {
 };
 
 // Builds everything, then runs the creation steps. Call once per run, on an empty scene that has its run's
-// services. Each class-level controller claims its slot anew, and starts its class-level state over, when its
-// component is created: a handle of an earlier run's scene reads empty.
+// services and its GameContext: the progress is read from the store, and each controller takes its slot in
+// the context as it is created.
 void BuildGameScene(Scene& scene);
 
 } // namespace vx::scene

@@ -1,12 +1,12 @@
 #pragma once
 // The builders of each part of the scene, sharing one context of the controllers they wire buttons to.
 
+#include "context/game_context.h"
 #include "engine/sprite_renderer.h"
 #include "game/animation_controller.h"
 #include "game/board_camera.h"
 #include "game/game_controller.h"
 #include "game/ui_manager.h"
-#include "registry/game_manager.h"
 #include "scene/ui_kit.h"
 #include "settings/settings_controller.h"
 

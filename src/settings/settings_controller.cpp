@@ -1,5 +1,5 @@
 #include "settings/settings_controller.h"
-#include "registry/game_manager.h"
+#include "context/game_context.h"
 
 #include <chrono>
 #include <cstdio>
@@ -39,32 +39,26 @@ bool IsPlainAddress(const std::string& address) {
 
 } // namespace
 
-bool SettingSwitches::canNotification = false;
-bool SettingSwitches::canVibration = false;
-bool SettingSwitches::canSounds = false;
-bool SettingSwitches::canMusic = false;
-Ref<SettingsController> SettingsController::_instance;
-
 void SettingsController::Awake() {
-    if (!_instance) _instance = this;
+    if (GameContext& context = ContextOf(*this); !context.settingsPage) context.settingsPage = this;
     // The switches start over from the store, as in a fresh process.
     LoadSwitches();
 }
 
 void SettingsController::Start() {
-    if (Localizer* ls = Localizer::GetInstance()) _selectedLanguageIndex = ls->_currentLanguageNumber;
+    if (Localizer* ls = ContextOf(*this).words.get()) _selectedLanguageIndex = ls->_currentLanguageNumber;
 }
 
 void SettingsController::LoadSwitches() {
-    platform::KeyValueStore& store = GameManager::Store();
+    platform::KeyValueStore& store = platform::StoreOf(&ContextOf(*this).services);
     // A switch not in the store takes its default, on: a first start, or one stopped between these writes,
     // which would otherwise leave the switches after the stop off.
     for (const char* key : {"Notification", "Vibration", "Sounds", "Music"})
         if (store.GetInt(key) == 0) store.SetInt(key, 1);
-    canNotification = store.GetInt("Notification") != 1;
-    canVibration = store.GetInt("Vibration") != 1;
-    canSounds = store.GetInt("Sounds") != 1;
-    canMusic = store.GetInt("Music") != 1;
+    ContextOf(*this).switches.canNotification = store.GetInt("Notification") != 1;
+    ContextOf(*this).switches.canVibration = store.GetInt("Vibration") != 1;
+    ContextOf(*this).switches.canSounds = store.GetInt("Sounds") != 1;
+    ContextOf(*this).switches.canMusic = store.GetInt("Music") != 1;
     for (const char* key : {"Notification", "Vibration", "Sounds", "Music"})
         ToggleSetting(key);
 }
@@ -73,13 +67,13 @@ void SettingsController::ToggleSetting(const std::string& buttonName) {
     bool* flag = nullptr;
     Ref<GameObject>* knob = nullptr;
     if (buttonName == "Notification")
-        flag = &canNotification, knob = &notificationSlider;
+        flag = &ContextOf(*this).switches.canNotification, knob = &notificationSlider;
     else if (buttonName == "Vibration")
-        flag = &canVibration, knob = &vibrationSlider;
+        flag = &ContextOf(*this).switches.canVibration, knob = &vibrationSlider;
     else if (buttonName == "Sounds")
-        flag = &canSounds, knob = &soundsSlider;
+        flag = &ContextOf(*this).switches.canSounds, knob = &soundsSlider;
     else if (buttonName == "Music")
-        flag = &canMusic, knob = &musicSlider;
+        flag = &ContextOf(*this).switches.canMusic, knob = &musicSlider;
     if (flag) {
         *flag = !*flag;
         bool on = *flag;
@@ -89,13 +83,12 @@ void SettingsController::ToggleSetting(const std::string& buttonName) {
                 if (auto* img = p->gameObject()->GetComponent<Image>())
                     img->sprite = on ? _openImage : _closeImage;
         }
-        GameManager::Store().SetInt(buttonName, on ? 1 : 2);
-        if (buttonName == "Vibration") HapticFeedback::_canVibrate = canVibration;
+        platform::StoreOf(&ContextOf(*this).services).SetInt(buttonName, on ? 1 : 2);
         if (buttonName == "Music") {
             GameObject* first = firstScreen.get();
             SoundType music = first && first->activeInHierarchy() ? SoundType::FirstScreenMusic
                                                                   : SoundType::BackgroundMusic;
-            SoundManager* sm = SoundManager::GetInstance();
+            SoundManager* sm = ContextOf(*this).sounds.get();
             if (!on) {
                 if (_musicApplied && sm) sm->StopSound(music);
             } else if (sm) {
@@ -104,7 +97,7 @@ void SettingsController::ToggleSetting(const std::string& buttonName) {
             _musicApplied = true;
         }
     }
-    if (Localizer* ls = Localizer::GetInstance()) {
+    if (Localizer* ls = ContextOf(*this).words.get()) {
         if (Text* t = _currentLanguageText.get()) t->text = std::string(ls->Text(Word::LanguageName));
         _selectedLanguageIndex = ls->_currentLanguageNumber;
     }
@@ -116,9 +109,9 @@ void SettingsController::ChangeLanguageBy(int step) {
     int index = ((_selectedLanguageIndex + step) % n + n) % n;
     _selectedLanguageIndex = index;
     Languages chosen = _languages[static_cast<std::size_t>(index)];
-    if (Localizer* ls = Localizer::GetInstance()) ls->ChangeLanguage(chosen);
+    if (Localizer* ls = ContextOf(*this).words.get()) ls->ChangeLanguage(chosen);
     if (Text* t = _currentLanguageText.get()) t->text = std::string(LanguagesName(chosen));
-    if (canNotification) ScheduleReminders();
+    if (ContextOf(*this).switches.canNotification) ScheduleReminders();
 }
 
 void SettingsController::ChangeLanguageRightSide() {
@@ -129,9 +122,9 @@ void SettingsController::ChangeLanguageLeftSide() {
 }
 
 void SettingsController::CreateNotification() {
-    if (!canNotification) return;
+    if (!ContextOf(*this).switches.canNotification) return;
     ServiceLog::Record("notifications", "RegisterChannel", {kReminderChannel});
-    if (platform::Notifications* n = GameManager::Platform().notifications) {
+    if (platform::Notifications* n = ContextOf(*this).services.notifications) {
         platform::NotificationChannel channel;
         channel.id = kReminderChannel;
         channel.name = "Vexilor";
@@ -155,11 +148,11 @@ Routine SettingsController::KeepRemindersScheduled() {
 }
 
 void SettingsController::ScheduleReminders() {
-    Localizer* ls = Localizer::GetInstance();
+    Localizer* ls = ContextOf(*this).words.get();
     std::string first = ls ? std::string(ls->Text(Word::FirstReminder)) : std::string();
     std::string second = ls ? std::string(ls->Text(Word::SecondReminder)) : std::string();
     ServiceLog::Record("notifications", "Reschedule", {first, second});
-    platform::Notifications* n = GameManager::Platform().notifications;
+    platform::Notifications* n = ContextOf(*this).services.notifications;
     if (!n) {
         if (!_missingNotificationsLogged)
             Log::Warning("settings: no notification service; reminders are not scheduled");
@@ -206,7 +199,7 @@ std::string SettingsController::EscapeForMail(const std::string& url) {
 }
 
 void SettingsController::OpenFeedbackMail() {
-    platform::Device* d = GameManager::Platform().device;
+    platform::Device* d = ContextOf(*this).services.device;
     std::string platformName = d ? d->PlatformName() : std::string();
     std::string id = d ? d->ApplicationId() + " = " + d->ApplicationVersion() : std::string();
     std::string body = "Feedback:\n\n\nPlatform: " + platformName + "\nIdentifier: " + id;

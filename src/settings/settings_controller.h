@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "context/switches.h"
 #include "engine/ui.h"
 #include "languages/localizer.h"
 #include "platform/build_settings.h"
-#include "sound/setting_switches.h"
 
 namespace vx {
 
-// The switches are SettingSwitches' flags, reached as SettingsController::canSounds and so on.
-class SettingsController : public ComponentOf<SettingsController>, public SettingSwitches {
+// The switches it loads, stores and flips are the run's (GameContext::switches).
+class SettingsController : public ComponentOf<SettingsController> {
 public:
     std::vector<Languages> _languages;
     int32_t _selectedLanguageIndex = 0;
@@ -24,9 +24,7 @@ public:
     bool _musicApplied = false;
 
     // The feedback address: a setting of the build.
-    std::string feedbackAddress = platform::BuildSettings::Current().feedbackAddress;
-
-    static SettingsController* GetInstance() { return _instance.get(); }
+    std::string feedbackAddress = platform::BuildSettings().feedbackAddress;
 
     void Awake() override;
     void Start() override;
@@ -42,7 +40,6 @@ public:
 private:
     void LoadSwitches();
     void ChangeLanguageBy(int step);
-    static Ref<SettingsController> _instance;
     RoutineHandle _notificationControl;
     bool _missingNotificationsLogged = false;
 };

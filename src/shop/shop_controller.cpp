@@ -2,17 +2,15 @@
 
 #include <cmath>
 
-#include "analytics/analytics_manager.h"
 #include "art/items.h"
+#include "context/analytics_events.h"
+#include "context/game_context.h"
+#include "context/player_data.h"
 #include "game/game_controller.h"
 #include "platform/log.h"
 #include "platform/services.h"
-#include "player/player_data.h"
-#include "registry/game_manager.h"
 
 namespace vx {
-
-Ref<ShopController> ShopController::_instance;
 
 namespace {
 
@@ -66,7 +64,7 @@ float ShopController::DeviceDiagonalSizeInInches(const ScreenInfo& screen) {
 }
 
 void ShopController::Awake() {
-    if (!_instance) _instance = this;
+    if (GameContext& context = ContextOf(*this); !context.shop) context.shop = this;
     SetLocalVariables();
     gameObject()->SetActive(false); // the shop starts hidden
 }
@@ -92,12 +90,12 @@ ShopBackgroundItem* ShopController::Background(int id) const {
 }
 
 void ShopController::SetLocalVariables() {
-    _selectedBackgroundID =
-        CheckedId(PlayerData::GetSelectedBackgroundID(), backgroundItems.size(), "the stored background");
+    _selectedBackgroundID = CheckedId(ContextOf(*this).progress.selectedBackground(), backgroundItems.size(),
+                                      "the stored background");
     _selectedPlanetID =
-        CheckedId(PlayerData::GetSelectedPlanetID(), planetItems.size(), "the stored planet skin");
+        CheckedId(ContextOf(*this).progress.selectedPlanet(), planetItems.size(), "the stored planet skin");
     ShowBackground();
-    platform::KeyValueStore& store = GameManager::Store();
+    platform::KeyValueStore& store = platform::StoreOf(&ContextOf(*this).services);
     for (std::size_t j = 0; j < planetItems.size(); ++j)
         if (store.GetInt("PurchasedPlanetID" + std::to_string(j)) == 1)
             if (ShopPlanetItem* item = planetItems[j].get()) Show(item->planetLock, false);
@@ -132,9 +130,9 @@ void ShopController::ShowBackground() {
 }
 
 void ShopController::ShowGold() {
-    if (Text* t = _goldText.get()) t->text = std::to_string(PlayerData::GetGold());
+    if (Text* t = _goldText.get()) t->text = std::to_string(ContextOf(*this).progress.gold());
     // The game screen's counter shows the same balance after a purchase.
-    if (GameController* gc = GameManager::Controller()) gc->ShowGold();
+    if (GameController* gc = ContextOf(*this).level.get()) gc->ShowGold();
 }
 
 void ShopController::SelectPlanet(int planetID) {
@@ -148,12 +146,12 @@ void ShopController::SelectPlanet(int planetID) {
         return;
     }
     if (planetID != _selectedPlanetID)
-        if (GameController* gc = GameManager::Controller(); gc && gc->board) gc->board->Reskin(planetID);
+        if (GameController* gc = ContextOf(*this).level.get(); gc && gc->board) gc->board->Reskin(planetID);
     if (ShopPlanetItem* old = Planet(_selectedPlanetID)) Show(old->planetTick, false);
     _selectedPlanetID = planetID;
-    PlayerData::SetSelectedPlanetID(planetID);
+    ContextOf(*this).progress.SelectPlanet(planetID);
     Show(item->planetTick, true);
-    AnalyticsManager::SelectedBallType(PlanetSelectName(planetID));
+    ContextOf(*this).analytics.SelectedBallType(PlanetSelectName(planetID));
 }
 
 void ShopController::SelectBackground(int backgroundID) {
@@ -168,27 +166,27 @@ void ShopController::SelectBackground(int backgroundID) {
     }
     if (ShopBackgroundItem* old = Background(_selectedBackgroundID)) Show(old->backgroundTick, false);
     _selectedBackgroundID = backgroundID;
-    PlayerData::SetSelectedBackgroundID(backgroundID);
+    ContextOf(*this).progress.SelectBackground(backgroundID);
     Show(item->backgroundTick, true);
     ShowBackground();
-    AnalyticsManager::SelectedThemeType(BackgroundSelectName(backgroundID));
+    ContextOf(*this).analytics.SelectedThemeType(BackgroundSelectName(backgroundID));
 }
 
 void ShopController::BuyIt() {
-    const int64_t gold = PlayerData::GetGold();
+    const int64_t gold = ContextOf(*this).progress.gold();
     if (_buyItemName == "Planet") {
         if (ShopPlanetItem* item = Planet(_buyID)) {
             const int32_t price = SanePrice(item->price, item->name);
             if (gold >= price) {
                 if (_buyID != _selectedPlanetID)
-                    if (GameController* gc = GameManager::Controller(); gc && gc->board)
+                    if (GameController* gc = ContextOf(*this).level.get(); gc && gc->board)
                         gc->board->Reskin(_buyID);
-                AnalyticsManager::PurchasedBallType(PlanetBuyName(_buyID));
-                PlayerData::SetGoldValue(ClampToInt32(gold - price));
-                PlayerData::SetPurchasedPlanetID(_buyID);
+                ContextOf(*this).analytics.PurchasedBallType(PlanetBuyName(_buyID));
+                ContextOf(*this).progress.SetGold(ClampToInt32(gold - price));
+                ContextOf(*this).progress.AddBoughtPlanet(_buyID);
                 if (ShopPlanetItem* old = Planet(_selectedPlanetID)) Show(old->planetTick, false);
                 _selectedPlanetID = _buyID;
-                PlayerData::SetSelectedPlanetID(_buyID);
+                ContextOf(*this).progress.SelectPlanet(_buyID);
                 Show(item->planetTick, true);
                 Show(item->planetLock, false);
             } else {
@@ -199,13 +197,13 @@ void ShopController::BuyIt() {
         if (ShopBackgroundItem* item = Background(_buyID)) {
             const int32_t price = SanePrice(item->price, item->name);
             if (gold >= price) {
-                AnalyticsManager::PurchasedThemeType(BackgroundBuyName(_buyID));
-                PlayerData::SetGoldValue(ClampToInt32(gold - price));
-                PlayerData::SetPurchasedBackgroundID(_buyID);
+                ContextOf(*this).analytics.PurchasedThemeType(BackgroundBuyName(_buyID));
+                ContextOf(*this).progress.SetGold(ClampToInt32(gold - price));
+                ContextOf(*this).progress.AddBoughtBackground(_buyID);
                 if (ShopBackgroundItem* old = Background(_selectedBackgroundID))
                     Show(old->backgroundTick, false);
                 _selectedBackgroundID = _buyID;
-                PlayerData::SetSelectedBackgroundID(_buyID);
+                ContextOf(*this).progress.SelectBackground(_buyID);
                 Show(item->backgroundTick, true);
                 Show(item->backgroundLock, false);
             } else {

@@ -40,8 +40,6 @@ class ShopController : public ComponentOf<ShopController> {
 public:
     static constexpr float kTabletInches = 6.5f; // a larger diagonal gets the tablet pictures
 
-    static ShopController* GetInstance() { return _instance.get(); }
-
     std::vector<Ref<ShopPlanetItem>> planetItems;
     std::vector<Ref<ShopBackgroundItem>> backgroundItems;
     int32_t _selectedBackgroundID = 0;
@@ -70,8 +68,6 @@ public:
     static std::string BackgroundBuyName(int id);
 
 private:
-    static Ref<ShopController> _instance;
-
     void SetLocalVariables();
     void ShowBackground();
     void ShowGold();

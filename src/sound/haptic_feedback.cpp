@@ -1,31 +1,28 @@
 #include "sound/haptic_feedback.h"
-#include "registry/game_manager.h"
 
 #include <string>
 
+#include "context/game_context.h"
+#include "platform/haptics.h"
 #include "platform/service_log.h"
-#include "platform/services.h"
 
-namespace vx {
-
-bool HapticFeedback::_canVibrate = false;
-
+namespace vx::haptics {
 namespace {
 
-void Play(const char* entryPoint, platform::HapticPattern pattern) {
-    if (!HapticFeedback::_canVibrate) return;
+void Play(const GameContext& context, const char* entryPoint, platform::HapticPattern pattern) {
+    if (!context.switches.canVibration) return;
     ServiceLog::Record("haptic", entryPoint, {std::string(platform::HapticPatternName(pattern))});
-    if (platform::Haptics* h = GameManager::Platform().haptics) h->Play(pattern);
+    if (platform::Haptics* h = context.services.haptics) h->Play(pattern);
 }
 
 } // namespace
 
-void HapticFeedback::PauseButton() {
-    Play("InGameUI.PauseButtonVibration", platform::HapticPattern::Selection);
+void PauseButton(const GameContext& context) {
+    Play(context, "InGameUI.PauseButtonVibration", platform::HapticPattern::Selection);
 }
 
-void HapticFeedback::RocketLaunched() {
-    Play("GeneralInGame.LevelUp", platform::HapticPattern::Success);
+void RocketLaunched(const GameContext& context) {
+    Play(context, "GeneralInGame.LevelUp", platform::HapticPattern::Success);
 }
 
-} // namespace vx
+} // namespace vx::haptics

@@ -1,20 +1,17 @@
 #pragma once
-// Haptic feedback: the two moments the game buzzes, each playing one pattern when the vibration switch is on.
-// Each is recorded under the name the scripts expect ("expect haptic InGameUI.PauseButtonVibration").
-
-#include "platform/haptics.h"
+// Haptic feedback: the two moments the game buzzes, each playing one pattern while the run's vibration switch
+// is on. Each is recorded under the name the scripts expect ("expect haptic InGameUI.PauseButtonVibration").
 
 namespace vx {
 
-class HapticFeedback {
-public:
-    static bool _canVibrate;
-    static void ResetStatics() { _canVibrate = false; }
+struct GameContext;
 
-    // A press that pauses or restarts a level.
-    static void PauseButton();
-    // A rocket completed and launched.
-    static void RocketLaunched();
-};
+namespace haptics {
 
+// A press that pauses or restarts a level.
+void PauseButton(const GameContext& context);
+// A rocket completed and launched.
+void RocketLaunched(const GameContext& context);
+
+} // namespace haptics
 } // namespace vx

@@ -1,13 +1,10 @@
 #include "sound/sound_manager.h"
-#include "registry/game_manager.h"
 
+#include "context/game_context.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "sound/setting_switches.h"
 
 namespace vx {
-
-Ref<SoundManager> SoundManager::_instance;
 
 namespace {
 constexpr std::string_view kSoundNames[kSoundTypeCount] = {
@@ -28,7 +25,8 @@ int SoundTypeFromName(std::string_view name) {
 }
 
 void SoundManager::Awake() {
-    if (!_instance) _instance = this;
+    GameContext& context = ContextOf(*this);
+    if (!context.sounds) context.sounds = this;
 }
 
 const Sound* SoundManager::Find(SoundType type) const {
@@ -38,19 +36,20 @@ const Sound* SoundManager::Find(SoundType type) const {
 }
 
 void SoundManager::PlaySound(SoundType type, bool isLoop) {
-    bool allowed = IsMusic(type) ? SettingSwitches::canMusic : SettingSwitches::canSounds;
+    const Switches& switches = ContextOf(*this).switches;
+    bool allowed = IsMusic(type) ? switches.canMusic : switches.canSounds;
     if (!allowed) return;
     const Sound* s = Find(type);
     if (!s) return;
     ServiceLog::Record("sound", SoundTypeName(type), {isLoop ? "loop" : "once"});
-    if (platform::Audio* audio = GameManager::Platform().audio) audio->Play(s->sound, isLoop);
+    if (platform::Audio* audio = ContextOf(*this).services.audio) audio->Play(s->sound, isLoop);
 }
 
 void SoundManager::StopSound(SoundType type) {
     const Sound* s = Find(type);
     if (!s) return;
     ServiceLog::Record("sound-stop", SoundTypeName(type));
-    if (platform::Audio* audio = GameManager::Platform().audio) audio->Stop(s->sound);
+    if (platform::Audio* audio = ContextOf(*this).services.audio) audio->Stop(s->sound);
 }
 
 } // namespace vx

@@ -42,16 +42,13 @@ class SoundManager : public ComponentOf<SoundManager> {
 public:
     std::vector<Sound> _sounds;
 
-    static SoundManager* GetInstance() { return _instance.get(); }
-    static void ResetStatics() { _instance = nullptr; }
-
+    // Takes the run's slot for the sounds, if no other has it.
     void Awake() override;
     void PlaySound(SoundType type, bool isLoop);
     void StopSound(SoundType type);
 
 private:
     const Sound* Find(SoundType type) const;
-    static Ref<SoundManager> _instance;
 };
 
 } // namespace vx

@@ -1,5 +1,7 @@
 #include "widgets/fill_image_script.h"
 
+#include "context/game_context.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "context/player_data.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
-#include "player/player_data.h"
 
 namespace vx {
 
@@ -68,13 +70,13 @@ Routine FillImageScript::Fill(float end) {
         if (Text* t = fillText.get()) t->SetEnabled(false);
         _giftReset = true;
     }
-    PlayerData::SetGiftValue(static_cast<int32_t>(v)); // drops any fraction
+    ContextOf(*this).progress.SetGiftValue(static_cast<int32_t>(v)); // drops any fraction
 }
 
 void FillImageScript::OnDisable() {
     if (!_giftReset) return;
     if (Image* i = image.get()) i->fillAmount = 0;
-    PlayerData::SetGiftValue(0);
+    ContextOf(*this).progress.SetGiftValue(0);
     _giftReset = false;
 }
 

@@ -2,12 +2,13 @@
 // interstitials within their wait, and the rewarded protocol in the orders a real service produces.
 
 #include "ads/ad_manager.h"
+#include "context/game_context.h"
 #include "engine/routine.h"
 #include "languages/localizer.h"
 #include "platform/build_settings.h"
 #include "platform/local/local_ads.h"
-#include "registry/game_manager.h"
 #include "settings/settings_controller.h"
+#include "sound/sound_manager.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -22,26 +23,22 @@ constexpr RewardedAdTypes kAllRewarded[] = {RewardedAdTypes::ExtraTime, Rewarded
 
 class Ads : public testing::GameFixture {
 protected:
-    void TearDown() override {
-        platform::BuildSettings::SetCurrent({});
-        GameFixture::TearDown();
-    }
     // Outside test mode, loads take `latency` seconds unless a test decides them first.
     void LaunchSlow(double latency = 1) {
         platform::BuildSettings slow;
         slow.adTestMode = false;
         slow.adLatencySeconds = latency;
-        platform::BuildSettings::SetCurrent(slow);
+        build = slow;
         Launch();
     }
-    AdManager& ads() { return *AdManager::GetInstance(); }
+    AdManager& ads() { return *context().ads.get(); }
     LocalAdNetwork& network() { return *session_->ads(); }
     RewardedAdItem& Rewarded(RewardedAdTypes t) { return ads().rewardedAds[t]; }
     InterstitialAdItem& Interstitial(InterstitialAdTypes t) { return ads().interstitialAds[t]; }
     bool Running(RoutineHandle h) { return h && scene().routines().IsRunning(h); }
     // A rewarded request whose grant counts itself.
     void Ask(RewardedAdTypes t) {
-        AdManager::ShowRewarded([] { AdManager::MarkRewardEarned(); }, [this] { ++grants; }, t);
+        ads().ShowRewarded([this] { ads().MarkRewardEarned(); }, [this] { ++grants; }, t);
     }
     std::vector<std::string> Created(const char* kind) {
         std::vector<std::string> units;
@@ -63,7 +60,7 @@ TEST_F(Ads, StartUpGivesEveryPlacementARecordAndALoadingHandle) {
         ASSERT_TRUE(Interstitial(t).interstitialAd) << InterstitialAdTypesName(t);
     ASSERT_TRUE(ads().bannerAd);
     Seconds(1.1);
-    EXPECT_TRUE(AdManager::RewardedReady(RewardedAdTypes::TimeRevive));
+    EXPECT_TRUE(ads().RewardedReady(RewardedAdTypes::TimeRevive));
     EXPECT_TRUE(Log::Contains("Adapter: LocalNetwork is initialized."));
     // Outside test mode every placement asks for its own unit.
     EXPECT_EQ(Created("banner"), std::vector<std::string>{ads().bannerUnit});
@@ -89,19 +86,19 @@ TEST_F(Ads, ARewardThenACloseGrantsOnceOneFrameAfterTheClose) {
     const void* shown = Rewarded(RewardedAdTypes::ExtraTime).rewardedAd.get();
     ASSERT_TRUE(network().Decide(shown, Outcome::Earn));
     Frames(1);
-    EXPECT_TRUE(AdManager::rewardEarned);
+    EXPECT_TRUE(context().ads->rewardEarned);
     EXPECT_EQ(grants, 0);
     ASSERT_TRUE(network().Decide(shown, Outcome::Close));
     Frames(1); // the close arrives
     EXPECT_EQ(grants, 0);
     Frames(1); // one frame later, the grant
     EXPECT_EQ(grants, 1);
-    EXPECT_FALSE(AdManager::rewardEarned);
+    EXPECT_FALSE(context().ads->rewardEarned);
     Frames(10);
     EXPECT_EQ(grants, 1);
     // The placement was loaded again at once, with a fresh handle.
     EXPECT_NE(Rewarded(RewardedAdTypes::ExtraTime).rewardedAd.get(), shown);
-    EXPECT_TRUE(AdManager::RewardedReady(RewardedAdTypes::ExtraTime));
+    EXPECT_TRUE(ads().RewardedReady(RewardedAdTypes::ExtraTime));
 }
 
 TEST_F(Ads, ARewardInTheFrameAfterTheCloseStillCounts) {
@@ -142,11 +139,11 @@ TEST_F(Ads, NotReadyGrantsAtOnceOnlyWhenRewardsWithoutAdsAreOn) {
     EXPECT_EQ(grants, 0);
     EXPECT_EQ(Rewarded(RewardedAdTypes::x2Gold).rewardedAd.get(),
               loading); // a load in progress is left alone
-    AdManager::canRewardWithoutAd = true;
+    context().ads->canRewardWithoutAd = true;
     Ask(RewardedAdTypes::x2Gold);
     EXPECT_EQ(grants, 1);
     EXPECT_FALSE(network().Showing());
-    EXPECT_FALSE(AdManager::rewardEarned);
+    EXPECT_FALSE(context().ads->rewardEarned);
     // A failed placement that is asked for is loaded again at once, with a new handle.
     ASSERT_TRUE(network().Decide(loading, Outcome::Fail));
     Frames(1);
@@ -208,7 +205,7 @@ TEST_F(Ads, TheInterstitialWaitRunsOutInRealTimeEvenWithTheGamePaused) {
     }
     EXPECT_FALSE(Running(ads().interstitialWait));
     Seconds(2);
-    EXPECT_TRUE(AdManager::InterstitialReady(InterstitialAdTypes::Refresh)); // loaded, too late to be shown
+    EXPECT_TRUE(ads().InterstitialReady(InterstitialAdTypes::Refresh)); // loaded, too late to be shown
     EXPECT_FALSE(network().Showing());
 }
 
@@ -220,31 +217,31 @@ TEST_F(Ads, TheBannerShowsOnlyWhenAskedAndAllowedAndARetriedOneStaysHidden) {
     Seconds(5.1); // retried with a new banner
     Seconds(1.1); // and loaded
     EXPECT_TRUE(overlays.empty());
-    AdManager::ShowBanner();
+    ads().ShowBanner();
     EXPECT_EQ(overlays.size(), 1u);
     EXPECT_FALSE(overlays.ModalUp()); // the game plays on beside it
-    AdManager::HideBanner();
+    ads().HideBanner();
     EXPECT_TRUE(overlays.empty());
-    AdManager::canShowBannerAd = false;
-    AdManager::ShowBanner();
+    context().ads->canShowBannerAd = false;
+    ads().ShowBanner();
     EXPECT_TRUE(overlays.empty());
 }
 
 // A second ad manager (a scene that holds two) leaves at once, and takes nothing else with it: the object it
-// shares with the registry, the settings and the word table stays, and so does the first manager.
+// shares with the sounds, the settings and the word table stays, and so does the first manager.
 TEST_F(Ads, ASecondManagerDestroysOnlyItself) {
     Launch();
-    AdManager* first = AdManager::GetInstance();
+    AdManager* first = context().ads.get();
     GameObject* shared = first->gameObject();
     Ref<AdManager> second(shared->AddComponent<AdManager>());
     Frames(1);
     EXPECT_FALSE(second);
     ASSERT_TRUE(Ref<GameObject>(shared));
-    EXPECT_EQ(AdManager::GetInstance(), first);
+    EXPECT_EQ(context().ads.get(), first);
     EXPECT_EQ(shared->GetComponent<AdManager>(), first);
-    for (Component* c : {static_cast<Component*>(GameManager::GetInstance()),
-                         static_cast<Component*>(SettingsController::GetInstance()),
-                         static_cast<Component*>(Localizer::GetInstance())}) {
+    for (Component* c : {static_cast<Component*>(context().sounds.get()),
+                         static_cast<Component*>(context().settingsPage.get()),
+                         static_cast<Component*>(context().words.get())}) {
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->gameObject(), shared);
     }

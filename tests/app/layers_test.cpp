@@ -1,6 +1,7 @@
 // The house's layers: every folder of sources includes only folders below it, so that the imports point one
-// way. The game's folders stand in the order CMakeLists.txt lists them in (VX_GAME_FOLDERS); the engine and
-// the platform below them, the hosts and the programs above.
+// way, and defines only what its own headers declare, so that no function declared low is written up above
+// (where it could reach what its folder must not know). The game's folders stand in the order CMakeLists.txt
+// lists them in (VX_GAME_FOLDERS); the engine and the platform below them, the hosts and the programs above.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ TEST(Layers, EveryFolderIncludesOnlyTheFoldersBelowIt) {
     std::map<std::string, std::size_t> rank;
     for (std::size_t i = 0; i < layers.size(); ++i)
         rank[layers[i]] = i;
-    // Every source of the game is under src/, one folder a layer; tests, tools, data and docs stand beside it.
+    // Every source of the game is under src/, one folder a layer; tests, tools, data and docs stand beside
+    // it.
     const fs::path root = fs::path(VX_SOURCE_DIR) / "src";
     int files = 0;
     for (const fs::directory_entry& top : fs::directory_iterator(root)) {
@@ -74,6 +76,55 @@ TEST(Layers, EveryFolderIncludesOnlyTheFoldersBelowIt) {
         }
     }
     EXPECT_GT(files, 100);
+}
+
+// Every source file below src/, with the folder (layer) it belongs to.
+std::vector<std::pair<fs::path, std::string>> Sources() {
+    std::vector<std::pair<fs::path, std::string>> out;
+    const fs::path root = fs::path(VX_SOURCE_DIR) / "src";
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+        const std::string ext = e.path().extension().string();
+        if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        out.emplace_back(e.path(), LayerOf(fs::relative(e.path(), root).generic_string()));
+    }
+    return out;
+}
+
+TEST(Layers, EveryMemberIsDefinedInTheFolderThatDeclaresItsClass) {
+    // Where each class is defined (in a header, or a source's own): "class Name {", "struct Name :", "class
+    // Name final", not a forward declaration.
+    const std::regex classDef(
+        R"re((?:^|\n)\s*(?:class|struct)\s+([A-Z][A-Za-z0-9_]*)\s*(?:final\s*)?[:{])re");
+    std::map<std::string, std::string> home;
+    std::map<std::string, int> homes;
+    const auto sources = Sources();
+    for (const auto& [file, layer] : sources) {
+        const std::string text = Read(file);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), classDef); it != std::sregex_iterator();
+             ++it) {
+            const std::string name = (*it)[1].str();
+            if (home.count(name) && home[name] != layer) ++homes[name];
+            home[name] = layer;
+        }
+    }
+    // A member defined outside its class, at the start of a line: "Type Class::Member(" or "Class::Class(".
+    const std::regex memberDef(
+        R"re((?:^|\n)(?:[A-Za-z_][\w:<>,*& ]*[ *&])?([A-Z][A-Za-z0-9_]*)::(~?[A-Za-z_]\w*)\s*\()re");
+    int definitions = 0;
+    for (const auto& [file, layer] : sources) {
+        if (file.extension() != ".cpp") continue;
+        const std::string text = Read(file);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), memberDef);
+             it != std::sregex_iterator(); ++it) {
+            const std::string cls = (*it)[1].str();
+            if (!home.count(cls) || homes.count(cls)) continue; // a library's, or a name two layers use
+            ++definitions;
+            EXPECT_EQ(home[cls], layer) << fs::relative(file, VX_SOURCE_DIR).generic_string() << " defines "
+                                        << cls << "::" << (*it)[2].str() << ", whose class " << home[cls]
+                                        << " declares: a member is written in its own folder";
+        }
+    }
+    EXPECT_GT(definitions, 500);
 }
 
 } // namespace

@@ -106,7 +106,7 @@ TEST_F(Board, DealsHoldFourBallsPerTubeNoneCompleteAndAreSolvable) {
     GameController* gc = game();
     for (int level : levels) {
         for (uint64_t seed = 1; seed <= 60; ++seed) {
-            Random::Seed(seed * 7919 + static_cast<uint64_t>(level));
+            context().random.Seed(seed * 7919 + static_cast<uint64_t>(level));
             gc->_currentLevel = level;
             gc->GameStart();
             Frames(1);
@@ -178,7 +178,7 @@ TEST_F(Board, TheLastTubeDealtCompleteStartsTheDealOver) {
     GameController* gc = game();
     gc->_currentLevel = 2;
     for (uint64_t seed = 1; seed <= 2000; ++seed) {
-        Random::Seed(seed);
+        context().random.Seed(seed);
         gc->GameStart();
         for (int i = 0; i < 3; ++i)
             ASSERT_FALSE(rockets().board().launched(i));

@@ -30,7 +30,7 @@ protected:
         }
     }
     bool PlacementShowing(RewardedAdTypes placement) {
-        const auto& item = AdManager::GetInstance()->rewardedAds[placement];
+        const auto& item = context().ads.get()->rewardedAds[placement];
         return item.rewardedAd && session_->ads()->IsShowing(item.rewardedAd.get());
     }
 };

@@ -27,7 +27,7 @@ protected:
     Rect Body(const char* tube) {
         return Tube(tube)->gameObject()->GetComponent<BoxCollider2D>()->WorldBounds();
     }
-    BoardEffects& Effects() { return *BoardEffects::GetInstance(); }
+    BoardEffects& Effects() { return *context().effects.get(); }
     void Lift(const char* tube) {
         ASSERT_TRUE(Tap(tube));
         Frames(8);

@@ -185,7 +185,7 @@ TEST_F(Play, RewardsByLevelAndTheirFollowUps) {
 TEST_F(Play, HugeNumbersSaturateInsteadOfWrapping) {
     PlayLevel(2147483647);
     store().SetInt("Gold", 2147483600);
-    PlayerData::_gold = 2147483600;
+    context().progress.SetGold(2147483600);
     game()->WinAtOnce();
     EXPECT_EQ(store().GetInt("Level"), 2147483647);
     EXPECT_EQ(store().GetInt("Gold"), 2147483647);
@@ -194,7 +194,7 @@ TEST_F(Play, HugeNumbersSaturateInsteadOfWrapping) {
 
 TEST_F(Play, TheClockTicksOncePerGatheredSecond) {
     GameController* gc = game();
-    AnimationController* anim = AnimationController::GetInstance();
+    AnimationController* anim = context().animations.get();
     gc->_secondsLeft = 20;
     gc->_secondFraction = 0;
     // A long frame counts once and drops the rest.
@@ -240,7 +240,7 @@ TEST_F(Play, TheClockTicksOncePerGatheredSecond) {
 }
 
 TEST_F(Play, TheExtraTubeHintStartsAfterThirtyQuietTicks) {
-    AnimationController* anim = AnimationController::GetInstance();
+    AnimationController* anim = context().animations.get();
     game()->_secondsLeft = 100;
     game()->_secondsToRocketHint = 30;
     for (int i = 0; i < 29; ++i)

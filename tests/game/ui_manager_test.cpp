@@ -38,14 +38,14 @@ TEST_F(Screens, AFullGiftBarOffersOnlyTheChest) {
     };
     ASSERT_EQ(ui()->giftButtons.size(), 5u);
     for (int gift : {100, 120}) {
-        PlayerData::_giftValue = gift;
+        context().progress.SetGiftValue(gift);
         ui()->ShowStageCompletedPanel();
         EXPECT_EQ(shownOffers(), std::vector<std::size_t>{4}) << gift;
         ui()->CloseStageCompletedPanel();
     }
     std::set<std::size_t> seen;
     for (int i = 0; i < 60; ++i) {
-        PlayerData::_giftValue = 80;
+        context().progress.SetGiftValue(80);
         ui()->ShowStageCompletedPanel();
         auto shown = shownOffers();
         ASSERT_EQ(shown.size(), 1u);

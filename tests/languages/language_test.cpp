@@ -40,7 +40,7 @@ protected:
         _session = std::make_unique<app::GameSession>(config);
         _session->Step();
     }
-    Localizer& ls() { return *Localizer::GetInstance(); }
+    Localizer& ls() { return *_session->context().words.get(); }
     Text* Label(const std::string& name) {
         GameObject* o = _session->scene().Find(name);
         return o ? o->GetComponent<Text>() : nullptr;
@@ -159,7 +159,7 @@ TEST_F(Language, AChangeReachesVisibleHiddenAndComposedLabelsButNotDynamicOnes) 
     gone->AddComponent<Text>();
     gone->AddComponent<TextLocalizer>()->word = Word::Play;
     _session->Step();
-    const std::size_t subscribers = Localizer::languageChanged.size();
+    const std::size_t subscribers = _session->context().languageChanged.size();
     _session->scene().Destroy(gone);
     _session->Step();
 
@@ -169,7 +169,7 @@ TEST_F(Language, AChangeReachesVisibleHiddenAndComposedLabelsButNotDynamicOnes) 
     EXPECT_NE(playText->text, ls().GetWord(0, 19));
     EXPECT_EQ(dynamicText->text, "12:34");
     EXPECT_EQ(Label("FirstScreenLevelText")->text, "SEVİYE 1");
-    EXPECT_LT(Localizer::languageChanged.size(), subscribers);
+    EXPECT_LT(_session->context().languageChanged.size(), subscribers);
 
     shop->SetActive(true);
     EXPECT_EQ(shopTitle->text, ls().GetWord(1, 29));

@@ -23,22 +23,16 @@ class Pages : public testing::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        saved_ = platform::BuildSettings::Current();
         services_ = app::MakeTemporaryDataDir();
         fs::create_directories(services_ / "vexilor");
     }
     void TearDown() override {
         GameFixture::TearDown();
-        platform::BuildSettings::SetCurrent(saved_);
         std::error_code ec;
         fs::remove_all(services_, ec);
     }
     // Serves the test's own services folder to the next launch.
-    void ServeTestPages() {
-        platform::BuildSettings s = saved_;
-        s.servicesAddress = "file://" + services_.string();
-        platform::BuildSettings::SetCurrent(s);
-    }
+    void ServeTestPages() { build.servicesAddress = "file://" + services_.string(); }
     void WritePage(const std::string& name, const std::string& html) {
         std::ofstream(services_ / "vexilor" / name, std::ios::binary) << html;
     }
@@ -85,7 +79,6 @@ protected:
         Frames(2);
     }
 
-    platform::BuildSettings saved_;
     fs::path services_;
 };
 
@@ -190,9 +183,7 @@ TEST_F(Pages, AMissingPageLeavesTheEmptyPanelWithOneLogLine) {
 TEST_F(Pages, PagesOnTheNetworkComeThroughTheHttpClient) {
     testing::LoopbackServer server(services_);
     WritePage("Privacy.html", "<h1>Privacy over HTTP</h1><p>Served.</p>");
-    platform::BuildSettings s = saved_;
-    s.servicesAddress = server.BaseUrl();
-    platform::BuildSettings::SetCurrent(s);
+    build.servicesAddress = server.BaseUrl();
     Launch();
     ui()->ShowPrivacyPolicy();
     for (int i = 0; i < 5000 && TextOf("PageHeading1") == "<none>"; ++i)

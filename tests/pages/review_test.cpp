@@ -38,7 +38,7 @@ protected:
         GameFixture::TearDown();
     }
     void UseFakeStore() { services().review = &fake_; }
-    ReviewController* Controller() { return ReviewController::GetInstance(); }
+    ReviewController* Controller() { return context().review.get(); }
     platform::OverlayStack& Overlays() { return *services().overlays; }
 
     // Presses a control of the overlays by name, as a player's finger would.

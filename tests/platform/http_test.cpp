@@ -334,12 +334,8 @@ TEST_F(HttpTest, ARedirectToAnotherPortIsAFailedFetchUnlessTheSettingsNameIt) {
     EXPECT_EQ(other.CountOf("/config.json"), 0u);
     EXPECT_EQ(Log::Count("http: "), 1u);
 
-    const BuildSettings saved = BuildSettings::Current();
-    BuildSettings settings = saved;
-    settings.redirectHosts = {"127.0.0.1:" + std::to_string(other.port())};
-    BuildSettings::SetCurrent(settings);
+    http_ = std::make_unique<CurlHttp>(root_, std::vector<std::string>{"127.0.0.1:" + std::to_string(other.port())});
     const HttpResponse followed = Get(server_->Url("/elsewhere"));
-    BuildSettings::SetCurrent(saved);
     EXPECT_TRUE(followed.ok()) << followed.message;
     EXPECT_EQ(followed.body, config_);
     EXPECT_EQ(other.CountOf("/config.json"), 1u);
@@ -387,9 +383,9 @@ TEST(HttpRedirects, NeverReachTheCloudsMetadataAddress) {
             const std::string stolen = metadata.Url("/latest/meta-data/iam/");
             local.SetFault("/vexilor/remote_config.json", LoopbackServer::Redirect(stolen, 302));
             outside.SetFault("/vexilor/remote_config.json", LoopbackServer::Redirect(stolen, 307));
-            BuildSettings settings;
-            CurlHttp http;
+            std::unique_ptr<CurlHttp> client = std::make_unique<CurlHttp>();
             auto get = [&](const std::string& url) {
+                CurlHttp& http = *client;
                 std::optional<HttpResponse> got;
                 http.Start(HttpRequest::Get(url), [&](HttpResponse r) { got = std::move(r); });
                 for (int i = 0; i < kMaxPumps && !got; ++i) {
@@ -410,8 +406,7 @@ TEST(HttpRedirects, NeverReachTheCloudsMetadataAddress) {
                  {"169.254.169.254"}},
             };
             for (const Case& c : cases) {
-                settings.redirectHosts = c.allowed;
-                BuildSettings::SetCurrent(settings);
+                client = std::make_unique<CurlHttp>(fs::path{}, c.allowed);
                 const HttpResponse r = get(c.url);
                 if (r.error != HttpError::RefusedRedirect)
                     result += std::string(c.name) + ": " + HttpErrorName(r.error) + " " + r.message + "; ";
@@ -736,7 +731,7 @@ TEST(HttpSession, TheGameHasOnePumpedClientReadingItsServicesFolder) {
         EXPECT_EQ(
             std::count(services.pumped.begin(), services.pumped.end(), dynamic_cast<Pumped*>(services.http)),
             1);
-        const std::string base = BuildSettings::Current().ServicesBase();
+        const std::string base = BuildSettings().ServicesBase();
         std::optional<HttpResponse> inside, outside;
         services.http->Start(HttpRequest::Get(base + "/no-such-document.json"),
                              [&](HttpResponse r) { inside = std::move(r); });

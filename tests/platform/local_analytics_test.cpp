@@ -62,7 +62,6 @@ public:
         dir_ = app::MakeTemporaryDataDir();
         Log::SetEcho(false);
         Log::Clear();
-        saved_ = BuildSettings::Current();
         http_ = std::make_unique<CurlHttp>();
         services_.http = http_.get();
     }
@@ -71,7 +70,6 @@ public:
         store_.reset();
         http_.reset();
         server_.reset();
-        BuildSettings::SetCurrent(saved_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
         Log::SetEcho(true);
@@ -90,9 +88,12 @@ public:
     void OpenStore() { store_ = SqliteKeyValueStore::Open(File()); }
     void Collect() {
         if (!server_) server_ = std::make_unique<LoopbackServer>();
-        BuildSettings settings = saved_;
-        settings.collectorAddress = server_->Url(kCollect);
-        BuildSettings::SetCurrent(settings);
+        SetCollector(server_->Url(kCollect));
+    }
+    // The build's collector address, for the service open now and the next ones.
+    void SetCollector(const std::string& address) {
+        options_.collectorAddress = address;
+        if (service_) service_->SetCollectorAddress(address);
     }
     void Level(int level) { service_->LogEvent("level_start", {{"level_name", int64_t{level}}}); }
 
@@ -134,7 +135,6 @@ public:
     }
 
     fs::path dir_;
-    BuildSettings saved_;
     LocalAnalytics::Options options_;
     int64_t nowMs_ = 1'700'000'000'000;
     double t_ = 100;
@@ -304,9 +304,7 @@ TEST_F(AnalyticsService, ABatchTooLargeForTheCollectorIsSentInHalves) {
 TEST_F(AnalyticsService, AnAddressThatCannotWorkIsNamedOnceAndTheEventsWait) {
     Open();
     Level(1);
-    BuildSettings settings = saved_;
-    settings.collectorAddress = "ftp://127.0.0.1/collect";
-    BuildSettings::SetCurrent(settings);
+    SetCollector("ftp://127.0.0.1/collect");
     for (int i = 0; i < 20; ++i)
         service_->Pump(t_ + i);
     EXPECT_EQ(http_->pending(), 0u);
@@ -474,7 +472,7 @@ TEST_F(AnalyticsService, AnUnusableTableOrFileStartsAfreshWithoutTouchingTheStor
         SCOPED_TRACE(row.what);
         service_.reset();
         store_.reset();
-        BuildSettings::SetCurrent(saved_);
+        SetCollector("");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         Log::Clear();
@@ -539,6 +537,7 @@ TEST_F(AnalyticsService, TheGameSessionKeepsAndSendsTheGamesEvents) {
 
     server_ = std::make_unique<LoopbackServer>();
     Collect();
+    config.build.collectorAddress = options_.collectorAddress;
     app::GameSession session(config);
     const auto levelStarts = [&] {
         std::size_t n = 0;

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "context/player_data.h"
 #include "platform/build_settings.h"
 #include "platform/local/local_messaging.h"
 #include "platform/local/local_remote_config.h"
-#include "player/player_data.h"
 #include "shop/shop_controller.h"
 #include "support/game_fixture.h"
 #include "support/loopback_server.h"
@@ -91,15 +91,13 @@ protected:
     }
     void TearDown() override {
         session_.reset();
-        platform::BuildSettings::SetCurrent({});
         GameFixture::TearDown();
     }
     void UseServicesAddress(const std::string& address) {
-        platform::BuildSettings settings;
-        settings.servicesAddress = address;
-        settings.adTestMode = false; // nothing is ready unless a test says so
-        settings.adLatencySeconds = 60;
-        platform::BuildSettings::SetCurrent(settings);
+        build = {};
+        build.servicesAddress = address;
+        build.adTestMode = false; // nothing is ready unless a test says so
+        build.adLatencySeconds = 60;
     }
     // Starts (or restarts) the game at the test's wall-clock time; `before` runs before the first frame.
     void LaunchAt(WallClock::time_point when, const std::function<void(LocalRemoteConfig&)>& before = {}) {
@@ -109,6 +107,7 @@ protected:
         config.dataDir = dataDir_;
         config.device = *app::ParseDeviceProfile("phone");
         config.seed = 1;
+        config.build = build;
         ServiceLog::Clear();
         Log::Clear();
         session_ = std::make_unique<app::GameSession>(config);
@@ -127,19 +126,19 @@ protected:
     }
     std::vector<int> PlanetPrices() {
         std::vector<int> out;
-        for (const auto& item : ShopController::GetInstance()->planetItems)
+        for (const auto& item : context().shop.get()->planetItems)
             out.push_back(item->price);
         return out;
     }
     std::vector<int> BackgroundPrices() {
         std::vector<int> out;
-        for (const auto& item : ShopController::GetInstance()->backgroundItems)
+        for (const auto& item : context().shop.get()->backgroundItems)
             out.push_back(item->price);
         return out;
     }
     std::vector<std::string> PlanetLabels() {
         std::vector<std::string> out;
-        for (const auto& item : ShopController::GetInstance()->planetItems)
+        for (const auto& item : context().shop.get()->planetItems)
             out.push_back(item->goldText->text);
         return out;
     }
@@ -147,8 +146,8 @@ protected:
         EXPECT_EQ(PlanetPrices(), kScenePlanets);
         EXPECT_EQ(BackgroundPrices(), kSceneBackgrounds);
         EXPECT_EQ(PlanetLabels()[1], "1000");
-        EXPECT_FALSE(AdManager::canRewardWithoutAd);
-        EXPECT_TRUE(AdManager::canShowBannerAd);
+        EXPECT_FALSE(context().ads->canRewardWithoutAd);
+        EXPECT_TRUE(context().ads->canShowBannerAd);
         EXPECT_FALSE(Log::Contains("Remote data loaded and ready"));
     }
 
@@ -160,7 +159,7 @@ TEST_F(Cloud, ASuccessfulFetchWritesPricesLabelsSwitchesAndTellsTheListenersOnAL
     server_.Put(kPath, kDocument);
     LaunchAt(now_);
     int told = 0;
-    CloudManager* cloud = CloudManager::GetInstance();
+    CloudManager* cloud = context().cloud.get();
     ASSERT_NE(cloud, nullptr);
     cloud->crossMarketingDelegate.Add(game(), [&told] { ++told; });
     GameObject* gone = scene().CreateObject("GoneListener");
@@ -181,10 +180,10 @@ TEST_F(Cloud, ASuccessfulFetchWritesPricesLabelsSwitchesAndTellsTheListenersOnAL
     EXPECT_EQ(BackgroundPrices(), Prices(std::size(art::kBackgrounds), RemoteBackgroundPrice));
     for (std::size_t id = 0; id < PlanetLabels().size(); ++id)
         EXPECT_EQ(PlanetLabels()[id], std::to_string(RemotePlanetPrice(id)));
-    EXPECT_EQ(ShopController::GetInstance()->backgroundItems[5]->goldText->text, "51");
+    EXPECT_EQ(context().shop.get()->backgroundItems[5]->goldText->text, "51");
     EXPECT_EQ(told, 1);
-    EXPECT_TRUE(AdManager::canRewardWithoutAd);
-    EXPECT_FALSE(AdManager::canShowBannerAd);
+    EXPECT_TRUE(context().ads->canRewardWithoutAd);
+    EXPECT_FALSE(context().ads->canShowBannerAd);
     EXPECT_EQ(ServiceLog::Count("ads", "HideBanner"), hidden + 1);
     EXPECT_TRUE(Visible("otherGames"));
     EXPECT_TRUE(Visible("otherGamesInGameText"));
@@ -192,16 +191,16 @@ TEST_F(Cloud, ASuccessfulFetchWritesPricesLabelsSwitchesAndTellsTheListenersOnAL
     EXPECT_EQ(Log::Count("remote config:"), 0u);
 
     // The remote prices are the prices: the shop sells at them.
-    PlayerData::SetGoldValue(25);
+    context().progress.SetGold(25);
     ASSERT_TRUE(Tap("ShowShopPanelButton"));
     ASSERT_TRUE(Tap("PlanetItem2"));
-    EXPECT_EQ(PlayerData::GetGold(), 5);
+    EXPECT_EQ(context().progress.gold(), 5);
     EXPECT_EQ(store().GetInt("PurchasedPlanetID2"), 1);
 
     // Gifts without advertisements: no rewarded advertisement is ready, and the grant runs at once.
     int grants = 0;
-    ASSERT_FALSE(AdManager::RewardedReady(RewardedAdTypes::ExtraTime));
-    AdManager::ShowRewarded([] {}, [&grants] { ++grants; }, RewardedAdTypes::ExtraTime);
+    ASSERT_FALSE(context().ads->RewardedReady(RewardedAdTypes::ExtraTime));
+    context().ads->ShowRewarded([] {}, [&grants] { ++grants; }, RewardedAdTypes::ExtraTime);
     EXPECT_EQ(grants, 1);
     EXPECT_EQ(server_.CountOf(kPath), 1u) << "nothing is fetched twice in a run";
 }
@@ -214,11 +213,11 @@ TEST_F(Cloud, SwitchesOffHideTheOtherGamesAndLeaveTheBannerWithoutAnyListener) {
     ASSERT_TRUE(UntilFetchJudged());
     EXPECT_FALSE(Visible("otherGames"));
     EXPECT_FALSE(Visible("otherGamesMain"));
-    EXPECT_FALSE(AdManager::canRewardWithoutAd);
-    EXPECT_TRUE(AdManager::canShowBannerAd);
+    EXPECT_FALSE(context().ads->canRewardWithoutAd);
+    EXPECT_TRUE(context().ads->canShowBannerAd);
     EXPECT_EQ(ServiceLog::Count("ads", "HideBanner"), 0u);
     int grants = 0;
-    AdManager::ShowRewarded([] {}, [&grants] { ++grants; }, RewardedAdTypes::ExtraTime);
+    context().ads->ShowRewarded([] {}, [&grants] { ++grants; }, RewardedAdTypes::ExtraTime);
     EXPECT_EQ(grants, 0) << "no advertisement, no gift";
 }
 
@@ -243,9 +242,9 @@ TEST_F(Cloud, ValuesThatCannotBeUsedKeepTheScenePriceWithOneLogLineEach) {
                             "GiftRewardWithoutAd"})
         EXPECT_EQ(Log::Count(key), 1u) << key;
     EXPECT_EQ(Log::Count("remote config:"), 6u);
-    EXPECT_FALSE(AdManager::canRewardWithoutAd);
+    EXPECT_FALSE(context().ads->canRewardWithoutAd);
     EXPECT_TRUE(Visible("otherGames"));
-    EXPECT_FALSE(AdManager::canShowBannerAd);
+    EXPECT_FALSE(context().ads->canShowBannerAd);
 }
 
 TEST_F(Cloud, EveryFailedFetchLeavesTheSceneValuesWithOneLogLine) {

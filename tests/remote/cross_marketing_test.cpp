@@ -104,16 +104,12 @@ class CrossMarketing : public testing::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        saved_ = platform::BuildSettings::Current();
-        platform::BuildSettings settings;
-        settings.servicesAddress = server_.BaseUrl();
-        platform::BuildSettings::SetCurrent(settings);
+        build.servicesAddress = server_.BaseUrl();
         now_ = WallClock::time_point(std::chrono::seconds(1'700'000'000));
     }
     void TearDown() override {
         Unhook();
         session_.reset();
-        platform::BuildSettings::SetCurrent(saved_);
         GameFixture::TearDown();
     }
 
@@ -140,6 +136,7 @@ protected:
         config.dataDir = dataDir_;
         config.device = *app::ParseDeviceProfile("phone");
         config.seed = 1;
+        config.build = build;
         ServiceLog::Clear();
         Log::Clear();
         session_ = std::make_unique<app::GameSession>(config);
@@ -188,7 +185,6 @@ protected:
 
     LoopbackServer server_;
     PictureHost host_;
-    platform::BuildSettings saved_;
     WallClock::time_point now_;
 };
 
@@ -627,10 +623,8 @@ TEST(CrossMarketingDocument, ReadsTheRecordsAsDeclared) {
 }
 
 TEST(CrossMarketingDocument, AddressesWithoutASchemeAreOnTheServicesAddress) {
-    const platform::BuildSettings saved = platform::BuildSettings::Current();
     platform::BuildSettings settings;
     settings.servicesAddress = "http://127.0.0.1:9/services/";
-    platform::BuildSettings::SetCurrent(settings);
     const struct {
         const char* address;
         const char* url;
@@ -643,8 +637,8 @@ TEST(CrossMarketingDocument, AddressesWithoutASchemeAreOnTheServicesAddress) {
         {"9lives/a:b", "http://127.0.0.1:9/services/9lives/a:b"}, // no scheme starts with a digit
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CrossMarketingUIController::ResolveAddress(c.address), c.url) << c.address;
-    platform::BuildSettings::SetCurrent(saved);
+        EXPECT_EQ(CrossMarketingUIController::ResolveAddress(c.address, settings.ServicesBase()), c.url)
+            << c.address;
 
     for (const char* name : {"Rocket Run", "Ünïcode", "a.b", "...", "x..y"})
         EXPECT_TRUE(CrossMarketingUIController::IsPlainFileName(name)) << name;

@@ -121,7 +121,7 @@ TEST_F(Legibility, EveryLabelOnEveryScreenReadsAgainstWhatIsBehindIt) {
     Seconds(1);
     // The praise word, the time gained and the clock in its last seconds, all at once.
     game()->StartRoutine(game()->Praise());
-    AnimationController::GetInstance()->PlayTimeAnimation(10);
+    context().animations.get()->PlayTimeAnimation(10);
     game()->_secondsLeft = 6;
     game()->_secondFraction = 0.99f;
     Seconds(0.4);

@@ -30,7 +30,7 @@ protected:
         ASSERT_NE(local, nullptr);
         local->SetClock([this] { return now_; });
     }
-    SettingsController& settings() { return *SettingsController::GetInstance(); }
+    SettingsController& settings() { return *context().settingsPage.get(); }
     platform::Notifications& reminders() { return *services().notifications; }
     std::vector<platform::HeldNotification> Pending() {
         std::vector<platform::HeldNotification> out;
@@ -43,7 +43,7 @@ protected:
         Text* t = o ? o->GetComponent<Text>() : nullptr;
         return t ? t->text : "<no label " + name + ">";
     }
-    std::string WordOf(Word word) { return std::string(Localizer::GetInstance()->Text(word)); }
+    std::string WordOf(Word word) { return std::string(context().words.get()->Text(word)); }
     void OpenSettings() {
         ASSERT_TRUE(Tap("FirstScreenSettingsButton")) << "no settings button on the first screen";
     }
@@ -55,14 +55,14 @@ protected:
 
 struct Switch {
     const char* key;
-    bool* flag;
+    bool Switches::*flag;
     Ref<GameObject> SettingsController::*knob;
 };
 const Switch kSwitches[] = {
-    {"Notification", &SettingsController::canNotification, &SettingsController::notificationSlider},
-    {"Vibration", &SettingsController::canVibration, &SettingsController::vibrationSlider},
-    {"Sounds", &SettingsController::canSounds, &SettingsController::soundsSlider},
-    {"Music", &SettingsController::canMusic, &SettingsController::musicSlider}};
+    {"Notification", &Switches::canNotification, &SettingsController::notificationSlider},
+    {"Vibration", &Switches::canVibration, &SettingsController::vibrationSlider},
+    {"Sounds", &Switches::canSounds, &SettingsController::soundsSlider},
+    {"Music", &Switches::canMusic, &SettingsController::musicSlider}};
 
 TEST_F(Settings, StoredSwitchesAreAppliedShownAndStoredAgain) {
     struct Row {
@@ -89,7 +89,7 @@ TEST_F(Settings, StoredSwitchesAreAppliedShownAndStoredAgain) {
             const Switch& s = kSwitches[i];
             const bool on = r.after[i] == 1;
             EXPECT_EQ(store().GetInt(s.key), r.after[i]) << s.key;
-            EXPECT_EQ(*s.flag, on) << s.key;
+            EXPECT_EQ(context().switches.*s.flag, on) << s.key;
             GameObject* knob = (settings().*(s.knob)).get();
             ASSERT_NE(knob, nullptr);
             EXPECT_EQ(knob->transform().localPosition().x, on ? 32.0f : -27.0f) << s.key;
@@ -97,7 +97,7 @@ TEST_F(Settings, StoredSwitchesAreAppliedShownAndStoredAgain) {
                       on ? settings()._openImage.key : settings()._closeImage.key)
                 << s.key;
         }
-        EXPECT_EQ(HapticFeedback::_canVibrate, r.after[1] == 1);
+        EXPECT_EQ(context().switches.canVibration, r.after[1] == 1);
         // The first screen's music starts only when music is on; a stored off stops nothing.
         EXPECT_EQ(Sounds("FirstScreenMusic"), r.after[3] == 1 ? 1u : 0u);
         EXPECT_EQ(ServiceLog::Count("sound-stop", "FirstScreenMusic"), 0u);
@@ -109,7 +109,7 @@ TEST_F(Settings, TheMusicSwitchPlaysAndStopsTheVisibleScreensMusic) {
     Launch();
     OpenSettings();
     ASSERT_TRUE(Tap("ChangeSettingByValueMusicButton"));
-    EXPECT_TRUE(SettingsController::canMusic);
+    EXPECT_TRUE(context().switches.canMusic);
     EXPECT_EQ(store().GetInt("Music"), 1);
     ASSERT_EQ(Sounds("FirstScreenMusic"), 1u);
     EXPECT_EQ(ServiceLog::Calls().back().args, std::vector<std::string>{"loop"});
@@ -119,7 +119,7 @@ TEST_F(Settings, TheMusicSwitchPlaysAndStopsTheVisibleScreensMusic) {
 
     ASSERT_TRUE(Tap("ChangeSettingByValueVibrationButton"));
     EXPECT_EQ(store().GetInt("Vibration"), 2);
-    EXPECT_FALSE(HapticFeedback::_canVibrate);
+    EXPECT_FALSE(context().switches.canVibration);
 }
 
 TEST_F(Settings, LanguageArrowsWrapBothWays) {
@@ -173,7 +173,7 @@ TEST_F(Settings, NoRemindersWhileNotificationsAreOff) {
 
 TEST_F(Settings, RemindersStayAheadWhileTheGameRunsAndFollowTheLanguage) {
     LaunchWithClock();
-    ASSERT_TRUE(SettingsController::canNotification);
+    ASSERT_TRUE(context().switches.canNotification);
     settings().CreateNotification();
     settings().CreateNotification(); // a second start adds no second loop
     auto pending = Pending();

@@ -43,7 +43,7 @@ protected:
             n += c.service == "analytics";
         return n;
     }
-    ShopController& shop() { return *ShopController::GetInstance(); }
+    ShopController& shop() { return *context().shop.get(); }
     std::string BackgroundKey() { return shop()._currentBackground->sprite.key; }
     bool Shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
     ShopPlanetItem& Planet(int i) { return *shop().planetItems[static_cast<std::size_t>(i)]; }
@@ -71,7 +71,7 @@ static bool NamesAnItem(const std::string& key) {
 }
 TEST_F(Shop, TheShelvesAndTheRemoteDocumentHoldEveryItemOfTheTablesAtItsPrice) {
     Launch();
-    ShopController* shop = ShopController::GetInstance();
+    ShopController* shop = context().shop.get();
     ASSERT_NE(shop, nullptr);
     ASSERT_EQ(shop->planetItems.size(), std::size(art::kPlanetSkins));
     ASSERT_EQ(shop->backgroundItems.size(), std::size(art::kBackgrounds));

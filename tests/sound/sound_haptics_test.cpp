@@ -31,23 +31,17 @@ public:
 class SoundAndHaptics : public ::testing::Test {
 protected:
     void SetUp() override {
-        SoundManager::ResetStatics();
-        HapticFeedback::ResetStatics();
         ServiceLog::SetRecording(true); // asked about below, without a session to turn it on
         ServiceLog::Clear();
         run.services.audio = &audio;
-        run.services.haptics = &haptics;
+        run.services.haptics = &localHaptics;
         sounds = run.scene.CreateObject("Sounds")->AddComponent<SoundManager>();
         for (int t = 0; t < kSoundTypeCount; ++t)
             sounds->_sounds.push_back({static_cast<SoundType>(t), t});
     }
-    void TearDown() override {
-        SettingsController::canSounds = SettingsController::canMusic = false;
-        HapticFeedback::ResetStatics();
-    }
     testing::StandaloneRun run; // the sounds and the haptics reach their services through it
     HeardAudio audio;
-    platform::LocalHaptics haptics;
+    platform::LocalHaptics localHaptics;
     SoundManager* sounds = nullptr;
 };
 
@@ -64,19 +58,19 @@ TEST_F(SoundAndHaptics, EachSwitchGatesOnlyItsOwnKindAndStoppingIsNeverGated) {
     };
     for (const Row& r : rows) {
         audio.events.clear();
-        SettingsController::canSounds = r.effects;
-        SettingsController::canMusic = r.music;
+        run.context.switches.canSounds = r.effects;
+        run.context.switches.canMusic = r.music;
         sounds->PlaySound(r.type, false);
         EXPECT_EQ(audio.events.size(), r.heard ? 1u : 0u) << SoundTypeName(r.type);
     }
-    SettingsController::canSounds = SettingsController::canMusic = false;
+    run.context.switches.canSounds = run.context.switches.canMusic = false;
     audio.events.clear();
     sounds->StopSound(SoundType::BackgroundMusic);
     EXPECT_EQ(audio.events, std::vector<std::string>{"stop 4"});
 }
 
 TEST_F(SoundAndHaptics, TheFirstClipOfAKindIsTheOneThatPlaysAndStops) {
-    SettingsController::canSounds = SettingsController::canMusic = true;
+    run.context.switches.canSounds = run.context.switches.canMusic = true;
     sounds->_sounds.insert(sounds->_sounds.begin() + 9, Sound{SoundType::WinSound, 99});
     sounds->_sounds.push_back({SoundType::BackgroundMusic, 44});
     sounds->PlaySound(SoundType::WinSound, false);
@@ -90,14 +84,14 @@ TEST_F(SoundAndHaptics, TheFirstClipOfAKindIsTheOneThatPlaysAndStops) {
 }
 
 TEST_F(SoundAndHaptics, WithVibrationOffNothingBuzzes) {
-    HapticFeedback::_canVibrate = false;
-    HapticFeedback::RocketLaunched();
-    HapticFeedback::PauseButton();
+    run.context.switches.canVibration = false;
+    haptics::RocketLaunched(run.context);
+    haptics::PauseButton(run.context);
     EXPECT_TRUE(ServiceLog::Calls().empty());
-    HapticFeedback::_canVibrate = true;
-    HapticFeedback::RocketLaunched();
+    run.context.switches.canVibration = true;
+    haptics::RocketLaunched(run.context);
     EXPECT_EQ(ServiceLog::Count("haptics", "Success"), 1u);
-    HapticFeedback::PauseButton();
+    haptics::PauseButton(run.context);
     EXPECT_EQ(ServiceLog::Count("haptic", "InGameUI.PauseButtonVibration"), 1u);
 }
 

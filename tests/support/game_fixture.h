@@ -12,12 +12,12 @@
 #include <thread>
 
 #include "app/game_session.h"
+#include "context/game_context.h"
 #include "game/game_controller.h"
 #include "game/ui_manager.h"
 #include "platform/local/local_ads.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
-#include "player/player_data.h"
 
 namespace vx::testing {
 
@@ -42,6 +42,7 @@ protected:
         config.device = *app::ParseDeviceProfile(device);
         config.seed = seed;
         config.capInterstitials = capInterstitials;
+        config.build = build;
         ServiceLog::Clear();
         session_ = std::make_unique<app::GameSession>(config);
         session_->Step();
@@ -60,6 +61,7 @@ protected:
     }
 
     GameController* game() { return session_->game(); }
+    GameContext& context() { return session_->context(); }
     // The board of the level in play, in the scene, and its moves so far.
     RocketBoard& rockets() { return *game()->board; }
     const std::vector<puzzle::PlayedMove>& history() { return rockets().board().history(); }
@@ -128,7 +130,8 @@ protected:
 
     std::filesystem::path dataDir_;
     std::unique_ptr<app::GameSession> session_;
-    bool capInterstitials = true; // as the advertising network's dashboard sets it
+    bool capInterstitials = true;  // as the advertising network's dashboard sets it
+    platform::BuildSettings build; // the runs' addresses and switches
 };
 
 } // namespace vx::testing

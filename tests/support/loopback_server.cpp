@@ -291,7 +291,7 @@ std::string LoopbackServer::GarbageBytes() {
 }
 
 fs::path LoopbackServer::DefaultFolder() {
-    return platform::BuildSettings::Current().ServicesFolder();
+    return platform::BuildSettings().ServicesFolder();
 }
 
 } // namespace vx::testing

@@ -1,9 +1,9 @@
 #pragma once
 // Helpers shared by the tests: a scene stepped at a fixed 60 frames per second.
 
+#include "context/game_context.h"
 #include "engine/scene.h"
 #include "platform/services.h"
-#include "registry/game_manager.h"
 
 namespace vx::testing {
 
@@ -18,14 +18,15 @@ inline void StepSeconds(Scene& scene, double seconds) {
     StepFrames(scene, static_cast<int>(seconds * 60 + 0.5));
 }
 
-// A scene of its own with services that a test fills in, registered as a run's scene is, so that the game's
-// class-level operations (the progress, analytics, the haptics) reach them.
+// A scene of its own with services that a test fills in and a run's context over them, so that the game's
+// components (the sounds, the haptics) and the context's parts (the progress, analytics) reach them.
 struct StandaloneRun {
     platform::Services services;
+    GameContext context{services, platform::BuildSettings()};
     Scene scene;
     StandaloneRun() {
         scene.SetServices(&services);
-        scene.CreateObject("GameManager")->AddComponent<GameManager>();
+        scene.SetContext(&context);
     }
 };
 

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "context/game_context.h"
+#include "context/player_data.h"
 #include "engine/ui.h"
 #include "game/animation_controller.h"
 #include "platform/services.h"
 #include "platform/testing/memory_key_value_store.h"
-#include "player/player_data.h"
-#include "registry/game_manager.h"
 #include "support/test_support.h"
 #include "widgets/animation_button_controller.h"
 #include "widgets/continue_button_script.h"
@@ -37,11 +37,9 @@ void RunTo(Scene& scene, double seconds) {
 class GiftBar : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerData::ResetStatics();
         services_.store = &store_;
         scene_.SetServices(&services_);
-        scene_.CreateObject("GameManager")
-            ->AddComponent<GameManager>(); // the progress reaches the store by it
+        scene_.SetContext(&context_); // the progress reaches the store by it
         panel_ = scene_.CreateObject("StageCompletedPanel");
         GameObject* bar = scene_.CreateObject("GiftBar", &panel_->transform());
         image_ = bar->AddComponent<Image>();
@@ -51,8 +49,6 @@ protected:
         bar_->image = image_;
         bar_->fillText = text_;
     }
-    void TearDown() override { PlayerData::ResetStatics(); }
-
     // 10 ms frames, so that each 20 ms step of the climb takes exactly two.
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -73,7 +69,7 @@ protected:
         return shown;
     }
     int32_t StoredGift() {
-        EXPECT_EQ(PlayerData::GetGiftValue(), store_.GetInt("GiftValue")) << "memory and store disagree";
+        EXPECT_EQ(context_.progress.giftValue(), store_.GetInt("GiftValue")) << "memory and store disagree";
         return store_.GetInt("GiftValue");
     }
     void Hide() { panel_->SetActive(false); }
@@ -81,6 +77,7 @@ protected:
 
     platform::MemoryKeyValueStore store_;
     platform::Services services_;
+    GameContext context_{services_, platform::BuildSettings()};
     Scene scene_;
     GameObject* panel_ = nullptr;
     Image* image_ = nullptr;
@@ -99,7 +96,7 @@ TEST_F(GiftBar, ClimbsTheLastTwentyPointsOneEveryTwentyMilliseconds) {
                          Row{100, "%81", "%100", 100, true}, Row{90.5f, "%71.5", "%90.5", 90, false}}) {
         SCOPED_TRACE(r.value);
         Show();
-        PlayerData::SetGiftValue(7);
+        context_.progress.SetGiftValue(7);
         auto shown = Climb(r.value);
         ASSERT_EQ(shown.size(), 20u);
         EXPECT_EQ(shown.front().second, r.first);
@@ -122,7 +119,7 @@ TEST_F(GiftBar, ClimbsTheLastTwentyPointsOneEveryTwentyMilliseconds) {
 }
 
 TEST_F(GiftBar, TheBarStartsTwentyPointsBelowAndTheGiftIsStoredOnlyAtTheEnd) {
-    PlayerData::SetGiftValue(7);
+    context_.progress.SetGiftValue(7);
     bar_->FillImage(60);
     EXPECT_EQ(text_->text, "%41");
     EXPECT_NEAR(image_->fillAmount, 0.41f, 1e-5);
@@ -155,7 +152,7 @@ TEST_F(GiftBar, AValuePastTheTopHidesTheLabel) {
 }
 
 TEST_F(GiftBar, HidingMidClimbStopsItForGoodAndTheNextWinShowsTheLabelAgain) {
-    PlayerData::SetGiftValue(7);
+    context_.progress.SetGiftValue(7);
     bar_->FillImage(100);
     Frames(8);
     EXPECT_EQ(text_->text, "%85");
@@ -367,18 +364,18 @@ TEST(ContinueButton, ShowsTwoSecondsAfterThePanelAndStartsOverOnEachShowing) {
 class TimeLabel : public ::testing::Test {
 protected:
     void SetUp() override {
-        AnimationController::ResetStatics();
+        scene_.SetContext(&run_.context);
         label_ = scene_.CreateObject("TimeIncreaseText")->AddComponent<Text>();
         label_->gameObject()->SetActive(false);
         controller_ = scene_.CreateObject("AnimationController")->AddComponent<AnimationController>();
         controller_->_timeIncreaseText = label_;
     }
-    void TearDown() override { AnimationController::ResetStatics(); }
     bool Shows(const std::string& text) const {
         return label_->gameObject()->activeSelf() && label_->text == text;
     }
     bool Gone() const { return !label_->gameObject()->activeSelf() && label_->text.empty(); }
 
+    testing::StandaloneRun run_; // a run's context for the scene below
     Scene scene_;
     Text* label_ = nullptr;
     AnimationController* controller_ = nullptr;

@@ -311,6 +311,7 @@ struct CurlHttp::Impl {
     };
 
     fs::path root; // canonical; empty when file:// is refused
+    std::vector<std::string> redirectHosts;
     CURLM* multi = nullptr;
     std::map<HttpRequestId, std::unique_ptr<Transfer>> active;
     std::deque<Ready> ready; // ended, waiting for the next pump
@@ -451,8 +452,7 @@ bool CurlHttp::Impl::Follow(Transfer& t, std::string next, long status) {
         Fail(t, HttpError::Network, "more than " + std::to_string(kMaxRedirects) + " redirects");
         return true;
     }
-    const BuildSettings& settings = BuildSettings::Current();
-    if (auto refusal = RedirectRefusal(t.request.url, t.url, next, settings.redirectHosts)) {
+    if (auto refusal = RedirectRefusal(t.request.url, t.url, next, redirectHosts)) {
         Fail(t, refusal->first, refusal->second);
         return true;
     }
@@ -479,7 +479,9 @@ bool CurlHttp::Impl::Follow(Transfer& t, std::string next, long status) {
     return Begin(t) ? false : true;
 }
 
-CurlHttp::CurlHttp(const fs::path& fileRoot) : _impl(std::make_unique<Impl>()) {
+CurlHttp::CurlHttp(const fs::path& fileRoot, std::vector<std::string> redirectHosts)
+    : _impl(std::make_unique<Impl>()) {
+    _impl->redirectHosts = std::move(redirectHosts);
     InitCurlOnce();
     _impl->multi = curl_multi_init();
     if (!_impl->multi) Log::Error("http: cannot start libcurl; every request will fail");

@@ -22,7 +22,8 @@ namespace vx::platform {
 class CurlHttp final : public Http, public Pumped {
 public:
     // `fileRoot`: the one folder that file:// addresses may read; empty refuses every file:// address.
-    explicit CurlHttp(const std::filesystem::path& fileRoot = {});
+    // `redirectHosts`: hosts (host or host:port) that a redirect may go to besides the one asked.
+    explicit CurlHttp(const std::filesystem::path& fileRoot = {}, std::vector<std::string> redirectHosts = {});
     ~CurlHttp() override;
     CurlHttp(const CurlHttp&) = delete;
     CurlHttp& operator=(const CurlHttp&) = delete;

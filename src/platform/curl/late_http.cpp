@@ -6,13 +6,13 @@
 
 namespace vx::platform {
 
-LateHttp::LateHttp(std::filesystem::path fileRoot, bool background)
-    : _fileRoot(std::move(fileRoot)), _background(background) {
+LateHttp::LateHttp(std::filesystem::path fileRoot, bool background, std::vector<std::string> redirectHosts)
+    : _fileRoot(std::move(fileRoot)), _redirectHosts(std::move(redirectHosts)), _background(background) {
     if (_background) PreloadCurl();
 }
 
 HttpRequestId LateHttp::Start(HttpRequest request, Done done) {
-    if (!_client && (!_background || CurlSettled())) _client = std::make_unique<CurlHttp>(_fileRoot);
+    if (!_client && (!_background || CurlSettled())) _client = std::make_unique<CurlHttp>(_fileRoot, _redirectHosts);
     // Ids of ours for every request, started at once or after waiting.
     const HttpRequestId id = _next++;
     if (_client && _waiting.empty())
@@ -49,7 +49,7 @@ std::size_t LateHttp::pending() const {
 }
 
 void LateHttp::Pump(double realSeconds) {
-    if (!_client && !_waiting.empty() && CurlSettled()) _client = std::make_unique<CurlHttp>(_fileRoot);
+    if (!_client && !_waiting.empty() && CurlSettled()) _client = std::make_unique<CurlHttp>(_fileRoot, _redirectHosts);
     if (_client && !_waiting.empty()) {
         std::vector<Waiting> waiting = std::move(_waiting);
         _waiting.clear();

@@ -16,8 +16,8 @@ namespace vx::platform {
 
 class LateHttp final : public Http, public Pumped {
 public:
-    // `fileRoot` as CurlHttp's.
-    LateHttp(std::filesystem::path fileRoot, bool background);
+    // `fileRoot` and `redirectHosts` as CurlHttp's.
+    LateHttp(std::filesystem::path fileRoot, bool background, std::vector<std::string> redirectHosts = {});
 
     HttpRequestId Start(HttpRequest request, Done done) override;
     bool Cancel(HttpRequestId id) override;
@@ -33,6 +33,7 @@ private:
     void Begin(HttpRequestId id, HttpRequest request, Done done);
 
     std::filesystem::path _fileRoot;
+    std::vector<std::string> _redirectHosts;
     bool _background;
     std::unique_ptr<CurlHttp> _client;
     std::vector<Waiting> _waiting;

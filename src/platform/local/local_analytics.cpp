@@ -447,7 +447,7 @@ void LocalAnalytics::MakeRoom() {
         if (!_dropping) {
             _dropping = true;
             // Without a collector the bound is the plan, not trouble.
-            const bool collector = !BuildSettings::Current().collectorAddress.empty();
+            const bool collector = !_options.collectorAddress.empty();
             Log::Write(collector ? LogLevel::Warning : LogLevel::Info,
                        "analytics: " + std::to_string(Pending()) +
                            " events are waiting to be sent; the oldest are dropped from now on");
@@ -655,7 +655,7 @@ void LocalAnalytics::Pump(double realSeconds) {
     CheckDisk();
     FlushMemory();
     if (_waiting || Pending() == 0 || realSeconds < _nextAttemptAt) return;
-    const std::string address = BuildSettings::Current().collectorAddress;
+    const std::string& address = _options.collectorAddress;
     if (address.empty() || address == _refusedAddress) return;
     Http* http = _run ? _run->http : nullptr;
     if (!http) return;

@@ -63,11 +63,15 @@ public:
         // (0): a game's start leaves it for a moment so that its first picture does not wait for a second
         // connection and its statements. Events logged before then wait in memory; nothing is sent before.
         double openAfterSeconds = 0;
+        // Where the batches go (the build's setting); empty: nowhere, the events stay in the table.
+        std::string collectorAddress;
     };
 
     // Opens `databaseFile` (the store's file) on a connection of its own. Never fails and never throws.
     explicit LocalAnalytics(const std::filesystem::path& databaseFile);
     LocalAnalytics(const std::filesystem::path& databaseFile, Options options);
+    // Where the next batches go from now on (Options::collectorAddress).
+    void SetCollectorAddress(std::string address) { _options.collectorAddress = std::move(address); }
     // Drops the batch in flight without its answer; the HTTP client that carries it must still be there.
     ~LocalAnalytics() override;
     LocalAnalytics(const LocalAnalytics&) = delete;

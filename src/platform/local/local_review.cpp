@@ -143,7 +143,7 @@ bool LocalReview::showing() const {
 std::string LocalReview::StorePageUrl() const {
     Device* device = _run ? _run->device : nullptr;
     std::string id = device ? device->ApplicationId() : std::string("com.vexilor.game");
-    return BuildSettings::Current().webHost + "/store/" + id;
+    return _options.webHost + "/store/" + id;
 }
 
 void LocalReview::RequestReviewFlow(std::function<void(ReviewRequestResult)> done) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/build_settings.h"
 #include "platform/overlay.h"
 #include "platform/review.h"
 #include "platform/services.h"
@@ -25,6 +26,7 @@ public:
         double latencySeconds = 0.35; // from a request to its answer
         double thanksSeconds = 1.6;   // how long the thank-you stays before the dialog closes by itself
         std::string appName = "Vexilor";
+        std::string webHost = BuildSettings().webHost; // the studio's site, where the store page is
     };
 
     explicit LocalReview(OverlayStack& overlays);

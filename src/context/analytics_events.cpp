@@ -1,5 +1,4 @@
-#include "analytics/analytics_manager.h"
-#include "registry/game_manager.h"
+#include "context/analytics_events.h"
 
 #include "platform/calendar.h"
 #include "platform/service_log.h"
@@ -14,7 +13,7 @@ const char* YesNo(bool b) {
 
 } // namespace
 
-void AnalyticsManager::Send(const char* event, std::vector<AnalyticsParameter> parameters) {
+void AnalyticsEvents::Send(const char* event, std::vector<AnalyticsParameter> parameters) {
     std::vector<std::string> args;
     args.reserve(parameters.size());
     for (const AnalyticsParameter& p : parameters) {
@@ -24,65 +23,64 @@ void AnalyticsManager::Send(const char* event, std::vector<AnalyticsParameter> p
             args.push_back(p.name + "=" + std::get<std::string>(p.value));
     }
     ServiceLog::Record("analytics", event, std::move(args));
-    if (platform::Analytics* analytics = GameManager::Platform().analytics)
-        analytics->LogEvent(event, parameters);
+    if (platform::Analytics* analytics = _services.analytics) analytics->LogEvent(event, parameters);
 }
 
-void AnalyticsManager::LevelStart(int level) {
+void AnalyticsEvents::LevelStart(int level) {
     Send(kLevelStart, {{"level_name", int64_t{level}}});
 }
-void AnalyticsManager::LevelEnd(int level, bool success) {
+void AnalyticsEvents::LevelEnd(int level, bool success) {
     Send(kLevelEnd, {{"level_name", int64_t{level}}, {"success", std::string(YesNo(success))}});
 }
-void AnalyticsManager::DailyStart(int64_t day) {
+void AnalyticsEvents::DailyStart(int64_t day) {
     Send(kDailyStart, {{"daily_date", platform::DateText(day)}});
 }
-void AnalyticsManager::DailyEnd(int64_t day, bool success) {
+void AnalyticsEvents::DailyEnd(int64_t day, bool success) {
     Send(kDailyEnd, {{"daily_date", platform::DateText(day)}, {"success", std::string(YesNo(success))}});
 }
-void AnalyticsManager::ExtraTube(int level) {
+void AnalyticsEvents::ExtraTube(int level) {
     Send(kSpendVirtualCurrency, {{"item_name_extra_tube", int64_t{level}}});
 }
-void AnalyticsManager::ExtraTime(int level) {
+void AnalyticsEvents::ExtraTime(int level) {
     Send(kSpendVirtualCurrency, {{"item_name_extra_time", int64_t{level}}});
 }
-void AnalyticsManager::NoTimeRevive(int level, bool taken) {
+void AnalyticsEvents::NoTimeRevive(int level, bool taken) {
     Send(kSpendVirtualCurrency,
          {{"item_name_noTimeRevive", int64_t{level}}, {"isTaked", std::string(YesNo(taken))}});
 }
-void AnalyticsManager::CoinBonus(int level, bool taken) {
+void AnalyticsEvents::CoinBonus(int level, bool taken) {
     Send(kSpendVirtualCurrency,
          {{"item_name_coin_bonus", int64_t{level}}, {"isTaked", std::string(YesNo(taken))}});
 }
-void AnalyticsManager::CaseOpen(int level, bool taken) {
+void AnalyticsEvents::CaseOpen(int level, bool taken) {
     Send(kSpendVirtualCurrency,
          {{"item_name_case_open", int64_t{level}}, {"isTaked", std::string(YesNo(taken))}});
 }
-void AnalyticsManager::Spend(const char* item, int level, bool withTaken) {
+void AnalyticsEvents::Spend(const char* item, int level, bool withTaken) {
     std::vector<AnalyticsParameter> parameters{{item, int64_t{level}}};
     if (withTaken) parameters.push_back({"isTaked", std::string(YesNo(true))});
     Send(kSpendVirtualCurrency, std::move(parameters));
 }
-void AnalyticsManager::Refresh(int /*level*/) {
+void AnalyticsEvents::Refresh(int /*level*/) {
     Send(kSelectContent, {{"content_type", std::string("restart")}});
 }
-void AnalyticsManager::PurchasedBallType(const std::string& type) {
+void AnalyticsEvents::PurchasedBallType(const std::string& type) {
     Send(kSpendVirtualCurrency, {{"item_name_purchased_ball_type", type}});
 }
-void AnalyticsManager::PurchasedThemeType(const std::string& type) {
+void AnalyticsEvents::PurchasedThemeType(const std::string& type) {
     Send(kSpendVirtualCurrency, {{"item_name_purchased_theme_type", type}});
 }
-void AnalyticsManager::SelectedBallType(const std::string& type) {
+void AnalyticsEvents::SelectedBallType(const std::string& type) {
     Send(kSpendVirtualCurrency, {{"item_name_selected_ball_type", type}});
 }
-void AnalyticsManager::SelectedThemeType(const std::string& type) {
+void AnalyticsEvents::SelectedThemeType(const std::string& type) {
     Send(kSpendVirtualCurrency, {{"item_name_selected_theme_type", type}});
 }
-void AnalyticsManager::CrossMarketingShow(const std::string& platform, const std::string& appName) {
+void AnalyticsEvents::CrossMarketingShow(const std::string& platform, const std::string& appName) {
     Send(kAdImpression,
          {{kAdSource, std::string("CrossMarketingShow")}, {kAdPlatform, platform}, {kAdUnitName, appName}});
 }
-void AnalyticsManager::CrossMarketingClick(const std::string& platform, const std::string& appName) {
+void AnalyticsEvents::CrossMarketingClick(const std::string& platform, const std::string& appName) {
     Send(kAdImpression,
          {{kAdSource, std::string("CrossMarketingClick")}, {kAdPlatform, platform}, {kAdUnitName, appName}});
 }

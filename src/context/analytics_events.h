@@ -1,38 +1,41 @@
 #pragma once
-// One static operation per game event; each sends exactly one event to the analytics service.
+// One operation per game event; each sends exactly one event to the run's analytics service.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/analytics.h"
+#include "platform/services.h"
 
 namespace vx {
 
 using AnalyticsParameter = platform::AnalyticsParameter;
 
-class AnalyticsManager {
+class AnalyticsEvents {
 public:
-    static void LevelStart(int level);
-    static void LevelEnd(int level, bool success);
+    explicit AnalyticsEvents(const platform::Services& services) : _services(services) {}
+
+    void LevelStart(int level);
+    void LevelEnd(int level, bool success);
     // The deal of the day's start and end, as a level's, by its day (days from 1970-01-01).
-    static void DailyStart(int64_t day);
-    static void DailyEnd(int64_t day, bool success);
-    static void ExtraTube(int level);
-    static void ExtraTime(int level);
-    static void NoTimeRevive(int level, bool taken);
-    static void CoinBonus(int level, bool taken);
-    static void CaseOpen(int level, bool taken);
-    static void Refresh(int level);
+    void DailyStart(int64_t day);
+    void DailyEnd(int64_t day, bool success);
+    void ExtraTube(int level);
+    void ExtraTime(int level);
+    void NoTimeRevive(int level, bool taken);
+    void CoinBonus(int level, bool taken);
+    void CaseOpen(int level, bool taken);
+    void Refresh(int level);
     // A booster asked for: `item` with the level, and whether it was taken when the item's event says so.
-    static void Spend(const char* item, int level, bool withTaken);
-    static void PurchasedBallType(const std::string& type);
-    static void PurchasedThemeType(const std::string& type);
-    static void SelectedBallType(const std::string& type);
-    static void SelectedThemeType(const std::string& type);
+    void Spend(const char* item, int level, bool withTaken);
+    void PurchasedBallType(const std::string& type);
+    void PurchasedThemeType(const std::string& type);
+    void SelectedBallType(const std::string& type);
+    void SelectedThemeType(const std::string& type);
     // `platform` is the running platform's name as the device spells it; `appName` the promoted game's.
-    static void CrossMarketingShow(const std::string& platform, const std::string& appName);
-    static void CrossMarketingClick(const std::string& platform, const std::string& appName);
+    void CrossMarketingShow(const std::string& platform, const std::string& appName);
+    void CrossMarketingClick(const std::string& platform, const std::string& appName);
 
     // The deal of the day's own events.
     static constexpr const char* kDailyStart = "daily_start";
@@ -49,7 +52,8 @@ public:
     static constexpr const char* kAdUnitName = platform::Analytics::kAdUnitName;
 
 private:
-    static void Send(const char* event, std::vector<AnalyticsParameter> parameters);
+    void Send(const char* event, std::vector<AnalyticsParameter> parameters);
+    const platform::Services& _services;
 };
 
 } // namespace vx

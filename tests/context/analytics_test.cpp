@@ -2,8 +2,8 @@
 // kind (an integer or a text), to the analytics service and to the record of service calls that the scripted
 // driver reads.
 
-#include "analytics/analytics_manager.h"
 #include "art/items.h"
+#include "context/analytics_events.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ protected:
         run_.services.analytics = &recorder_;
     }
     Recorder recorder_;
-    testing::StandaloneRun run_; // where the class-level operations send the events
+    testing::StandaloneRun run_; // the run whose analytics service gets the events
 };
 
 std::string Text(const Value& v) {
@@ -66,71 +66,77 @@ TEST_F(Analytics, EveryOperationSendsOneEventWithItsParametersInOrder) {
     };
     const std::string t = "True", f = "False";
     const Row rows[] = {
-        {"LevelStart", [] { AnalyticsManager::LevelStart(7); }, "level_start", {{"level_name", int64_t{7}}}},
+        {"LevelStart",
+         [this] { run_.context.analytics.LevelStart(7); },
+         "level_start",
+         {{"level_name", int64_t{7}}}},
         {"LevelStart at the largest level",
-         [] { AnalyticsManager::LevelStart(INT32_MAX); },
+         [this] { run_.context.analytics.LevelStart(INT32_MAX); },
          "level_start",
          {{"level_name", int64_t{INT32_MAX}}}},
         {"LevelEnd won",
-         [] { AnalyticsManager::LevelEnd(7, true); },
+         [this] { run_.context.analytics.LevelEnd(7, true); },
          "level_end",
          {{"level_name", int64_t{7}}, {"success", t}}},
         {"LevelEnd lost",
-         [] { AnalyticsManager::LevelEnd(3, false); },
+         [this] { run_.context.analytics.LevelEnd(3, false); },
          "level_end",
          {{"level_name", int64_t{3}}, {"success", f}}},
         {"ExtraTube",
-         [] { AnalyticsManager::ExtraTube(4); },
+         [this] { run_.context.analytics.ExtraTube(4); },
          "spend_virtual_currency",
          {{"item_name_extra_tube", int64_t{4}}}},
         {"ExtraTime",
-         [] { AnalyticsManager::ExtraTime(5); },
+         [this] { run_.context.analytics.ExtraTime(5); },
          "spend_virtual_currency",
          {{"item_name_extra_time", int64_t{5}}}},
         {"NoTimeRevive taken",
-         [] { AnalyticsManager::NoTimeRevive(6, true); },
+         [this] { run_.context.analytics.NoTimeRevive(6, true); },
          "spend_virtual_currency",
          {{"item_name_noTimeRevive", int64_t{6}}, {"isTaked", t}}},
         {"NoTimeRevive declined",
-         [] { AnalyticsManager::NoTimeRevive(6, false); },
+         [this] { run_.context.analytics.NoTimeRevive(6, false); },
          "spend_virtual_currency",
          {{"item_name_noTimeRevive", int64_t{6}}, {"isTaked", f}}},
         {"CoinBonus taken",
-         [] { AnalyticsManager::CoinBonus(8, true); },
+         [this] { run_.context.analytics.CoinBonus(8, true); },
          "spend_virtual_currency",
          {{"item_name_coin_bonus", int64_t{8}}, {"isTaked", t}}},
         {"CoinBonus declined",
-         [] { AnalyticsManager::CoinBonus(8, false); },
+         [this] { run_.context.analytics.CoinBonus(8, false); },
          "spend_virtual_currency",
          {{"item_name_coin_bonus", int64_t{8}}, {"isTaked", f}}},
         {"CaseOpen",
-         [] { AnalyticsManager::CaseOpen(9, true); },
+         [this] { run_.context.analytics.CaseOpen(9, true); },
          "spend_virtual_currency",
          {{"item_name_case_open", int64_t{9}}, {"isTaked", t}}},
         // The level is accepted and not sent.
-        {"Refresh", [] { AnalyticsManager::Refresh(12); }, "select_content", {{"content_type", "restart"}}},
+        {"Refresh",
+         [this] { run_.context.analytics.Refresh(12); },
+         "select_content",
+         {{"content_type", "restart"}}},
         {"PurchasedBallType",
-         [] { AnalyticsManager::PurchasedBallType("Sugar"); },
+         [this] { run_.context.analytics.PurchasedBallType("Sugar"); },
          "spend_virtual_currency",
          {{"item_name_purchased_ball_type", "Sugar"}}},
         {"PurchasedThemeType",
-         [] { AnalyticsManager::PurchasedThemeType("OrbitBG"); },
+         [this] { run_.context.analytics.PurchasedThemeType("OrbitBG"); },
          "spend_virtual_currency",
          {{"item_name_purchased_theme_type", "OrbitBG"}}},
         {"SelectedBallType",
-         [] { AnalyticsManager::SelectedBallType("Default"); },
+         [this] { run_.context.analytics.SelectedBallType("Default"); },
          "spend_virtual_currency",
          {{"item_name_selected_ball_type", "Default"}}},
         {"SelectedThemeType of an unknown id",
-         [] { AnalyticsManager::SelectedThemeType(""); },
+         [this] { run_.context.analytics.SelectedThemeType(""); },
          "spend_virtual_currency",
          {{"item_name_selected_theme_type", ""}}},
         {"CrossMarketingShow",
-         [] { AnalyticsManager::CrossMarketingShow("Android", "Moon Run"); },
+         [this] { run_.context.analytics.CrossMarketingShow("Android", "Moon Run"); },
          "ad_impression",
          {{"ad_source", "CrossMarketingShow"}, {"ad_platform", "Android"}, {"ad_unit_name", "Moon Run"}}},
         {"CrossMarketingClick",
-         [] { AnalyticsManager::CrossMarketingClick("Linux", "Star Hop"); },
+         [this] { run_.context.analytics.CrossMarketingClick("Linux", "Star Hop"); },
          "ad_impression",
          {{"ad_source", "CrossMarketingClick"}, {"ad_platform", "Linux"}, {"ad_unit_name", "Star Hop"}}},
     };
@@ -163,7 +169,7 @@ TEST_F(Analytics, EveryOperationSendsOneEventWithItsParametersInOrder) {
 
 TEST_F(Analytics, WithoutAServiceTheEventIsStillRecorded) {
     run_.services.analytics = nullptr;
-    AnalyticsManager::LevelEnd(2, true);
+    run_.context.analytics.LevelEnd(2, true);
     ASSERT_EQ(ServiceLog::Count("analytics", "level_end"), 1u);
     EXPECT_EQ(ServiceLog::Calls().back().args, (std::vector<std::string>{"level_name=2", "success=True"}));
     EXPECT_TRUE(recorder_.events.empty());

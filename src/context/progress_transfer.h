@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/key_value_store.h"
-#include "player/transfer_code.h"
+#include "context/transfer_code.h"
 
 namespace vx {
 

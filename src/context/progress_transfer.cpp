@@ -1,10 +1,10 @@
-#include "player/progress_transfer.h"
+#include "context/progress_transfer.h"
 
 #include <string>
 
 #include "platform/file_write.h"
 #include "platform/log.h"
-#include "player/daily_record.h"
+#include "context/daily_record.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "player/daily_record.h"
+#include "context/daily_record.h"
 
 #include <algorithm>
 #include <limits>

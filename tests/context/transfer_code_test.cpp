@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/testing/memory_key_value_store.h"
-#include "player/progress_transfer.h"
-#include "player/transfer_code.h"
+#include "context/progress_transfer.h"
+#include "context/transfer_code.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "player/transfer_code.h"
+#include "context/transfer_code.h"
 
 #include <algorithm>
 #include <array>
