@@ -72,6 +72,9 @@ std::string ScreenOf(GameSession& session) {
     if (!ui) return "";
     if (DailyController* daily = ContextOf(session.scene()).daily.get(); daily && Up(daily->wonPanel))
         return "daily won";
+    for (const char* panel : {"transferConfirmPanel", "transferEntryPanel", "transferCodePanel"})
+        if (GameObject* o = session.scene().Find(panel); o && o->activeInHierarchy())
+            return panel == std::string_view("transferCodePanel") ? "progress code" : "progress entry";
     if (Up(ui->shopPanel)) return "shop";
     if (WebViewController* w = ui->webView.get(); w && w->gameObject()->activeInHierarchy()) return "page";
     if (Up(ui->settingsMenu)) return "settings";
@@ -176,6 +179,13 @@ std::optional<Violation> Invariants::Opened(GameSession& session) {
 void Invariants::ReadNewEvents(GameSession& session) {
     for (const ServiceCall* call : ServiceLog::Since(_eventsSeen)) {
         const ServiceCall& c = *call;
+        // Progress taken from another device's code: what the store holds now is where it goes on from.
+        if (c.service == "progress" && c.name == "taken") {
+            _level.reset();
+            _gold.reset();
+            _credits.clear();
+            continue;
+        }
         if (c.service != "analytics") continue;
         if (c.name == AnalyticsEvents::kLevelEnd && Arg(c, "success") == "True") {
             const int64_t level = std::stoll(Arg(c, "level_name").value_or("0"));

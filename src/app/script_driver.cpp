@@ -332,6 +332,8 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
          "a key, as SDL names it: Escape, Return, Space, Backspace, U, Left, Right, Up, Down, 1 to 9, 0, -, "
          "=",
          true, &ScriptDriver::KeyPress},
+        {"type", 2, "type \"TEXT\"", "text typed on a keyboard, as its characters come", true,
+         &ScriptDriver::TypeText},
         {"pad", 2, "pad BUTTON",
          "a game pad's button, as SDL names it: a, b, x, dpup, dpdown, dpleft, dpright, start", true,
          &ScriptDriver::KeyPress},
@@ -598,6 +600,17 @@ ScriptResult ScriptDriver::Play(const ScriptLine& line) {
     BotReport report = RunBot(*_session, options, quiet);
     if (report.stuck > 0) return Fail(line, "play: the bot got stuck: " + quiet.str());
     EnterLevel(*_session, report); // and on into the next, as a player would
+    return {};
+}
+
+ScriptResult ScriptDriver::TypeText(const ScriptLine& line) {
+    // As a keyboard sends text: a few characters a frame.
+    const std::string text = Arg(line, 1);
+    for (std::size_t i = 0; i < text.size();) {
+        for (int n = 0; n < 4 && i < text.size(); ++n)
+            _session->input().Type(text[i++]);
+        _session->Step();
+    }
     return {};
 }
 

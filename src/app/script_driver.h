@@ -115,6 +115,7 @@ private:
     ScriptResult Wait(const ScriptLine& line);
     ScriptResult Play(const ScriptLine& line);
     ScriptResult Solve(const ScriptLine& line);
+    ScriptResult TypeText(const ScriptLine& line);
     ScriptResult Dump(const ScriptLine& line);
     ScriptResult Expect(const ScriptLine& line);
     ScriptResult ExpectText(const ScriptLine& line);

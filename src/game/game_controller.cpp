@@ -57,6 +57,10 @@ void GameController::Awake() {
 
 void GameController::Start() {
     ContextOf(*this).languageChanged.Add(this, [this] { ChangeLevelLanguage(); });
+    ReadProgress();
+}
+
+void GameController::ReadProgress() {
     ShowGold();
     _currentLevel = ContextOf(*this).progress.level();
     _progressRead = true;

@@ -52,6 +52,9 @@ public:
     int32_t GetLevel() const { return _currentLevel; }
     // The level the next GameStart plays: the stored one until this controller has started and read it.
     int32_t LevelToPlay() const;
+    // The run's progress read again (the level PLAY starts, the gold shown), as at the start: after progress
+    // came from another device.
+    void ReadProgress();
     void GameStart();
     // GameStart's steps for the deal of that day, dealt for the level's band.
     void DailyStart(int64_t day);

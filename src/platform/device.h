@@ -17,6 +17,9 @@ public:
     virtual std::string ApplicationVersion() = 0;
     // Opens an address through the system (browser, mail client). Returns false when nothing could open it.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Whether a file the game writes in its data folder is one the player can find and copy (a desktop's
+    // folder, not a browser's storage).
+    virtual bool FilesReachThePlayer() { return true; }
 };
 
 // Parses a language name or locale ("ENGLISH", "tr", "ru_RU", "German") into a device language.

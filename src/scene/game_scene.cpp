@@ -93,6 +93,7 @@ void BuildGameScene(Scene& scene) {
     BuildPagePanel(ctx);
     BuildShopPanel(ctx);
     BuildDailyWonPanel(ctx);
+    BuildTransferPanels(ctx);
     BuildKeyboard(ctx);
     AddReachBackWays(ctx);
 

@@ -19,6 +19,8 @@ namespace {
 
 constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1};
 constexpr Vec2 kRound{150, 150};
+// The settings page: its switches, language and links, and the progress transfer's row under them.
+constexpr float kSettingsCardHeight = 1748;
 // The advertisement badge in its art's 7:5.
 constexpr Vec2 kBadge{84, 60}, kBigBadge{92, 66};
 
@@ -318,13 +320,17 @@ void BuildSettingsPage(SceneContext& ctx, Transform* page) {
         MakeWord(&b->transform(), std::string(l.name) + "Text", l.word, kCentre, {0, 0}, {680, 80}, 40);
         y -= 148;
     }
+    BuildTransferRow(ctx, page, y);
 }
 
 void BuildPauseMenu(SceneContext& ctx) {
     UIManager* ui = ctx.ui;
     Transform* card = nullptr;
     // Tall enough for the settings page, which shares the card.
-    GameObject* menu = MakePanel(ctx.canvas, "mainMenuPanel", {900, 1600}, &card);
+    GameObject* menu = MakePanel(ctx.canvas, "mainMenuPanel", {900, kSettingsCardHeight}, &card);
+    // A little below the middle: the settings page's top control clears a phone's notch, its last row the
+    // gesture strip.
+    card->gameObject()->rect()->SetAnchoredPosition({0, -14});
     GameObject* first = MakeFill(card, "mainMenuFirstPanel");
     Transform* f = &first->transform();
     WideButton(f, "CloseMainMenuButton", "green", Word::Continue, kCentre, {0, 345}, {620, 160},
@@ -340,7 +346,7 @@ void BuildPauseMenu(SceneContext& ctx) {
     GameObject* settings = MakeFill(card, "settingsMenu");
     BuildSettingsPage(ctx, &settings->transform());
     settings->SetActive(false);
-    card->gameObject()->AddComponent<CardFitsPage>()->pages = {{settings, 1600}, {first, 1100}};
+    card->gameObject()->AddComponent<CardFitsPage>()->pages = {{settings, kSettingsCardHeight}, {first, 1100}};
     ui->settingsMenu = settings;
     menu->SetActive(false);
     ui->mainMenuPanel = menu;

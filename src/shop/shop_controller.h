@@ -67,8 +67,11 @@ public:
     static std::string BackgroundSelectName(int id);
     static std::string BackgroundBuyName(int id);
 
-private:
+    // Shows the stored selections, purchases and gold: when the shop shows, and after progress came from
+    // another device.
     void SetLocalVariables();
+
+private:
     void ShowBackground();
     void ShowGold();
     // When gold does not cover a price: the item shakes and the balance flashes.

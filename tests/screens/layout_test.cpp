@@ -264,6 +264,14 @@ TEST_F(Layout, EveryScreenFitsEveryDevice) {
         ui()->ShowFirstScreenPanel();
         Seconds(0.5);
         CheckScreen("first screen", false);
+        // The deal of the day's and the progress transfer's panels, each over the first screen.
+        for (const char* panel :
+             {"dailyWonPanel", "transferCodePanel", "transferEntryPanel", "transferConfirmPanel"}) {
+            scene().Find(panel)->SetActive(true);
+            Seconds(0.5);
+            CheckScreen(panel, false);
+            scene().Find(panel)->SetActive(false);
+        }
 
         // The first screen with the cross-promotion strip, its pictures arrived from the services folder.
         session_.reset();
