@@ -96,9 +96,9 @@ void Run(benchmark::State& state, bool cached) {
     if (cached) { // a first run fills the cache
         vx::app::SessionConfig config;
         config.dataDir = data;
-        config.build = settings;
         config.device = *vx::app::ParseDeviceProfile("phone");
         config.recordCalls = false;
+        config.build = settings;
         vx::app::GameSession first(config);
         for (int frame = 0; frame < 3000 && Buttons(first) < kEntries; ++frame)
             first.Step();
@@ -107,9 +107,9 @@ void Run(benchmark::State& state, bool cached) {
         const double before = ResidentMegabytes();
         vx::app::SessionConfig config;
         config.dataDir = data;
-        config.build = settings;
         config.device = *vx::app::ParseDeviceProfile("phone");
         config.recordCalls = false;
+        config.build = settings;
         vx::app::GameSession session(config);
         double longest = 0, peak = before;
         int over = 0, frames = 0;

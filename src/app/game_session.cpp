@@ -135,7 +135,7 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     services.ads = _ads.get();
     services.pumped.push_back(_ads.get());
     _http = platform::MakeHttpClient(_config.build.ServicesFolder(), _config.networkInBackground,
-                                    _config.build.redirectHosts);
+                                     _config.build.redirectHosts);
     services.http = _http.get();
     services.pumped.push_back(_http.get());
     platform::LocalAnalytics::Options analytics;

@@ -12,9 +12,9 @@
 namespace vx::platform {
 using HttpClient = FetchHttp;
 // `background` is the desktop's: a page's fetch has no library to wait for.
-// The page follows the browser's own redirect rules; `redirectHosts` is the desktop's.
+// A page's fetch follows redirects as the browser does: it takes no list of hosts.
 inline std::unique_ptr<HttpClient> MakeHttpClient(const std::filesystem::path& fileRoot, bool /*background*/,
-                                                  const std::vector<std::string>& /*redirectHosts*/ = {}) {
+                                                  const std::vector<std::string>& /*redirectHosts*/) {
     return std::make_unique<FetchHttp>(fileRoot);
 }
 } // namespace vx::platform
@@ -23,8 +23,10 @@ inline std::unique_ptr<HttpClient> MakeHttpClient(const std::filesystem::path& f
 namespace vx::platform {
 using HttpClient = LateHttp;
 inline std::unique_ptr<HttpClient> MakeHttpClient(const std::filesystem::path& fileRoot, bool background,
-                                                  const std::vector<std::string>& redirectHosts = {}) {
-    return std::make_unique<LateHttp>(fileRoot, background, redirectHosts);
+                                                  const std::vector<std::string>& redirectHosts) {
+    auto client = std::make_unique<LateHttp>(fileRoot, background);
+    client->SetRedirectHosts(redirectHosts);
+    return client;
 }
 } // namespace vx::platform
 #endif

@@ -334,7 +334,7 @@ TEST_F(HttpTest, ARedirectToAnotherPortIsAFailedFetchUnlessTheSettingsNameIt) {
     EXPECT_EQ(other.CountOf("/config.json"), 0u);
     EXPECT_EQ(Log::Count("http: "), 1u);
 
-    http_ = std::make_unique<CurlHttp>(root_, std::vector<std::string>{"127.0.0.1:" + std::to_string(other.port())});
+    http_->SetRedirectHosts({"127.0.0.1:" + std::to_string(other.port())});
     const HttpResponse followed = Get(server_->Url("/elsewhere"));
     EXPECT_TRUE(followed.ok()) << followed.message;
     EXPECT_EQ(followed.body, config_);
@@ -383,9 +383,8 @@ TEST(HttpRedirects, NeverReachTheCloudsMetadataAddress) {
             const std::string stolen = metadata.Url("/latest/meta-data/iam/");
             local.SetFault("/vexilor/remote_config.json", LoopbackServer::Redirect(stolen, 302));
             outside.SetFault("/vexilor/remote_config.json", LoopbackServer::Redirect(stolen, 307));
-            std::unique_ptr<CurlHttp> client = std::make_unique<CurlHttp>();
+            CurlHttp http;
             auto get = [&](const std::string& url) {
-                CurlHttp& http = *client;
                 std::optional<HttpResponse> got;
                 http.Start(HttpRequest::Get(url), [&](HttpResponse r) { got = std::move(r); });
                 for (int i = 0; i < kMaxPumps && !got; ++i) {
@@ -406,7 +405,7 @@ TEST(HttpRedirects, NeverReachTheCloudsMetadataAddress) {
                  {"169.254.169.254"}},
             };
             for (const Case& c : cases) {
-                client = std::make_unique<CurlHttp>(fs::path{}, c.allowed);
+                http.SetRedirectHosts(c.allowed);
                 const HttpResponse r = get(c.url);
                 if (r.error != HttpError::RefusedRedirect)
                     result += std::string(c.name) + ": " + HttpErrorName(r.error) + " " + r.message + "; ";

@@ -479,9 +479,7 @@ bool CurlHttp::Impl::Follow(Transfer& t, std::string next, long status) {
     return Begin(t) ? false : true;
 }
 
-CurlHttp::CurlHttp(const fs::path& fileRoot, std::vector<std::string> redirectHosts)
-    : _impl(std::make_unique<Impl>()) {
-    _impl->redirectHosts = std::move(redirectHosts);
+CurlHttp::CurlHttp(const fs::path& fileRoot) : _impl(std::make_unique<Impl>()) {
     InitCurlOnce();
     _impl->multi = curl_multi_init();
     if (!_impl->multi) Log::Error("http: cannot start libcurl; every request will fail");
@@ -494,6 +492,10 @@ CurlHttp::CurlHttp(const fs::path& fileRoot, std::vector<std::string> redirectHo
         else
             _impl->root = std::move(root);
     }
+}
+
+void CurlHttp::SetRedirectHosts(std::vector<std::string> hosts) {
+    _impl->redirectHosts = std::move(hosts);
 }
 
 CurlHttp::~CurlHttp() {

@@ -22,8 +22,7 @@ namespace vx::platform {
 class CurlHttp final : public Http, public Pumped {
 public:
     // `fileRoot`: the one folder that file:// addresses may read; empty refuses every file:// address.
-    // `redirectHosts`: hosts (host or host:port) that a redirect may go to besides the one asked.
-    explicit CurlHttp(const std::filesystem::path& fileRoot = {}, std::vector<std::string> redirectHosts = {});
+    explicit CurlHttp(const std::filesystem::path& fileRoot = {});
     ~CurlHttp() override;
     CurlHttp(const CurlHttp&) = delete;
     CurlHttp& operator=(const CurlHttp&) = delete;
@@ -36,6 +35,8 @@ public:
     void Pump(double realSeconds) override;
 
     static constexpr long kMaxRedirects = 5;
+    // The hosts a redirect may lead to besides the request's own (the build's redirectHosts).
+    void SetRedirectHosts(std::vector<std::string> hosts);
 
 private:
     struct Impl;

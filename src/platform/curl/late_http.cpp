@@ -6,13 +6,23 @@
 
 namespace vx::platform {
 
-LateHttp::LateHttp(std::filesystem::path fileRoot, bool background, std::vector<std::string> redirectHosts)
-    : _fileRoot(std::move(fileRoot)), _redirectHosts(std::move(redirectHosts)), _background(background) {
+void LateHttp::SetRedirectHosts(std::vector<std::string> hosts) {
+    _redirectHosts = std::move(hosts);
+    if (_client) _client->SetRedirectHosts(_redirectHosts);
+}
+
+void LateHttp::MakeClient() {
+    _client = std::make_unique<CurlHttp>(_fileRoot);
+    _client->SetRedirectHosts(_redirectHosts);
+}
+
+LateHttp::LateHttp(std::filesystem::path fileRoot, bool background)
+    : _fileRoot(std::move(fileRoot)), _background(background) {
     if (_background) PreloadCurl();
 }
 
 HttpRequestId LateHttp::Start(HttpRequest request, Done done) {
-    if (!_client && (!_background || CurlSettled())) _client = std::make_unique<CurlHttp>(_fileRoot, _redirectHosts);
+    if (!_client && (!_background || CurlSettled())) MakeClient();
     // Ids of ours for every request, started at once or after waiting.
     const HttpRequestId id = _next++;
     if (_client && _waiting.empty())
@@ -49,7 +59,7 @@ std::size_t LateHttp::pending() const {
 }
 
 void LateHttp::Pump(double realSeconds) {
-    if (!_client && !_waiting.empty() && CurlSettled()) _client = std::make_unique<CurlHttp>(_fileRoot, _redirectHosts);
+    if (!_client && !_waiting.empty() && CurlSettled()) MakeClient();
     if (_client && !_waiting.empty()) {
         std::vector<Waiting> waiting = std::move(_waiting);
         _waiting.clear();

@@ -16,13 +16,15 @@ namespace vx::platform {
 
 class LateHttp final : public Http, public Pumped {
 public:
-    // `fileRoot` and `redirectHosts` as CurlHttp's.
-    LateHttp(std::filesystem::path fileRoot, bool background, std::vector<std::string> redirectHosts = {});
+    // `fileRoot` as CurlHttp's.
+    LateHttp(std::filesystem::path fileRoot, bool background);
 
     HttpRequestId Start(HttpRequest request, Done done) override;
     bool Cancel(HttpRequestId id) override;
     std::size_t pending() const override;
     void Pump(double realSeconds) override;
+    // As CurlHttp's, for the client made now or later.
+    void SetRedirectHosts(std::vector<std::string> hosts);
 
 private:
     struct Waiting {
@@ -31,6 +33,7 @@ private:
         Done done;
     };
     void Begin(HttpRequestId id, HttpRequest request, Done done);
+    void MakeClient();
 
     std::filesystem::path _fileRoot;
     std::vector<std::string> _redirectHosts;
