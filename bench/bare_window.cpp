@@ -1,8 +1,12 @@
 // The reference for start-up time, idle CPU and memory: a bare SDL2 program that opens a window of the
-// phone's size with the game's renderer flags and presents cleared frames, paced to 60 a second by sleeping
-// (the game's own pacing does the same), then exits. Timed and measured next to the game (bench/figures).
+// phone's size and presents cleared frames, paced to 60 a second by sleeping (the game's own pacing does the
+// same), then exits. Timed and measured next to the game (bench/figures).
 //
-//   bare_window [--frames N] [--seconds S]      (one frame by default)
+//   bare_window [--software] [--frames N] [--seconds S]      (one frame by default)
+//
+// With --software it draws as the game's window does: into the window's own pixels, cleared by the CPU each
+// frame, with no graphics library started. Without, through SDL's renderer asked for a graphics card, which
+// in the offscreen driver and under an X server starts one (EGL, Mesa) that the game never loads.
 
 #include <SDL.h>
 
@@ -30,10 +34,14 @@ void ReportFirstFrame() {
 int main(int argc, char** argv) {
     long frames = 1;
     double seconds = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool software = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--software") == 0) software = true;
+        if (i + 1 >= argc) continue;
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::atol(argv[i + 1]);
         if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
     }
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // as the game's window asks
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
@@ -46,10 +54,12 @@ int main(int argc, char** argv) {
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-               : nullptr;
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+        window && !software
+            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+            : nullptr;
+    if (window && !software && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Surface* surface = window && software ? SDL_GetWindowSurface(window) : nullptr;
+    if (!renderer && !surface) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         SDL_Quit();
         return 1;
@@ -60,11 +70,19 @@ int main(int argc, char** argv) {
     bool running = true;
     for (long frame = 0; running; ++frame) {
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
-        SDL_SetRenderDrawColor(renderer, 8, 10, 26, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
+            if (surface && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                surface = SDL_GetWindowSurface(window);
+        }
+        if (surface) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 8, 10, 26));
+            SDL_UpdateWindowSurface(window);
+        } else {
+            SDL_SetRenderDrawColor(renderer, 8, 10, 26, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+        }
         if (frame == 0) ReportFirstFrame();
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         if (seconds > 0 ? elapsed >= seconds : frame + 1 >= frames) break;
@@ -74,7 +92,7 @@ int main(int argc, char** argv) {
         else
             due = Clock::now();
     }
-    SDL_DestroyRenderer(renderer);
+    if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -1,5 +1,5 @@
-// Building a level's board (tubes, balls, the deal and its solvability proof) and solving the dealt board,
-// at the level bands' first levels.
+// Building a level's board (rockets, planets, the deal and its solvability proof) and solving the dealt
+// board, at the level bands' first levels.
 
 #include <benchmark/benchmark.h>
 
@@ -36,12 +36,12 @@ struct Game {
     std::unique_ptr<app::GameSession> session;
 };
 
-// The whole board of a level: tubes made from the template, balls drawn and dealt until the deal is proven
-// solvable, the old board destroyed.
+// The whole board of a level: rockets made from the template, planets drawn and dealt until the deal is
+// proven solvable, the old board destroyed.
 void BM_BuildBoard(benchmark::State& state) {
     Game game;
     GameController* gc = game.session->game();
-    gc->_currentLevel = static_cast<int>(state.range(0));
+    gc->currentLevel = static_cast<int>(state.range(0));
     uint64_t seed = 1;
     for (auto _ : state) {
         game.session->context().random.Seed(seed++);
@@ -56,7 +56,7 @@ BENCHMARK(BM_BuildBoard)->Arg(2)->Arg(15)->Arg(30)->Arg(45)->Arg(60)->Unit(bench
 void BM_SolveDealtBoard(benchmark::State& state) {
     Game game;
     GameController* gc = game.session->game();
-    gc->_currentLevel = static_cast<int>(state.range(0));
+    gc->currentLevel = static_cast<int>(state.range(0));
     std::vector<puzzle::Board> boards;
     for (uint64_t seed = 1; seed <= 64; ++seed) {
         game.session->context().random.Seed(seed);

@@ -1,4 +1,4 @@
-// What the dead-end check costs after a move at 13 tubes: positions reached by random legal moves from
+// What the dead-end check costs after a move at 13 rockets: positions reached by random legal moves from
 // level-60 deals, each judged by the solver as the game judges it, timed one by one. Prints the median and
 // the worst of winnable and dead positions (docs/performance.md).
 //
@@ -25,20 +25,20 @@ double ThreadMicroseconds() {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-void Deal(int kinds, std::mt19937& rng, Tubes& tubes) {
+void Deal(int kinds, std::mt19937& rng, Tubes& rockets) {
     for (;;) {
         std::vector<int> pool;
         for (int kind = 0; kind < kinds; ++kind)
             pool.insert(pool.end(), 4, kind);
         std::shuffle(pool.begin(), pool.end(), rng);
-        tubes.assign(static_cast<std::size_t>(kinds) + 2, {});
+        rockets.assign(static_cast<std::size_t>(kinds) + 2, {});
         bool complete = false;
         for (int t = 0; t < kinds; ++t) {
-            tubes[t].assign(pool.begin() + 4 * t, pool.begin() + 4 * t + 4);
-            complete = complete ||
-                       std::all_of(tubes[t].begin(), tubes[t].end(), [&](int k) { return k == tubes[t][0]; });
+            rockets[t].assign(pool.begin() + 4 * t, pool.begin() + 4 * t + 4);
+            complete = complete || std::all_of(rockets[t].begin(), rockets[t].end(),
+                                               [&](int k) { return k == rockets[t][0]; });
         }
-        if (!complete && vx::puzzle::IsSolvable(vx::puzzle::Board(tubes))) return;
+        if (!complete && vx::puzzle::IsSolvable(vx::puzzle::Board(rockets))) return;
     }
 }
 
@@ -69,10 +69,10 @@ int main(int argc, char** argv) {
     int unknown = 0, mostSlices = 0, oneFrame = 0, judged = 0;
     std::size_t mostStates = 0;
     vx::puzzle::BoardSearch search;
-    Tubes tubes;
+    Tubes rockets;
     for (int d = 0; d < deals; ++d) {
-        Deal(11, rng, tubes);
-        vx::puzzle::Board board(tubes);
+        Deal(11, rng, rockets);
+        vx::puzzle::Board board(rockets);
         for (int m = 0; m < movesPerDeal; ++m) {
             // As the game's watch does it: a slice of states a frame until the verdict is in.
             const double start = ThreadMicroseconds();

@@ -32,9 +32,9 @@ struct Level60 {
         config.seed = 1;
         session = std::make_unique<app::GameSession>(config);
         session->Step();
-        session->game()->_currentLevel = 60;
+        session->game()->currentLevel = 60;
         session->game()->GameStart();
-        session->game()->_secondsLeft = 1 << 30;
+        session->game()->secondsLeft = 1 << 30;
         session->StepFrames(30);
     }
     ~Level60() {
@@ -110,9 +110,9 @@ void BM_DrawnFrameWithParticlesSoftware1080x1920(benchmark::State& state) {
     Level60 level;
     Scene& scene = level.session->scene();
     BoardEffects* fx = level.session->context().effects.get();
-    Rocket* tube = level.session->game()->board->inPlay().front().get();
-    tube->Launch();
-    fx->RocketLaunched(*tube);
+    Rocket* rocket = level.session->game()->board->inPlay().front().get();
+    rocket->Launch();
+    fx->RocketLaunched(*rocket);
     fx->EmitConfetti();
     level.session->game()->StartRoutine(level.session->game()->Praise());
     level.session->StepFrames(36);

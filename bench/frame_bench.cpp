@@ -24,9 +24,9 @@ struct Game {
         session = std::make_unique<app::GameSession>(config);
         session->Step();
         if (level > 0) {
-            session->game()->_currentLevel = level;
+            session->game()->currentLevel = level;
             session->game()->GameStart();
-            session->game()->_secondsLeft = 1 << 30; // the clock never runs out while measuring
+            session->game()->secondsLeft = 1 << 30; // the clock never runs out while measuring
             session->StepFrames(60);
         }
     }
@@ -53,7 +53,7 @@ void BM_IdleFrameLevel60(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrameLevel60);
 
-// A press that lands on no tube: every tube makes its point query, the canvas its raycast.
+// A press that lands on no rocket: every rocket makes its point query, the canvas its raycast.
 void BM_FrameWithPressLevel60(benchmark::State& state) {
     Game game(60);
     Scene& scene = game.session->scene();

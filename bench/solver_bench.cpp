@@ -1,5 +1,5 @@
 // Deals a board the way a level does and proves it solvable, at the sizes the levels use: 3, 5, 7, 9 and 11
-// filled tubes plus two empty ones. Every iteration is a new deal from one seeded sequence, so repetitions
+// filled rockets plus two empty ones. Every iteration is a new deal from one seeded sequence, so repetitions
 // see the same boards.
 
 #include "puzzle/board_solver.h"
@@ -13,28 +13,28 @@ namespace {
 
 using Tubes = std::vector<std::vector<int>>;
 
-// Four balls of each kind drawn one at a time from the pool into tubes 0 .. kinds - 1; a tube that comes out
-// complete goes back into the pool and is drawn again, and a deal left with only one kind for its last tube
-// starts over.
-void Deal(int kinds, std::mt19937& rng, Tubes& tubes) {
+// Four planets of each kind drawn one at a time from the pool into rockets 0 .. kinds - 1; a rocket that
+// comes out complete goes back into the pool and is drawn again, and a deal left with only one kind for its
+// last rocket starts over.
+void Deal(int kinds, std::mt19937& rng, Tubes& rockets) {
     std::vector<int> pool;
     for (;;) {
-        tubes.assign(static_cast<std::size_t>(kinds) + 2, {});
+        rockets.assign(static_cast<std::size_t>(kinds) + 2, {});
         pool.clear();
         for (int kind = 0; kind < kinds; ++kind)
             pool.insert(pool.end(), 4, kind);
         int t = 0;
         int redraws = 0;
         while (t < kinds && redraws < 8) {
-            std::vector<int>& tube = tubes[t];
-            while (tube.size() < 4) {
+            std::vector<int>& rocket = rockets[t];
+            while (rocket.size() < 4) {
                 const std::size_t at = std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(rng);
-                tube.push_back(pool[at]);
+                rocket.push_back(pool[at]);
                 pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
             }
-            if (tube[0] == tube[1] && tube[1] == tube[2] && tube[2] == tube[3]) {
-                pool.insert(pool.end(), tube.begin(), tube.end());
-                tube.clear();
+            if (rocket[0] == rocket[1] && rocket[1] == rocket[2] && rocket[2] == rocket[3]) {
+                pool.insert(pool.end(), rocket.begin(), rocket.end());
+                rocket.clear();
                 ++redraws;
             } else {
                 ++t;
@@ -48,12 +48,12 @@ void Deal(int kinds, std::mt19937& rng, Tubes& tubes) {
 void BM_DealAndSolve(benchmark::State& state) {
     const int kinds = static_cast<int>(state.range(0));
     std::mt19937 rng(20240601u + static_cast<unsigned>(kinds));
-    Tubes tubes;
+    Tubes rockets;
     std::size_t states = 0;
     std::size_t unsolved = 0;
     for (auto _ : state) {
-        Deal(kinds, rng, tubes);
-        vx::puzzle::SolverResult result = vx::puzzle::SolveBoard(vx::puzzle::Board(tubes));
+        Deal(kinds, rng, rockets);
+        vx::puzzle::SolverResult result = vx::puzzle::SolveBoard(vx::puzzle::Board(rockets));
         benchmark::DoNotOptimize(result);
         states += result.statesVisited;
         unsolved += result.solved ? 0 : 1;

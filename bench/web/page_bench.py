@@ -9,7 +9,7 @@ same headless Chromium, on the build in build/web/site served by src/host/web/se
 - frames of a level-60 game at the pace of play (?script=web_level60.vxs&realtime=1): the intervals between
   animation frames and our own work in each.
 
-    /usr/bin/python3 bench/web/page_bench.py [--runs N]
+    /usr/bin/python3 bench/web/page_bench.py [--runs N] [--size 412x915@2.625]
 """
 
 import argparse
@@ -39,10 +39,10 @@ requestAnimationFrame(step);
 """
 
 
-def first_frame(address):
+def first_frame(address, size):
     """One visit in a fresh browser, then a reload: the two first-frame times, and what the visit
     transferred before its first frame."""
-    b = Browser()
+    b = Browser(*size)
     try:
         b.open(address)
         cold, sizes = b.js("return window.vexilor.firstFrame"), b.js(TRANSFERRED)
@@ -61,18 +61,23 @@ def percentile(values, p):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--size", default="412x915@2.625",
+                        help="the page's size in CSS pixels and its density (a phone's by default)")
     options = parser.parse_args()
+    width, rest = options.size.split("x")
+    height, scale = rest.split("@") if "@" in rest else (rest, "1")
+    size = (int(width), int(height), float(scale))
     server = Server()
     try:
-        print(f"first drawn frame from navigation, {options.runs} fresh browsers each, the pages taken in "
-              "turn (median, min-max):")
+        print(f"first drawn frame from navigation at {size[0]} x {size[1]} x {size[2]}, {options.runs} fresh "
+              "browsers each, the pages taken in turn (median, min-max):")
         # The empty page at Emscripten's defaults is the reference; the lean one is linked as the game's page
         # is (no WebGL extension turned on), to show how much of the difference that is.
         pages = (("blank SDL2 page", "blank/"), ("blank, lean", "blank-lean/"), ("game", "?store=bench"))
         results = {name: ([], [], None) for name, _ in pages}
         for _ in range(options.runs):
             for name, path in pages:
-                cold, warm, sizes = first_frame(server.address + path)
+                cold, warm, sizes = first_frame(server.address + path, size)
                 results[name][0].append(cold)
                 results[name][1].append(warm)
                 results[name] = (results[name][0], results[name][1], sizes)
@@ -88,7 +93,7 @@ def main():
                 ratio = statistics.median(results["game"][i]) / statistics.median(results[reference][i])
                 print(f"  game / {reference}, {which}: {ratio:.2f}")
 
-        b = Browser()
+        b = Browser(*size)
         try:
             b.driver.get(server.address + "?script=web_level60.vxs&realtime=1")
             b.wait("window.vexilor && window.vexilor.query('visible', 'Tube12')", 30, "the level-60 board")

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "game/game_controller.h"
-#include "game/ui_manager.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
 #include "puzzle/board_solver.h"
@@ -191,7 +190,7 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
         GameController* gc = session.game();
         if (!gc) break;
         EnterLevel(session, report);
-        int level = gc->_currentLevel;
+        int level = gc->currentLevel;
         double startTime = scene.clock().time;
         if (options.wander > 0) Wander(session, options.wander, random, report);
 

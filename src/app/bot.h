@@ -1,5 +1,6 @@
 #pragma once
-// The bot: plays levels through real taps at tube positions, as a player would, taking every panel's way out.
+// The bot: plays levels through real taps at rocket positions, as a player would, taking every panel's way
+// out.
 
 #include <cstdint>
 #include <iosfwd>

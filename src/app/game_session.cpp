@@ -12,7 +12,6 @@
 #include "engine/random.h"
 #include "engine/ui.h"
 #include "game/game_controller.h"
-#include "game/ui_manager.h"
 #include "platform/build_settings.h"
 #include "platform/headless_device.h"
 #include "platform/local/local_ads.h"
@@ -189,10 +188,6 @@ GameSession::~GameSession() {
 
 GameController* GameSession::game() const {
     return _context->level.get();
-}
-
-UIManager* GameSession::ui() const {
-    return _context->screens.get();
 }
 
 void GameSession::Frame(double realSeconds) {

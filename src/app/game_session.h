@@ -24,7 +24,6 @@
 
 namespace vx {
 class GameController;
-class UIManager;
 struct GameContext;
 } // namespace vx
 
@@ -94,7 +93,6 @@ public:
     Scene& scene() { return *_scene; }
     platform::KeyValueStore& store() { return *_store; }
     GameController* game() const;
-    UIManager* ui() const;
     const SessionConfig& config() const { return _config; }
     platform::LocalAdNetwork* ads() const { return _ads.get(); }
     platform::LocalRemoteConfig* remoteConfig() const { return _remoteConfig.get(); }

@@ -7,32 +7,32 @@
 #include <sqlite3.h>
 
 #include "context/analytics_events.h"
+#include "context/daily_record.h"
 #include "context/game_context.h"
 #include "context/player_data.h"
 #include "engine/ui.h"
-#include "game/daily_controller.h"
 #include "game/game_controller.h"
 #include "game/hud.h"
-#include "game/ui_manager.h"
-#include "pages/web_view_controller.h"
 #include "platform/local/local_ads.h"
 #include "platform/overlay.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
-#include "context/daily_record.h"
+#include "screens/first_screen/first_screen.h"
+#include "screens/lost/lost_panel.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "shop/shop_controller.h"
 
 namespace vx::app {
 namespace {
 
-bool Up(const Ref<GameObject>& o) {
-    GameObject* g = o.get();
-    return g && g->activeInHierarchy();
+template <class P> bool Shows(GameSession& session) {
+    const P* panel = session.context().panels.Find<P>();
+    return panel && panel->gameObject()->activeInHierarchy();
 }
 
 bool Won(const GameController& gc) {
     const int k = gc.rocketsDealt - gc.emptyRockets;
-    return k > 0 && gc._stageWinCount >= k;
+    return k > 0 && gc.rocketsLaunched >= k;
 }
 
 bool HasChildNamed(const Transform& t, std::string_view name) {
@@ -68,21 +68,7 @@ Violation Broken(std::string invariant, std::string detail) {
 std::string ScreenOf(GameSession& session) {
     if (platform::OverlayStack* overlays = session.services().overlays; overlays && overlays->ModalUp())
         return session.ads() && session.ads()->Showing() ? "advertisement" : "dialog";
-    UIManager* ui = session.ui();
-    if (!ui) return "";
-    if (DailyController* daily = ContextOf(session.scene()).daily.get(); daily && Up(daily->wonPanel))
-        return "daily won";
-    for (const char* panel : {"transferConfirmPanel", "transferEntryPanel", "transferCodePanel"})
-        if (GameObject* o = session.scene().Find(panel); o && o->activeInHierarchy())
-            return panel == std::string_view("transferCodePanel") ? "progress code" : "progress entry";
-    if (Up(ui->shopPanel)) return "shop";
-    if (WebViewController* w = ui->webView.get(); w && w->gameObject()->activeInHierarchy()) return "page";
-    if (Up(ui->settingsMenu)) return "settings";
-    if (Up(ui->mainMenuPanel)) return "pause menu";
-    if (Up(ui->firstScreen)) return "first screen";
-    if (Up(ui->endGamePanel)) return "lost";
-    if (Up(ui->stageCompletePanel)) return "stage completed";
-    return "";
+    return std::string(session.context().panels.ScreenName());
 }
 
 std::vector<Control> ControlsOf(GameSession& session) {
@@ -126,12 +112,12 @@ std::vector<Control> ControlsOf(GameSession& session) {
         controls.push_back(std::move(c));
     }
     if (GameController* gc = session.game(); gc && gc->board)
-        for (Rocket* tube : gc->board->PressableRockets()) {
+        for (Rocket* rocket : gc->board->PressableRockets()) {
             Control c;
-            c.name = tube->gameObject()->name();
-            c.screen = *GameSession::ScreenPointOf(scene, tube->gameObject());
+            c.name = rocket->gameObject()->name();
+            c.screen = *GameSession::ScreenPointOf(scene, rocket->gameObject());
             c.unique = unique(c.name);
-            c.tube = true;
+            c.rocket = true;
             controls.push_back(std::move(c));
         }
     return controls;
@@ -219,9 +205,8 @@ std::optional<Violation> Invariants::AfterFrame(GameSession& session) {
 
 std::optional<Violation> Invariants::CheckClock(GameSession& session) {
     GameController* gc = session.game();
-    UIManager* ui = session.ui();
-    if (!gc || !ui) return std::nullopt;
-    Text* t = ui->timeText.get();
+    if (!gc) return std::nullopt;
+    Text* t = gc->timeText.get();
     if (t && !WellFormedTime(t->text)) return Broken("clock", "the clock reads \"" + t->text + "\"");
     // An advertisement or a dialog covers the game as another app would: the level's clock may stay on
     // under it, but no game time passes there, so its text stands still from frame to frame.
@@ -234,7 +219,7 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
                           "the clock went from " + *before + " to " + t->text + " under the " + screen);
         _coveredClock = t->text;
     }
-    if (!gc->_clockRunning) {
+    if (!gc->clockRunning) {
         // And the other way round: a level in play in plain view runs its clock.
         if (gc->LevelInPlay() && screen.empty())
             return Broken("clock", "the clock stands still on a level in play in plain view");
@@ -248,11 +233,11 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
 
 std::optional<Violation> Invariants::CheckPanels(GameSession& session) {
     GameController* gc = session.game();
-    UIManager* ui = session.ui();
-    if (!gc || !ui) return std::nullopt;
-    if (Up(ui->stageCompletePanel) && Up(ui->endGamePanel))
+    if (!gc) return std::nullopt;
+    const bool lost = Shows<LostPanel>(session);
+    if (lost && Shows<StageCompletedPanel>(session))
         return Broken("panels", "the stage-completed and lost panels are up together");
-    if (Won(*gc) && Up(ui->endGamePanel)) return Broken("panels", "a won level was lost");
+    if (Won(*gc) && lost) return Broken("panels", "a won level was lost");
     return std::nullopt;
 }
 
@@ -292,8 +277,8 @@ std::optional<Violation> Invariants::CheckProgress(GameSession& session) {
     _sinceGoldChanged += dt;
     if (_sinceGoldChanged < kGoldLabelSeconds) return std::nullopt;
     const std::string want = std::to_string(gold);
-    if (UIManager* ui = session.ui())
-        if (Text* t = ui->goldText.get(); t && t->text != want) {
+    if (GameController* gc = session.game())
+        if (Text* t = gc->goldText.get(); t && t->text != want) {
             // A label on its way to the new value (waiting for its coins, counting up) is not wrong yet.
             const CountUpLabel* counter = t->gameObject()->GetComponent<CountUpLabel>();
             if (!counter || !counter->moving())
@@ -301,7 +286,7 @@ std::optional<Violation> Invariants::CheckProgress(GameSession& session) {
                               "the game screen's gold label shows " + t->text + ", the store holds " + want);
         }
     if (ShopController* shop = session.context().shop.get(); shop && shop->gameObject()->activeInHierarchy())
-        if (Text* t = shop->_goldText.get(); t && t->text != want)
+        if (Text* t = shop->balanceText.get(); t && t->text != want)
             return Broken("gold", "the shop's gold label shows " + t->text + ", the store holds " + want);
     return std::nullopt;
 }
@@ -331,9 +316,8 @@ std::optional<Violation> Invariants::CheckWayForward(GameSession& session) {
 
 // The first screen names the level its PLAY starts.
 std::optional<Violation> Invariants::CheckFirstScreen(GameSession& session) {
-    UIManager* ui = session.ui();
     GameController* gc = session.game();
-    if (!ui || !gc || !Up(ui->firstScreen)) return std::nullopt;
+    if (!gc || !Shows<FirstScreen>(session)) return std::nullopt;
     GameObject* label = session.scene().Find("FirstScreenLevelText");
     Text* text = label && label->activeInHierarchy() ? label->GetComponent<Text>() : nullptr;
     if (!text) return std::nullopt;

@@ -32,7 +32,7 @@ struct Control {
     bool overlay = false; // a control of an overlay drawn by a service
     bool unique = false;  // no other visible object has the name, so a script can press it by name
     bool needsAd = false; // it asks for a rewarded advertisement (it carries the advertisement badge)
-    bool tube = false;    // a tube of the board
+    bool rocket = false;  // a rocket of the board
 };
 std::vector<Control> ControlsOf(GameSession& session);
 

@@ -19,6 +19,8 @@
 #include "host/sdl/sdl_host.h"
 #include "platform/build_settings.h"
 #include "platform/data_folder_lock.h"
+#include "platform/desktop_folders.h"
+#include "platform/front_door.h"
 #include "platform/log.h"
 #include "platform/version.h"
 
@@ -105,39 +107,60 @@ int RunHeadless(const Options& options) {
     return 0;
 }
 
-// One game per data folder: a second one would write its stale values over the first one's.
-bool TakeDataFolder(const std::string& folder, platform::DataFolderLock& lock) {
+enum class Held { Taken, Elsewhere, Raised };
+
+// One game per data folder: a second one would write its stale values over the first one's. A second start
+// in a window brings the first one's window to the front instead; where it cannot, it says why in a message
+// box too, since a launcher shows nothing of standard error.
+Held TakeDataFolder(const std::string& folder, bool window, platform::DataFolderLock& lock) {
     std::string why;
     switch (lock.Take(folder, why)) {
     case platform::DataFolderLock::Outcome::Taken:
-        return true;
+        return Held::Taken;
     case platform::DataFolderLock::Outcome::HeldElsewhere:
+        if (window && platform::FrontDoor::Knock(folder)) {
+            Log::Info("vexilor: the game already open on " + folder + " was brought to the front");
+            return Held::Raised;
+        }
         std::fprintf(stderr, "vexilor: %s; close that game first, or give another --data-dir\n",
                      Printable(why, 400).c_str());
-        return false;
+        if (window)
+            host::ShowMessage("Vexilor", "Vexilor is already running, but its window could not be brought\n"
+                                         "to the front: " +
+                                             PrintableWords(why, 200) +
+                                             ".\n\nClose that game first, then start Vexilor again.");
+        return Held::Elsewhere;
     case platform::DataFolderLock::Outcome::Unlockable:
         Log::Warning("data folder: " + why + "; a second game on it could not be told apart");
-        return true;
+        return Held::Taken;
     case platform::DataFolderLock::Outcome::Refused:
         std::fprintf(stderr,
                      "vexilor: %s, so another game may be using it; close that game first, or give "
                      "another --data-dir\n",
                      Printable(why, 400).c_str());
-        return false;
+        if (window)
+            host::ShowMessage("Vexilor", "Vexilor cannot take its progress folder: " + PrintableWords(why, 200) +
+                                             ".\n\nAnother game may be using it: close it first, then start "
+                                             "Vexilor again.");
+        return Held::Elsewhere;
     }
-    return true;
+    return Held::Taken;
 }
 
 // The game in a window: the window hands over its device, sound and picture size; the game's data goes to
 // the desktop's folder for it unless --data-dir says otherwise.
-int RunInWindow(const Options& options) {
+int RunInWindow(const Options& options, platform::FrontDoor& door) {
     const DeviceProfile profile = *ParseDeviceProfile(options.device);
     host::WindowOptions window;
     window.screen = profile.screen;
+    window.followShape = !options.deviceGiven;
     window.language = options.language;
     window.frames = options.frames;
     window.seconds = options.seconds;
     window.dataFolder = options.dataDir;
+    window.cacheFolder = options.cacheDir;
+    window.fullscreen = options.fullscreen;
+    window.raiseWanted = [&door] { return door.Knocked(); };
     window.exitAfter = true;
     const host::WindowRun run = host::RunWindow(window, [&](const host::WindowParts& parts) {
         SessionConfig config;
@@ -174,7 +197,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.help) {
-        std::printf("%s", UsageText().c_str());
+        std::printf("%s", HelpText().c_str());
         return 0;
     }
     if (options.version) {
@@ -186,21 +209,43 @@ int main(int argc, char** argv) {
                      Printable(options.device, 60).c_str());
         return 2;
     }
-    if (options.quiet || options.bot || options.monkey) Log::SetEchoLevel(LogLevel::Warning);
+    // A player's run says what went wrong and nothing else; --verbose says the rest. A script's run keeps
+    // its lines, which tell where it went.
+    if ((options.quiet || options.bot || options.monkey || options.script.empty()) && !options.verbose)
+        Log::SetEchoLevel(LogLevel::Warning);
     if (!options.settings.empty()) options.build = platform::BuildSettings::Load(options.settings);
+    // Moving progress in or out works on the desktop's data folder, as a game in a window would.
     const bool transfer = !options.exportProgress.empty() || !options.importProgress.empty();
-    if (transfer && options.dataDir.empty()) options.dataDir = host::UserDataDir().string();
     const bool headless = options.headless || options.bot || options.monkey || !options.script.empty() ||
                           !options.screenshot.empty();
-    if (!headless && options.dataDir.empty()) options.dataDir = host::UserDataDir().string();
+    if (!headless && options.dataDir.empty()) {
+        // The desktop's folders: the progress in its data folder (moved there once from where earlier
+        // versions kept it), the pictures it can make again in its cache.
+        const platform::DesktopFolders folders =
+            platform::DesktopFoldersFrom([](const char* name) { return std::getenv(name); });
+        std::string said;
+        options.dataDir = platform::AdoptLegacyFolder(folders, said).string();
+        if (!said.empty()) Log::Warning(said);
+        if (!folders.cache.empty()) options.cacheDir = (folders.cache / "rasters").string();
+        if (options.dataDir.empty()) options.dataDir = host::UserDataDir().string();
+    }
     // Held until the process ends (the window's run ends it with std::_Exit, which lets the lock go too).
     platform::DataFolderLock lock;
-    if (!options.dataDir.empty() && !TakeDataFolder(options.dataDir, lock)) return 3;
+    if (!options.dataDir.empty()) {
+        // Moving progress never raises a window: it says that a game holds the folder.
+        const Held held = TakeDataFolder(options.dataDir, !headless && !transfer, lock);
+        if (held == Held::Raised) return 0;
+        if (held == Held::Elsewhere) return 3;
+    }
     if (!options.exportProgress.empty())
         return ExportProgress(options.dataDir, options.exportProgress, std::cout, std::cerr);
     if (!options.importProgress.empty())
         return ImportProgress(options.dataDir, options.importProgress,
                               {options.yes, options.importProgress != "-" && isatty(0) == 1}, std::cin,
                               std::cout, std::cerr);
-    return headless ? RunHeadless(options) : RunInWindow(options);
+    if (headless) return RunHeadless(options);
+    // Where a second start on the folder knocks; with none open it is told so in a message box.
+    platform::FrontDoor door;
+    if (!door.Open(options.dataDir)) Log::Info("vexilor: no door for a second start (a local socket) here");
+    return RunInWindow(options, door);
 }

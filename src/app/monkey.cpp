@@ -164,7 +164,7 @@ private:
     };
     Step NextStep();
     std::optional<std::string> DecideAdvertisement();
-    std::optional<std::string> GoodMove(const std::vector<const Control*>& tubes);
+    std::optional<std::string> GoodMove(const std::vector<const Control*>& rockets);
     void Tally(int64_t frames);
 
     const MonkeyOptions& _options;
@@ -178,7 +178,7 @@ private:
     std::string _screen = "-";
     std::string _planTo;    // where the lifted planet of the last good move goes
     double _fillRate = 0.8; // of this run's advertisement loads: some players live where few ads fill
-    double _skill = 0.7;    // how often a tube press is the move a solver would make
+    double _skill = 0.7;    // how often a rocket press is the move a solver would make
     double _fidget = 1;     // how often a player on a board leaves it for the other controls
     double _dawdle = 1;     // how long a player on a board thinks between moves
     uint64_t _callsSeen = 0;
@@ -233,12 +233,12 @@ std::optional<std::string> Monkey::DecideAdvertisement() {
 }
 
 // A player who knows the game: the next move of a solution from the board as it stands, through taps on
-// tubes that can be pressed now.
-std::optional<std::string> Monkey::GoodMove(const std::vector<const Control*>& tubes) {
+// rockets that can be pressed now.
+std::optional<std::string> Monkey::GoodMove(const std::vector<const Control*>& rockets) {
     GameController* gc = _driver->session()->game();
     if (!gc) return std::nullopt;
     auto pressable = [&](const std::string& name) {
-        return std::any_of(tubes.begin(), tubes.end(), [&](const Control* c) { return c->name == name; });
+        return std::any_of(rockets.begin(), rockets.end(), [&](const Control* c) { return c->name == name; });
     };
     if (!gc->board) return std::nullopt;
     if (gc->board->Lifted()) {
@@ -283,31 +283,32 @@ Monkey::Step Monkey::NextStep() {
         return {"type \"" + code + "\"", "typed code"};
     }
     const std::vector<Control> controls = ControlsOf(session);
-    std::vector<const Control*> buttons, tubes, overlay;
+    std::vector<const Control*> buttons, rockets, overlay;
     for (const Control& c : controls)
-        (c.overlay ? overlay : c.tube ? tubes : buttons).push_back(&c);
+        (c.overlay ? overlay : c.rocket ? rockets : buttons).push_back(&c);
     auto press = [](const Control& c, const char* kind) -> Step {
         if (c.unique && c.name.find_first_of(" \t\"#") == std::string::npos) return {"tap " + c.name, kind};
         return {"tap-screen " + Number(c.screen.x) + " " + Number(c.screen.y), kind};
     };
-    // Weights of what a player does next, among what can be done now: on a board mostly tubes, elsewhere
+    // Weights of what a player does next, among what can be done now: on a board mostly rockets, elsewhere
     // mostly the controls.
     const double wOverlay = overlay.empty() ? 0 : 30,
-                 wButton = buttons.empty() ? 0
-                           : tubes.empty() ? 30
-                                           : 12,
-                 wTube = tubes.empty() ? 0 : 90, wEmpty = 3, wBack = 3, wKey = 4,
-                 wWait = tubes.empty() ? 14 : 14 * _dawdle, wReopen = 0.4;
-    double roll = Uniform(0, wOverlay + wButton + wTube + wEmpty + wBack + wKey + wWait + wReopen);
+                 wButton = buttons.empty()   ? 0
+                           : rockets.empty() ? 30
+                                             : 12,
+                 wRocket = rockets.empty() ? 0 : 90, wEmpty = 3, wBack = 3, wKey = 4, wAway = 1,
+                 wResize = 0.3, wWait = rockets.empty() ? 14 : 14 * _dawdle, wReopen = 0.4;
+    double roll =
+        Uniform(0, wOverlay + wButton + wRocket + wEmpty + wBack + wKey + wAway + wResize + wWait + wReopen);
     auto pick = [&](const std::vector<const Control*>& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(_random)];
     };
     if ((roll -= wOverlay) < 0) return press(*pick(overlay), "overlay control");
     if ((roll -= wButton) < 0) return press(*pick(buttons), "button");
-    if ((roll -= wTube) < 0) {
+    if ((roll -= wRocket) < 0) {
         if (Chance(_skill))
-            if (auto good = GoodMove(tubes)) return {*good, "tube"};
-        return press(*pick(tubes), "tube");
+            if (auto good = GoodMove(rockets)) return {*good, "tube"};
+        return press(*pick(rockets), "tube");
     }
     if ((roll -= wEmpty) < 0)
         return {"tap-screen " + Number(Uniform(0, session.scene().screen().width)) + " " +
@@ -323,6 +324,14 @@ Monkey::Step Monkey::NextStep() {
                                                 "key -",      "key =",      "pad a",     "pad b",
                                                 "pad x",      "pad dpup",   "pad dpdown"};
         return {kKeys[std::uniform_int_distribution<std::size_t>(0, std::size(kKeys) - 1)(_random)], "key"};
+    }
+    if ((roll -= wAway) < 0) return {"look-away", "looked away"};
+    if ((roll -= wResize) < 0) {
+        // A desktop window dragged to another shape: portrait, landscape, small and large.
+        static constexpr const char* kShapes[] = {"resize phone", "resize 1920x1080@96", "resize 1280x720@64",
+                                                  "resize 540x960@210", "resize tablet"};
+        return {kShapes[std::uniform_int_distribution<std::size_t>(0, std::size(kShapes) - 1)(_random)],
+                "resized"};
     }
     if ((roll -= wWait) < 0)
         return {"frames " + std::to_string(static_cast<int>(Uniform(0, 3) * 60)), "wait"};

@@ -1,6 +1,6 @@
 #pragma once
 // The monkey player: plays the whole game at random, as a new player tapping about would (any control that
-// shows, tubes, empty space, the back key, waits, closing and reopening the game) while it decides every
+// shows, rockets, empty space, the back key, waits, closing and reopening the game) while it decides every
 // advertisement at random, and checks the game's invariants after every frame. A broken invariant is
 // reported with its seed and written as a driver script, shrunk to the steps that still break it.
 

@@ -23,12 +23,44 @@ bool ParseDouble(const std::string& text, double max, double& out) {
 } // namespace
 
 std::string UsageText() {
-    return "usage: vexilor [--headless] [--frames N] [--seconds S] [--seed S] [--data-dir DIR]\n"
-           "               [--script FILE] [--bot --levels N [--wander M]] [--monkey [--trace FILE]]\n"
-           "               [--device phone|tablet|WxH@DPI]\n"
-           "               [--language NAME] [--screenshot FILE.png] [--settings FILE.json] [--quiet]\n"
-           "       vexilor --export-progress FILE | --import-progress FILE [--yes]  [--data-dir DIR]\n"
-           "       vexilor --version | --script-commands\n";
+    return "usage: vexilor [--fullscreen | --windowed] [--device phone|tablet|WxH@DPI] [--language NAME]\n"
+           "               [--data-dir DIR] [--verbose]\n"
+           "       vexilor --export-progress FILE | --import-progress FILE [--yes] [--data-dir DIR]\n"
+           "       vexilor --version | --help\n";
+}
+
+std::string HelpText() {
+    return "usage: vexilor [OPTION...]\n"
+           "A puzzle game against the clock: sort the planets into their rockets and launch them all.\n"
+           "\n"
+           "  --fullscreen         open in full screen (F11 switches)\n"
+           "  --windowed           open in a window, where it was left\n"
+           "  --device NAME        the screen to play on: phone, tablet or WxH@DPI (1920x1080@96)\n"
+           "  --language NAME      ENGLISH, TURKISH or RUSSIAN, until one is chosen in the settings\n"
+           "                       (otherwise the desktop's language)\n"
+           "  --data-dir DIR       keep the progress in DIR instead of the desktop's folder for it\n"
+           "  --verbose            print what the game does, not only its warnings and errors\n"
+           "  --export-progress FILE\n"
+           "                       write the progress as a transfer code to FILE (- prints it)\n"
+           "  --import-progress FILE\n"
+           "                       take the progress of the code in FILE (- reads it) once asked, or\n"
+           "                       at once with --yes; a bad file changes nothing and exits 2\n"
+           "  -v, --version        print the version and stop\n"
+           "  -h, --help           print this and stop\n"
+           "\n"
+           "Developer options (no window: a fresh temporary data folder unless --data-dir is given):\n"
+           "  --headless           run without a window at 60 frames a second, as fast as the machine goes\n"
+           "  --frames N           stop after N frames (in a window too)\n"
+           "  --seconds S          stop after S seconds of play (in a window too)\n"
+           "  --seed N             seed the game's random numbers\n"
+           "  --script FILE        play a driver script (--script-commands lists its commands)\n"
+           "  --bot --levels N     let the bot play N levels (--wander M: M random moves first)\n"
+           "  --monkey             play at random and check the game's invariants (--trace FILE)\n"
+           "  --screenshot FILE    draw one frame, after the script if any, into a PNG\n"
+           "  --settings FILE      lay a JSON settings file over the built-in settings\n"
+           "  --quiet              print only warnings and errors in a headless run\n"
+           "  --trace-store        a script prints every durable store write\n"
+           "  --script-commands    print the driver script's commands and stop\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -48,13 +80,19 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.monkey = true;
         else if (a == "--quiet")
             out.quiet = true;
+        else if (a == "--verbose")
+            out.verbose = true;
+        else if (a == "--fullscreen")
+            out.fullscreen = true;
+        else if (a == "--windowed")
+            out.fullscreen = false;
         else if (a == "--trace-store")
             out.traceStore = true;
         else if (a == "--help" || a == "-h")
             out.help = true;
         else if (a == "--script-commands")
             out.scriptCommands = true;
-        else if (a == "--version")
+        else if (a == "--version" || a == "-v")
             out.version = true;
         else if (a == "--yes")
             out.yes = true;
@@ -97,6 +135,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             if (!value(out.script) || out.script.empty()) return "--script needs a file";
         } else if (a == "--device") {
             if (!value(out.device)) return "--device needs phone, tablet or WxH@DPI";
+            out.deviceGiven = true;
         } else if (a == "--settings") {
             if (!value(out.settings)) return "--settings needs a file";
         } else if (a == "--language") {

@@ -328,6 +328,9 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
          &ScriptDriver::TapAt},
         {"tap-screen", 3, "tap-screen X Y", "a press at a screen pixel", true, &ScriptDriver::TapAt},
         {"back", 1, "back", "the system back key", true, &ScriptDriver::Back},
+        {"look-away", 1, "look-away",
+         "the player turns to another window: the game's window loses the focus or the page is hidden", true,
+         &ScriptDriver::LookAway},
         {"key", 2, "key NAME",
          "a key, as SDL names it: Escape, Return, Space, Backspace, U, Left, Right, Up, Down, 1 to 9, 0, -, "
          "=",
@@ -343,6 +346,9 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
         {"wait", 2, "wait SECONDS", "lets that much game time pass, 60 frames a second", true,
          &ScriptDriver::Wait},
         {"frames", 2, "frames N", "lets N frames pass", true, &ScriptDriver::Wait},
+        {"resize", 2, "resize phone|tablet|WxH@DPI",
+         "the window takes that screen's shape and size (a desktop window turned landscape, say)", true,
+         &ScriptDriver::Resize},
         {"ad", 3, "ad PLACEMENT load|fail|earn|close",
          "what the advertising network does with that placement's advertisement now", true,
          &ScriptDriver::DecideAd},
@@ -551,6 +557,12 @@ ScriptResult ScriptDriver::Back(const ScriptLine&) {
     return {};
 }
 
+ScriptResult ScriptDriver::LookAway(const ScriptLine&) {
+    _session->scene().input().lookedAway = true;
+    _session->Step();
+    return {};
+}
+
 ScriptResult ScriptDriver::KeyPress(const ScriptLine& line) {
     const bool pad = Plain(line.words[0]) == "pad";
     const std::string name = Arg(line, 1);
@@ -570,6 +582,14 @@ ScriptResult ScriptDriver::Scroll(const ScriptLine& line) {
     auto p = o && o->activeInHierarchy() ? GameSession::ScreenPointOf(scene, o) : std::nullopt;
     if (!p) return Fail(line, "scroll: expected a visible object " + Arg(line, 1) + ", found none");
     scene.input().Scroll(*p, static_cast<float>(notches));
+    _session->Step();
+    return {};
+}
+
+ScriptResult ScriptDriver::Resize(const ScriptLine& line) {
+    const std::optional<DeviceProfile> profile = ParseDeviceProfile(Arg(line, 1));
+    if (!profile) return Fail(line, "resize needs phone, tablet or WxH@DPI, got " + Arg(line, 1));
+    _session->Resize(profile->screen);
     _session->Step();
     return {};
 }
@@ -797,7 +817,7 @@ std::string ScriptDriver::DumpBoard() {
                                {"ball", std::string(PlanetKindName(lifted->kind))}};
         tubes.push_back(entry);
     }
-    json doc = {{"level", gc->_currentLevel}, {"time", gc->_secondsLeft}, {"tubes", tubes}};
+    json doc = {{"level", gc->currentLevel}, {"time", gc->secondsLeft}, {"tubes", tubes}};
     return doc.dump();
 }
 

@@ -110,6 +110,8 @@ private:
     ScriptResult Tap(const ScriptLine& line);
     ScriptResult TapAt(const ScriptLine& line);
     ScriptResult Back(const ScriptLine& line);
+    ScriptResult LookAway(const ScriptLine& line);
+    ScriptResult Resize(const ScriptLine& line);
     ScriptResult KeyPress(const ScriptLine& line);
     ScriptResult Scroll(const ScriptLine& line);
     ScriptResult Wait(const ScriptLine& line);

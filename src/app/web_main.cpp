@@ -4,7 +4,6 @@
 // a time, with its result on the page.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -56,7 +55,7 @@ EM_JS(void, vx_page_first_frame, (), {
 });
 EM_JS(void, vx_page_script_done, (int ok, int line, const char* message), {
     var page = window.vexilor || (window.vexilor = {});
-    page.script = {done : true, ok : ok != 0, line : line, message : UTF8ToString(message)};
+    page.scriptDone({done : true, ok : ok != 0, line : line, message : UTF8ToString(message)});
 });
 // The page's services folder beside it, as an absolute address without a trailing slash.
 EM_JS(char*, vx_page_services, (), {
@@ -94,6 +93,9 @@ private:
     }
     void StartGame();
     bool StartScript();
+    // The tab was hidden: the level in play pauses at once, as the pause button would, since a hidden
+    // page gets no animation frames to do it in.
+    void Hidden();
     void HandleEvents();
     void FitCanvas();
     // How many fixed steps of 1/60 s this animation frame is due.
@@ -140,8 +142,6 @@ bool Page::Open() {
         Log::Error(std::string("page: SDL cannot start: ") + SDL_GetError());
         return false;
     }
-    if (IMG_Init(IMG_INIT_PNG) == 0)
-        Log::Warning(std::string("page: PNG support missing: ") + IMG_GetError());
     TTF_Init();
     vx_page_box(_profile.screen.width, _profile.screen.height, &_boxW, &_boxH);
     _window = SDL_CreateWindow("Vexilor", 0, 0, _boxW, _boxH, SDL_WINDOW_ALLOW_HIGHDPI);
@@ -169,6 +169,11 @@ bool Page::Open() {
     }
     if (!_options.script.empty()) return StartScript();
     StartGame();
+    emscripten_set_visibilitychange_callback(
+        this, false, [](int, const EmscriptenVisibilityChangeEvent* e, void* page) -> EM_BOOL {
+            if (e->hidden) static_cast<Page*>(page)->Hidden();
+            return false;
+        });
     return true;
 }
 
@@ -282,6 +287,13 @@ void Page::HandleEvents() {
             break;
         }
     }
+}
+
+void Page::Hidden() {
+    if (!_session) return;
+    _session->scene().input().lookedAway = true;
+    _session->Step();
+    Draw();
 }
 
 void Page::FitCanvas() {
@@ -452,6 +464,11 @@ void vx_page_keep(); // host/web/page.js
 // What the page shows, for whoever watches it: `locate NAME` (the CSS pixel point on the canvas at the
 // centre of an object or of an overlay's control, or null), `text NAME`, `visible NAME`, `store KEY`.
 // JSON text, valid until the next call.
+// Another tab took the game over: no frame runs here again (the page says so).
+EMSCRIPTEN_KEEPALIVE void vx_page_stop() {
+    emscripten_pause_main_loop();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* vx_page_query(const char* what, const char* name) {
     static std::string answer;
     answer = vx::host::thePage ? vx::host::thePage->Query(what, name).dump() : "null";

@@ -1,11 +1,12 @@
 #pragma once
 // Everything one run of the game shares, made by the session and handed to its scene with the services
 // (Scene::SetContext): the platform's services and the build's settings, the run's random numbers, the
-// player's progress, the settings' switches, the analytics events, and the run's controllers, which take
-// their slots as the scene makes them. Nothing here is class-level: two runs in one process never see each
-// other, and a handle of a run that is gone reads empty.
+// player's progress, the settings' switches, the analytics events, the panel stack, and the run's
+// controllers, which take their slots as the scene makes them. Nothing here is class-level: two runs in one
+// process never see each other, and a handle of a run that is gone reads empty.
 
 #include "context/analytics_events.h"
+#include "context/panels.h"
 #include "context/player_data.h"
 #include "context/switches.h"
 #include "engine/listeners.h"
@@ -27,7 +28,6 @@ class ReviewController;
 class SettingsController;
 class ShopController;
 class SoundManager;
-class UIManager;
 
 struct GameContext final : RunContext {
     GameContext(platform::Services& runServices, platform::BuildSettings buildSettings);
@@ -40,10 +40,11 @@ struct GameContext final : RunContext {
     AnalyticsEvents analytics;
     // Told after every change of language: every localized label and the level's label.
     Listeners<> languageChanged;
+    // The panels of the run and the ones that show.
+    PanelStack panels;
 
     // The run's controllers: the first of each kind that the scene makes takes its slot.
     Ref<GameController> level; // the level in play, its board and its clock
-    Ref<UIManager> screens;
     Ref<SoundManager> sounds;
     Ref<Localizer> words;
     Ref<AdManager> ads;

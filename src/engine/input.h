@@ -44,6 +44,8 @@ struct Input {
     Vec2 downPosition{};
     Vec2 position{};
     bool backPressed = false;
+    // The player turned away in this frame: the window lost the focus or was minimised, the page was hidden.
+    bool lookedAway = false;
     // The press of this frame went down on the canvas (a button, a panel): it is the UI's, not the world's.
     bool downOverUi = false;
     // Wheel notches turned in this frame, as the platform reports them: positive away from the player, which
@@ -90,6 +92,7 @@ struct Input {
         pointerUp = false;
         downOverUi = false;
         backPressed = false;
+        lookedAway = false;
         wheel = 0;
         keyCount = 0;
         typedCount = 0;

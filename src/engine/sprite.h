@@ -15,6 +15,11 @@ struct PixelImage {
     uint64_t version = 0;      // bumped when the pixels change, so hosts re-upload
 };
 
+// A version no picture of this process had yet, for a picture made at run time. Hosts keep their textures by
+// a picture's address, which a later picture (of this run or a later one) may take over; so the versions
+// count on over the whole process, the one process-wide counter of the pictures.
+uint64_t NewPictureVersion();
+
 struct Sprite {
     std::string key; // art catalogue key, e.g. "planet/0/3"; empty: no sprite
     std::shared_ptr<const PixelImage> pixels;

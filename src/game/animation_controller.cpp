@@ -1,8 +1,8 @@
 #include "game/animation_controller.h"
 
 #include "context/game_context.h"
+#include "game/game_controller.h"
 #include "game/hud.h"
-#include "game/ui_manager.h"
 #include "platform/service_log.h"
 #include "sound/sound_manager.h"
 
@@ -25,7 +25,7 @@ void AnimationController::PlayGoldAnimation() {
 Routine AnimationController::GoldFly() {
     if (SoundManager* s = ContextOf(*this).sounds.get()) s->PlaySound(SoundType::ChestOpenSound, false);
     for (int coin = 1; coin <= 6; ++coin) {
-        GameObject* templ = _gold.get();
+        GameObject* templ = flyingCoin.get();
         if (!templ) co_return;
         // The coins set out from the world point (-0.37, -0.89) of the camera the canvas was laid out for,
         // which is this point of the canvas whatever the camera frames now.
@@ -48,22 +48,11 @@ Routine AnimationController::RemoveCoin(Ref<GameObject> coin) {
     co_await Wait(0.25);
     if (GameObject* c = coin.get()) scene().tweens().Kill(c);
     // The coin has reached the counter: the gold label counts up as the coins come in.
-    if (UIManager* ui = ContextOf(*this).screens.get())
-        if (Text* label = ui->goldText.get())
+    if (GameController* level = ContextOf(*this).level.get())
+        if (Text* label = level->goldText.get())
             if (auto* counter = label->gameObject()->GetComponent<CountUpLabel>()) counter->CoinArrived();
     co_await NextFrame();
     if (GameObject* c = coin.get()) scene().Destroy(c);
-}
-
-void AnimationController::ShowNextButtonAnimation() {
-    StartRoutine(RevealNextButton());
-}
-
-Routine AnimationController::RevealNextButton() {
-    co_await Wait(1.2);
-    UIManager* ui = ContextOf(*this).screens.get();
-    if (ui)
-        if (Button* b = ui->nextGameButton.get()) b->gameObject()->SetActive(true);
 }
 
 void AnimationController::PlayTimeAnimation(int increaseTime) {
@@ -72,35 +61,35 @@ void AnimationController::PlayTimeAnimation(int increaseTime) {
 }
 
 Routine AnimationController::TimeIncrease(int increaseTime) {
-    if (Text* t = _timeIncreaseText.get()) {
+    if (Text* t = timeIncreaseText.get()) {
         t->text = "+" + std::to_string(increaseTime);
         t->gameObject()->SetActive(true);
     }
     co_await Wait(1.0);
-    if (Text* t = _timeIncreaseText.get()) {
+    if (Text* t = timeIncreaseText.get()) {
         t->text.clear();
         t->gameObject()->SetActive(false);
     }
 }
 
-void AnimationController::PlayTubeButtonAnimation() {
-    tubeButtonAnimationPlaying = true;
-    if (GameObject* o = _tubeButton.get()) o->SetActive(true);
+void AnimationController::PulseRocketButton() {
+    rocketButtonPulsing = true;
+    if (GameObject* o = extraRocketButton.get()) o->SetActive(true);
 }
 
-void AnimationController::StopTubeButtonAnimation() {
-    tubeButtonAnimationPlaying = false;
-    if (GameObject* o = _tubeButton.get()) o->SetActive(false);
+void AnimationController::StopRocketButtonPulse() {
+    rocketButtonPulsing = false;
+    if (GameObject* o = extraRocketButton.get()) o->SetActive(false);
 }
 
 void AnimationController::PlayTimeButtonAnimation() {
     timeButtonAnimationPlaying = true;
-    if (GameObject* o = _timeButton.get()) o->SetActive(true);
+    if (GameObject* o = extraTimeButton.get()) o->SetActive(true);
 }
 
 void AnimationController::StopTimeButtonAnimation() {
     timeButtonAnimationPlaying = false;
-    if (GameObject* o = _timeButton.get()) o->SetActive(false);
+    if (GameObject* o = extraTimeButton.get()) o->SetActive(false);
 }
 
 } // namespace vx

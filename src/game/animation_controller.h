@@ -1,6 +1,6 @@
 #pragma once
-// Reward motion: coins flying to the gold counter, the "+N" time label, the late next-level button, and the
-// highlights of the extra-time and extra-rocket buttons.
+// Reward motion: coins flying to the gold counter, the "+N" time label, and the highlights of the extra-time
+// and extra-rocket buttons.
 
 #include "engine/ui.h"
 
@@ -8,27 +8,25 @@ namespace vx {
 
 class AnimationController : public ComponentOf<AnimationController> {
 public:
-    Ref<GameObject> _gold;
+    Ref<GameObject> flyingCoin;
     Ref<GameObject> _goldImage;
-    Ref<Text> _timeIncreaseText;
-    Ref<GameObject> _tubeButton;
-    bool tubeButtonAnimationPlaying = false;
-    Ref<GameObject> _timeButton;
+    Ref<Text> timeIncreaseText;
+    Ref<GameObject> extraRocketButton;
+    bool rocketButtonPulsing = false;
+    Ref<GameObject> extraTimeButton;
     bool timeButtonAnimationPlaying = false;
 
     void Awake() override;
     void PlayGoldAnimation();
-    void ShowNextButtonAnimation();
     void PlayTimeAnimation(int increaseTime);
-    void PlayTubeButtonAnimation();
-    void StopTubeButtonAnimation();
+    void PulseRocketButton();
+    void StopRocketButtonPulse();
     void PlayTimeButtonAnimation();
     void StopTimeButtonAnimation();
 
 private:
     Routine GoldFly();
     Routine RemoveCoin(Ref<GameObject> coin);
-    Routine RevealNextButton();
     Routine TimeIncrease(int increaseTime);
     RoutineHandle _timeIncreaseRoutine;
 };

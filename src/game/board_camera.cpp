@@ -13,22 +13,22 @@ namespace vx {
 namespace {
 
 // Above a rocket's top slot a lifted planet hangs 0.7 units up; the planet is 0.56 across at scale 1.
-constexpr float kTopSlotY = 0.85f, kLift = 0.7f, kBallRadius = 0.28f, kBodyHalfHeight = 1.45f;
+constexpr float kTopSlotY = 0.85f, kLift = 0.7f, kPlanetRadius = 0.28f, kBodyHalfHeight = 1.45f;
 
 } // namespace
 
-Rect BoardCamera::BoardBounds(const std::vector<Ref<Rocket>>& tubes) {
+Rect BoardCamera::BoardBounds(const std::vector<Ref<Rocket>>& rockets) {
     bool any = false;
     float left = 0, right = 0, bottom = 0, top = 0;
-    for (const auto& t : tubes) {
-        Rocket* tube = t.get();
-        if (!tube) continue;
-        auto* collider = tube->gameObject()->GetComponent<BoxCollider2D>();
-        const Vec3 p = tube->transform().position();
-        const float s = tube->transform().lossyScale().y;
+    for (const auto& t : rockets) {
+        Rocket* rocket = t.get();
+        if (!rocket) continue;
+        auto* collider = rocket->gameObject()->GetComponent<BoxCollider2D>();
+        const Vec3 p = rocket->transform().position();
+        const float s = rocket->transform().lossyScale().y;
         Rect body = collider ? collider->WorldBounds() : Rect{p.x, p.y, 0, 0};
         const float l = body.x, r = body.x + body.w;
-        const float b = p.y - kBodyHalfHeight * s, tp = p.y + (kTopSlotY + kBallRadius) * s + kLift;
+        const float b = p.y - kBodyHalfHeight * s, tp = p.y + (kTopSlotY + kPlanetRadius) * s + kLift;
         if (!any) {
             left = l, right = r, bottom = b, top = tp;
             any = true;
@@ -82,8 +82,8 @@ void BoardCamera::Fit() {
     // target; then it takes the margins, as far as it needs and no further.
     float narrowest = 0;
     for (const auto& t : gc->board->inPlay())
-        if (Rocket* tube = t.get())
-            if (auto* c = tube->gameObject()->GetComponent<BoxCollider2D>())
+        if (Rocket* rocket = t.get())
+            if (auto* c = rocket->gameObject()->GetComponent<BoxCollider2D>())
                 narrowest = narrowest > 0 ? std::min(narrowest, c->WorldBounds().w) : c->WorldBounds().w;
     // Aim a little over the least, so that rounding never takes a rocket under it.
     const float touch = (kTouchTargetDp + 0.5f) * s.dpi / 160;

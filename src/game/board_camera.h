@@ -36,7 +36,7 @@ public:
     // the bars and the safe area.
     Rect BoardArea(float inset) const;
     // The world rectangle of the rockets on the board, with a lifted planet's headroom; empty with none.
-    static Rect BoardBounds(const std::vector<Ref<Rocket>>& tubes);
+    static Rect BoardBounds(const std::vector<Ref<Rocket>>& rockets);
 
 private:
     std::vector<ObjectId> _framed;

@@ -65,7 +65,7 @@ void BoardEffects::RocketLaunched(Rocket& tube) {
     float scale = 1;
     if (EngineOf(tube.gameObject(), engine, scale)) EmitLaunchSmoke(engine, scale, false);
     GameController* gc = ContextOf(*this).level.get();
-    if (gc && gc->_stageWinCount >= gc->rocketsDealt - gc->emptyRockets) _confettiIn = kConfettiDelay;
+    if (gc && gc->rocketsLaunched >= gc->rocketsDealt - gc->emptyRockets) _confettiIn = kConfettiDelay;
 }
 
 void BoardEffects::EmitLaunchSmoke(Vec2 engine, float scale, bool liftOff) {

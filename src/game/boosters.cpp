@@ -7,7 +7,6 @@
 #include "engine/ui.h"
 #include "game/animation_controller.h"
 #include "game/game_controller.h"
-#include "game/ui_manager.h"
 #include "platform/log.h"
 #include "sound/sound_manager.h"
 
@@ -18,49 +17,33 @@ void Play(const GameController& level, SoundType type) {
     if (SoundManager* s = ContextOf(level).sounds.get()) s->PlaySound(type, false);
 }
 
-void Show(const Ref<GameObject>& o, bool visible) {
-    if (GameObject* g = o.get()) g->SetActive(visible);
-}
-
 void ShowControl(GameController& level, BoosterId id, bool visible) {
     if (Button* b = level.BoosterControl(id)) b->gameObject()->SetActive(visible);
 }
 
-// A level bonus of gold: the coins fly, the balance and the panel's reward rise, and the way on replaces the
-// decline.
+// A level bonus of gold: the coins fly, and the balance and the panel's reward rise.
 void PayBonusGold(GameController& level, BoosterId own) {
     AnimationController* a = ContextOf(level).animations.get();
-    UIManager* ui = ContextOf(level).screens.get();
     if (a) a->PlayGoldAnimation();
     ContextOf(level).progress.AddGold(200);
     level.ShowGold();
-    if (ui) ui->ChangeRewardGoldText(200);
+    level.rewardShown.Invoke(200);
     ShowControl(level, own, false);
-    if (a) {
-        a->ShowNextButtonAnimation();
-        a->PlayGoldAnimation();
-    }
-    if (ui) Show(ui->noThanksButton, false);
+    if (a) a->PlayGoldAnimation();
 }
 
-// A level bonus kept for the next level: the panel shows its picture and the way on.
-void KeepForNextLevel(GameController& level, BoosterId own, int32_t& pending,
-                      Ref<GameObject> UIManager::*picture) {
+// A level bonus kept for the next level.
+void KeepForNextLevel(GameController& level, BoosterId own, int32_t& pending) {
     pending = ClampToInt32(int64_t{pending} + 1);
-    UIManager* ui = ContextOf(level).screens.get();
     ShowControl(level, own, false);
-    if (!ui) return;
-    if (Button* next = ui->nextGameButton.get()) next->gameObject()->SetActive(true);
-    Show(ui->noThanksButton, false);
-    for (Ref<GameObject> UIManager::*p :
-         {&UIManager::tubeImage, &UIManager::timeImage, &UIManager::goldImage})
-        Show(ui->*p, p == picture);
 }
 
 // The grant, and a booster used up on its board greyed until the next one.
+// The stage-completed panel hears of every level bonus granted and shows what comes of it.
 void Grant(GameController& level, const BoosterRow& row) {
     row.grant(level);
     if (row.oncePerBoard) level.SetBoosterUsable(row.id, false);
+    if (row.offer == Offer::LevelBonus) level.bonusTaken.Invoke(row.id);
 }
 
 } // namespace
@@ -74,7 +57,7 @@ std::vector<const BoosterRow*> BoostersOffered(Offer offer) {
 
 void RequestBooster(GameController& level, BoosterId id) {
     const BoosterRow& row = BoosterOf(id);
-    if (row.spend) ContextOf(level).analytics.Spend(row.spend, level._currentLevel, row.spendTaken);
+    if (row.spend) ContextOf(level).analytics.Spend(row.spend, level.currentLevel, row.spendTaken);
     if (!row.placement) {
         Grant(level, row);
         return;
@@ -125,33 +108,27 @@ void BonusGold(GameController& level) {
 
 void DoubleGold(GameController& level) {
     Play(level, SoundType::WinSound);
-    ContextOf(level).analytics.CoinBonus(level._currentLevel, true);
+    ContextOf(level).analytics.CoinBonus(level.currentLevel, true);
     PayBonusGold(level, BoosterId::DoubleGold);
 }
 
 void NextLevelRocket(GameController& level) {
-    KeepForNextLevel(level, BoosterId::NextLevelRocket, level.extraRocketsNext, &UIManager::tubeImage);
+    KeepForNextLevel(level, BoosterId::NextLevelRocket, level.extraRocketsNext);
 }
 
 void NextLevelTime(GameController& level) {
-    KeepForNextLevel(level, BoosterId::NextLevelTime, level.extraTimeNext, &UIManager::timeImage);
+    KeepForNextLevel(level, BoosterId::NextLevelTime, level.extraTimeNext);
 }
 
 void GiftChest(GameController& level) {
     Play(level, SoundType::ChestOpenSound);
-    UIManager* ui = ContextOf(level).screens.get();
     AnimationController* a = ContextOf(level).animations.get();
     ShowControl(level, BoosterId::GiftChest, false);
-    if (ui) ui->ShowGift();
     int g = 100 * ContextOf(level).random.Range(2, 4);
     ContextOf(level).progress.AddGold(g);
     level.ShowGold();
-    if (ui) ui->ChangeRewardGoldText(g);
-    if (a) {
-        a->ShowNextButtonAnimation();
-        a->PlayGoldAnimation();
-    }
-    if (ui) Show(ui->noThanksButton, false);
+    level.rewardShown.Invoke(g);
+    if (a) a->PlayGoldAnimation();
 }
 
 } // namespace grants

@@ -51,7 +51,7 @@ void DeadEndWatch::Show(bool deadEnd) {
     vx::Show(undoGlow, deadEnd);
     GameController* gc = ContextOf(*this).level.get();
     Button* extra = gc ? gc->BoosterControl(BoosterId::ExtraRocket) : nullptr;
-    vx::Show(tubeGlow, deadEnd && extra && extra->enabled());
+    vx::Show(rocketGlow, deadEnd && extra && extra->enabled());
 }
 
 void DeadEndWatch::Rewind() {

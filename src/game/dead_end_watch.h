@@ -13,9 +13,9 @@ namespace vx {
 
 class DeadEndWatch : public ComponentOf<DeadEndWatch> {
 public:
-    Ref<GameObject> notice;   // shown while the board is a dead end; holds the rewind button
-    Ref<GameObject> undoGlow; // pulses the undo button while the notice is up
-    Ref<GameObject> tubeGlow; // pulses the extra-rocket button, while it can still be used
+    Ref<GameObject> notice;     // shown while the board is a dead end; holds the rewind button
+    Ref<GameObject> undoGlow;   // pulses the undo button while the notice is up
+    Ref<GameObject> rocketGlow; // pulses the extra-rocket button, while it can still be used
 
     // A search gets this many states a frame (about half a microsecond each at 13 rockets): nearly every
     // position is judged within the frame of its move, and a hard one takes a few frames without holding any

@@ -5,15 +5,14 @@
 
 #include "ads/ad_manager.h"
 #include "context/analytics_events.h"
+#include "context/daily_record.h"
 #include "context/game_context.h"
 #include "context/player_data.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "game/animation_controller.h"
-#include "context/daily_record.h"
-#include "game/daily_controller.h"
-#include "game/ui_manager.h"
+#include "game/hud.h"
 #include "languages/localizer.h"
 #include "pages/review_controller.h"
 #include "platform/log.h"
@@ -47,8 +46,12 @@ template <class T> void ShowObjectOf(const Ref<T>& c, bool visible) {
 // ---------------------------------------------------------------- level controller
 
 void GameController::ShowGold() {
-    _currentGold = ContextOf(*this).progress.gold();
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeGoldText(_currentGold);
+    shownGold = ContextOf(*this).progress.gold();
+    if (Text* t = goldText.get()) t->text = std::to_string(shownGold);
+}
+
+void GameController::ShowTime(int seconds) {
+    if (Text* t = timeText.get()) t->text = FormatClock(seconds);
 }
 
 void GameController::Awake() {
@@ -62,30 +65,31 @@ void GameController::Start() {
 
 void GameController::ReadProgress() {
     ShowGold();
-    _currentLevel = ContextOf(*this).progress.level();
+    currentLevel = ContextOf(*this).progress.level();
     _progressRead = true;
     WriteLevelLabel();
 }
 
 int32_t GameController::LevelToPlay() const {
-    return _progressRead ? _currentLevel : ContextOf(*this).progress.level();
+    return _progressRead ? currentLevel : ContextOf(*this).progress.level();
 }
 
 void GameController::Update() {
-    if (_clockRunning) TickClock();
+    // A panel that stops the clock (every screen over the level, and the lost and won panels) holds it.
+    if (clockRunning && !ContextOf(*this).panels.StopsClock()) TickClock();
 }
 
 void GameController::WriteLevelLabel() {
-    Text* label = _levelText.get();
+    Text* label = levelLabel.get();
     if (!label) return;
     Localizer* ls = ContextOf(*this).words.get();
-    if (_daily) { // the day's deal has no level of its own
-        const bool turkish = ls && ls->_currentLanguageNumber == static_cast<int>(Languages::TURKISH);
+    if (daily) { // the day's deal has no level of its own
+        const bool turkish = ls && ls->currentLanguage == static_cast<int>(Languages::TURKISH);
         label->text = ls ? UpperCase(ls->Text(Word::DailyDeal), turkish) : "";
         return;
     }
     std::string word = ls ? std::string(ls->Text(Word::Level)) : std::string("LEVEL");
-    label->text = word + " " + std::to_string(_currentLevel);
+    label->text = word + " " + std::to_string(currentLevel);
 }
 
 void GameController::ChangeLevelLanguage() {
@@ -94,7 +98,7 @@ void GameController::ChangeLevelLanguage() {
 
 bool GameController::LevelWon() const {
     const int k = rocketsDealt - emptyRockets;
-    return k > 0 && _stageWinCount >= k;
+    return k > 0 && rocketsLaunched >= k;
 }
 
 bool GameController::LevelInPlay() const {
@@ -103,18 +107,18 @@ bool GameController::LevelInPlay() const {
 }
 
 void GameController::GameStart() {
-    _daily.reset();
+    daily.reset();
     StartBoard();
 }
 
 void GameController::DailyStart(int64_t day) {
-    _daily = DailyBoard{day, puzzle::DailyShapeFor(_currentLevel)};
+    daily = DailyBoard{day, puzzle::DailyShapeFor(currentLevel)};
     StartBoard();
 }
 
 void GameController::Replay() {
-    if (_daily)
-        DailyStart(_daily->day);
+    if (daily)
+        DailyStart(daily->day);
     else
         GameStart();
 }
@@ -126,33 +130,33 @@ void GameController::StartBoard() {
     _panelRoutine = {};
     _timedOut = false;
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowBanner();
-    if (_daily)
-        ContextOf(*this).analytics.DailyStart(_daily->day);
+    if (daily)
+        ContextOf(*this).analytics.DailyStart(daily->day);
     else
-        ContextOf(*this).analytics.LevelStart(_currentLevel);
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->CloseFirstScreenPanel();
+        ContextOf(*this).analytics.LevelStart(currentLevel);
+    starting.Invoke();
     if (RocketBoard* b = board.get()) b->Clear();
-    _stageWinCount = 0;
-    _secondsToRocketHint = 30; // a new board earns its extra-rocket hint afresh, after a time-out too
+    rocketsLaunched = 0;
+    secondsToRocketHint = 30; // a new board earns its extra-rocket hint afresh, after a time-out too
     WriteLevelLabel();
-    CreateRandomTubesByLevel();
-    _clockRunning = true;
+    DealLevel();
+    clockRunning = true;
 }
 
 void GameController::Restart() {
     // The rockets of a won level have launched: there is no board left to deal again.
     if (LevelWon()) return;
-    ContextOf(*this).analytics.Refresh(_currentLevel);
+    ContextOf(*this).analytics.Refresh(currentLevel);
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowInterstitial(InterstitialAdTypes::Refresh);
     haptics::PauseButton(ContextOf(*this));
     if (RocketBoard* b = board.get()) b->Clear();
-    CreateRandomTubesByLevel();
+    DealLevel();
     for (const BoosterRow& row : kBoosters)
         if (row.oncePerBoard) SetBoosterUsable(row.id, true);
-    _secondsToRocketHint = 30;
-    _stageWinCount = 0;
-    _secondsLeft = _levelSeconds;
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_levelSeconds);
+    secondsToRocketHint = 30;
+    rocketsLaunched = 0;
+    secondsLeft = levelSeconds;
+    ShowTime(levelSeconds);
 }
 
 void GameController::BlockRockets() {
@@ -164,29 +168,28 @@ void GameController::UnblockRockets() {
 }
 
 void GameController::TickClock() {
-    _secondFraction += scene().clock().deltaTime;
+    secondFraction += scene().clock().deltaTime;
     // Sixty frames of 1/60 s add up to a hair under 1.0 in floats: a second short by less than a
     // millisecond is a second, or every clock second would take one frame more.
     constexpr float kTickSlack = 1e-3f;
-    if (_secondFraction < 1.0f - kTickSlack) return;
-    _secondFraction = 0;
-    _secondsLeft -= 1;
-    int t = _secondsLeft;
+    if (secondFraction < 1.0f - kTickSlack) return;
+    secondFraction = 0;
+    secondsLeft -= 1;
+    int t = secondsLeft;
     AnimationController* anim = Animations(*this);
-    UIManager* ui = ContextOf(*this).screens.get();
     if (t == 0) {
         Play(*this, SoundType::FailGame);
-        _clockRunning = false;
+        clockRunning = false;
         _timedOut = true;
-        _secondFraction = 0;
-        if (ui) ui->ShowEndGamePanel();
-        if (_daily)
-            ContextOf(*this).analytics.DailyEnd(_daily->day, false);
+        secondFraction = 0;
+        timeRanOut.Invoke();
+        if (daily)
+            ContextOf(*this).analytics.DailyEnd(daily->day, false);
         else
-            ContextOf(*this).analytics.LevelEnd(_currentLevel, false);
+            ContextOf(*this).analytics.LevelEnd(currentLevel, false);
         if (anim) {
             anim->StopTimeButtonAnimation();
-            anim->StopTubeButtonAnimation();
+            anim->StopRocketButtonPulse();
         }
     } else if (t <= 5) {
         Play(*this, SoundType::LastSecondsSound);
@@ -198,50 +201,50 @@ void GameController::TickClock() {
         else if (t == 15)
             anim->StopTimeButtonAnimation();
     }
-    if (ui) ui->ChangeTimeText(_secondsLeft);
+    ShowTime(secondsLeft);
 
-    _secondsToRocketHint -= 1;
+    secondsToRocketHint -= 1;
     if (!anim) return;
     Button* extra = BoosterControl(BoosterId::ExtraRocket);
     bool extraEnabled = extra && extra->enabled();
-    if (_secondsToRocketHint > 0)
-        anim->StopTubeButtonAnimation();
-    else if (!anim->tubeButtonAnimationPlaying && extraEnabled)
-        anim->PlayTubeButtonAnimation();
-    else if (!extraEnabled && anim->tubeButtonAnimationPlaying)
-        anim->StopTubeButtonAnimation();
+    if (secondsToRocketHint > 0)
+        anim->StopRocketButtonPulse();
+    else if (!anim->rocketButtonPulsing && extraEnabled)
+        anim->PulseRocketButton();
+    else if (!extraEnabled && anim->rocketButtonPulsing)
+        anim->StopRocketButtonPulse();
 }
 
 // ---------------------------------------------------------------- board generation and layout
 
 void GameController::ReadLevelRow() {
-    const puzzle::LevelRow& row = _daily ? *_daily->shape.row : puzzle::LevelRowOf(_currentLevel);
+    const puzzle::LevelRow& row = daily ? *daily->shape.row : puzzle::LevelRowOf(currentLevel);
     rocketsDealt = row.rockets;
     emptyRockets = row.rockets - row.kinds;
-    int seconds = _daily ? _daily->shape.seconds : puzzle::LevelSeconds(_currentLevel);
+    int seconds = daily ? daily->shape.seconds : puzzle::LevelSeconds(currentLevel);
     // The next level's bonuses wait for the next level.
-    if (!_daily) {
+    if (!daily) {
         if (extraTimeNext >= 1) seconds += 60;
         extraTimeNext = 0;
     }
-    _levelSeconds = seconds;
-    _secondsLeft = seconds;
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(seconds);
+    levelSeconds = seconds;
+    secondsLeft = seconds;
+    ShowTime(seconds);
 }
 
-void GameController::CreateRandomTubesByLevel() {
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
+void GameController::DealLevel() {
+    ShowTime(secondsLeft);
     ReadLevelRow();
     if (RocketBoard* b = board.get()) {
-        if (_daily)
-            b->Deal(0, *_daily->shape.row, ContextOf(*this).progress.selectedPlanet(),
-                    puzzle::DailyRandom(_daily->day, _daily->shape.band));
+        const int skin = ContextOf(*this).progress.selectedPlanet();
+        if (daily)
+            b->Deal(0, *daily->shape.row, skin, puzzle::DailyRandom(daily->day, daily->shape.band));
         else
-            b->Deal(_currentLevel, puzzle::LevelRowOf(_currentLevel), ContextOf(*this).progress.selectedPlanet());
+            b->Deal(currentLevel, puzzle::LevelRowOf(currentLevel), skin);
     }
     for (const BoosterRow& row : kBoosters)
         if (row.oncePerBoard) SetBoosterUsable(row.id, true);
-    if (_daily) return;
+    if (daily) return;
     if (extraRocketsNext >= 1) {
         SetBoosterUsable(BoosterId::ExtraRocket, false);
         AddExtraRocket();
@@ -266,87 +269,84 @@ void GameController::Undo() {
 
 // ---------------------------------------------------------------- completion, boosters and rewards
 
-void GameController::IncreaseStageWinCount() {
-    _secondsToRocketHint = 30;
+void GameController::RocketLaunched() {
+    secondsToRocketHint = 30;
     Play(*this, SoundType::TubeCompletedLaunch);
-    _stageWinCount += 1;
+    rocketsLaunched += 1;
     int k = rocketsDealt - emptyRockets;
-    if (_stageWinCount < k) StartRoutine(Praise());
-    if (_stageWinCount != k) {
+    if (rocketsLaunched < k) StartRoutine(Praise());
+    if (rocketsLaunched != k) {
         AddTime();
         return;
     }
     Play(*this, SoundType::WinSound);
-    if (_daily) {
-        ContextOf(*this).analytics.DailyEnd(_daily->day, true);
+    if (daily) {
+        ContextOf(*this).analytics.DailyEnd(daily->day, true);
         WinDaily(2.0f);
         return;
     }
-    ContextOf(*this).analytics.LevelEnd(_currentLevel, true);
+    ContextOf(*this).analytics.LevelEnd(currentLevel, true);
     Win(2.0f);
 }
 
 // The reward of a won level: the level advances and is stored, gold and gift bar rise, the panel follows.
 void GameController::Win(float delay) {
-    int64_t L = _currentLevel;
-    _currentLevel = ClampToInt32(L + 1);
-    ContextOf(*this).progress.StoreLevel(_currentLevel);
+    int64_t L = currentLevel;
+    currentLevel = ClampToInt32(L + 1);
+    ContextOf(*this).progress.StoreLevel(currentLevel);
     int64_t reward = std::min<int64_t>(50 * L, 500);
     reward = std::max<int64_t>(reward, std::min<int64_t>(50 * L, 0)); // a negative level pays what it did
     ContextOf(*this).progress.AddGold(reward);
     ShowGold();
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeRewardGoldText(ClampToInt32(reward));
+    rewardShown.Invoke(ClampToInt32(reward));
     ContextOf(*this).progress.SetGiftValue(ClampToInt32(int64_t{ContextOf(*this).progress.giftValue()} + 20));
-    _clockRunning = false;
-    _panelRoutine = StartRoutine(ShowStageCompletedPanelRoutine(delay));
+    clockRunning = false;
+    _panelRoutine = StartRoutine(WonPanelAfter(delay));
 }
 
 void GameController::AddTime() {
     if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(10);
-    _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 10);
+    secondsLeft = ClampToInt32(int64_t{secondsLeft} + 10);
     Play(*this, SoundType::GetExtraTimeSound);
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
+    ShowTime(secondsLeft);
 }
 
 Routine GameController::Praise() {
-    ShowObject(_feedbackImage, true);
-    if (Text* t = _feedbackText.get()) {
+    ShowObject(praiseImage, true);
+    if (Text* t = praiseText.get()) {
         Localizer* ls = ContextOf(*this).words.get();
         constexpr Word kPraise[] = {Word::GoodJob, Word::Excellent, Word::Nice};
         const Word word = kPraise[ContextOf(*this).random.Range(0, 3)];
         t->text = ls ? std::string(ls->Text(word)) : std::string();
     }
     co_await Wait(0.8);
-    ShowObject(_feedbackImage, false);
-    if (Text* t = _feedbackText.get()) t->text.clear();
+    ShowObject(praiseImage, false);
+    if (Text* t = praiseText.get()) t->text.clear();
 }
 
-Routine GameController::ShowStageCompletedPanelRoutine(float delay) {
+Routine GameController::WonPanelAfter(float delay) {
     co_await Wait(delay);
-    if (_currentLevel == 7) {
+    if (currentLevel == 7) {
         if (SettingsController* s = ContextOf(*this).settingsPage.get()) s->CreateNotification();
-    } else if (_currentLevel == 5) {
+    } else if (currentLevel == 5) {
         if (ReviewController* r = ContextOf(*this).review.get()) r->Review();
     }
     // Not under the pause menu, the shop or the first screen: the panel waits until the player is back on
     // the board.
-    co_await Until([this] {
-        UIManager* ui = ContextOf(*this).screens.get();
-        return !ui || !ui->CoversLevel();
-    });
+    co_await Until([this] { return !ContextOf(*this).panels.CoversLevel(); });
     _panelRoutine = {};
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->HideBanner();
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ShowStageCompletedPanel();
+    wonPanelDue.Invoke();
 }
 
 void GameController::WinAtOnce() {
     Play(*this, SoundType::WinSound);
-    if (_daily) {
-        ContextOf(*this).analytics.DailyEnd(_daily->day, true);
+    if (daily) {
+        ContextOf(*this).analytics.DailyEnd(daily->day, true);
         WinDaily(1.0f);
         return;
     }
-    ContextOf(*this).analytics.LevelEnd(_currentLevel, true);
+    ContextOf(*this).analytics.LevelEnd(currentLevel, true);
     Win(1.0f);
 }
 
@@ -355,25 +355,22 @@ void GameController::WinDaily(float delay) {
     GameContext& context = ContextOf(*this);
     platform::KeyValueStore& store = platform::StoreOf(&context.services);
     DailyRecord record = DailyRecord::Read(store);
-    const int32_t gold = record.Win(_daily->day);
+    const int32_t gold = record.Win(daily->day);
     if (gold > 0) {
         record.Write(store); // before the gold: a stop between the two never pays the day twice
         context.progress.AddGold(gold);
         ShowGold();
     }
-    _clockRunning = false;
-    _panelRoutine = StartRoutine(ShowDailyWonRoutine(delay, gold));
+    clockRunning = false;
+    _panelRoutine = StartRoutine(DailyWonPanelAfter(delay, gold));
 }
 
-Routine GameController::ShowDailyWonRoutine(float delay, int32_t gold) {
+Routine GameController::DailyWonPanelAfter(float delay, int32_t gold) {
     co_await Wait(delay);
-    co_await Until([this] {
-        UIManager* ui = ContextOf(*this).screens.get();
-        return !ui || !ui->CoversLevel();
-    });
+    co_await Until([this] { return !ContextOf(*this).panels.CoversLevel(); });
     _panelRoutine = {};
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->HideBanner();
-    if (DailyController* daily = ContextOf(*this).daily.get()) daily->ShowWon(gold);
+    dailyWonDue.Invoke(gold);
 }
 
 void GameController::AddExtraRocket() {
@@ -384,21 +381,19 @@ void GameController::AddExtraRocket() {
 
 void GameController::AddMinute() {
     if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(60);
-    _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
-    if (UIManager* ui = ContextOf(*this).screens.get()) ui->ChangeTimeText(_secondsLeft);
+    secondsLeft = ClampToInt32(int64_t{secondsLeft} + 60);
+    ShowTime(secondsLeft);
 }
 
 void GameController::Revive() {
     Play(*this, SoundType::GetExtraTimeSound);
     if (AnimationController* a = Animations(*this)) a->PlayTimeAnimation(60);
     _timedOut = false;
-    _clockRunning = true;
-    _secondsLeft = ClampToInt32(int64_t{_secondsLeft} + 60);
+    clockRunning = true;
+    secondsLeft = ClampToInt32(int64_t{secondsLeft} + 60);
     UnblockRockets();
-    if (UIManager* ui = ContextOf(*this).screens.get()) {
-        ui->ChangeTimeText(_secondsLeft);
-        ui->CloseEndGamePanel();
-    }
+    ShowTime(secondsLeft);
+    revived.Invoke();
 }
 
 } // namespace vx

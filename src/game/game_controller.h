@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/listeners.h"
 #include "engine/ui.h"
 #include "game/boosters.h"
 #include "game/rocket_board.h"
@@ -21,35 +22,41 @@ public:
     Ref<RocketBoard> board;
     int32_t rocketsDealt = 3;
     int32_t emptyRockets = 1;
-    Ref<Text> _levelText;
-    Ref<Text> _feedbackText;
-    Ref<GameObject> _feedbackImage;
+    // The game screen's labels: the level, the clock, the gold.
+    Ref<Text> levelLabel;
+    Ref<Text> timeText;
+    Ref<Text> goldText;
+    Ref<Text> praiseText;
+    Ref<GameObject> praiseImage;
     // The buttons of the boosters, by id (game/boosters.h); set with the scene.
     std::array<Ref<Button>, kBoosterCount> boosterControls;
-    int32_t _currentLevel = 1;
-    int32_t _stageWinCount = 0;
-    int32_t _secondsLeft = 0;
-    int32_t _levelSeconds = 60;
-    float _secondFraction = 0;
-    int32_t _secondsToRocketHint = 30;
-    bool _clockRunning = false;
-    int32_t _currentGold = 0;
+    int32_t currentLevel = 1;
+    int32_t rocketsLaunched = 0; // on this board; all the filled ones launched wins it
+    // The clock: what is left, what the level gave, the part of a second run since the last tick, whether it
+    // runs, and how long until the extra rocket's button is pointed out.
+    int32_t secondsLeft = 0;
+    int32_t levelSeconds = 60;
+    float secondFraction = 0;
+    int32_t secondsToRocketHint = 30;
+    bool clockRunning = false;
+    int32_t shownGold = 0; // the gold the label was last given
+    // Level bonuses kept for the next level: its extra rockets and seconds.
     int32_t extraRocketsNext = 0;
     int32_t extraTimeNext = 0;
 
-    // The deal of the day in play instead of the level's board (game/daily_controller.h starts it), from its
-    // start until a level starts.
+    // The deal of the day in play instead of the level's board (its button on the first screen starts it),
+    // from its start until a level starts.
     struct DailyBoard {
         int64_t day = 0;
         puzzle::DailyShape shape;
     };
-    std::optional<DailyBoard> _daily;
+    std::optional<DailyBoard> daily;
 
     // Level controller. It takes the run's slot for the level in play, if no other has it.
     void Awake() override;
     void Start() override;
     void Update() override;
-    int32_t GetLevel() const { return _currentLevel; }
+    int32_t GetLevel() const { return currentLevel; }
     // The level the next GameStart plays: the stored one until this controller has started and read it.
     int32_t LevelToPlay() const;
     // The run's progress read again (the level PLAY starts, the gold shown), as at the start: after progress
@@ -58,7 +65,7 @@ public:
     void GameStart();
     // GameStart's steps for the deal of that day, dealt for the level's band.
     void DailyStart(int64_t day);
-    bool PlayingDaily() const { return _daily.has_value(); }
+    bool PlayingDaily() const { return daily.has_value(); }
     // A replay after a time-out: the level again, or the day's deal.
     void Replay();
     void Restart();
@@ -68,17 +75,17 @@ public:
     void TickClock();
 
     // Board generation: the level's row of the level table, then the deal.
-    void CreateRandomTubesByLevel();
+    void DealLevel();
     void ReadLevelRow();
 
     // Moves and undo.
     void Undo();
 
     // Completion, and what the boosters grant on the level (game/boosters.h).
-    void IncreaseStageWinCount();
+    void RocketLaunched();
     void AddTime();
     Routine Praise();
-    Routine ShowStageCompletedPanelRoutine(float delay);
+    Routine WonPanelAfter(float delay);
     void WinAtOnce();
     void AddExtraRocket();
     void AddMinute();
@@ -93,10 +100,21 @@ public:
     bool LevelInPlay() const;
     bool LevelWon() const;
     // The screens' "timer running": the clock resumes only on a level in play.
-    void ResumeClock() { _clockRunning = LevelInPlay(); }
+    void ResumeClock() { clockRunning = LevelInPlay(); }
 
     // The game screen's gold label shows the stored balance (after a reward, a bonus or a purchase).
     void ShowGold();
+    // The clock's label shows that many seconds.
+    void ShowTime(int seconds);
+
+    // What the level tells the panels around it (screens/), which listen.
+    Listeners<> starting;            // a level starts: the first screen goes
+    Listeners<> timeRanOut;          // the clock reached 0: the lost panel
+    Listeners<> revived;             // a revive put the lost level back in play
+    Listeners<> wonPanelDue;         // a won level's panel may show now (nothing covers the level)
+    Listeners<int> rewardShown;      // gold earned, as the stage-completed panel shows it
+    Listeners<BoosterId> bonusTaken; // a level bonus was granted
+    Listeners<int> dailyWonDue;      // a won deal of the day's panel may show now, with the gold it paid
 
 private:
     bool _timedOut = false;      // the clock of this board reached 0 and no revive came
@@ -107,7 +125,7 @@ private:
     void StartBoard();
     void Win(float delay);
     void WinDaily(float delay);
-    Routine ShowDailyWonRoutine(float delay, int32_t gold);
+    Routine DailyWonPanelAfter(float delay, int32_t gold);
 };
 
 } // namespace vx

@@ -33,7 +33,7 @@ void BannerClearance::Place() {
 
 void ClockAlarm::Update() {
     GameController* gc = ContextOf(*this).level.get();
-    const bool now = gc && gc->_clockRunning && gc->_secondsLeft >= 1 && gc->_secondsLeft <= lastSeconds;
+    const bool now = gc && gc->clockRunning && gc->secondsLeft >= 1 && gc->secondsLeft <= lastSeconds;
     if (now != _alarming) {
         _alarming = now;
         if (Text* t = label.get()) t->color = now ? alarm : calm;
@@ -41,7 +41,7 @@ void ClockAlarm::Update() {
     // The tick sounds as a second begins: the beat is biggest then and settles within a third of a second.
     float scale = 1;
     if (now) {
-        const float since = std::clamp(gc->_secondFraction / 0.35f, 0.0f, 1.0f);
+        const float since = std::clamp(gc->secondFraction / 0.35f, 0.0f, 1.0f);
         scale = 1 + 0.16f * (1 - since) * (1 - since);
     }
     if (scale != _scale) {
@@ -145,6 +145,17 @@ void PanelEaseIn::OnEnable() {
                     if (GameObject* c = cardRef.get()) c->transform().SetLocalScale({s, s, 1});
                 })
         .SetEase(Ease::OutCubic);
+}
+
+void PopIn::OnEnable() {
+    transform().SetLocalScale({from, from, 1});
+    scene().tweens().Kill(gameObject());
+    scene().tweens().Scale(gameObject(), {1, 1, 1}, duration).SetEase(ease);
+}
+
+std::string FormatClock(int value) {
+    int minutes = value / 60, seconds = value % 60;
+    return "0" + std::to_string(minutes) + (seconds <= 9 ? ":0" : ":") + std::to_string(seconds);
 }
 
 } // namespace vx

@@ -61,6 +61,19 @@ private:
     std::string _written;
 };
 
+// Grows an object from `from` to its own size each time it is shown.
+class PopIn : public ComponentOf<PopIn> {
+public:
+    float from = 0.6f;
+    float duration = 0.18f;
+    Ease ease = Ease::OutQuad;
+
+    void OnEnable() override;
+};
+
+// The clock's text: "0" + minutes + ":" + two-digit seconds (75 -> 01:15, 605 -> 010:05).
+std::string FormatClock(int seconds);
+
 // A panel's card that takes the height of the page it shows: the pause menu's four buttons want less
 // than the settings page that shares the card.
 class CardFitsPage : public ComponentOf<CardFitsPage> {

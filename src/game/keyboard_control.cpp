@@ -8,17 +8,11 @@
 #include "engine/camera.h"
 #include "engine/physics.h"
 #include "game/game_controller.h"
-#include "game/ui_manager.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
 
 namespace vx {
 namespace {
-
-bool Up(const Ref<GameObject>& o) {
-    const GameObject* g = o.get();
-    return g && g->activeInHierarchy();
-}
 
 bool Pressable(Scene& scene, const Button* button) {
     if (!button) return false;
@@ -37,12 +31,12 @@ std::vector<KeyboardControl::Target> KeyboardControl::Targets() const {
     GameController* gc = ContextOf(*this).level.get();
     Camera* camera = s.mainCamera();
     if (!gc || !gc->board || !camera) return targets;
-    for (Rocket* tube : gc->board->PressableRockets()) {
-        auto* collider = tube->gameObject()->GetComponent<BoxCollider2D>();
+    for (Rocket* rocket : gc->board->PressableRockets()) {
+        auto* collider = rocket->gameObject()->GetComponent<BoxCollider2D>();
         if (!collider) continue;
         const Rect w = collider->WorldBounds();
         const Vec2 a = camera->WorldToScreen({w.x, w.y + w.h}), b = camera->WorldToScreen({w.x + w.w, w.y});
-        targets.push_back({tube->gameObject()->id(), {a.x, a.y, b.x - a.x, b.y - a.y}});
+        targets.push_back({rocket->gameObject()->id(), {a.x, a.y, b.x - a.x, b.y - a.y}});
     }
     return targets;
 }
@@ -122,10 +116,10 @@ void KeyboardControl::EarlyUpdate() {
         if (key >= Key::Pick1 && key <= Key::Pick12) {
             GameController* gc = ContextOf(*this).level.get();
             RocketBoard* board = gc ? gc->board.get() : nullptr;
-            const std::vector<Rocket*> tubes = board ? board->PressableRockets() : std::vector<Rocket*>{};
+            const std::vector<Rocket*> rockets = board ? board->PressableRockets() : std::vector<Rocket*>{};
             const auto pick = static_cast<std::size_t>(static_cast<int>(key) - static_cast<int>(Key::Pick1));
-            if (pick < tubes.size())
-                if (auto p = board->ScreenPointOf(*tubes[pick])) press = *p;
+            if (pick < rockets.size())
+                if (auto p = board->ScreenPointOf(*rockets[pick])) press = *p;
         } else if (key == Key::Confirm) {
             for (const Target& t : targets)
                 if (t.id == _focus) press = t.centre();
@@ -151,22 +145,31 @@ void KeyboardControl::EarlyUpdate() {
 
 void KeyboardControl::LateUpdate() {
     Input& in = scene().input();
+    // A player who turned to another window comes back to a paused level, as if the pause button had
+    // been pressed on the way out.
+    if (in.lookedAway) {
+        in.lookedAway = false;
+        PauseALevelInPlay();
+    }
     if (!in.backPressed) return; // a dialog or a page took it already
-    for (const Way& way : backWays)
-        if (Up(way.panel))
-            if (Button* b = way.button.get(); b && b->IsClickable()) {
-                in.backPressed = false;
-                b->Click();
-                return;
-            }
+    PanelStack& panels = ContextOf(*this).panels;
+    // The panels that show, from the top down; the first that does something with it takes it.
+    if (panels.Back()) {
+        in.backPressed = false;
+        return;
+    }
+    // No panel took it: on a level in plain view it pauses.
+    if (PauseALevelInPlay()) in.backPressed = false;
+}
+
+bool KeyboardControl::PauseALevelInPlay() {
     GameController* gc = ContextOf(*this).level.get();
-    UIManager* ui = ContextOf(*this).screens.get();
-    if (gc && ui && gc->LevelInPlay() && !ui->CoversLevel() && !Up(ui->endGamePanel) &&
-        !Up(ui->stageCompletePanel))
+    if (gc && gc->LevelInPlay() && !ContextOf(*this).panels.Top())
         if (Button* b = pause.get(); b && b->IsClickable()) {
-            in.backPressed = false;
             b->Click();
+            return true;
         }
+    return false;
 }
 
 } // namespace vx

@@ -39,10 +39,9 @@ void Planet::LiftTo(Vec3 targetPos) {
     Glide(targetPos, 0.1f);
 }
 
-const Sprite& Planet::GetSprite() const {
-    static const Sprite kNone;
+Sprite Planet::GetSprite() const {
     auto* r = gameObject()->GetComponent<SpriteRenderer>();
-    return r ? r->sprite : kNone;
+    return r ? r->sprite : Sprite();
 }
 
 void Planet::SetSprite(const Sprite& sprite) {

@@ -19,7 +19,7 @@ public:
     // The same in 0.1 seconds: lifting the planet over its rocket, and putting it back.
     void LiftTo(Vec3 targetPos);
 
-    const Sprite& GetSprite() const;
+    Sprite GetSprite() const;
     void SetSprite(const Sprite& sprite);
 
 private:

@@ -27,9 +27,9 @@ Planet* Rocket::TopPlanet() const {
     return planets.empty() ? nullptr : planets.back().get();
 }
 
-void Rocket::RemovePlanet(const Planet* ball) {
+void Rocket::RemovePlanet(const Planet* planet) {
     auto it = std::find_if(planets.begin(), planets.end(),
-                           [ball](const Ref<Planet>& b) { return b.get() == ball; });
+                           [planet](const Ref<Planet>& b) { return b.get() == planet; });
     if (it != planets.end()) planets.erase(it);
 }
 

@@ -32,7 +32,7 @@ public:
 
     // The planet at the top, or none.
     Planet* TopPlanet() const;
-    void RemovePlanet(const Planet* ball);
+    void RemovePlanet(const Planet* planet);
     int PlanetCount() const { return static_cast<int>(planets.size()); }
 };
 

@@ -232,7 +232,7 @@ void RocketBoard::Press(Rocket& rocket) {
 
 void RocketBoard::Launch(Rocket& rocket) {
     std::erase_if(_inPlay, [&](const Ref<Rocket>& t) { return t.get() == &rocket; });
-    if (GameController* gc = level.get()) gc->IncreaseStageWinCount();
+    if (GameController* gc = level.get()) gc->RocketLaunched();
     rocket.Launch();
     haptics::RocketLaunched(ContextOf(*this));
     for (const auto& mine : rocket.planets)

@@ -75,21 +75,29 @@ std::string UpperCase(std::string_view text, bool turkish) {
 void Localizer::Awake() {
     GameContext& context = ContextOf(*this);
     if (!context.words) context.words = this;
-    _currentLanguage = platform::StoreOf(&context.services).GetString("Language", "eng");
+    languageName = platform::StoreOf(&context.services).GetString("Language", "eng");
     ChooseLanguage();
 }
 
 void Localizer::ChooseLanguage() {
+    // A language the player chose with the settings' arrows (one of those with words) is kept: the device's
+    // language decides only while there is no such choice.
+    const int stored = LanguagesFromName(languageName);
+    if (stored >= 0 && stored < kLanguagesWithWords &&
+        platform::StoreOf(&ContextOf(*this).services).HasKey("Language")) {
+        currentLanguage = stored;
+        return;
+    }
     platform::SystemLanguage device = platform::SystemLanguage::Other;
     if (platform::Device* d = ContextOf(*this).services.device) device = d->Language();
     if (device == platform::SystemLanguage::English)
-        _currentLanguage = "ENGLISH";
+        languageName = "ENGLISH";
     else if (device == platform::SystemLanguage::Turkish)
-        _currentLanguage = "TURKISH";
+        languageName = "TURKISH";
     else if (device == platform::SystemLanguage::Russian)
-        _currentLanguage = "RUSSIAN";
-    int n = LanguagesFromName(_currentLanguage);
-    _currentLanguageNumber = n < 0 ? 0 : n;
+        languageName = "RUSSIAN";
+    int n = LanguagesFromName(languageName);
+    currentLanguage = n < 0 ? 0 : n;
 }
 
 std::string_view Localizer::GetWord(int languageNumber, int wordNumber) const {
@@ -97,10 +105,10 @@ std::string_view Localizer::GetWord(int languageNumber, int wordNumber) const {
 }
 
 void Localizer::ChangeLanguage(Languages type) {
-    _currentLanguageNumber = static_cast<int32_t>(type);
-    _currentLanguage = std::string(LanguagesName(type));
+    currentLanguage = static_cast<int32_t>(type);
+    languageName = std::string(LanguagesName(type));
     GameContext& context = ContextOf(*this);
-    platform::StoreOf(&context.services).SetString("Language", _currentLanguage);
+    platform::StoreOf(&context.services).SetString("Language", languageName);
     context.languageChanged.Invoke();
 }
 
@@ -116,9 +124,8 @@ void TextLocalizer::ChangeLanguage() {
     Text* label = gameObject()->GetComponent<Text>();
     if (!ls || !label) return;
     const std::string_view text = ls->Text(word);
-    label->text = upperCase
-                      ? UpperCase(text, ls->_currentLanguageNumber == static_cast<int>(Languages::TURKISH))
-                      : std::string(text);
+    label->text = upperCase ? UpperCase(text, ls->currentLanguage == static_cast<int>(Languages::TURKISH))
+                            : std::string(text);
 }
 
 } // namespace vx

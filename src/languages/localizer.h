@@ -27,8 +27,8 @@ int LanguagesFromName(std::string_view name);
 
 class Localizer : public ComponentOf<Localizer> {
 public:
-    std::string _currentLanguage;
-    int32_t _currentLanguageNumber = 0;
+    std::string languageName;    // the language as stored ("ENGLISH"...)
+    int32_t currentLanguage = 0; // its number, the words' column
 
     // Takes the run's slot for the words, if no other has it, and chooses the language.
     void Awake() override;
@@ -36,7 +36,7 @@ public:
     // Word `wordNumber` of the numbered table in a language; empty where the table has none.
     std::string_view GetWord(int languageNumber, int wordNumber) const;
     // A word in the current language.
-    std::string_view Text(Word word) const { return WordText(word, _currentLanguageNumber); }
+    std::string_view Text(Word word) const { return WordText(word, currentLanguage); }
     // Makes a language the current one, stores it and tells every subscriber of the run's language broadcast
     // (GameContext::languageChanged).
     void ChangeLanguage(Languages type);

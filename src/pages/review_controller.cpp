@@ -1,8 +1,8 @@
 #include "pages/review_controller.h"
-#include "context/game_context.h"
 
 #include <string>
 
+#include "context/game_context.h"
 #include "platform/log.h"
 #include "platform/review.h"
 #include "platform/service_log.h"

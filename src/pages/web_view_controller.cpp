@@ -1,5 +1,4 @@
 #include "pages/web_view_controller.h"
-#include "context/game_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <unordered_map>
 
 #include "ads/ad_manager.h"
+#include "context/game_context.h"
 #include "platform/log.h"
 #include "platform/services.h"
 

@@ -79,14 +79,18 @@ BuildSettings BuildSettings::Load(const std::filesystem::path& file) {
 }
 
 std::filesystem::path BuildSettings::DefaultServicesFolder() {
-    // Beside the installed program (bin/ or games/ next to share/); the source tree's folder while
-    // developing. An installed copy reads its own data even on a machine that also holds the source tree.
+    // share/ beside the program's folder (bin/ or games/ next to share/, installed; app/, tests/ or bench/ of
+    // a build tree, whose share/vexilor is the source's), the game's documents in its vexilor/: an installed
+    // copy reads its own data even on a machine that also holds the source tree, and no program holds a path
+    // of the machine that built it.
     static const std::filesystem::path folder = [] {
-        std::error_code ec;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "vexilor" / "services";
-        if (!ec && std::filesystem::is_directory(installed, ec)) return installed;
+#if defined(VX_SERVICES_DIR)
         return std::filesystem::path(VX_SERVICES_DIR);
+#else
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return exe.parent_path().parent_path() / "share";
+#endif
     }();
     return folder;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the game asks of the device it runs on.
 
+#include <functional>
 #include <string>
 
 namespace vx::platform {
@@ -24,5 +25,10 @@ public:
 
 // Parses a language name or locale ("ENGLISH", "tr", "ru_RU", "German") into a device language.
 SystemLanguage ParseSystemLanguage(const std::string& name);
+
+// The desktop's interface language from its environment, in the order gettext reads it: LANGUAGE's first
+// entry (unless the locale is C or POSIX, where it counts for nothing), then LC_ALL, LC_MESSAGES and LANG.
+// `variable` reads one variable (null when unset). Empty when none says.
+std::string DesktopLocale(const std::function<const char*(const char*)>& variable);
 
 } // namespace vx::platform

@@ -50,4 +50,22 @@ SystemLanguage ParseSystemLanguage(const std::string& name) {
     return SystemLanguage::Other;
 }
 
+std::string DesktopLocale(const std::function<const char*(const char*)>& variable) {
+    auto read = [&](const char* name) {
+        const char* v = variable(name);
+        return std::string(v ? v : "");
+    };
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (locale = read(name); !locale.empty()) break;
+    const std::string base = locale.substr(0, locale.find_first_of(".@"));
+    const bool plain = base.empty() || base == "C" || base == "POSIX";
+    const std::string list = read("LANGUAGE");
+    if (!plain && !list.empty()) {
+        const std::string first = list.substr(0, list.find(':'));
+        if (!first.empty()) return first;
+    }
+    return plain ? std::string() : locale;
+}
+
 } // namespace vx::platform

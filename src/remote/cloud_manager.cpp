@@ -7,7 +7,6 @@
 
 #include "ads/ad_manager.h"
 #include "context/game_context.h"
-#include "game/ui_manager.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "shop/shop_controller.h"
@@ -200,18 +199,11 @@ void CloudManager::WriteValues() {
     if (ads) ads->canRewardWithoutAd = freeRewards;
     crossMarketingDelegate.Invoke();
 
-    UIManager* ui = ContextOf(*this).screens.get();
-    if (ReadSwitch(config, kCanShowOtherGamesKey)) {
-        if (ui) {
-            ui->ShowOtherGamesInGame();
-            if (GameObject* caption = ui->otherGamesMainText.get()) caption->SetActive(true);
-        }
-        if (ads) {
-            ads->canShowBannerAd = false;
-            ads->HideBanner();
-        }
-    } else if (ui) {
-        ui->CloseOtherGames();
+    const bool otherGames = ReadSwitch(config, kCanShowOtherGamesKey);
+    otherGamesSwitch.Invoke(otherGames);
+    if (otherGames && ads) {
+        ads->canShowBannerAd = false;
+        ads->HideBanner();
     }
 }
 

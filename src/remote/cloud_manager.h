@@ -29,6 +29,9 @@ public:
     static constexpr const char* kCanShowOtherGamesKey = "CanShowOtherGames";
 
     CrossMarketingDelegate crossMarketingDelegate;
+    // Told the remote switch CanShowOtherGames once the values are in: the cross-promotion strip shows or
+    // hides.
+    Listeners<bool> otherGamesSwitch;
 
     void Awake() override;
     void OnDestroy() override;

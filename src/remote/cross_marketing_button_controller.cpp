@@ -1,7 +1,7 @@
 #include "remote/cross_marketing_button_controller.h"
-#include "context/game_context.h"
 
 #include "context/analytics_events.h"
+#include "context/game_context.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "remote/cross_marketing_controller.h"

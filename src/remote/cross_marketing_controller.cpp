@@ -1,5 +1,4 @@
 #include "remote/cross_marketing_controller.h"
-#include "context/game_context.h"
 
 #include <chrono>
 #include <limits>
@@ -7,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "context/game_context.h"
 #include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/services.h"

@@ -1,5 +1,4 @@
 #include "remote/cross_marketing_ui_controller.h"
-#include "context/game_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "context/game_context.h"
+#include "engine/sprite.h"
 #include "platform/build_settings.h"
 #include "platform/file_read.h"
 #include "platform/file_write.h"
@@ -24,12 +25,6 @@ namespace vx {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every picture made here is a new image to the host, which keys its textures by the image's address.
-uint64_t NextPictureVersion() {
-    static uint64_t version = 0;
-    return ++version;
-}
 
 bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) {
@@ -67,7 +62,7 @@ std::shared_ptr<PixelImage> ToImage(platform::Picture&& picture) {
     image->width = picture.width;
     image->height = picture.height;
     image->rgba = std::move(picture.rgba);
-    image->version = NextPictureVersion();
+    image->version = NewPictureVersion(); // a new image to the host
     return image;
 }
 

@@ -9,15 +9,21 @@
 #include "pages/review_controller.h"
 #include "platform/build_settings.h"
 #include "remote/cloud_manager.h"
-#include "scene/background_view.h"
-#include "scene/cross_marketing.h"
-#include "scene/pages.h"
-#include "scene/reach.h"
-#include "scene/screens.h"
+#include "scene/game_screen.h"
+#include "screens/cross_promotion/cross_promotion.h"
+#include "screens/daily/daily_panel.h"
+#include "screens/first_screen/first_screen.h"
+#include "screens/lost/lost_panel.h"
+#include "screens/page/page_panel.h"
+#include "screens/pause/pause_menu.h"
+#include "screens/shop/shop_panel.h"
+#include "screens/stage_completed/stage_completed_panel.h"
+#include "screens/transfer/transfer_panels.h"
 #include "settings/settings_controller.h"
 #include "shop/shop_controller.h"
 #include "sound/haptic_feedback.h"
 #include "sound/sound_manager.h"
+#include "widgets/background_view.h"
 
 namespace vx::scene {
 
@@ -33,9 +39,9 @@ void BuildGameScene(Scene& scene) {
     // The sounds come before the settings, so that applying the music switch starts the first screen's music.
     auto* sounds = managers->AddComponent<SoundManager>();
     for (int t = 0; t < kSoundTypeCount; ++t)
-        sounds->_sounds.push_back({static_cast<SoundType>(t), t});
+        sounds->soundTable.push_back({static_cast<SoundType>(t), t});
     auto* settings = managers->AddComponent<SettingsController>();
-    settings->_languages = {Languages::ENGLISH, Languages::TURKISH, Languages::RUSSIAN};
+    settings->languageChoices = {Languages::ENGLISH, Languages::TURKISH, Languages::RUSSIAN};
     auto* ads = managers->AddComponent<AdManager>();
     ads->testMode = run.settings.adTestMode;
     managers->AddComponent<CloudManager>();
@@ -72,30 +78,26 @@ void BuildGameScene(Scene& scene) {
     ctx.board = level->AddComponent<RocketBoard>();
     ctx.game->board = ctx.board;
     ctx.board->level = ctx.game;
-    ctx.ui = canvasObject->AddComponent<UIManager>();
     run.level = ctx.game;
-    run.screens = ctx.ui;
     ctx.animations = scene.CreateObject("AnimationController")->AddComponent<AnimationController>();
-    ctx.settings = settings;
     ctx.background = backgroundSprite;
     ctx.boardCamera = framing;
     settings->feedbackAddress = run.settings.feedbackAddress;
-    ctx.ui->webHost = run.settings.ServicesBase();
 
     BuildTemplates(ctx);
     BuildBoardEffects(ctx);
     BuildGameScreen(ctx);
-    BuildStageCompletedPanel(ctx);
-    BuildLostPanel(ctx);
-    BuildFirstScreen(ctx);
-    BuildCrossMarketing(ctx);
-    BuildPauseMenu(ctx); // the menus open over the first screen too
-    BuildPagePanel(ctx);
-    BuildShopPanel(ctx);
-    BuildDailyWonPanel(ctx);
-    BuildTransferPanels(ctx);
+    // The panels, from the bottom up: each later one shows over the ones before.
+    StageCompletedPanel::Build(ctx.canvas, *ctx.game);
+    LostPanel::Build(ctx.canvas, *ctx.game);
+    FirstScreen* first = FirstScreen::Build(ctx.canvas, *ctx.game, *settings);
+    CrossPromotion::Build(first->area.get(), ctx.templates);
+    PauseMenu::Build(ctx.canvas, *settings); // the menus open over the first screen too
+    PagePanel::Build(ctx.canvas, run.settings.ServicesBase());
+    ShopPanel::Build(ctx.canvas, ctx.background);
+    DailyWonPanel::Build(ctx.canvas, *ctx.game);
+    BuildTransferPanels(ctx.canvas, *ctx.game); // over the settings, which they open from
     BuildKeyboard(ctx);
-    AddReachBackWays(ctx);
 
     scene.FinishLoading();
 }

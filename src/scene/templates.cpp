@@ -8,9 +8,13 @@
 #include "game/planet.h"
 #include "game/rocket.h"
 #include "scene/game_scene.h"
-#include "scene/screens.h"
+#include "scene/game_screen.h"
+#include "screens/ui_kit.h"
 
 namespace vx::scene {
+
+using namespace kit;
+
 namespace {
 
 SpriteRenderer* AddSprite(GameObject* o, const std::string& key, Vec2 size, int order) {
@@ -32,40 +36,40 @@ public:
     }
 };
 
-GameObject* BuildTube(SceneContext& ctx) {
+GameObject* BuildRocketTemplate(SceneContext& ctx) {
     Scene& s = *ctx.scene;
-    GameObject* tube = s.CreateObject("TubeTemplate", ctx.templates);
-    tube->transform().SetLocalPosition({0, 0, 1});
-    AddSprite(tube, "rocket/body", {Board::kTubeWidth, Board::kTubeHeight}, 0);
-    auto* collider = tube->AddComponent<BoxCollider2D>();
+    GameObject* rocket = s.CreateObject("TubeTemplate", ctx.templates);
+    rocket->transform().SetLocalPosition({0, 0, 1});
+    AddSprite(rocket, "rocket/body", {Board::kRocketWidth, Board::kRocketHeight}, 0);
+    auto* collider = rocket->AddComponent<BoxCollider2D>();
     // A little wider than the body, and no wider than the closest rockets stand (0.79 at scale 0.8 is
-    // 0.632, under the 13-tube board's 0.633), so that neighbours never share a point.
-    collider->size = {Board::kTubeWidth + 0.07f, Board::kTubeHeight};
-    auto* script = tube->AddComponent<Rocket>();
+    // 0.632, under the 13-rocket board's 0.633), so that neighbours never share a point.
+    collider->size = {Board::kRocketWidth + 0.07f, Board::kRocketHeight};
+    auto* script = rocket->AddComponent<Rocket>();
     for (int i = 0; i < 4; ++i) {
-        GameObject* slot = s.CreateObject("Slot" + std::to_string(i), &tube->transform());
+        GameObject* slot = s.CreateObject("Slot" + std::to_string(i), &rocket->transform());
         slot->transform().SetLocalPosition({0, Board::kSlotY[i], 0});
     }
-    GameObject* head = s.CreateObject("rocketHead", &tube->transform());
-    head->transform().SetLocalPosition({0, Board::kTubeHeight / 2 + 0.2f, 0});
+    GameObject* head = s.CreateObject("rocketHead", &rocket->transform());
+    head->transform().SetLocalPosition({0, Board::kRocketHeight / 2 + 0.2f, 0});
     AddSprite(head, "rocket/head", {0.72f, 0.55f}, 0);
     head->SetActive(false);
-    GameObject* flame = s.CreateObject("fireLaunchEffect", &tube->transform());
-    flame->transform().SetLocalPosition({0, -Board::kTubeHeight / 2 - 0.4f, 0});
+    GameObject* flame = s.CreateObject("fireLaunchEffect", &rocket->transform());
+    flame->transform().SetLocalPosition({0, -Board::kRocketHeight / 2 - 0.4f, 0});
     AddSprite(flame, "rocket/flame/0", {0.5f, 0.9f}, -1);
     flame->AddComponent<FlameFlicker>();
     flame->SetActive(false);
     script->flame = flame;
     script->head = head;
-    return tube;
+    return rocket;
 }
 
-Planet* BuildBall(SceneContext& ctx, int skin, int kind) {
-    GameObject* ball =
+Planet* BuildPlanetTemplate(SceneContext& ctx, int skin, int kind) {
+    GameObject* planet =
         ctx.scene->CreateObject(std::string(PlanetKindName(static_cast<PlanetKind>(kind))), ctx.templates);
-    AddSprite(ball, "planet/" + std::to_string(skin) + "/" + std::to_string(kind),
-              {Board::kBallSize, Board::kBallSize}, 1);
-    auto* b = ball->AddComponent<Planet>();
+    AddSprite(planet, "planet/" + std::to_string(skin) + "/" + std::to_string(kind),
+              {Board::kPlanetSize, Board::kPlanetSize}, 1);
+    auto* b = planet->AddComponent<Planet>();
     b->kind = static_cast<PlanetKind>(kind);
     return b;
 }
@@ -74,11 +78,11 @@ Planet* BuildBall(SceneContext& ctx, int skin, int kind) {
 
 void BuildTemplates(SceneContext& ctx) {
     RocketBoard* board = ctx.board;
-    board->rocketTemplate = BuildTube(ctx);
+    board->rocketTemplate = BuildRocketTemplate(ctx);
     for (int skin = 0; skin < art::kPlanetSkinCount; ++skin) {
         PlanetSet set;
         for (int kind = 0; kind < kPlanetKinds; ++kind)
-            set.templates.push_back(BuildBall(ctx, skin, kind));
+            set.templates.push_back(BuildPlanetTemplate(ctx, skin, kind));
         board->planetSets.push_back(std::move(set));
     }
 
@@ -87,7 +91,7 @@ void BuildTemplates(SceneContext& ctx) {
     coin->AddComponent<Image>()->sprite.key = "ui/coin";
     coin->GetComponent<Image>()->raycastTarget = false;
     coin->SetActive(false);
-    ctx.animations->_gold = coin;
+    ctx.animations->flyingCoin = coin;
 }
 
 void BuildBoardEffects(SceneContext& ctx) {
@@ -116,7 +120,8 @@ void BuildBoardEffects(SceneContext& ctx) {
     fx->confetti =
         system("Confetti", 3, {"confetti", "confetti_round"}, BoardEffects::kConfettiColours, 2, 1.15f);
     GameObject* glow = s.CreateObject("LiftGlow", &root->transform());
-    fx->glow = AddSprite(glow, "rocket/glow", {Board::kTubeWidth + 0.62f, Board::kTubeHeight + 0.62f}, -1);
+    fx->glow =
+        AddSprite(glow, "rocket/glow", {Board::kRocketWidth + 0.62f, Board::kRocketHeight + 0.62f}, -1);
     glow->SetActive(false);
 }
 

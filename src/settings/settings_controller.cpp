@@ -1,9 +1,9 @@
 #include "settings/settings_controller.h"
-#include "context/game_context.h"
 
 #include <chrono>
 #include <cstdio>
 
+#include "context/game_context.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
@@ -46,7 +46,7 @@ void SettingsController::Awake() {
 }
 
 void SettingsController::Start() {
-    if (Localizer* ls = ContextOf(*this).words.get()) _selectedLanguageIndex = ls->_currentLanguageNumber;
+    if (Localizer* ls = ContextOf(*this).words.get()) languageChoice = ls->currentLanguage;
 }
 
 void SettingsController::LoadSwitches() {
@@ -81,7 +81,7 @@ void SettingsController::ToggleSetting(const std::string& buttonName) {
             k->transform().SetLocalPosition({on ? 32.0f : -27.0f, 0, 0});
             if (Transform* p = k->transform().parent())
                 if (auto* img = p->gameObject()->GetComponent<Image>())
-                    img->sprite = on ? _openImage : _closeImage;
+                    img->sprite = on ? switchOn : switchOff;
         }
         platform::StoreOf(&ContextOf(*this).services).SetInt(buttonName, on ? 1 : 2);
         if (buttonName == "Music") {
@@ -99,16 +99,16 @@ void SettingsController::ToggleSetting(const std::string& buttonName) {
     }
     if (Localizer* ls = ContextOf(*this).words.get()) {
         if (Text* t = _currentLanguageText.get()) t->text = std::string(ls->Text(Word::LanguageName));
-        _selectedLanguageIndex = ls->_currentLanguageNumber;
+        languageChoice = ls->currentLanguage;
     }
 }
 
 void SettingsController::ChangeLanguageBy(int step) {
-    if (_languages.empty()) return;
-    int n = static_cast<int>(_languages.size());
-    int index = ((_selectedLanguageIndex + step) % n + n) % n;
-    _selectedLanguageIndex = index;
-    Languages chosen = _languages[static_cast<std::size_t>(index)];
+    if (languageChoices.empty()) return;
+    int n = static_cast<int>(languageChoices.size());
+    int index = ((languageChoice + step) % n + n) % n;
+    languageChoice = index;
+    Languages chosen = languageChoices[static_cast<std::size_t>(index)];
     if (Localizer* ls = ContextOf(*this).words.get()) ls->ChangeLanguage(chosen);
     if (Text* t = _currentLanguageText.get()) t->text = std::string(LanguagesName(chosen));
     if (ContextOf(*this).switches.canNotification) ScheduleReminders();

@@ -14,11 +14,11 @@ namespace vx {
 // The switches it loads, stores and flips are the run's (GameContext::switches).
 class SettingsController : public ComponentOf<SettingsController> {
 public:
-    std::vector<Languages> _languages;
-    int32_t _selectedLanguageIndex = 0;
+    std::vector<Languages> languageChoices;
+    int32_t languageChoice = 0;
     Ref<Text> _currentLanguageText;
     Ref<GameObject> notificationSlider, vibrationSlider, soundsSlider, musicSlider;
-    Sprite _closeImage, _openImage;
+    Sprite switchOff, switchOn;
     // The first screen: while it shows, the music switch concerns the first screen's music.
     Ref<GameObject> firstScreen;
     bool _musicApplied = false;

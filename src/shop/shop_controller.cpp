@@ -90,9 +90,9 @@ ShopBackgroundItem* ShopController::Background(int id) const {
 }
 
 void ShopController::SetLocalVariables() {
-    _selectedBackgroundID = CheckedId(ContextOf(*this).progress.selectedBackground(), backgroundItems.size(),
-                                      "the stored background");
-    _selectedPlanetID =
+    chosenBackground = CheckedId(ContextOf(*this).progress.selectedBackground(), backgroundItems.size(),
+                                 "the stored background");
+    chosenPlanet =
         CheckedId(ContextOf(*this).progress.selectedPlanet(), planetItems.size(), "the stored planet skin");
     ShowBackground();
     platform::KeyValueStore& store = platform::StoreOf(&ContextOf(*this).services);
@@ -105,12 +105,12 @@ void ShopController::SetLocalVariables() {
     for (std::size_t j = 0; j < planetItems.size(); ++j)
         if (ShopPlanetItem* item = planetItems[j].get()) {
             Show(item->planetTick, false);
-            if (static_cast<int>(j) == _selectedPlanetID) Show(item->planetTick, true);
+            if (static_cast<int>(j) == chosenPlanet) Show(item->planetTick, true);
         }
     for (std::size_t i = 0; i < backgroundItems.size(); ++i)
         if (ShopBackgroundItem* item = backgroundItems[i].get()) {
             Show(item->backgroundTick, false);
-            if (static_cast<int>(i) == _selectedBackgroundID) Show(item->backgroundTick, true);
+            if (static_cast<int>(i) == chosenBackground) Show(item->backgroundTick, true);
         }
     ShowGold();
 }
@@ -119,18 +119,18 @@ void ShopController::SetLocalVariables() {
 // choice after a selection or a purchase as when the shop opened.
 void ShopController::ShowBackground() {
     bool tablet = DeviceDiagonalSizeInInches(scene().screen()) > kTabletInches;
-    const std::vector<Sprite>& pictures = tablet ? _backgroundsTablet : _backgrounds;
-    SpriteRenderer* r = _currentBackground.get();
+    const std::vector<Sprite>& pictures = tablet ? tabletBackgrounds : phoneBackgrounds;
+    SpriteRenderer* r = backgroundShown.get();
     if (!r) return;
-    if (_selectedBackgroundID < 0 || static_cast<std::size_t>(_selectedBackgroundID) >= pictures.size()) {
-        Log::Warning("shop: no picture for background " + std::to_string(_selectedBackgroundID));
+    if (chosenBackground < 0 || static_cast<std::size_t>(chosenBackground) >= pictures.size()) {
+        Log::Warning("shop: no picture for background " + std::to_string(chosenBackground));
         return;
     }
-    r->sprite = pictures[static_cast<std::size_t>(_selectedBackgroundID)];
+    r->sprite = pictures[static_cast<std::size_t>(chosenBackground)];
 }
 
 void ShopController::ShowGold() {
-    if (Text* t = _goldText.get()) t->text = std::to_string(ContextOf(*this).progress.gold());
+    if (Text* t = balanceText.get()) t->text = std::to_string(ContextOf(*this).progress.gold());
     // The game screen's counter shows the same balance after a purchase.
     if (GameController* gc = ContextOf(*this).level.get()) gc->ShowGold();
 }
@@ -145,10 +145,10 @@ void ShopController::SelectPlanet(int planetID) {
         BuyIt();
         return;
     }
-    if (planetID != _selectedPlanetID)
+    if (planetID != chosenPlanet)
         if (GameController* gc = ContextOf(*this).level.get(); gc && gc->board) gc->board->Reskin(planetID);
-    if (ShopPlanetItem* old = Planet(_selectedPlanetID)) Show(old->planetTick, false);
-    _selectedPlanetID = planetID;
+    if (ShopPlanetItem* old = Planet(chosenPlanet)) Show(old->planetTick, false);
+    chosenPlanet = planetID;
     ContextOf(*this).progress.SelectPlanet(planetID);
     Show(item->planetTick, true);
     ContextOf(*this).analytics.SelectedBallType(PlanetSelectName(planetID));
@@ -164,8 +164,8 @@ void ShopController::SelectBackground(int backgroundID) {
         BuyIt();
         return;
     }
-    if (ShopBackgroundItem* old = Background(_selectedBackgroundID)) Show(old->backgroundTick, false);
-    _selectedBackgroundID = backgroundID;
+    if (ShopBackgroundItem* old = Background(chosenBackground)) Show(old->backgroundTick, false);
+    chosenBackground = backgroundID;
     ContextOf(*this).progress.SelectBackground(backgroundID);
     Show(item->backgroundTick, true);
     ShowBackground();
@@ -178,14 +178,14 @@ void ShopController::BuyIt() {
         if (ShopPlanetItem* item = Planet(_buyID)) {
             const int32_t price = SanePrice(item->price, item->name);
             if (gold >= price) {
-                if (_buyID != _selectedPlanetID)
+                if (_buyID != chosenPlanet)
                     if (GameController* gc = ContextOf(*this).level.get(); gc && gc->board)
                         gc->board->Reskin(_buyID);
                 ContextOf(*this).analytics.PurchasedBallType(PlanetBuyName(_buyID));
                 ContextOf(*this).progress.SetGold(ClampToInt32(gold - price));
                 ContextOf(*this).progress.AddBoughtPlanet(_buyID);
-                if (ShopPlanetItem* old = Planet(_selectedPlanetID)) Show(old->planetTick, false);
-                _selectedPlanetID = _buyID;
+                if (ShopPlanetItem* old = Planet(chosenPlanet)) Show(old->planetTick, false);
+                chosenPlanet = _buyID;
                 ContextOf(*this).progress.SelectPlanet(_buyID);
                 Show(item->planetTick, true);
                 Show(item->planetLock, false);
@@ -200,9 +200,8 @@ void ShopController::BuyIt() {
                 ContextOf(*this).analytics.PurchasedThemeType(BackgroundBuyName(_buyID));
                 ContextOf(*this).progress.SetGold(ClampToInt32(gold - price));
                 ContextOf(*this).progress.AddBoughtBackground(_buyID);
-                if (ShopBackgroundItem* old = Background(_selectedBackgroundID))
-                    Show(old->backgroundTick, false);
-                _selectedBackgroundID = _buyID;
+                if (ShopBackgroundItem* old = Background(chosenBackground)) Show(old->backgroundTick, false);
+                chosenBackground = _buyID;
                 ContextOf(*this).progress.SelectBackground(_buyID);
                 Show(item->backgroundTick, true);
                 Show(item->backgroundLock, false);
@@ -220,7 +219,7 @@ void ShopController::RefuseAt(GameObject* item) {
     _refusing = true;
     _shaken = item;
     _shakenRest = item->transform().localPosition();
-    if (Text* t = _goldText.get()) _goldColor = t->color;
+    if (Text* t = balanceText.get()) _goldColor = t->color;
     StartRoutine(Shake());
     StartRoutine(FlashGold());
 }
@@ -236,7 +235,7 @@ Routine ShopController::Shake() {
 }
 
 Routine ShopController::FlashGold() {
-    if (Text* t = _goldText.get()) t->color = Color::Hex(0xff5a34);
+    if (Text* t = balanceText.get()) t->color = Color::Hex(0xff5a34);
     co_await Wait(0.6);
     EndRefusal();
 }
@@ -246,7 +245,7 @@ void ShopController::EndRefusal() {
     if (!_refusing) return;
     _refusing = false;
     if (GameObject* g = _shaken.get()) g->transform().SetLocalPosition(_shakenRest);
-    if (Text* t = _goldText.get()) t->color = _goldColor;
+    if (Text* t = balanceText.get()) t->color = _goldColor;
     _shaken = nullptr;
 }
 

@@ -42,14 +42,14 @@ public:
 
     std::vector<Ref<ShopPlanetItem>> planetItems;
     std::vector<Ref<ShopBackgroundItem>> backgroundItems;
-    int32_t _selectedBackgroundID = 0;
-    int32_t _selectedPlanetID = 0;
+    int32_t chosenBackground = 0;
+    int32_t chosenPlanet = 0;
     int32_t _buyID = 0;
     std::string _buyItemName;
-    Ref<Text> _goldText;
-    Ref<SpriteRenderer> _currentBackground;
-    std::vector<Sprite> _backgrounds;
-    std::vector<Sprite> _backgroundsTablet;
+    Ref<Text> balanceText;
+    Ref<SpriteRenderer> backgroundShown;
+    std::vector<Sprite> phoneBackgrounds;
+    std::vector<Sprite> tabletBackgrounds;
 
     void Awake() override;
     void OnEnable() override;

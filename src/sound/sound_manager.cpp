@@ -30,7 +30,7 @@ void SoundManager::Awake() {
 }
 
 const Sound* SoundManager::Find(SoundType type) const {
-    for (const Sound& s : _sounds)
+    for (const Sound& s : soundTable)
         if (s.soundType == type) return &s;
     return nullptr;
 }

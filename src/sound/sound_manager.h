@@ -40,7 +40,7 @@ struct Sound {
 
 class SoundManager : public ComponentOf<SoundManager> {
 public:
-    std::vector<Sound> _sounds;
+    std::vector<Sound> soundTable;
 
     // Takes the run's slot for the sounds, if no other has it.
     void Awake() override;

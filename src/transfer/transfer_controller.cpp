@@ -6,9 +6,7 @@
 #include "context/daily_record.h"
 #include "context/game_context.h"
 #include "context/progress_transfer.h"
-#include "game/daily_controller.h"
 #include "game/game_controller.h"
-#include "game/ui_manager.h"
 #include "languages/localizer.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
@@ -30,7 +28,7 @@ void Show(const Ref<GameObject>& o, bool visible) {
 std::string Words(const Component& c, Word word) {
     const Localizer* words = ContextOf(c).words.get();
     if (!words) return {};
-    return UpperCase(words->Text(word), words->_currentLanguageNumber == static_cast<int>(Languages::TURKISH));
+    return UpperCase(words->Text(word), words->currentLanguage == static_cast<int>(Languages::TURKISH));
 }
 
 // What the player is told about a code that was not taken.
@@ -205,14 +203,7 @@ void TransferController::Take() {
             if ((store.GetInt(key) != 2) != *on) settings->ToggleSetting(key);
     }
     if (ShopController* shop = context.shop.get()) shop->SetLocalVariables();
-    if (DailyController* daily = context.daily.get()) daily->Refresh();
-    // Back to the first screen, shown afresh as after a level: what it shows (the level PLAY starts, the
-    // road, the deal's streak) is read again, the level the code brought.
-    if (UIManager* ui = context.screens.get()) {
-        ui->CloseSettingsMenu();
-        Show(ui->firstScreen, false);
-        ui->ShowFirstScreenPanel();
-    }
+    taken.Invoke();
     Show(takenNotice, true);
     _noticeLeft = 3;
 }

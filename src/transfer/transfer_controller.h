@@ -10,6 +10,7 @@
 #include <string>
 
 #include "context/transfer_code.h"
+#include "engine/listeners.h"
 #include "engine/ui.h"
 
 namespace vx {
@@ -50,6 +51,8 @@ public:
     void KeepMine();
 
     const std::string& typed() const { return _typed; }
+    // A code's progress was taken: the screens go back to the first screen, which shows it.
+    Listeners<> taken;
 
 private:
     void ShowTyped();

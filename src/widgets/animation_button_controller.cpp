@@ -41,11 +41,11 @@ Routine ButtonPulse(Scene& scene, Ref<GameObject> target, Vec3 scaleUp, double t
 }
 
 void AnimationButtonController::Pulse(bool shrinkFirst) {
-    StartRoutine(ButtonPulse(scene(), _button, {1.1f, 1.1f, 1}, 0.3, 0.3, shrinkFirst));
+    StartRoutine(ButtonPulse(scene(), pulsedButton, {1.1f, 1.1f, 1}, 0.3, 0.3, shrinkFirst));
 }
 
 void AnimationButtonController::OnEnable() {
-    GameObject* button = _button.get();
+    GameObject* button = pulsedButton.get();
     if (!button) {
         Log::Error("animation: " + gameObject()->name() + " has no button to pulse");
         return;
@@ -58,7 +58,7 @@ void AnimationButtonController::OnEnable() {
 }
 
 void AnimationButtonController::OnDisable() {
-    GameObject* button = _button.get();
+    GameObject* button = pulsedButton.get();
     if (!button || scene().tearingDown()) return;
     auto* holders = button->GetComponent<PulseHolders>();
     const bool pulsing = !holders || holders->shown.empty() || holders->shown.front().get() == this;

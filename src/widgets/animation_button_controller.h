@@ -11,12 +11,12 @@ namespace vx {
 Routine ButtonPulse(Scene& scene, Ref<GameObject> target, Vec3 scaleUp, double tweenLength, double hold,
                     bool shrinkFirst = false);
 
-// Several highlights may share a button (the extra-tube hint and the dead-end glow): one pulses it at a time.
-// When that one hides while another is shown, the other carries on from where the button stands; when the
-// last one hides, the button's tweens stop and it is put back at (1, 1, 1).
+// Several highlights may share a button (the extra-rocket hint and the dead-end glow): one pulses it at a
+// time. When that one hides while another is shown, the other carries on from where the button stands; when
+// the last one hides, the button's tweens stop and it is put back at (1, 1, 1).
 class AnimationButtonController : public ComponentOf<AnimationButtonController> {
 public:
-    Ref<GameObject> _button;
+    Ref<GameObject> pulsedButton;
 
     void OnEnable() override;
     void OnDisable() override;

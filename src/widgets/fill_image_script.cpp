@@ -68,16 +68,16 @@ Routine FillImageScript::Fill(float end) {
     }
     if (v >= 100) {
         if (Text* t = fillText.get()) t->SetEnabled(false);
-        _giftReset = true;
+        giftReset = true;
     }
     ContextOf(*this).progress.SetGiftValue(static_cast<int32_t>(v)); // drops any fraction
 }
 
 void FillImageScript::OnDisable() {
-    if (!_giftReset) return;
+    if (!giftReset) return;
     if (Image* i = image.get()) i->fillAmount = 0;
     ContextOf(*this).progress.SetGiftValue(0);
-    _giftReset = false;
+    giftReset = false;
 }
 
 } // namespace vx

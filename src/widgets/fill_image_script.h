@@ -10,7 +10,7 @@ class FillImageScript : public ComponentOf<FillImageScript> {
 public:
     Ref<Image> image;
     Ref<Text> fillText;
-    bool _giftReset = false; // the bar reached 100 and is emptied when the panel is hidden
+    bool giftReset = false; // the bar reached 100 and is emptied when the panel is hidden
 
     // Animates the bar up to `value` percentage points; the first step runs inside the call.
     void FillImage(float value);

@@ -1,6 +1,6 @@
 #pragma once
 // Shrinks its panel to the screen's safe area, the part that notches and rounded corners leave free, each
-// time the panel is created or shown again.
+// time the panel is created or shown again, and when the screen changes under it (a window resized).
 
 #include "engine/ui.h"
 
@@ -13,6 +13,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void LateUpdate() override { Refresh(); }
 
     void Refresh();
 

@@ -110,7 +110,8 @@ TEST_F(InstalledPackage, ItsControlNamesTheGameItsVersionAndEveryPackageItNeeds)
         << fields.output;
     EXPECT_NE(fields.output.find("Section: games\n"), std::string::npos) << fields.output;
     // The names in Depends, versions dropped: the font the game looks for and libcurl, which it loads once
-    // started, and the shared libraries that dpkg-shlibdeps finds in the program.
+    // started, and the shared libraries that dpkg-shlibdeps finds in the program (in the release build
+    // SQLite, SDL2_ttf, the SVG rasteriser of SDL2_image, fontconfig and the C++ runtime are linked into it).
     std::set<std::string> depends;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(fields.output, m, std::regex("Depends: ([^\n]*)"))) << fields.output;
@@ -119,8 +120,7 @@ TEST_F(InstalledPackage, ItsControlNamesTheGameItsVersionAndEveryPackageItNeeds)
     for (auto it = std::sregex_iterator(list.begin(), list.end(), name); it != std::sregex_iterator(); ++it)
         depends.insert((*it)[1]);
     for (const char* needed :
-         {"fonts-comfortaa", "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0", "libfontconfig1",
-          "libsqlite3-0", "libcurl4", "libpng16-16", "libdbus-1-3", "libc6", "libstdc++6"})
+         {"fonts-comfortaa", "libsdl2-2.0-0", "libfreetype6", "libcurl4", "libpng16-16", "libdbus-1-3", "libc6"})
         EXPECT_TRUE(depends.count(needed)) << needed << " is not in Depends: " << list;
 }
 
@@ -131,7 +131,7 @@ TEST_F(InstalledPackage, HoldsTheProgramOnThePathItsDataAndTheIconTheMenuEntryNa
     const fs::path program = root_ / "usr/games" / exec.substr(0, exec.find(' '));
     EXPECT_TRUE(fs::is_regular_file(program)) << program;
     EXPECT_NE(fs::status(program).permissions() & fs::perms::others_exec, fs::perms::none) << program;
-    EXPECT_TRUE(fs::is_regular_file(root_ / "usr/share/vexilor/services/vexilor/remote_config.json"));
+    EXPECT_TRUE(fs::is_regular_file(root_ / "usr/share/vexilor/remote_config.json"));
 
     // The icon it names, at every size of the hicolor theme that the package fills, and drawn to scale.
     const std::string icon = DesktopValue(DesktopEntry(), "Icon");
@@ -172,6 +172,23 @@ TEST_F(InstalledPackage, PassesTheDesktopsValidatorsAndShowsTheRepositorysScreen
     EXPECT_GT(images, 0) << xml;
 }
 
+// Debian's own checks, pedantic ones included, find no error and no warning; what is left is information.
+TEST_F(InstalledPackage, LintianFindsNoErrorOrWarning) {
+    const Outcome r = Shell("lintian -EvIL +pedantic '" + package_.string() + "'");
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_FALSE(line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) << line;
+    EXPECT_NE(r.exitCode, 127) << "lintian is missing (scripts/setup installs it)";
+#if defined(VX_PACKAGED_BUILD)
+    // A build reproduced elsewhere packs the same program: it holds no path of the machine that built it.
+    const std::string program = Slurp(root_ / "usr/games/vexilor");
+    for (const std::string& tree : {std::string(VX_SOURCE_DIR), std::string(VX_BINARY_DIR)})
+        EXPECT_EQ(program.find(tree), std::string::npos) << tree;
+#endif
+    // The font is fonts-comfortaa's, found through fontconfig: none shipped beside it.
+    EXPECT_FALSE(fs::exists(root_ / "usr/share/vexilor/fonts"));
+}
+
 TEST_F(InstalledPackage, TheInstalledCopyRunsHeadlessOnItsOwnData) {
     const std::string program = (root_ / "usr/games/vexilor").string();
     const Outcome version = Shell("'" + program + "' --version");
@@ -180,10 +197,10 @@ TEST_F(InstalledPackage, TheInstalledCopyRunsHeadlessOnItsOwnData) {
 
     // A message that only the installed copy's services folder offers: the copy reads its own data even on
     // a machine that also holds the source tree.
-    std::ofstream(root_ / "usr/share/vexilor/services/vexilor/messages.json")
+    std::ofstream(root_ / "usr/share/vexilor/messages.json")
         << R"({"messages": [{"id": "installed", "from": "the-installed-copy"}]})";
     const Outcome run =
-        Shell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program + "' --headless --frames 60");
+        Shell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + program + "' --headless --verbose --frames 60");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("headless: 60 frames"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Fetch completed successfully!"), std::string::npos) << run.output;

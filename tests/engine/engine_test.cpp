@@ -243,27 +243,27 @@ TEST(Routines, AwaitingAnAsynchronousRequestResumesWithItsValue) {
 
 TEST(Tweens, ReachTheTargetKillDoesNotCompleteAndDeadTargetsAreDropped) {
     Scene scene;
-    GameObject* ball = scene.CreateObject("Ball");
+    GameObject* planet = scene.CreateObject("Ball");
     bool completed = false;
-    scene.tweens().Move(ball, {1, 2, 1}, 0.2f).OnComplete([&] { completed = true; });
+    scene.tweens().Move(planet, {1, 2, 1}, 0.2f).OnComplete([&] { completed = true; });
     StepFrames(scene, 1); // made this frame: no progress yet
-    EXPECT_EQ(ball->transform().position(), Vec3(0, 0, 0));
+    EXPECT_EQ(planet->transform().position(), Vec3(0, 0, 0));
     StepFrames(scene, 12);
     EXPECT_TRUE(completed);
-    EXPECT_EQ(ball->transform().position(), Vec3(1, 2, 1));
+    EXPECT_EQ(planet->transform().position(), Vec3(1, 2, 1));
 
     completed = false;
-    scene.tweens().MoveY(ball, 15, 1.5f).OnComplete([&] { completed = true; });
+    scene.tweens().MoveY(planet, 15, 1.5f).OnComplete([&] { completed = true; });
     StepFrames(scene, 10);
-    float y = ball->transform().position().y;
+    float y = planet->transform().position().y;
     EXPECT_GT(y, 2);
-    scene.tweens().Kill(ball);
+    scene.tweens().Kill(planet);
     StepFrames(scene, 120);
     EXPECT_FALSE(completed);
-    EXPECT_EQ(ball->transform().position().y, y);
+    EXPECT_EQ(planet->transform().position().y, y);
 
-    scene.tweens().Scale(ball, {2, 2, 1}, 1);
-    scene.Destroy(ball);
+    scene.tweens().Scale(planet, {2, 2, 1}, 1);
+    scene.Destroy(planet);
     StepFrames(scene, 2);
     EXPECT_EQ(scene.tweens().count(), 0u);
 }
@@ -294,19 +294,19 @@ TEST(Templates, CloneKeepsChildrenComponentsAndInnerReferences) {
 
 TEST(Transforms, ReparentingKeepsTheWorldPosition) {
     Scene scene;
-    GameObject* tube = scene.CreateObject("Tube");
-    tube->transform().SetPosition({1, 1, 1});
-    tube->transform().SetLocalScale({0.8f, 0.8f, 1});
-    GameObject* slot = scene.CreateObject("Slot", &tube->transform());
+    GameObject* rocket = scene.CreateObject("Tube");
+    rocket->transform().SetPosition({1, 1, 1});
+    rocket->transform().SetLocalScale({0.8f, 0.8f, 1});
+    GameObject* slot = scene.CreateObject("Slot", &rocket->transform());
     slot->transform().SetLocalPosition({0, 1, 0});
     EXPECT_NEAR(slot->transform().position().y, 1.8f, 1e-5);
-    GameObject* ball = scene.CreateObject("Ball");
-    ball->transform().SetPosition({5, 5, 1});
-    ball->transform().SetParent(&slot->transform());
-    EXPECT_NEAR(ball->transform().position().x, 5, 1e-5);
-    EXPECT_NEAR(ball->transform().position().y, 5, 1e-5);
-    tube->transform().SetPosition({2, 1, 1});
-    EXPECT_NEAR(ball->transform().position().x, 6, 1e-5);
+    GameObject* planet = scene.CreateObject("Ball");
+    planet->transform().SetPosition({5, 5, 1});
+    planet->transform().SetParent(&slot->transform());
+    EXPECT_NEAR(planet->transform().position().x, 5, 1e-5);
+    EXPECT_NEAR(planet->transform().position().y, 5, 1e-5);
+    rocket->transform().SetPosition({2, 1, 1});
+    EXPECT_NEAR(planet->transform().position().x, 6, 1e-5);
 }
 
 TEST(Ui, TheTopmostButtonUnderThePressGetsTheClick) {

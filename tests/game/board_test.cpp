@@ -25,20 +25,20 @@ TEST_F(Board, LevelTableSetsTubesKindsAndSeconds) {
     Launch();
     for (const Row& r : rows) {
         SCOPED_TRACE("level " + std::to_string(r.level));
-        game()->_currentLevel = r.level;
+        game()->currentLevel = r.level;
         game()->ReadLevelRow();
         EXPECT_EQ(game()->rocketsDealt, r.tubes);
         EXPECT_EQ(game()->emptyRockets, r.empty);
-        EXPECT_EQ(game()->_levelSeconds, r.seconds);
-        EXPECT_EQ(game()->_secondsLeft, r.seconds);
+        EXPECT_EQ(game()->levelSeconds, r.seconds);
+        EXPECT_EQ(game()->secondsLeft, r.seconds);
     }
     // Pending extra time adds 60 once, however many are pending, and is used up.
-    game()->_currentLevel = 2;
+    game()->currentLevel = 2;
     game()->extraTimeNext = 2;
     game()->ReadLevelRow();
-    EXPECT_EQ(game()->_levelSeconds, 100);
+    EXPECT_EQ(game()->levelSeconds, 100);
     EXPECT_EQ(game()->extraTimeNext, 0);
-    EXPECT_EQ(ui()->timeText->text, "01:40");
+    EXPECT_EQ(game()->timeText->text, "01:40");
 }
 
 TEST_F(Board, LayoutsPlaceRowsAndScales) {
@@ -96,8 +96,8 @@ TEST_F(Board, LevelOneDealsTheFixedPattern) {
     EXPECT_EQ(t0, (std::vector<int>{a, a, a, b}));
     EXPECT_EQ(t1, (std::vector<int>{a, b, b, b}));
     EXPECT_TRUE(Kinds("Tube2").empty());
-    EXPECT_EQ(ui()->timeText->text, "00:30");
-    EXPECT_EQ(game()->_levelText->text, "LEVEL 1");
+    EXPECT_EQ(game()->timeText->text, "00:30");
+    EXPECT_EQ(game()->levelLabel->text, "LEVEL 1");
 }
 
 TEST_F(Board, DealsHoldFourBallsPerTubeNoneCompleteAndAreSolvable) {
@@ -107,7 +107,7 @@ TEST_F(Board, DealsHoldFourBallsPerTubeNoneCompleteAndAreSolvable) {
     for (int level : levels) {
         for (uint64_t seed = 1; seed <= 60; ++seed) {
             context().random.Seed(seed * 7919 + static_cast<uint64_t>(level));
-            gc->_currentLevel = level;
+            gc->currentLevel = level;
             gc->GameStart();
             Frames(1);
             std::map<int, int> perKind;
@@ -145,7 +145,7 @@ TEST_F(Board, ADealTheCheckRefusesIsDealtAgainAndTheAcceptedOneIsPlayed) {
         checked.push_back(board.rockets());
         return checked.size() == 3;
     };
-    gc->_currentLevel = 30;
+    gc->currentLevel = 30;
     gc->GameStart();
     Frames(1);
     ASSERT_EQ(checked.size(), 3u);
@@ -176,7 +176,7 @@ TEST_F(Board, TheLastTubeDealtCompleteStartsTheDealOver) {
     // deal that loops there would never return. Many seeds of level 2 cover that case.
     Launch();
     GameController* gc = game();
-    gc->_currentLevel = 2;
+    gc->currentLevel = 2;
     for (uint64_t seed = 1; seed <= 2000; ++seed) {
         context().random.Seed(seed);
         gc->GameStart();
@@ -202,7 +202,7 @@ TEST_F(Board, ReskinningGivesEachRemainingKindOneLookFromTheNewSet) {
 TEST_F(Board, SameSeedSameBoard) {
     auto boardOf = [this](uint64_t seed) {
         Launch(seed);
-        game()->_currentLevel = 30;
+        game()->currentLevel = 30;
         game()->GameStart();
         return rockets().board().rockets();
     };

@@ -4,6 +4,7 @@
 #include "game/boosters.h"
 
 #include "ads/ad_manager.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -18,14 +19,14 @@ protected:
     void OfferIt(const BoosterRow& row) {
         PlayLevel(4);
         if (row.offer == Offer::LostPanel) {
-            game()->_secondsLeft = 1;
+            game()->secondsLeft = 1;
             Seconds(1.2);
             ASSERT_TRUE(Visible("endGamePanel"));
         } else if (row.offer == Offer::LevelBonus) {
             game()->WinAtOnce();
             Seconds(1.1);
             ASSERT_TRUE(Visible("stageCompletePanel"));
-            for (const auto& offer : ui()->giftButtons)
+            for (const auto& offer : panel<StageCompletedPanel>()->giftButtons)
                 offer->SetActive(offer.get() == game()->BoosterControl(row.id)->gameObject());
         }
     }
@@ -44,7 +45,7 @@ TEST_F(Boosters, EachPaidBoosterReportsItsItemAndAsksItsPlacement) {
         ASSERT_TRUE(Tap(row.control));
         EXPECT_TRUE(PlacementShowing(*row.placement));
         // The level number the controller has then: the next one's on the stage-completed panel.
-        std::vector<std::string> want{std::string(row.spend) + "=" + std::to_string(game()->_currentLevel)};
+        std::vector<std::string> want{std::string(row.spend) + "=" + std::to_string(game()->currentLevel)};
         if (row.spendTaken) want.push_back("isTaked=True");
         std::size_t reported = 0;
         for (const ServiceCall& c : ServiceLog::Calls())

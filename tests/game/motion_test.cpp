@@ -11,6 +11,8 @@
 #include "game/board_effects.h"
 #include "game/drop_path.h"
 #include "game/hud.h"
+#include "screens/pause/pause_menu.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -168,17 +170,17 @@ TEST_F(Motion, TheClockTurnsRedAndBeatsInTheLastFiveSeconds) {
     GameObject* clock = scene().Find("Clock");
     auto* alarm = clock->GetComponent<ClockAlarm>();
     ASSERT_NE(alarm, nullptr);
-    const Color calm = ui()->timeText->color;
-    game()->_secondsLeft = 7;
-    game()->_secondFraction = 0;
+    const Color calm = game()->timeText->color;
+    game()->secondsLeft = 7;
+    game()->secondFraction = 0;
     Seconds(1.05);
-    EXPECT_EQ(game()->_secondsLeft, 6);
-    EXPECT_EQ(ui()->timeText->color, calm);
+    EXPECT_EQ(game()->secondsLeft, 6);
+    EXPECT_EQ(game()->timeText->color, calm);
     EXPECT_EQ(clock->transform().localScale().x, 1.0f);
     Seconds(1.0); // 5: the last-seconds tick sounds
-    ASSERT_EQ(game()->_secondsLeft, 5);
+    ASSERT_EQ(game()->secondsLeft, 5);
     EXPECT_EQ(Sounds("LastSecondsSound"), 1u);
-    EXPECT_EQ(ui()->timeText->color, alarm->alarm);
+    EXPECT_EQ(game()->timeText->color, alarm->alarm);
     // A beat with each tick: big as the second begins, back to size within it.
     float biggest = 0, last = 0;
     for (int frame = 0; frame < 60; ++frame) {
@@ -191,18 +193,18 @@ TEST_F(Motion, TheClockTurnsRedAndBeatsInTheLastFiveSeconds) {
     EXPECT_EQ(last, 1.0f);
     // Out of time: the alarm stops with the clock.
     Seconds(5);
-    EXPECT_EQ(game()->_secondsLeft, 0);
-    EXPECT_EQ(ui()->timeText->color, calm);
+    EXPECT_EQ(game()->secondsLeft, 0);
+    EXPECT_EQ(game()->timeText->color, calm);
     EXPECT_EQ(clock->transform().localScale().x, 1.0f);
 }
 
 TEST_F(Motion, GoldCountsUpAsTheCoinsArriveAndDropsAtOnce) {
-    Text* label = ui()->goldText.get();
+    Text* label = game()->goldText.get();
     ASSERT_EQ(label->text, "0");
-    ui()->ChangeGoldText(300);
+    label->text = "300";
     Frames(1);
     EXPECT_EQ(label->text, "0") << "the new sum waits for its coins";
-    ui()->ShowStageCompletedPanel(); // the coins fly
+    panel<StageCompletedPanel>()->Open(); // the coins fly
     Frames(12);
     EXPECT_EQ(label->text, "0");
     std::vector<long long> shown;
@@ -214,20 +216,20 @@ TEST_F(Motion, GoldCountsUpAsTheCoinsArriveAndDropsAtOnce) {
     EXPECT_GT(std::count_if(shown.begin(), shown.end(), [](long long v) { return v > 0 && v < 300; }), 5);
     EXPECT_EQ(label->text, "300");
     // A purchase takes gold away at once; so does a label never shown before.
-    ui()->ChangeGoldText(120);
+    label->text = "120";
     Frames(1);
     EXPECT_EQ(label->text, "120");
     // Gold that no coins bring still arrives, a moment later.
-    ui()->ChangeGoldText(150);
+    label->text = "150";
     Seconds(3.5);
     EXPECT_EQ(label->text, "150");
 }
 
 TEST_F(Motion, PanelsFadeAndGrowInOverAFifthOfASecond) {
-    ui()->ShowMainMenu();
-    GameObject* panel = scene().Find("mainMenuPanel");
+    panel<PauseMenu>()->Open();
+    GameObject* menu = scene().Find("mainMenuPanel");
     GameObject* card = scene().Find("mainMenuPanelCard");
-    auto* group = panel->GetComponent<CanvasGroup>();
+    auto* group = menu->GetComponent<CanvasGroup>();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->alpha, 0);
     EXPECT_NEAR(card->transform().localScale().x, 0.9f, 1e-5f);
@@ -238,7 +240,7 @@ TEST_F(Motion, PanelsFadeAndGrowInOverAFifthOfASecond) {
     EXPECT_EQ(group->alpha, 1);
     EXPECT_EQ(card->transform().localScale().x, 1.0f);
     // Shown again, it eases in again; and a press lands on it at once.
-    ui()->CloseMainMenu();
+    panel<PauseMenu>()->Close();
     ASSERT_TRUE(Tap("ShowMainMenuButton"));
     EXPECT_LT(group->alpha, 0.2f);
     ASSERT_TRUE(Tap("CloseMainMenuButton"));

@@ -2,6 +2,7 @@
 // Tube0 holds A A A B, Tube1 A B B B, Tube2 is empty.
 
 #include "game/animation_controller.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -17,7 +18,7 @@ protected:
         a_ = Kinds("Tube0")[0];
         b_ = Kinds("Tube0")[3];
     }
-    // One move: lift from one tube, drop on another, then let the ball land.
+    // One move: lift from one rocket, drop on another, then let the planet land.
     void MoveBall(const char* from, const char* to) {
         ASSERT_TRUE(Tap(from));
         Frames(2);
@@ -26,20 +27,20 @@ protected:
     }
     // Steps until the clock ticks once.
     void Tick() {
-        int before = game()->_secondsLeft;
-        for (int i = 0; i < 70 && game()->_secondsLeft == before; ++i)
+        int before = game()->secondsLeft;
+        for (int i = 0; i < 70 && game()->secondsLeft == before; ++i)
             Frames(1);
     }
     int a_ = 0, b_ = 0;
 };
 
 TEST_F(Play, TapsLiftDropAndReturnBalls) {
-    // A first tap on an empty tube lifts nothing; the next tap is a first tap again.
+    // A first tap on an empty rocket lifts nothing; the next tap is a first tap again.
     ASSERT_TRUE(Tap("Tube2"));
     EXPECT_EQ(Sounds("TubeClick"), 1u);
     EXPECT_EQ(rockets().Lifted(), nullptr);
 
-    // Lift: the top ball hangs 0.7 above the top slot.
+    // Lift: the top planet hangs 0.7 above the top slot.
     ASSERT_TRUE(Tap("Tube0"));
     Planet* lifted = rockets().Lifted();
     ASSERT_NE(lifted, nullptr);
@@ -47,7 +48,7 @@ TEST_F(Play, TapsLiftDropAndReturnBalls) {
     Rocket* t0 = Tube("Tube0");
     EXPECT_NEAR(lifted->transform().position().y, t0->slots[3]->transform().position().y + 0.7f, 1e-4);
 
-    // A full tube sends it back, recording nothing.
+    // A full rocket sends it back, recording nothing.
     ASSERT_TRUE(Tap("Tube1"));
     EXPECT_EQ(rockets().Lifted(), nullptr);
     EXPECT_EQ(Sounds("TubeSecondClick"), 1u);
@@ -55,7 +56,7 @@ TEST_F(Play, TapsLiftDropAndReturnBalls) {
     EXPECT_NEAR(lifted->transform().position().y, t0->slots[3]->transform().position().y, 1e-4);
     EXPECT_TRUE(history().empty());
 
-    // Onto the empty tube: recorded (0 -> 2, not won).
+    // Onto the empty rocket: recorded (0 -> 2, not won).
     MoveBall("Tube0", "Tube2");
     EXPECT_EQ(Kinds("Tube2"), std::vector<int>{b_});
     ASSERT_EQ(history().size(), 1u);
@@ -63,7 +64,7 @@ TEST_F(Play, TapsLiftDropAndReturnBalls) {
     EXPECT_EQ(history()[0].move.to, 2);
     EXPECT_FALSE(history()[0].launched);
 
-    // Onto another kind: back, nothing recorded. Its own tube: back as well.
+    // Onto another kind: back, nothing recorded. Its own rocket: back as well.
     MoveBall("Tube0", "Tube2");
     EXPECT_EQ(Kinds("Tube0"), (std::vector<int>{a_, a_, a_}));
     MoveBall("Tube0", "Tube0");
@@ -85,7 +86,7 @@ TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
     EXPECT_NEAR(t1->planets[3]->transform().position().y, t1->slots[3]->transform().position().y, 1e-4);
     EXPECT_EQ(t1->planets[3]->transform().parent(), &t1->slots[3]->transform());
 
-    // Undo while a ball is lifted: the lifted ball goes home first and is never in two tubes.
+    // Undo while a planet is lifted: the lifted planet goes home first and is never in two rockets.
     ASSERT_TRUE(Tap("Tube1"));
     ASSERT_NE(rockets().Lifted(), nullptr);
     ASSERT_TRUE(Tap("GetLastMoveButton"));
@@ -94,7 +95,7 @@ TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
     EXPECT_TRUE(Kinds("Tube2").empty());
     EXPECT_EQ(Kinds("Tube1"), (std::vector<int>{a_, b_, b_, b_}));
 
-    // Undo right after a drop, while the ball still glides: it ends where undo put it.
+    // Undo right after a drop, while the planet still glides: it ends where undo put it.
     ASSERT_TRUE(Tap("Tube0"));
     Frames(1);
     ASSERT_TRUE(Tap("Tube2"));
@@ -119,12 +120,12 @@ TEST_F(Play, UndoTakesTheLastPlainMoveBackAndNeverAWonOne) {
 }
 
 TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
-    MoveBall("Tube0", "Tube2"); // B to the empty tube
+    MoveBall("Tube0", "Tube2"); // B to the empty rocket
     MoveBall("Tube1", "Tube2"); // B B
     MoveBall("Tube1", "Tube2"); // B B B
-    MoveBall("Tube1", "Tube2"); // B B B B: first tube completes
-    EXPECT_EQ(game()->_stageWinCount, 1);
-    EXPECT_EQ(game()->_secondsLeft, 40 - 1); // +10, and about a second has ticked away
+    MoveBall("Tube1", "Tube2"); // B B B B: first rocket completes
+    EXPECT_EQ(game()->rocketsLaunched, 1);
+    EXPECT_EQ(game()->secondsLeft, 40 - 1); // +10, and about a second has ticked away
     EXPECT_TRUE(Visible("_feedbackImage"));
     EXPECT_EQ(Sounds("TubeCompletedLaunch"), 1u);
     EXPECT_EQ(ServiceLog::Count("haptic", "GeneralInGame.LevelUp"), 1u);
@@ -135,12 +136,12 @@ TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
 
     MoveBall("Tube1", "Tube0"); // A onto A A A: the level is won
     EXPECT_EQ(Sounds("WinSound"), 1u);
-    EXPECT_FALSE(game()->_clockRunning);
+    EXPECT_FALSE(game()->clockRunning);
     EXPECT_EQ(store().GetInt("Level"), 2);
     EXPECT_EQ(store().GetInt("Gold"), 50);
     EXPECT_EQ(store().GetInt("GiftValue"), 20);
-    EXPECT_EQ(ui()->rewardGoldText->text, "+ 50");
-    EXPECT_EQ(game()->_levelText->text, "LEVEL 1"); // the old number until the next level starts
+    EXPECT_EQ(panel<StageCompletedPanel>()->rewardGoldText->text, "+ 50");
+    EXPECT_EQ(game()->levelLabel->text, "LEVEL 1"); // the old number until the next level starts
     EXPECT_FALSE(Visible("stageCompletePanel"));
     Seconds(1.6);
     EXPECT_FALSE(Visible("stageCompletePanel"));
@@ -152,7 +153,7 @@ TEST_F(Play, WinningLevelOnePaysStoresAndOpensThePanelTwoSecondsLater) {
     Seconds(2);
     ASSERT_TRUE(Tap("noThanksButton"));
     EXPECT_FALSE(Visible("stageCompletePanel"));
-    EXPECT_EQ(game()->_levelText->text, "LEVEL 2");
+    EXPECT_EQ(game()->levelLabel->text, "LEVEL 2");
     EXPECT_EQ(rockets().inPlay().size(), 5u);
 }
 
@@ -189,25 +190,25 @@ TEST_F(Play, HugeNumbersSaturateInsteadOfWrapping) {
     game()->WinAtOnce();
     EXPECT_EQ(store().GetInt("Level"), 2147483647);
     EXPECT_EQ(store().GetInt("Gold"), 2147483647);
-    EXPECT_EQ(game()->_currentLevel, 2147483647);
+    EXPECT_EQ(game()->currentLevel, 2147483647);
 }
 
 TEST_F(Play, TheClockTicksOncePerGatheredSecond) {
     GameController* gc = game();
     AnimationController* anim = context().animations.get();
-    gc->_secondsLeft = 20;
-    gc->_secondFraction = 0;
+    gc->secondsLeft = 20;
+    gc->secondFraction = 0;
     // A long frame counts once and drops the rest.
     scene().Step(2.5f, 2.5f);
-    EXPECT_EQ(gc->_secondsLeft, 19);
-    EXPECT_FLOAT_EQ(gc->_secondFraction, 0);
+    EXPECT_EQ(gc->secondsLeft, 19);
+    EXPECT_FLOAT_EQ(gc->secondFraction, 0);
 
-    gc->_secondsLeft = 16;
+    gc->secondsLeft = 16;
     Tick();
-    EXPECT_EQ(gc->_secondsLeft, 15);
+    EXPECT_EQ(gc->secondsLeft, 15);
     EXPECT_TRUE(anim->timeButtonAnimationPlaying);
     // Raised to 16 while on: the tick to 15 stops it, the tick to 14 starts it again.
-    gc->_secondsLeft = 16;
+    gc->secondsLeft = 16;
     Tick();
     EXPECT_FALSE(anim->timeButtonAnimationPlaying);
     Tick();
@@ -215,49 +216,49 @@ TEST_F(Play, TheClockTicksOncePerGatheredSecond) {
     // Extra time lifts the clock: the next tick stops the warning.
     gc->AddMinute();
     Tick();
-    EXPECT_EQ(gc->_secondsLeft, 73);
+    EXPECT_EQ(gc->secondsLeft, 73);
     EXPECT_FALSE(anim->timeButtonAnimationPlaying);
 
-    gc->_secondsLeft = 6;
+    gc->secondsLeft = 6;
     for (int i = 0; i < 6; ++i)
         Tick();
     EXPECT_EQ(Sounds("LastSecondsSound"), 5u); // at 5, 4, 3, 2, 1
     EXPECT_EQ(Sounds("FailGame"), 1u);
-    EXPECT_EQ(ui()->timeText->text, "00:00");
+    EXPECT_EQ(game()->timeText->text, "00:00");
     EXPECT_TRUE(Visible("endGamePanel"));
-    EXPECT_FALSE(gc->_clockRunning);
+    EXPECT_FALSE(gc->clockRunning);
     EXPECT_FALSE(Tube("Tube0")->pressable);
     Seconds(3.0);
-    EXPECT_EQ(gc->_secondsLeft, 0);
+    EXPECT_EQ(gc->secondsLeft, 0);
 
     // The revive turns 0 into 60, runs the clock and unblocks the board.
     ASSERT_TRUE(Tap("ShowRewardedAdForExtraTimeSameGameButton"));
     ASSERT_TRUE(WatchAd());
-    EXPECT_EQ(gc->_secondsLeft, 60);
-    EXPECT_TRUE(gc->_clockRunning);
+    EXPECT_EQ(gc->secondsLeft, 60);
+    EXPECT_TRUE(gc->clockRunning);
     EXPECT_FALSE(Visible("endGamePanel"));
     EXPECT_TRUE(Tube("Tube0")->pressable);
 }
 
 TEST_F(Play, TheExtraTubeHintStartsAfterThirtyQuietTicks) {
     AnimationController* anim = context().animations.get();
-    game()->_secondsLeft = 100;
-    game()->_secondsToRocketHint = 30;
+    game()->secondsLeft = 100;
+    game()->secondsToRocketHint = 30;
     for (int i = 0; i < 29; ++i)
         Tick();
-    EXPECT_FALSE(anim->tubeButtonAnimationPlaying);
+    EXPECT_FALSE(anim->rocketButtonPulsing);
     Tick();
-    EXPECT_TRUE(anim->tubeButtonAnimationPlaying);
+    EXPECT_TRUE(anim->rocketButtonPulsing);
     EXPECT_TRUE(Visible("_tubeButton"));
     // Using the booster disables the button; the hint stops at the next tick.
     ASSERT_TRUE(Tap("_addExtraTubeButton"));
     ASSERT_TRUE(WatchAd());
     Tick();
-    EXPECT_FALSE(anim->tubeButtonAnimationPlaying);
+    EXPECT_FALSE(anim->rocketButtonPulsing);
 }
 
 TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
-    PlayLevel(2); // 5 tubes
+    PlayLevel(2); // 5 rockets
     ASSERT_TRUE(Tap("_addExtraTubeButton"));
     ASSERT_TRUE(WatchAd());
     ASSERT_EQ(rockets().inPlay().size(), 6u);
@@ -265,7 +266,8 @@ TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->place, 5);
     EXPECT_FALSE(game()->BoosterControl(BoosterId::ExtraRocket)->enabled());
-    // Two rows of three, 3.7 apart; the board's own tubes keep their 0.9, the extra one the template's size.
+    // Two rows of three, 3.7 apart; the board's own rockets keep their 0.9, the extra one the template's
+    // size.
     const float xs[] = {-1.7f, 0, 1.7f};
     for (std::size_t i = 0; i < 6; ++i) {
         const Transform& t = rockets().inPlay()[i]->transform();
@@ -273,7 +275,7 @@ TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
         EXPECT_NEAR(t.position().y, i < 3 ? 1.3f : 1.3f - 3.7f, 1e-4);
         EXPECT_FLOAT_EQ(t.localScale().x, i < 5 ? 0.9f : 1.0f) << "tube " << i;
     }
-    // A ball can go into it, and undo finds it by its number.
+    // A planet can go into it, and undo finds it by its number.
     std::vector<int> before = Kinds("Tube0");
     MoveBall("Tube0", "TubeExtra");
     ASSERT_EQ(extra->planets.size(), 1u);
@@ -282,7 +284,7 @@ TEST_F(Play, TheExtraTubeJoinsTheLayoutWithANumberOfItsOwn) {
     EXPECT_TRUE(extra->planets.empty());
     EXPECT_EQ(Kinds("Tube0"), before);
 
-    // On a 13-tube board: two rows of seven, 3.7 apart, every tube at 0.8.
+    // On a 13-rocket board: two rows of seven, 3.7 apart, every rocket at 0.8.
     PlayLevel(60);
     ASSERT_TRUE(Tap("_addExtraTubeButton"));
     ASSERT_TRUE(WatchAd());

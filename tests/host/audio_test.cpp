@@ -64,5 +64,32 @@ TEST(SdlAudio, ASoundAskedBeforeTheDeviceOpensIsHeardOnceMade) {
     Log::SetEcho(true);
 }
 
+// No sound device: one line says so, and the device is asked for again only at a slow back-off or when the
+// system says one came, never every frame.
+TEST(SdlAudio, WithoutADeviceItSaysSoOnceAndAsksAgainOnlyWhenDue) {
+    Log::SetEcho(false);
+    Log::Clear();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        SdlAudio audio;
+        struct Step {
+            double now;
+            bool deviceAdded;
+            int attempts; // after this call
+        };
+        const Step steps[] = {{0.0, false, 1},   {0.016, false, 1}, {29.9, false, 1},  {30.0, false, 2},
+                              {60.0, false, 2},  {89.9, false, 2},  {90.0, false, 3},  {91.0, true, 4},
+                              {200.0, false, 4}, {331.0, false, 5}, {5000.0, false, 6}, {5100.0, false, 6}};
+        for (const Step& s : steps) {
+            audio.StartWhenDue(s.now, s.deviceAdded);
+            EXPECT_EQ(audio.attempts(), s.attempts) << "at " << s.now << " s";
+            EXPECT_FALSE(audio.open());
+        }
+    }
+    EXPECT_EQ(Log::Count("audio:"), 1u) << "one line for a machine without sound";
+    unsetenv("SDL_AUDIODRIVER");
+    Log::SetEcho(true);
+}
+
 } // namespace
 } // namespace vx::host

@@ -73,8 +73,8 @@ TEST_F(GameFrame, AStillLevelShowsOnePictureUntilItsClockTicks) {
     for (int i = 0; i < 120; ++i) {
         session_->Frame(app::GameSession::kFrame);
         pictures.insert(session_->View().signature);
-        if (ui()->timeText->text != clock) ++ticks;
-        clock = ui()->timeText->text;
+        if (game()->timeText->text != clock) ++ticks;
+        clock = game()->timeText->text;
     }
     EXPECT_EQ(pictures.size(), static_cast<std::size_t>(ticks))
         << "two seconds: a picture a tick of the clock";
@@ -193,6 +193,7 @@ public:
         ++_frames;
         std::string seen;
         if (_input.backPressed) seen += " back";
+        if (_input.lookedAway) seen += " away";
         for (std::size_t i = 0; i < _input.keyCount; ++i)
             seen += " " + std::to_string(static_cast<int>(_input.keys[i]));
         if (!seen.empty()) _got.push_back(std::to_string(_frames) + ":" + seen);
@@ -219,6 +220,14 @@ SDL_Event KeyDown(SDL_Keycode key, bool repeat = false) {
     return e;
 }
 
+SDL_Event FocusLost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = 1;
+    return e;
+}
+
 SDL_Event PadDown(SDL_GameControllerButton button) {
     SDL_Event e{};
     e.type = SDL_CONTROLLERBUTTONDOWN;
@@ -226,7 +235,7 @@ SDL_Event PadDown(SDL_GameControllerButton button) {
     return e;
 }
 
-TEST(Window, KeysAndPadButtonsReachTheGameByTheirNamesAndF11TogglesFullScreen) {
+TEST(Window, KeysPadButtonsAndALostFocusReachTheGameAndF11TogglesFullScreen) {
     Log::SetEcho(false);
     WindowFolder folder;
     std::vector<std::string> got;
@@ -245,6 +254,7 @@ TEST(Window, KeysAndPadButtonsReachTheGameByTheirNamesAndF11TogglesFullScreen) {
                 {7, PadDown(SDL_CONTROLLER_BUTTON_X)},
                 {8, PadDown(SDL_CONTROLLER_BUTTON_B)},
                 {9, KeyDown(SDLK_F11)}, // the window's own: the game never sees it
+                {10, FocusLost()},     // another window took the keys: the game is told
             },
             got);
     });
@@ -252,7 +262,7 @@ TEST(Window, KeysAndPadButtonsReachTheGameByTheirNamesAndF11TogglesFullScreen) {
     const auto k = [](Key key) { return " " + std::to_string(static_cast<int>(key)); };
     EXPECT_EQ(got, (std::vector<std::string>{"2: back", "3:" + k(Key::Pick3), "4:" + k(Key::Pick10),
                                              "5:" + k(Key::Confirm), "6:" + k(Key::Left) + k(Key::Left),
-                                             "8:" + k(Key::Up) + k(Key::Undo), "9: back"}));
+                                             "8:" + k(Key::Up) + k(Key::Undo), "9: back", "11: away"}));
     EXPECT_TRUE(run.place.fullscreen) << "F11 turned full screen on";
     Log::SetEcho(true);
 }
@@ -312,6 +322,80 @@ TEST(Window, OpensWhereAndAsLargeAsItWasLeftAndForgetsAPlaceItCannotRead) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "victim text");
     EXPECT_TRUE(host::LoadWindowPlace(file));
     EXPECT_EQ(Log::Count("rather than writing through it"), 1u);
+    Log::SetEcho(true);
+}
+
+TEST(Window, WithoutASoundDeviceSaysSoOnceAndPlaysOn) {
+    Log::SetEcho(false);
+    Log::Clear();
+    WindowFolder folder;
+    host::WindowOptions options = WindowOn(folder.path, 40);
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const host::WindowRun run =
+        host::RunWindow(options, [](const host::WindowParts&) { return std::make_unique<Blinker>(10); });
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.frames, 40);
+    EXPECT_EQ(Log::Count("audio:"), 1u) << "not a line a frame";
+    Log::SetEcho(true);
+}
+
+// A game that resizes its own window at given frames, as a player dragging its corner would, and keeps the
+// screens the window handed it.
+class Stretcher final : public FrameSource {
+public:
+    Stretcher(std::vector<std::pair<int, std::pair<int, int>>> sizes, std::vector<ScreenInfo>& screens)
+        : _sizes(std::move(sizes)), _screens(screens) {}
+    Input& input() override { return _input; }
+    void Resize(const ScreenInfo& screen) override { _screens.push_back(screen); }
+    void Frame(double) override {
+        ++_frames;
+        for (auto& [at, size] : _sizes)
+            if (at == _frames)
+                for (Uint32 id = 1; id < 1024; ++id)
+                    if (SDL_Window* window = SDL_GetWindowFromID(id))
+                        SDL_SetWindowSize(window, size.first, size.second);
+        _input.EndFrame();
+    }
+    const FrameView& View() override { return _view; }
+    int frameRate() const override { return 60; }
+
+private:
+    int _frames = 0;
+    std::vector<std::pair<int, std::pair<int, int>>> _sizes;
+    std::vector<ScreenInfo>& _screens;
+    Input _input;
+    FrameView _view;
+};
+
+// With the shape the window's to pick, a landscape window plays the landscape layout across all of it and a
+// portrait one the profile's shape, switching as it is resized; the first window on a landscape display is
+// landscape. A profile given keeps its shape.
+TEST(Window, ALandscapeWindowPlaysTheLandscapeLayoutAndAPortraitOneThePhones) {
+    Log::SetEcho(false);
+    for (const bool follow : {true, false}) {
+        SCOPED_TRACE(follow ? "the window's shape" : "a profile given");
+        WindowFolder folder; // no kept place: the first window
+        host::WindowOptions options = WindowOn(folder.path, 12);
+        options.followShape = follow;
+        std::vector<ScreenInfo> screens;
+        const host::WindowRun run = host::RunWindow(options, [&](const host::WindowParts& parts) {
+            screens.push_back(parts.screen);
+            return std::make_unique<Stretcher>(
+                std::vector<std::pair<int, std::pair<int, int>>>{{3, {1280, 720}}, {6, {450, 900}}}, screens);
+        });
+        ASSERT_EQ(run.exitCode, 0);
+        ASSERT_EQ(screens.size(), 3u);
+        if (follow) {
+            EXPECT_GT(screens[0].width, screens[0].height) << "the dummy display is 1024 x 768";
+            EXPECT_EQ(std::tie(screens[1].width, screens[1].height), std::make_tuple(1280, 720)) << "no bars";
+            EXPECT_EQ(screens[1].safeArea.w, 1280.0f);
+        } else {
+            EXPECT_LT(screens[0].width, screens[0].height);
+            EXPECT_EQ(std::tie(screens[1].width, screens[1].height), std::make_tuple(405, 720)) << "9:16, barred";
+        }
+        EXPECT_EQ(std::tie(screens[2].width, screens[2].height), std::make_tuple(450, 800)) << "9:16 again";
+    }
     Log::SetEcho(true);
 }
 

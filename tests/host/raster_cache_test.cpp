@@ -1,5 +1,6 @@
 // Rasters kept on disk between runs: what is stored reads back the same, a damaged file is made again rather
-// than drawn, and the folder keeps to its size, the least recently used going first.
+// than drawn, and the folder keeps to its size, the least recently used going first; a build remembers the
+// digest each art key stood for, and no other build trusts it.
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,41 @@ TEST_F(RasterCacheTest, ADamagedFileIsMadeAgainAndTheFolderKeepsToItsSize) {
     EXPECT_NE(small.Load(10), nullptr);
     EXPECT_EQ(small.Load(11), nullptr);
     EXPECT_NE(small.Load(15), nullptr);
+}
+
+TEST_F(RasterCacheTest, ABuildRemembersWhatEachNameStoodForAndNoOtherBuildReadsIt) {
+    const fs::path folder = dir_ / "rasters";
+    {
+        RasterCache cache(folder, 1u << 20, "build-a");
+        EXPECT_FALSE(cache.KnownDigest("deco/light"));
+        cache.NoteDigest("deco/light", 0x1234);
+        cache.NoteDigest("bg/deep", 0xfeedull << 40);
+        cache.NoteDigest("two\nlines", 7); // never filed: the file is a line a name
+        EXPECT_EQ(cache.KnownDigest("deco/light"), 0x1234u);
+    }
+    {
+        RasterCache again(folder, 1u << 20, "build-a");
+        EXPECT_EQ(again.KnownDigest("deco/light"), 0x1234u);
+        EXPECT_EQ(again.KnownDigest("bg/deep"), 0xfeedull << 40);
+        EXPECT_FALSE(again.KnownDigest("two\nlines"));
+    }
+    // A line changed on disk no longer checks, and is passed over rather than trusted.
+    const fs::path names = folder / "names-build-a.txt";
+    std::string text;
+    {
+        std::ifstream in(names);
+        std::getline(in, text, '\0');
+    }
+    text[3] = text[3] == '0' ? '1' : '0';
+    std::ofstream(names, std::ios::trunc) << text;
+    EXPECT_FALSE(RasterCache(folder, 1u << 20, "build-a").KnownDigest("deco/light"));
+    // Another build knows nothing of the first's, and its first name takes the old file away.
+    RasterCache other(folder, 1u << 20, "build-b");
+    EXPECT_FALSE(other.KnownDigest("bg/deep"));
+    other.NoteDigest("bg/deep", 9);
+    EXPECT_FALSE(fs::exists(names));
+    EXPECT_FALSE(RasterCache(folder, 1u << 20, "").KnownDigest("bg/deep")) << "no build, no names";
+    EXPECT_FALSE(RasterCache::ProgramBuild().empty()) << "the linker gave this program no build ID";
 }
 
 } // namespace

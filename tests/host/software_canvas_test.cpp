@@ -82,6 +82,36 @@ TEST(SoftwareCanvas, RunsDrawWhatBlendingEveryPixelDraws) {
     }
 }
 
+TEST(SoftwareCanvas, LittleChangesAreDrawnAndPresentedWhereTheyAreAndNowhereBetween) {
+    // A background, and a small picture moving at either end of the same rows.
+    const int w = 640, h = 360;
+    auto ground = Picture(w, h, [](int x, int y) { return 0xff000000u | static_cast<uint32_t>(x * 7 ^ y * 3); });
+    auto dot = Picture(20, 20, [](int x, int y) { return (x + y) % 3 ? 0xc0ff8040u : 0x40ffffffu; });
+    std::vector<uint32_t> stepped(static_cast<std::size_t>(w) * h), whole = stepped;
+    SoftwareCanvas cs(stepped.data(), w, h, w), cw(whole.data(), w, h, w);
+    auto draw = [&](SoftwareCanvas& c, int frame) {
+        c.Record();
+        c.Blit(*ground, {0, 0, w, h}, 0, 0, Color::Hex(0xffffff));
+        c.Blit(*dot, {0, 0, 20, 20}, 10 + frame * 2, 100, Color::Hex(0xffffff));
+        c.Blit(*dot, {0, 0, 20, 20}, 600 - frame * 3, 110 + frame, Color::Hex(0xffffff, 0.8f));
+        c.Replay();
+    };
+    for (int frame = 0; frame < 12; ++frame) {
+        draw(cs, frame);
+        cw.Invalidate();
+        draw(cw, frame);
+        EXPECT_EQ(stepped, whole) << "frame " << frame;
+        if (frame == 0) continue;
+        long area = 0;
+        for (const RasterRect& r : cs.drawn()) {
+            area += static_cast<long>(r.w) * r.h;
+            EXPECT_TRUE(r.x + r.w <= 200 || r.x >= 440) << "the width between the two was drawn again";
+        }
+        EXPECT_GT(area, 0);
+        EXPECT_LT(area, 2 * 48 * 48) << "frame " << frame;
+    }
+}
+
 TEST(SoftwareCanvas, AQuarterSymmetricPictureTurnsAsAWholeRotationTurnsIt) {
     auto rays = Rays(200);
     ASSERT_TRUE(rays->quarterSymmetric);

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "app/game_session.h"
 #include "engine/ui.h"
 #include "languages/localizer.h"
+#include "platform/device.h"
 #include "platform/log.h"
 #include "support/test_support.h"
 
@@ -74,7 +77,8 @@ TEST(UpperCaseWords, EachLanguageInCapitals) {
         EXPECT_EQ(UpperCase(r.word, r.turkish), r.upper) << r.word;
 }
 
-TEST_F(Language, TheDeviceDecidesWhenItSpeaksOneOfOursOtherwiseThePlayersPick) {
+// A language the player chose in the settings is kept at every start; the device's decides until then.
+TEST_F(Language, ThePlayersChoiceWinsAndTheDeviceDecidesUntilThereIsOne) {
     struct Row {
         const char* device;
         const char* stored;
@@ -82,20 +86,53 @@ TEST_F(Language, TheDeviceDecidesWhenItSpeaksOneOfOursOtherwiseThePlayersPick) {
         const char* storedAfter; // "" for absent
     };
     const Row rows[] = {
-        {"German", "", 0, ""}, // nothing stored, default "eng" is English; start stores nothing
-        {"ENGLISH", "TURKISH", 0, "TURKISH"}, // the device wins; the pick stays stored
-        {"tr_TR", "RUSSIAN", 1, "RUSSIAN"},
-        {"French", "RUSSIAN", 2, "RUSSIAN"}, // a device language we do not speak: the pick decides
-        {"French", "ITALY", 3, "ITALY"},     // a row with no words
-        {"French", "russian", 0, "russian"}, // names are exact
+        {"German", "", 0, ""},                // nothing stored, a language we do not speak: English
+        {"tr_TR", "", 1, ""},                 // nothing chosen: the device's, and start stores nothing
+        {"ENGLISH", "TURKISH", 1, "TURKISH"}, // the player's choice wins over the device's
+        {"tr_TR", "RUSSIAN", 2, "RUSSIAN"},
+        {"French", "RUSSIAN", 2, "RUSSIAN"},
+        {"ru_RU", "ITALY", 2, "ITALY"},       // a stored row with no words is no choice: the device's
+        {"French", "ITALY", 3, "ITALY"},      // ... unless the device speaks none of ours either
+        {"ru_RU", "russian", 2, "russian"},   // names are exact: no choice
+        {"French", "russian", 0, "russian"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.device) + " / " + r.stored);
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         Launch(r.device, r.stored);
-        EXPECT_EQ(ls()._currentLanguageNumber, r.number);
+        EXPECT_EQ(ls().currentLanguage, r.number);
         EXPECT_EQ(_session->store().GetString("Language", ""), r.storedAfter);
+    }
+}
+
+// The desktop's language as gettext reads its environment.
+TEST(DesktopLocale, FollowsLanguageThenLcAllThenLcMessagesThenLang) {
+    struct Row {
+        std::map<std::string, std::string> env;
+        const char* locale;
+        platform::SystemLanguage language;
+    };
+    using L = platform::SystemLanguage;
+    const Row rows[] = {
+        {{{"LANG", "en_US.UTF-8"}}, "en_US.UTF-8", L::English},
+        {{{"LC_ALL", "ru_RU.UTF-8"}, {"LANG", "C"}}, "ru_RU.UTF-8", L::Russian},
+        {{{"LC_MESSAGES", "tr_TR.UTF-8"}, {"LANG", "en_GB.UTF-8"}}, "tr_TR.UTF-8", L::Turkish},
+        {{{"LC_ALL", "ru_RU.UTF-8"}, {"LC_MESSAGES", "tr_TR"}, {"LANG", "en_US"}}, "ru_RU.UTF-8", L::Russian},
+        {{{"LANGUAGE", "tr:en"}, {"LANG", "en_US.UTF-8"}}, "tr", L::Turkish},
+        {{{"LANGUAGE", "ru"}, {"LANG", "C.UTF-8"}}, "", L::Other}, // a C locale: LANGUAGE counts for nothing
+        {{{"LANGUAGE", ":ru"}, {"LANG", "de_DE"}}, "de_DE", L::German},
+        {{{"LC_ALL", ""}, {"LANG", "ru_RU"}}, "ru_RU", L::Russian}, // set but empty is unset
+        {{{"LANG", "POSIX"}}, "", L::Other},
+        {{}, "", L::Other},
+    };
+    for (const Row& r : rows) {
+        const std::string locale = platform::DesktopLocale([&](const char* name) -> const char* {
+            const auto it = r.env.find(name);
+            return it == r.env.end() ? nullptr : it->second.c_str();
+        });
+        EXPECT_EQ(locale, r.locale);
+        EXPECT_EQ(locale.empty() ? L::Other : platform::ParseSystemLanguage(locale), r.language) << locale;
     }
 }
 

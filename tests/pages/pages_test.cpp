@@ -11,6 +11,7 @@
 #include "platform/build_settings.h"
 #include "platform/sdl/ttf_text_measure.h"
 #include "platform/services.h"
+#include "screens/page/page_panel.h"
 #include "support/game_fixture.h"
 #include "support/loopback_server.h"
 
@@ -36,7 +37,7 @@ protected:
     void WritePage(const std::string& name, const std::string& html) {
         std::ofstream(services_ / "vexilor" / name, std::ios::binary) << html;
     }
-    WebViewController* Viewer() { return ui()->webView.get(); }
+    WebViewController* Viewer() { return panel<PagePanel>()->viewer.get(); }
     PageScroller* Scroller() {
         GameObject* view = Viewer() ? Viewer()->webView() : nullptr;
         return view ? view->GetComponent<PageScroller>() : nullptr;
@@ -154,9 +155,9 @@ TEST_F(Pages, TheBackButtonAndTheBackKeyLeaveWithAFreshViewEachTime) {
     EXPECT_EQ(closed, 2);
 
     // Opening another page over an open one replaces it.
-    ui()->ShowPrivacyPolicy();
+    panel<PagePanel>()->Open(PagePanel::Page::Privacy);
     Frames(2);
-    ui()->ShowTermsOfUse();
+    panel<PagePanel>()->Open(PagePanel::Page::TermsOfUse);
     Frames(2);
     EXPECT_EQ(scene().CountNamed("WebView"), 1u);
     EXPECT_EQ(TextOf("PageHeading1"), "Terms");
@@ -167,7 +168,7 @@ TEST_F(Pages, AMissingPageLeavesTheEmptyPanelWithOneLogLine) {
     ServeTestPages();
     Launch();
     Log::Clear();
-    ui()->ShowTermsOfUse();
+    panel<PagePanel>()->Open(PagePanel::Page::TermsOfUse);
     Frames(3);
     EXPECT_EQ(Log::Count("Debug log döndü... + "), 1u);
     EXPECT_EQ(Log::Count("web view"), 1u); // that line, and no other about the page
@@ -185,7 +186,7 @@ TEST_F(Pages, PagesOnTheNetworkComeThroughTheHttpClient) {
     WritePage("Privacy.html", "<h1>Privacy over HTTP</h1><p>Served.</p>");
     build.servicesAddress = server.BaseUrl();
     Launch();
-    ui()->ShowPrivacyPolicy();
+    panel<PagePanel>()->Open(PagePanel::Page::Privacy);
     for (int i = 0; i < 5000 && TextOf("PageHeading1") == "<none>"; ++i)
         AFrameOfTheNetwork();
     EXPECT_EQ(TextOf("PageHeading1"), "Privacy over HTTP");
@@ -195,7 +196,7 @@ TEST_F(Pages, PagesOnTheNetworkComeThroughTheHttpClient) {
     ASSERT_TRUE(Tap("PageBackButton"));
     server.SetFault("/vexilor/TOS.html", testing::LoopbackServer::Status(500));
     Log::Clear();
-    ui()->ShowTermsOfUse();
+    panel<PagePanel>()->Open(PagePanel::Page::TermsOfUse);
     for (int i = 0; i < 5000 && Log::Count("web view") == 0; ++i)
         AFrameOfTheNetwork();
     EXPECT_EQ(Log::Count("web view"), 1u);
@@ -211,7 +212,7 @@ TEST_F(Pages, ScrollWithTheWheelAndByDragging) {
     WritePage("Privacy.html", html);
     ServeTestPages();
     Launch();
-    ui()->ShowPrivacyPolicy();
+    panel<PagePanel>()->Open(PagePanel::Page::Privacy);
     Frames(2);
     PageScroller* scroller = Scroller();
     ASSERT_TRUE(scroller);
@@ -262,9 +263,9 @@ TEST_F(Pages, TheShippedPagesRead) {
     Log::Clear();
     for (bool privacy : {true, false}) {
         if (privacy)
-            ui()->ShowPrivacyPolicy();
+            panel<PagePanel>()->Open(PagePanel::Page::Privacy);
         else
-            ui()->ShowTermsOfUse();
+            panel<PagePanel>()->Open(PagePanel::Page::TermsOfUse);
         Frames(2);
         EXPECT_EQ(TextOf("PageHeading1"), privacy ? "Privacy Policy" : "Terms of Use");
         EXPECT_GE(scene().CountNamed("PageHeading2"), 5u);

@@ -9,6 +9,8 @@
 #include "pages/web_view_controller.h"
 #include "platform/local/local_review.h"
 #include "platform/services.h"
+#include "screens/page/page_panel.h"
+#include "screens/settings/settings_panel.h"
 #include "support/game_fixture.h"
 
 namespace vx {
@@ -180,8 +182,8 @@ TEST_F(ReviewPrompt, NotNowAndTheBackKeyDismissWithoutARating) {
 
     // The back key closes the dialog, not the page under it.
     Launch();
-    ui()->ShowSettingsMenu();
-    ui()->ShowPrivacyPolicy();
+    panel<SettingsPanel>()->Open();
+    panel<PagePanel>()->Open(PagePanel::Page::Privacy);
     Frames(2);
     ASSERT_TRUE(Visible("PagePanel"));
     ShowDialog();

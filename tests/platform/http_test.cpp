@@ -698,7 +698,7 @@ TEST_F(HttpTest, ARoutineAwaitsTheAnswer) {
 
 TEST(HttpSettings, TheAllowedFolderIsTheOneAFileServicesAddressNames) {
     Log::SetEcho(false);
-    const fs::path installed = fs::path(VX_SOURCE_DIR) / "services";
+    const fs::path installed = fs::path(VX_BINARY_DIR) / "share"; // beside the test program's folder
     const struct {
         const char* address;
         fs::path folder;

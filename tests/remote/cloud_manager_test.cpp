@@ -19,6 +19,7 @@
 #include "platform/build_settings.h"
 #include "platform/local/local_messaging.h"
 #include "platform/local/local_remote_config.h"
+#include "screens/cross_promotion/cross_promotion.h"
 #include "shop/shop_controller.h"
 #include "support/game_fixture.h"
 #include "support/loopback_server.h"
@@ -208,8 +209,8 @@ TEST_F(Cloud, ASuccessfulFetchWritesPricesLabelsSwitchesAndTellsTheListenersOnAL
 TEST_F(Cloud, SwitchesOffHideTheOtherGamesAndLeaveTheBannerWithoutAnyListener) {
     server_.Put(kPath, R"({"PlanetSugar": 1000, "GiftRewardWithoutAd": 0, "CanShowOtherGames": 0})");
     LaunchAt(now_);
-    ui()->otherGames->SetActive(true);
-    ui()->otherGamesMain->SetActive(true);
+    panel<CrossPromotion>()->strip->SetActive(true);
+    panel<CrossPromotion>()->stripMain->SetActive(true);
     ASSERT_TRUE(UntilFetchJudged());
     EXPECT_FALSE(Visible("otherGames"));
     EXPECT_FALSE(Visible("otherGamesMain"));

@@ -22,6 +22,8 @@
 #include "platform/picture_codec.h"
 #include "remote/cross_marketing_button_controller.h"
 #include "remote/cross_marketing_ui_controller.h"
+#include "screens/cross_promotion/cross_promotion.h"
+#include "screens/first_screen/first_screen.h"
 #include "support/game_fixture.h"
 #include "support/loopback_server.h"
 
@@ -171,10 +173,10 @@ protected:
         return names;
     }
     CrossMarketingUIController* Strip() {
-        GameObject* strip = ui()->otherGames.get();
+        GameObject* strip = panel<CrossPromotion>()->strip.get();
         return strip ? strip->GetComponent<CrossMarketingUIController>() : nullptr;
     }
-    float Alpha() { return ui()->otherGames->GetComponent<CanvasGroup>()->alpha; }
+    float Alpha() { return panel<CrossPromotion>()->strip->GetComponent<CanvasGroup>()->alpha; }
     std::size_t Requests(const std::string& path) { return server_.CountOf(path); }
     std::size_t ErrorLines() {
         std::size_t n = 0;
@@ -418,7 +420,7 @@ TEST_F(CrossMarketing, ADisabledOrAbsentDocumentCollapsesTheStripAndAnUnreadable
         Start();
         store().DeleteKey(
             "CrossMarketingController"); // from the case before; the document comes a second later
-        const Vec2 sceneSize = ui()->otherGames->rect()->sizeDelta;
+        const Vec2 sceneSize = panel<CrossPromotion>()->strip->rect()->sizeDelta;
         ASSERT_TRUE(StepUntil([&] { return Delivered() || Log::Contains("cannot be read"); }));
         Frames(30);
         EXPECT_TRUE(Row().empty());
@@ -554,7 +556,7 @@ TEST_F(CrossMarketing, LoadsCutShortByHidingTheStripFinishWhenItIsShownAgain) {
     Frames(30);
     EXPECT_TRUE(Row().empty());
     host_.hold = false;
-    ui()->ShowFirstScreenPanel();
+    panel<FirstScreen>()->Open();
     ASSERT_TRUE(StepUntil([&] { return Row().size() == 2; }));
     EXPECT_EQ(Row(), (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(ErrorLines(), 0u);
@@ -567,7 +569,7 @@ TEST_F(CrossMarketing, LoadsCutShortByHidingTheStripFinishWhenItIsShownAgain) {
     ASSERT_TRUE(Tap("GameStartButton"));
     Frames(120);
     EXPECT_FALSE(Log::Contains("Name => Gamma"));
-    ui()->ShowFirstScreenPanel();
+    panel<FirstScreen>()->Open();
     ASSERT_TRUE(StepUntil([&] { return Row().size() == 1; }));
     EXPECT_EQ(Row(), std::vector<std::string>{"Gamma"});
 }

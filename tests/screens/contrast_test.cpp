@@ -14,6 +14,12 @@
 #include "engine/draw_list.h"
 #include "game/animation_controller.h"
 #include "host/sdl/scene_renderer.h"
+#include "screens/lost/lost_panel.h"
+#include "screens/page/page_panel.h"
+#include "screens/pause/pause_menu.h"
+#include "screens/settings/settings_panel.h"
+#include "screens/shop/shop_panel.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "support/game_fixture.h"
 #include "widgets/fill_image_script.h"
 
@@ -122,42 +128,42 @@ TEST_F(Legibility, EveryLabelOnEveryScreenReadsAgainstWhatIsBehindIt) {
     // The praise word, the time gained and the clock in its last seconds, all at once.
     game()->StartRoutine(game()->Praise());
     context().animations.get()->PlayTimeAnimation(10);
-    game()->_secondsLeft = 6;
-    game()->_secondFraction = 0.99f;
+    game()->secondsLeft = 6;
+    game()->secondFraction = 0.99f;
     Seconds(0.4);
     measured += CheckLabels("game");
-    ui()->ShowMainMenu();
+    panel<PauseMenu>()->Open();
     Seconds(0.4);
     measured += CheckLabels("pause menu");
-    ui()->ShowSettingsMenu();
+    panel<SettingsPanel>()->Open();
     Seconds(0.4);
     measured += CheckLabels("settings");
-    ui()->CloseSettingsMenu();
-    ui()->CloseMainMenu();
-    ui()->ShowShopPanel(false);
+    panel<SettingsPanel>()->Close();
+    panel<PauseMenu>()->Close();
+    panel<ShopPanel>()->Open(false);
     Seconds(0.4);
     measured += CheckLabels("shop");
-    ui()->CloseShopPanel();
-    ui()->ShowEndGamePanel();
+    panel<ShopPanel>()->Close();
+    panel<LostPanel>()->Open();
     Seconds(0.4);
     measured += CheckLabels("lost");
-    ui()->CloseEndGamePanel();
-    ui()->ShowStageCompletedPanel();
+    panel<LostPanel>()->Close();
+    panel<StageCompletedPanel>()->Open();
     Seconds(2.5);
     // Each offer in turn, then the gift bar full behind its label.
-    for (std::size_t offer = 0; offer < ui()->giftButtons.size(); ++offer) {
-        for (std::size_t i = 0; i < ui()->giftButtons.size(); ++i)
-            ui()->giftButtons[i]->SetActive(i == offer);
+    for (std::size_t offer = 0; offer < panel<StageCompletedPanel>()->giftButtons.size(); ++offer) {
+        for (std::size_t i = 0; i < panel<StageCompletedPanel>()->giftButtons.size(); ++i)
+            panel<StageCompletedPanel>()->giftButtons[i]->SetActive(i == offer);
         measured += CheckLabels("stage completed, offer " + std::to_string(offer));
     }
     // A taken offer: the next-level button where the decline was.
-    ui()->noThanksButton->SetActive(false);
-    ui()->nextGameButton->gameObject()->SetActive(true);
-    ui()->fillImageScript->image->fillAmount = 1;
-    ui()->fillImageScript->fillText->text = "%100";
+    panel<StageCompletedPanel>()->noThanksButton->SetActive(false);
+    panel<StageCompletedPanel>()->nextGameButton->gameObject()->SetActive(true);
+    panel<StageCompletedPanel>()->fillImageScript->image->fillAmount = 1;
+    panel<StageCompletedPanel>()->fillImageScript->fillText->text = "%100";
     measured += CheckLabels("stage completed, next");
-    ui()->CloseStageCompletedPanel();
-    ui()->ShowPrivacyPolicy();
+    panel<StageCompletedPanel>()->Close();
+    panel<PagePanel>()->Open(PagePanel::Page::Privacy);
     Seconds(0.5);
     measured += CheckLabels("privacy page");
     EXPECT_GT(measured, 60) << "the labels were found and drawn";
@@ -174,7 +180,8 @@ TEST_F(Legibility, NothingOfTheScreenBehindShowsThroughAPanelsCard) {
     const Case cases[] = {
         {"settings", "mainMenuPanelCard", [this] { Tap("FirstScreenSettingsButton"); },
          [this] { Tap("CloseSettingsMenuButton"); }},
-        {"shop", "shopPanelCard", [this] { Tap("ShowShopPanelButton"); }, [this] { ui()->CloseShopPanel(); }},
+        {"shop", "shopPanelCard", [this] { Tap("ShowShopPanelButton"); },
+         [this] { panel<ShopPanel>()->Close(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -21,8 +21,14 @@
 #include "platform/local/local_remote_config.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
-#include "scene/background_view.h"
+#include "screens/first_screen/first_screen.h"
+#include "screens/lost/lost_panel.h"
+#include "screens/pause/pause_menu.h"
+#include "screens/settings/settings_panel.h"
+#include "screens/shop/shop_panel.h"
+#include "screens/stage_completed/stage_completed_panel.h"
 #include "support/game_fixture.h"
+#include "widgets/background_view.h"
 
 namespace vx {
 namespace {
@@ -241,27 +247,27 @@ TEST_F(Layout, EveryScreenFitsEveryDevice) {
             CheckScreen("level " + std::to_string(level) + " with the extra rocket", true, false);
         }
 
-        ui()->ShowMainMenu();
+        panel<PauseMenu>()->Open();
         Seconds(0.5);
         CheckScreen("pause menu", false);
-        ui()->ShowSettingsMenu();
+        panel<SettingsPanel>()->Open();
         Seconds(0.5);
         CheckScreen("settings", false);
-        ui()->CloseSettingsMenu();
-        ui()->CloseMainMenu();
-        ui()->ShowShopPanel(false);
+        panel<SettingsPanel>()->Close();
+        panel<PauseMenu>()->Close();
+        panel<ShopPanel>()->Open(false);
         Seconds(0.5);
         CheckScreen("shop", false);
-        ui()->CloseShopPanel();
-        ui()->ShowEndGamePanel();
+        panel<ShopPanel>()->Close();
+        panel<LostPanel>()->Open();
         Seconds(0.5);
         CheckScreen("lost", false);
-        ui()->CloseEndGamePanel();
-        ui()->ShowStageCompletedPanel();
+        panel<LostPanel>()->Close();
+        panel<StageCompletedPanel>()->Open();
         Seconds(2.5);
         CheckScreen("stage completed", false);
-        ui()->CloseStageCompletedPanel();
-        ui()->ShowFirstScreenPanel();
+        panel<StageCompletedPanel>()->Close();
+        panel<FirstScreen>()->Open();
         Seconds(0.5);
         CheckScreen("first screen", false);
         // The deal of the day's and the progress transfer's panels, each over the first screen.
@@ -313,7 +319,7 @@ TEST_F(Layout, NoBackgroundPutsAShapeBehindTheTopBar) {
             bar.push_back({name, Named(name)});
         for (int id = 0; id < art::kBackgroundCount; ++id) {
             const bool tablet =
-                scene::BackgroundView::KeyFor(id, s.width, s.height).find("tablet") != std::string::npos;
+                BackgroundView::KeyFor(id, s.width, s.height).find("tablet") != std::string::npos;
             const float pw =
                 static_cast<float>(tablet ? art::kTabletBackgroundWidth : art::kPhoneBackgroundWidth);
             const float ph =

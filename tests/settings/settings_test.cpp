@@ -94,7 +94,7 @@ TEST_F(Settings, StoredSwitchesAreAppliedShownAndStoredAgain) {
             ASSERT_NE(knob, nullptr);
             EXPECT_EQ(knob->transform().localPosition().x, on ? 32.0f : -27.0f) << s.key;
             EXPECT_EQ(knob->transform().parent()->gameObject()->GetComponent<Image>()->sprite.key,
-                      on ? settings()._openImage.key : settings()._closeImage.key)
+                      on ? settings().switchOn.key : settings().switchOff.key)
                 << s.key;
         }
         EXPECT_EQ(context().switches.canVibration, r.after[1] == 1);
@@ -125,7 +125,7 @@ TEST_F(Settings, TheMusicSwitchPlaysAndStopsTheVisibleScreensMusic) {
 TEST_F(Settings, LanguageArrowsWrapBothWays) {
     Launch();
     OpenSettings();
-    ASSERT_EQ(settings()._languages,
+    ASSERT_EQ(settings().languageChoices,
               (std::vector<Languages>{Languages::ENGLISH, Languages::TURKISH, Languages::RUSSIAN}));
     EXPECT_EQ(Label("_currentLanguageText"), "ENGLISH");
     struct Step {
@@ -149,7 +149,7 @@ TEST_F(Settings, LanguageArrowsWrapBothWays) {
     // The arrows show the enumeration's name; the next switch shows the language's own name for itself.
     ASSERT_TRUE(Tap("ChangeSettingByValueSoundsButton"));
     EXPECT_EQ(Label("_currentLanguageText"), "РУССКИЙ");
-    EXPECT_EQ(settings()._selectedLanguageIndex, 2);
+    EXPECT_EQ(settings().languageChoice, 2);
 }
 
 TEST_F(Settings, NoRemindersWhileNotificationsAreOff) {

@@ -44,11 +44,11 @@ protected:
         return n;
     }
     ShopController& shop() { return *context().shop.get(); }
-    std::string BackgroundKey() { return shop()._currentBackground->sprite.key; }
+    std::string BackgroundKey() { return shop().backgroundShown->sprite.key; }
     bool Shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
     ShopPlanetItem& Planet(int i) { return *shop().planetItems[static_cast<std::size_t>(i)]; }
     ShopBackgroundItem& Backdrop(int i) { return *shop().backgroundItems[static_cast<std::size_t>(i)]; }
-    // The skin of every ball on the board, from their sprite keys ("planet/<skin>/<kind>").
+    // The skin of every planet on the board, from their sprite keys ("planet/<skin>/<kind>").
     std::set<std::string> BoardSkins() {
         std::set<std::string> skins;
         for (const auto& b : game()->board->planets())
@@ -219,8 +219,8 @@ TEST_F(Shop, SelectingTheSelectedSkinAgainStoresAndReportsWithoutReskinning) {
 TEST_F(Shop, StoredValuesAndIdsOutsideTheShopFallBackToTheDefaultItem) {
     Stored({{"SelectedPlanetID", 9}, {"SelectedBackgroundID", -3}, {"PurchasedPlanetID7", 1}, {"Gold", 50}});
     Launch();
-    EXPECT_EQ(shop()._selectedPlanetID, 0);
-    EXPECT_EQ(shop()._selectedBackgroundID, 0);
+    EXPECT_EQ(shop().chosenPlanet, 0);
+    EXPECT_EQ(shop().chosenBackground, 0);
     EXPECT_EQ(BackgroundKey(), "bg/0/phone");
     EXPECT_TRUE(Shown(Planet(0).planetTick));
     for (std::size_t i = 1; i < shop().planetItems.size(); ++i)

@@ -37,7 +37,7 @@ protected:
         run.services.haptics = &localHaptics;
         sounds = run.scene.CreateObject("Sounds")->AddComponent<SoundManager>();
         for (int t = 0; t < kSoundTypeCount; ++t)
-            sounds->_sounds.push_back({static_cast<SoundType>(t), t});
+            sounds->soundTable.push_back({static_cast<SoundType>(t), t});
     }
     testing::StandaloneRun run; // the sounds and the haptics reach their services through it
     HeardAudio audio;
@@ -71,14 +71,14 @@ TEST_F(SoundAndHaptics, EachSwitchGatesOnlyItsOwnKindAndStoppingIsNeverGated) {
 
 TEST_F(SoundAndHaptics, TheFirstClipOfAKindIsTheOneThatPlaysAndStops) {
     run.context.switches.canSounds = run.context.switches.canMusic = true;
-    sounds->_sounds.insert(sounds->_sounds.begin() + 9, Sound{SoundType::WinSound, 99});
-    sounds->_sounds.push_back({SoundType::BackgroundMusic, 44});
+    sounds->soundTable.insert(sounds->soundTable.begin() + 9, Sound{SoundType::WinSound, 99});
+    sounds->soundTable.push_back({SoundType::BackgroundMusic, 44});
     sounds->PlaySound(SoundType::WinSound, false);
     sounds->StopSound(SoundType::WinSound);
     sounds->PlaySound(SoundType::BackgroundMusic, true);
     EXPECT_EQ(audio.events, (std::vector<std::string>{"play 99", "stop 99", "loop 4"}));
     // A kind without a clip is quietly nothing.
-    sounds->_sounds.clear();
+    sounds->soundTable.clear();
     sounds->PlaySound(SoundType::WinSound, false);
     EXPECT_EQ(audio.events.size(), 3u);
 }

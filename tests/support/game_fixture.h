@@ -14,7 +14,6 @@
 #include "app/game_session.h"
 #include "context/game_context.h"
 #include "game/game_controller.h"
-#include "game/ui_manager.h"
 #include "platform/local/local_ads.h"
 #include "platform/log.h"
 #include "platform/service_log.h"
@@ -65,7 +64,8 @@ protected:
     // The board of the level in play, in the scene, and its moves so far.
     RocketBoard& rockets() { return *game()->board; }
     const std::vector<puzzle::PlayedMove>& history() { return rockets().board().history(); }
-    UIManager* ui() { return session_->ui(); }
+    // The run's panel of kind P (screens/), shown or not.
+    template <class P> P* panel() { return context().panels.Find<P>(); }
     Scene& scene() { return session_->scene(); }
     platform::KeyValueStore& store() { return session_->store(); }
     platform::Services& services() { return session_->services(); }
@@ -99,9 +99,9 @@ protected:
         GameObject* o = scene().Find(name);
         return o ? o->GetComponent<Rocket>() : nullptr;
     }
-    std::vector<int> Kinds(const std::string& tube) {
+    std::vector<int> Kinds(const std::string& rocket) {
         std::vector<int> out;
-        if (Rocket* t = Tube(tube))
+        if (Rocket* t = Tube(rocket))
             for (const auto& b : t->planets)
                 out.push_back(b ? static_cast<int>(b->kind) : -1);
         return out;

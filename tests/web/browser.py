@@ -59,6 +59,7 @@ class Server:
             self.process.wait(timeout=5)
         except subprocess.TimeoutExpired:
             self.process.kill()
+        self.process.stdout.close()
 
 
 class Browser:
@@ -79,6 +80,7 @@ class Browser:
                      f"--window-size={width},{height}", f"--force-device-scale-factor={scale}",
                      f"--user-data-dir={self.profile}"):
             options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})  # the console, for console_errors()
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium will not start as root without it
         service = Service(find_program("VX_CHROMEDRIVER", "chromedriver"))
@@ -137,6 +139,10 @@ class Browser:
 
     def allow_notifications(self, origin):
         self.driver.execute_cdp_cmd("Browser.grantPermissions", {"origin": origin, "permissions": ["notifications"]})
+
+    def console_errors(self):
+        """The errors the page's console showed since the last call (a failed request is one)."""
+        return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
 
     def screenshot(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -260,6 +260,7 @@ class ProgressTravels(Page):
         b.open(self.url("store=from-desktop"))
         b.press("FirstScreenSettingsButton")
         b.wait("window.vexilor.query('visible', 'settingsMenu')", 5, "the settings")
+        time.sleep(0.4)  # the card's entrance
         b.press("IHaveACodeButton")
         b.wait("window.vexilor.query('visible', 'transferEntryPanel')", 5, "the code's entry")
         time.sleep(0.4)  # the panel's entrance: its keys grow into their places
@@ -299,6 +300,7 @@ class ProgressTravels(Page):
         b.press("ShowMainMenuButton")
         b.press("ShowSettingsMenuButton")
         b.wait("window.vexilor.query('visible', 'settingsMenu')", 5, "the settings")
+        time.sleep(0.4)  # the card's entrance
         b.press("MoveMyProgressButton")
         b.wait("window.vexilor.query('visible', 'transferCodePanel')", 5, "the code")
         code = "".join(b.query("text", "TransferCodeLine%d" % i) for i in range(3))

@@ -3,7 +3,8 @@
 and taps at the tubes' places on the page, the progress kept across a reload, the sample scripts passing
 inside the page, and a game reloaded at random moments losing no write the page reported durable.
 
-Needs the web build (scripts/web --build-only). Screenshots go to docs/screens/web-*.png.
+Needs the web build (scripts/web --build-only). Screenshots go to build/web/screens/web-*.png, or with
+VX_WEB_SCREENS=docs/screens to the README's.
     /usr/bin/python3 tests/web/web_test.py [-k NAME]
 """
 
@@ -11,7 +12,9 @@ import functools
 import http.server
 import os
 import random
+import socket
 import sqlite3
+import subprocess
 import sys
 import tempfile
 import threading
@@ -24,7 +27,7 @@ from browser import ROOT, SITE, Browser, Server  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "src", "host", "web"))
 import serve  # noqa: E402
 
-SCREENS = os.path.join(ROOT, "docs", "screens")
+SCREENS = os.path.join(ROOT, os.environ.get("VX_WEB_SCREENS") or os.path.join("build", "web", "screens"))
 # Level 1 with seed 7: Tube0 holds A A A B, Tube1 A B B B, Tube2 is empty (tests/scripts/first_level.vxs).
 LEVEL_ONE = [("Tube0", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube0")]
 RELOADS = int(os.environ.get("VX_WEB_RELOADS", "50"))
@@ -125,20 +128,47 @@ class BrowserParts(Page):
         finally:
             b.close()
 
-    def test_a_second_tab_leaves_the_first_tabs_progress_alone(self):
+    def test_a_second_tab_says_the_game_is_elsewhere_and_takes_it_over_at_a_press(self):
         b = self.browser
         b.open(self.url("store=tabs"))
+        b.press("GameStartButton")  # a level in play in the first tab
         first = b.driver.current_window_handle
-        self.assertTrue(b.js("return Module.vxStore.persistent"))
         b.driver.switch_to.new_window("tab")
-        b.open(self.url("store=tabs"), timeout=10)
-        self.assertFalse(b.js("return Module.vxStore.persistent"))
-        self.assertTrue(any("open in another tab" in line for line in b.js("return window.vexilor.log")))
-        b.driver.close()
-        b.driver.switch_to.window(first)
-        b.driver.refresh()  # the only tab again: it keeps the folder
-        b.wait("window.vexilor && window.vexilor.firstFrame", 30, "the first frame after the reload")
+        second = b.driver.current_window_handle
+        b.driver.get(self.url("store=tabs"))
+        # Never a fresh game as if it were the player's: the page says where the game is.
+        b.wait("!document.getElementById('elsewhere').hidden", 10, "the note that the game is elsewhere")
+        self.assertEqual(b.js("return document.getElementById('elsewhere-what').textContent"),
+                         "Vexilor is open in another tab")
+        self.assertFalse(b.js("return !!(window.vexilor && window.vexilor.firstFrame)"), "no game started")
+        b.screenshot(os.path.join(SCREENS, "web-another_tab.png"))
+        b.driver.find_element("id", "elsewhere-button").click()
+        b.wait("window.vexilor && window.vexilor.firstFrame", 30, "the game, taken over")
         self.assertTrue(b.js("return Module.vxStore.persistent"))
+        self.assertTrue(b.js("return document.getElementById('elsewhere').hidden"))
+        b.driver.switch_to.window(first)
+        b.wait("!document.getElementById('elsewhere').hidden", 10, "the first tab to say it stopped")
+        self.assertEqual(b.js("return document.getElementById('elsewhere-what').textContent"),
+                         "Vexilor is now open in another tab")
+        b.screenshot(os.path.join(SCREENS, "web-taken_over.png"))
+        stopped = b.query("text", "timeText")
+        time.sleep(1.2)
+        self.assertEqual(b.query("text", "timeText"), stopped, "the first tab's game stopped")
+        b.driver.switch_to.window(second)
+        b.press("GameStartButton")
+        b.wait("!window.vexilor.query('visible', 'firstScreen')", 5, "the taken-over game to play")
+
+    def test_a_hidden_page_pauses_the_level_in_play(self):
+        b = self.browser
+        b.open(self.url("store=hidden"))
+        b.press("GameStartButton")
+        b.wait("!window.vexilor.query('visible', 'firstScreen')", 5, "the level")
+        self.assertFalse(b.query("visible", "mainMenuPanel"))
+        # The tab put behind another: the browser says the page is hidden (and sends no frame after).
+        b.js("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+             "Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
+             "document.dispatchEvent(new Event('visibilitychange'));")
+        self.assertTrue(b.query("visible", "mainMenuPanel"), "paused at once, as the pause button pauses it")
 
     def test_a_store_page_opens_in_a_new_tab(self):
         b = self.browser
@@ -184,6 +214,58 @@ class BrowserParts(Page):
                     b.close()
 
 
+class Serving(Page):
+    """What the page server gives a browser, and what it says when it cannot."""
+
+    def transferred(self):
+        return self.browser.js("return performance.getEntriesByType('navigation')"
+                               ".concat(performance.getEntriesByType('resource'))"
+                               ".map(function(e) { return [e.name, e.transferSize]; })")
+
+    def test_a_reload_downloads_nothing_again(self):
+        b = self.browser
+        b.open(self.url("store=reload-cost"))
+        first = sum(size for _, size in self.transferred())
+        self.assertGreater(first, 1_000_000, "a first visit downloads the game")
+        b.driver.refresh()
+        b.wait("window.vexilor && window.vexilor.firstFrame", 30, "the first frame after the reload")
+        again = self.transferred()
+        # Every file answered 304 Not Modified: a few hundred bytes of headers each.
+        self.assertLess(sum(size for _, size in again), 20_000, again)
+
+    def test_a_visit_leaves_no_error_in_the_console(self):
+        b = self.browser
+        b.open(self.url("store=console"))
+        b.press("GameStartButton")
+        time.sleep(2)  # the services' first requests, the push messages' among them
+        self.assertEqual(b.console_errors(), [])
+
+    def test_a_taken_port_is_said_in_one_line_or_gives_way_to_the_next(self):
+        taken = socket.socket()
+        taken.bind(("127.0.0.1", 0))
+        taken.listen(1)
+        port = taken.getsockname()[1]
+        serve_py = [sys.executable, os.path.join(ROOT, "src", "host", "web", "serve.py"), SITE, "--quiet"]
+        try:
+            ran = subprocess.run(serve_py + ["--port", str(port)], capture_output=True, text=True, timeout=60)
+            self.assertNotEqual(ran.returncode, 0)
+            self.assertEqual(ran.stdout, "")
+            self.assertEqual(ran.stderr.count("\n"), 1, ran.stderr)
+            self.assertIn(f"port {port} is taken", ran.stderr)
+            server = subprocess.Popen(serve_py + ["--port", str(port), "--next-free"], stdout=subprocess.PIPE,
+                                      text=True)
+            try:
+                address = server.stdout.readline().strip()
+                self.assertRegex(address, r"^http://127\.0\.0\.1:\d+/$")
+                self.assertNotEqual(address, f"http://127.0.0.1:{port}/")
+            finally:
+                server.terminate()
+                server.wait(timeout=5)
+                server.stdout.close()
+        finally:
+            taken.close()
+
+
 class SampleScripts(Page):
     def test_every_sample_passes_inside_the_page(self):
         folder = os.path.join(ROOT, "tests", "scripts")
@@ -201,6 +283,21 @@ class SampleScripts(Page):
         self.assertFalse(result["ok"])
         self.assertEqual(result["line"], 4)
         self.assertIn("LEVEL 99", result["message"])
+
+    def test_the_result_shows_on_the_page(self):
+        for name, shown in (("first_level.vxs", "script first_level.vxs: passed"),
+                            ("web_failing.vxs", "script web_failing.vxs:4: expected text _levelText"),
+                            ("no_such_script.vxs", "script no_such_script.vxs: cannot fetch it (HTTP 404)"),
+                            ("../../etc/passwd", "script ../../etc/passwd: no such script name")):
+            with self.subTest(script=name):
+                self.browser.driver.get(self.url("script=" + name))
+                self.browser.wait("window.vexilor && window.vexilor.script", 60, name + " to finish")
+                box = self.browser.wait("!document.getElementById('result').hidden && "
+                                        "[document.getElementById('result').textContent, "
+                                        "document.getElementById('result').className]", 5, "the result")
+                self.assertTrue(box[0].startswith(shown), box[0])
+                self.assertEqual(box[1], "passed" if name == "first_level.vxs" else "failed")
+                self.browser.screenshot(os.path.join(SCREENS, "web-script-" + box[1] + ".png"))
 
 
 class FaultyServices:

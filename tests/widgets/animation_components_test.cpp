@@ -106,12 +106,12 @@ TEST_F(GiftBar, ClimbsTheLastTwentyPointsOneEveryTwentyMilliseconds) {
         EXPECT_NEAR(image_->fillAmount, r.value / 100, 1e-5);
         EXPECT_EQ(StoredGift(), r.stored);
         EXPECT_EQ(text_->enabled(), !r.full);
-        EXPECT_EQ(bar_->_giftReset, r.full);
+        EXPECT_EQ(bar_->giftReset, r.full);
 
         Hide();
         EXPECT_EQ(StoredGift(), r.full ? 0 : r.stored);
         EXPECT_NEAR(image_->fillAmount, r.full ? 0 : r.value / 100, 1e-5);
-        EXPECT_FALSE(bar_->_giftReset);
+        EXPECT_FALSE(bar_->giftReset);
         Show(); // a second showing resets nothing more
         Hide();
         EXPECT_EQ(StoredGift(), r.full ? 0 : r.stored);
@@ -161,7 +161,7 @@ TEST_F(GiftBar, HidingMidClimbStopsItForGoodAndTheNextWinShowsTheLabelAgain) {
     Frames(100);
     EXPECT_EQ(text_->text, "%85");
     EXPECT_EQ(StoredGift(), 7);
-    EXPECT_FALSE(bar_->_giftReset);
+    EXPECT_FALSE(bar_->giftReset);
 
     // A full climb hides the label; the next one shows it from its first step.
     Climb(100);
@@ -204,7 +204,7 @@ protected:
         switch (GetParam().pulser) {
         case Pulser::Highlight:
             pulsed_ = scene_.CreateObject("Button");
-            shown_->AddComponent<AnimationButtonController>()->_button = pulsed_;
+            shown_->AddComponent<AnimationButtonController>()->pulsedButton = pulsed_;
             break;
         case Pulser::PlayButton:
             shown_->AddComponent<PlayButtonAnimation>();
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, Pulse, ::testing::ValuesIn(kPulses),
                              return std::string(c.param.name);
                          });
 
-// Two highlights on one button (the extra-tube hint and the dead-end glow): one pulse at a time. When the
+// Two highlights on one button (the extra-rocket hint and the dead-end glow): one pulse at a time. When the
 // pulsing one hides, the other takes over from where the button stands and eases it back to 1 first; the
 // last one to hide puts it back at once.
 TEST(SharedPulse, OneHighlightPulsesAtATimeAndHandsOverWithoutASnap) {
@@ -299,7 +299,7 @@ TEST(SharedPulse, OneHighlightPulsesAtATimeAndHandsOverWithoutASnap) {
     GameObject* glow = scene.CreateObject("Glow");
     for (GameObject* o : {hint, glow}) {
         o->SetActive(false);
-        o->AddComponent<AnimationButtonController>()->_button = button;
+        o->AddComponent<AnimationButtonController>()->pulsedButton = button;
     }
     const auto scale = [&] { return button->transform().localScale().x; };
     hint->SetActive(true);
@@ -368,7 +368,7 @@ protected:
         label_ = scene_.CreateObject("TimeIncreaseText")->AddComponent<Text>();
         label_->gameObject()->SetActive(false);
         controller_ = scene_.CreateObject("AnimationController")->AddComponent<AnimationController>();
-        controller_->_timeIncreaseText = label_;
+        controller_->timeIncreaseText = label_;
     }
     bool Shows(const std::string& text) const {
         return label_->gameObject()->activeSelf() && label_->text == text;

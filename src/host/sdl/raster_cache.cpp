@@ -2,12 +2,18 @@
 
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <elf.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "platform/file_write.h"
 #include "platform/log.h"
 
@@ -51,16 +57,123 @@ uint64_t Fnv(uint64_t h, const void* data, std::size_t n) {
 
 } // namespace
 
-RasterCache::RasterCache(fs::path folder, std::uintmax_t maxBytes)
-    : _folder(std::move(folder)), _maxBytes(maxBytes) {}
+RasterCache::RasterCache(fs::path folder, std::uintmax_t maxBytes, std::string build)
+    : _folder(std::move(folder)), _maxBytes(maxBytes), _build(std::move(build)) {}
 
-uint64_t RasterCache::Key(std::string_view kind, std::string_view source, int width, int height) {
+std::string RasterCache::ProgramBuild() {
+    static const std::string build = [] {
+        std::string id;
+#if defined(__linux__)
+        // The GNU build ID note of the main program (the first object the loader lists).
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* out) {
+                for (int i = 0; i < info->dlpi_phnum; ++i) {
+                    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                    if (ph.p_type != PT_NOTE) continue;
+                    const auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + ph.p_vaddr);
+                    const unsigned char* end = at + ph.p_memsz;
+                    while (at + sizeof(ElfW(Nhdr)) <= end) {
+                        ElfW(Nhdr) note;
+                        std::memcpy(&note, at, sizeof note);
+                        const unsigned char* name = at + sizeof note;
+                        const unsigned char* desc = name + ((note.n_namesz + 3) & ~3u);
+                        if (desc + note.n_descsz > end) break;
+                        if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
+                            std::memcmp(name, "GNU", 4) == 0) {
+                            static const char* hex = "0123456789abcdef";
+                            auto& text = *static_cast<std::string*>(out);
+                            for (std::size_t k = 0; k < note.n_descsz; ++k) {
+                                text.push_back(hex[desc[k] >> 4]);
+                                text.push_back(hex[desc[k] & 15]);
+                            }
+                            return 1;
+                        }
+                        at = desc + ((note.n_descsz + 3) & ~3u);
+                    }
+                }
+                return 1; // the main program is listed first: no note there, no identity
+            },
+            &id);
+#endif
+        return id;
+    }();
+    return build;
+}
+
+uint64_t RasterCache::Digest(std::string_view source) {
+    return Fnv(0xcbf29ce484222325ull, source.data(), source.size());
+}
+
+fs::path RasterCache::NamesFile() const {
+    return _folder / ("names-" + _build + ".txt");
+}
+
+// One line a name: its digest, a check of the line, the name. A line that does not check is passed over:
+// a wrong digest would draw another picture.
+void RasterCache::ReadNames() {
+    _namesRead = true;
+    std::string text, error;
+    if (!platform::ReadFileCapped(NamesFile(), 1u << 20, text, error)) return;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) break; // a line cut short
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        unsigned long long digest = 0;
+        unsigned check = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "%16llx %8x %n", &digest, &check, &used) != 2 || used <= 0) continue;
+        const std::string name = line.substr(static_cast<std::size_t>(used));
+        if (name.empty() || static_cast<uint32_t>(Fnv(Digest(name), &digest, sizeof digest)) != check) continue;
+        _names[name] = digest;
+    }
+}
+
+std::optional<uint64_t> RasterCache::KnownDigest(std::string_view name) {
+    if (_folder.empty() || _build.empty()) return std::nullopt;
+    if (!_namesRead) ReadNames();
+    auto it = _names.find(std::string(name));
+    if (it == _names.end()) return std::nullopt;
+    return it->second;
+}
+
+void RasterCache::NoteDigest(std::string_view name, uint64_t digest) {
+    if (_folder.empty() || _build.empty() || _broken || name.empty() ||
+        name.find_first_of("\n\r") != std::string_view::npos)
+        return;
+    if (!_namesRead) ReadNames();
+    auto [it, added] = _names.try_emplace(std::string(name), digest);
+    if (!added && it->second == digest) return;
+    it->second = digest;
+    std::error_code ec;
+    fs::create_directories(_folder, ec);
+    const fs::path file = NamesFile();
+    if (!fs::exists(file, ec)) {
+        // A new build: the names of earlier ones are of no more use.
+        for (const auto& entry : fs::directory_iterator(_folder, ec)) {
+            const std::string old = entry.path().filename().string();
+            if (old.rfind("names-", 0) == 0 && entry.path() != file) fs::remove(entry.path(), ec);
+        }
+    }
+    const auto d = static_cast<unsigned long long>(digest);
+    char head[40];
+    std::snprintf(head, sizeof head, "%016llx %08x ", d,
+                  static_cast<unsigned>(static_cast<uint32_t>(Fnv(Digest(name), &digest, sizeof digest))));
+    const std::string line = head + std::string(name) + "\n";
+    if (std::FILE* f = std::fopen(file.c_str(), "ab")) {
+        std::fwrite(line.data(), 1, line.size(), f);
+        std::fclose(f);
+    }
+}
+
+uint64_t RasterCache::Key(std::string_view kind, uint64_t sourceDigest, int width, int height) {
     uint64_t h = 0xcbf29ce484222325ull;
     const uint32_t numbers[3] = {kFormat, static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
     h = Fnv(h, numbers, sizeof numbers);
     h = Fnv(h, kind.data(), kind.size());
     h = Fnv(h, "\0", 1);
-    return Fnv(h, source.data(), source.size());
+    return Fnv(h, &sourceDigest, sizeof sourceDigest);
 }
 
 fs::path RasterCache::File(uint64_t key) const {

@@ -213,13 +213,19 @@ const SceneRenderer::Texture* SceneRenderer::SpriteTexture(const Sprite& sprite,
     auto key = std::make_tuple(sprite.key, width, height);
     auto it = _sprites.find(key);
     if (it != _sprites.end()) return &it->second;
+    // Kept from an earlier start of this build: found without making the SVG text.
+    if (const std::optional<uint64_t> known = _cache ? _cache->KnownDigest(sprite.key) : std::nullopt)
+        if (std::shared_ptr<Raster> raster = _cache->Load(RasterCache::Key("svg", *known, width, height)))
+            return &(_sprites[key] = Make(std::move(raster), true));
     const std::string svg = art::SvgForKey(sprite.key);
     if (svg.empty()) {
         Log::Warning("render: no picture for " + sprite.key);
         return &(_sprites[key] = Texture{});
     }
     if (_graphicsCard && !_cache) return &(_sprites[key] = CardTexture(sprite.key, svg, width, height));
-    const uint64_t file = RasterCache::Key("svg", svg, width, height);
+    const uint64_t digest = RasterCache::Digest(svg);
+    if (_cache) _cache->NoteDigest(sprite.key, digest);
+    const uint64_t file = RasterCache::Key("svg", digest, width, height);
     std::shared_ptr<Raster> raster = _cache ? _cache->Load(file) : nullptr;
     if (!raster) {
         raster = Rasterise(sprite.key, svg, width, height);

@@ -55,6 +55,9 @@ public:
     // the software canvas draws again only where a frame differs from the one before.)
     void Invalidate();
     void Clear();
+    // Where the last frame drawn into a surface changed it, in the target's pixels; null when there is no
+    // telling (a renderer's target): then all of it.
+    const std::vector<RasterRect>* Changed() const { return _canvas ? &_canvas->drawn() : nullptr; }
 
 private:
     struct Texture {

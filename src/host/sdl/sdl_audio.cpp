@@ -48,10 +48,22 @@ SdlAudio::~SdlAudio() {
     if (_device && !_left) SDL_CloseAudioDevice(_device);
 }
 
+void SdlAudio::StartWhenDue(double now, bool deviceAdded) {
+    if (_device || _left) return;
+    if (_attempts > 0 && !deviceAdded && now < _retryAt) return;
+    Start();
+    if (_device) return;
+    _retryAt = now + _retryAfter;
+    _retryAfter = std::min(_retryAfter * 2, 600.0);
+}
+
 void SdlAudio::Start() {
     if (_device) return;
+    // Said once: the later tries that fail the same way are no news.
+    const bool first = _attempts++ == 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); the game runs silent");
+        if (first)
+            Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); the game runs silent");
         return;
     }
     // The music loops are made at this rate in stereo: opened the same, the device needs no conversion of
@@ -66,10 +78,12 @@ void SdlAudio::Start() {
     SDL_AudioSpec got{};
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
     if (!_device) {
-        Log::Warning(std::string("audio: cannot open the audio device (") + SDL_GetError() +
-                     "); the game runs silent");
+        if (first)
+            Log::Warning(std::string("audio: cannot open the audio device (") + SDL_GetError() +
+                         "); the game runs silent");
         return;
     }
+    if (!first) Log::Info("audio: the audio device opened");
     _rate = got.freq;
     _mix.resize(static_cast<std::size_t>(got.samples) * 2);
     SDL_PauseAudioDevice(_device, 0);

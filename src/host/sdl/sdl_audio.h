@@ -23,7 +23,12 @@ public:
 
     // Opens the audio device; with none, the game runs silent after one log line.
     void Start();
+    // Opens the device when it is time to try: at once the first time, then only when the system says a
+    // device came (`deviceAdded`) or at a slow back-off (30 s, doubled up to 10 minutes), so that a machine
+    // without sound neither floods the log nor spends a frame on it. `now` is in seconds.
+    void StartWhenDue(double now, bool deviceAdded);
     bool open() const { return _device != 0; }
+    int attempts() const { return _attempts; } // times the device was asked for
     void Play(int clip, bool loop) override;
     void Stop(int clip) override;
     bool IsPlaying(int clip) override;
@@ -53,6 +58,9 @@ private:
 
     uint32_t _device = 0;
     int _rate = 0;
+    int _attempts = 0;
+    double _retryAt = 0;     // StartWhenDue's next try
+    double _retryAfter = 30; // ... and the wait after that one fails
     bool _left = false;
     std::vector<std::unique_ptr<const Clip>> _clips;
     std::vector<bool> _failed;  // clips that could not be made, not tried again

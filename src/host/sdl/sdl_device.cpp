@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/log.h"
 #include "platform/service_log.h"
 
@@ -9,12 +11,9 @@ namespace vx::host {
 
 platform::SystemLanguage SdlDevice::Language() {
     if (!_override.empty()) return platform::ParseSystemLanguage(_override);
-    platform::SystemLanguage result = platform::SystemLanguage::Other;
-    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        if (locales[0].language) result = platform::ParseSystemLanguage(locales[0].language);
-        SDL_free(locales);
-    }
-    return result;
+    // Read as gettext reads it; SDL's own list takes LANG before LC_ALL and LANGUAGE.
+    const std::string locale = platform::DesktopLocale([](const char* name) { return SDL_getenv(name); });
+    return locale.empty() ? platform::SystemLanguage::Other : platform::ParseSystemLanguage(locale);
 }
 
 std::string SdlDevice::PlatformName() {

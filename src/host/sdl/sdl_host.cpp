@@ -1,7 +1,6 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -9,7 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/frame_pacer.h"
 #include "host/sdl/raster_cache.h"
@@ -19,6 +22,7 @@
 #include "host/sdl/sdl_input.h"
 #include "host/sdl/window_place.h"
 #include "platform/log.h"
+#include "platform/picture_codec.h"
 
 namespace vx::host {
 namespace {
@@ -54,6 +58,22 @@ ScreenInfo ScaledScreen(const ScreenInfo& profile, const Viewport& v) {
     s.safeArea = {profile.safeArea.x * k, profile.safeArea.y * k, profile.safeArea.w * k,
                   profile.safeArea.h * k};
     return s;
+}
+
+// The landscape layout's screen, a desktop's: the game's picture fills a landscape window at this shape's
+// density scaled to the window's width.
+constexpr ScreenInfo kLandscape{1920, 1080, 96, {0, 0, 1920, 1080}};
+
+// Where the picture goes in a window of that size, and the screen the game plays on there.
+std::pair<Viewport, ScreenInfo> Layout(int outW, int outH, const ScreenInfo& profile, bool followShape) {
+    if (followShape && outW > outH) {
+        const float k = static_cast<float>(outW) / static_cast<float>(kLandscape.width);
+        ScreenInfo s{outW, outH, kLandscape.dpi * k,
+                     {0, 0, static_cast<float>(outW), static_cast<float>(outH)}};
+        return {Viewport{0, 0, outW, outH}, s};
+    }
+    const Viewport v = FitViewport(outW, outH, profile);
+    return {v, ScaledScreen(profile, v)};
 }
 
 using Clock = std::chrono::steady_clock;
@@ -119,16 +139,28 @@ public:
         w = t ? t->w : 1;
         h = t ? t->h : 1;
     }
-    // Shows the picture; through a renderer that waits for the display, this waits too.
-    void Present() {
+    // Shows the picture, or only the parts of it given (in its pixels); through a renderer that waits for
+    // the display, this waits too.
+    void Present(const std::vector<RasterRect>* parts = nullptr) {
         if (_renderer) {
             SDL_UpdateTexture(_texture, nullptr, _staging->pixels, _staging->pitch);
             SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
             SDL_RenderPresent(_renderer);
             return;
         }
-        if (_staging) SDL_BlitSurface(_staging, nullptr, _surface, nullptr);
-        SDL_UpdateWindowSurface(_window);
+        if (!parts) {
+            if (_staging) SDL_BlitSurface(_staging, nullptr, _surface, nullptr);
+            SDL_UpdateWindowSurface(_window);
+            return;
+        }
+        // What the window system copies is what changed: a turning light's edges, not the whole picture.
+        _rects.clear();
+        for (const RasterRect& r : *parts) {
+            SDL_Rect rect{r.x, r.y, r.w, r.h};
+            if (_staging) SDL_BlitSurface(_staging, &rect, _surface, &rect);
+            _rects.push_back(rect);
+        }
+        if (!_rects.empty()) SDL_UpdateWindowSurfaceRects(_window, _rects.data(), static_cast<int>(_rects.size()));
     }
 
 private:
@@ -144,6 +176,7 @@ private:
     SDL_Surface* _surface = nullptr; // the window's own
     SDL_Surface* _staging = nullptr;
     SDL_Texture* _texture = nullptr;
+    std::vector<SDL_Rect> _rects;
 };
 
 // The window and the libraries it uses, closed in order on every path, unless the process ends right after:
@@ -156,7 +189,6 @@ struct Window {
         if (exitAfter) return;
         if (window) SDL_DestroyWindow(window);
         TTF_Quit();
-        IMG_Quit();
         SDL_Quit();
     }
 };
@@ -184,19 +216,21 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     }
     Window w;
     w.exitAfter = options.exitAfter;
-    if (IMG_Init(IMG_INIT_PNG) == 0)
-        Log::Warning(std::string("window: PNG support missing: ") + IMG_GetError());
     TTF_Init();
 
     const ScreenInfo& profile = options.screen;
     const std::filesystem::path dataFolder = options.dataFolder.empty() ? UserDataDir() : options.dataFolder;
     SDL_Rect usable{0, 0, 1280, 800};
     SDL_GetDisplayUsableBounds(0, &usable);
-    float k = std::min({1.0f, 0.9f * usable.h / profile.height, 0.9f * usable.w / profile.width});
+    // A first window of the profile's shape, as large as fits; on a landscape display, when the shape is
+    // the window's to pick, a landscape one.
+    const ScreenInfo& first = options.followShape && usable.w > usable.h ? kLandscape : profile;
+    const float fill = &first == &kLandscape ? 0.8f : 0.9f;
+    float k = std::min({1.0f, fill * usable.h / first.height, fill * usable.w / first.width});
     constexpr int kMinW = 160, kMinH = 284;
     WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                      std::max(kMinW, static_cast<int>(profile.width * k)),
-                      std::max(kMinH, static_cast<int>(profile.height * k)), false};
+                      std::max(kMinW, static_cast<int>(first.width * k)),
+                      std::max(kMinH, static_cast<int>(first.height * k)), false};
     // Where the player left it, if that is still on a display.
     const std::filesystem::path placeFile =
         dataFolder.empty() ? std::filesystem::path() : dataFolder / "window.json";
@@ -207,6 +241,7 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         if (std::optional<WindowPlace> fitted = PlaceOnDisplays(*kept, displays, kMinW, kMinH))
             place = *fitted;
     }
+    if (options.fullscreen) place.fullscreen = *options.fullscreen;
     w.window = SDL_CreateWindow("Vexilor", place.x, place.y, place.w, place.h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                     (place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -236,11 +271,15 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     int outW = 0, outH = 0;
     auto outputSize = [&] { picture->Size(outW, outH); };
     outputSize();
-    Viewport view = FitViewport(outW, outH, profile);
-    parts.screen = ScaledScreen(profile, view);
+    Viewport view;
+    ScreenInfo screen;
+    std::tie(view, screen) = Layout(outW, outH, profile, options.followShape);
+    parts.screen = screen;
     // Before the game, whose start loads libraries on another thread: the drawer starts a thread of its own.
     SceneRenderer drawer(picture->target());
-    if (!parts.dataFolder.empty())
+    if (!options.cacheFolder.empty())
+        drawer.SetCache(std::make_shared<RasterCache>(options.cacheFolder));
+    else if (!parts.dataFolder.empty())
         drawer.SetCache(std::make_shared<RasterCache>(parts.dataFolder / "rasters"));
     std::unique_ptr<FrameSource> game = make(parts);
     if (!game) {
@@ -256,18 +295,25 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
               sy = static_cast<float>(outH) / std::max(wh, 1);
         return Vec2{wx * sx - view.x, wy * sy - view.y};
     };
-    // The window's place out of full screen, as it is moved and sized.
+    // The window's place out of full screen, as it is moved and sized: the frame's corner, which is where a
+    // window manager puts a window asked for at a point (the inner corner, kept, crept down by the title
+    // bar's height at every start), and the inner size, which is what a window is asked for at.
     auto fullscreen = [&] { return (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
     auto noteWindowed = [&] {
         if (fullscreen()) return;
         SDL_GetWindowPosition(w.window, &place.x, &place.y);
         SDL_GetWindowSize(w.window, &place.w, &place.h);
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) == 0) {
+            place.x -= left;
+            place.y -= top;
+        }
     };
     if (!place.fullscreen) noteWindowed();
     GamePads pads;
     FramePacer pacer(SecondsSince(start), game->frameRate());
     double last = SecondsSince(start);
-    bool running = true, hidden = false, dirty = true;
+    bool running = true, hidden = false, dirty = true, audioAdded = false;
     uint64_t drawnSignature = 0;
     auto over = [&] {
         return (options.frames && run.frames >= *options.frames) ||
@@ -294,6 +340,10 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     hidden = true;
+                    input.lookedAway = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.lookedAway = true;
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -307,8 +357,8 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
                     noteWindowed();
                     if (picture->Begin()) drawer.Retarget(picture->target());
                     outputSize();
-                    view = FitViewport(outW, outH, profile);
-                    game->Resize(ScaledScreen(profile, view));
+                    std::tie(view, screen) = Layout(outW, outH, profile, options.followShape);
+                    game->Resize(screen);
                     break;
                 default:
                     break;
@@ -360,17 +410,32 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
             case SDL_CONTROLLERDEVICEREMOVED:
                 pads.Handle(e);
                 break;
+            case SDL_AUDIODEVICEADDED:
+                if (!e.adevice.iscapture) audioAdded = true;
+                break;
             default:
                 break;
             }
         }
         if (!running) break;
+        if (options.raiseWanted && options.raiseWanted()) {
+            if (SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+                SDL_ShowWindow(w.window);
+                SDL_RestoreWindow(w.window);
+            }
+            SDL_RaiseWindow(w.window);
+            Log::Info("window: brought to the front for a second start");
+            hidden = false;
+            dirty = true;
+        }
         const double now = SecondsSince(start);
         const double real = now - last;
         last = now;
-        if (hidden) continue;
+        // A window going out of sight still steps the frame that tells the game so.
+        if (hidden && !input.lookedAway) continue;
 
         game->Frame(real);
+        if (hidden) continue;
         ++run.frames;
         const FrameView& frame = game->View();
         const bool draw = dirty || frame.signature != drawnSignature;
@@ -380,17 +445,20 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
                 drawer.FillOpaque(0, 0, outW, outH, kBars); // around the picture
                 drawer.Invalidate();
             }
+            const bool whole = dirty;
             drawer.DrawView(frame, view.x, view.y, view.w, view.h);
             const double before = SecondsSince(start);
-            picture->Present();
+            picture->Present(whole ? nullptr : drawer.Changed());
             presentSeconds = SecondsSince(start) - before;
             drawnSignature = frame.signature;
             dirty = false;
             if (++run.drawn == 1) ReportFirstFrame();
         }
         // Sound waits until the first picture is up: the device opens after the second frame, and the clips
-        // are made a piece a frame from then on.
-        if (run.frames > 1 && !audio->open()) audio->Start();
+        // are made a piece a frame from then on. Without one the game plays silent, and asks again only when
+        // a device comes or after a while.
+        if (run.frames > 1 && !audio->open()) audio->StartWhenDue(SecondsSince(start), audioAdded);
+        audioAdded = false;
         if (run.frames > 2) audio->MakePendingClips();
         if (run.frames == 3) pads.Start(); // the game pads' system, once the picture is up
         pacer.SetRate(game->frameRate());
@@ -407,22 +475,52 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
     return run;
 }
 
+bool ShowMessage(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 bool SaveScreenshot(const FrameView& view, const std::string& file) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, std::max(view.width, 1), std::max(view.height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    const int w = std::max(view.width, 1), h = std::max(view.height, 1);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error(std::string("screenshot: no surface: ") + SDL_GetError());
         return false;
     }
-    bool ok = false;
+    platform::Picture picture;
     {
         SceneRenderer drawer(surface);
-        drawer.DrawView(view, 0, 0, view.width, view.height);
-        ok = IMG_SavePNG(surface, file.c_str()) == 0;
-        if (!ok) Log::Error("screenshot: cannot write " + file + ": " + IMG_GetError());
+        drawer.DrawView(view, 0, 0, w, h);
+    }
+    // The ARGB words as the RGBA bytes a PNG holds.
+    picture.width = w;
+    picture.height = h;
+    picture.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        uint8_t* out = picture.rgba.data() + static_cast<std::size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x, out += 4) {
+            const uint32_t p = row[x];
+            out[0] = static_cast<uint8_t>(p >> 16);
+            out[1] = static_cast<uint8_t>(p >> 8);
+            out[2] = static_cast<uint8_t>(p);
+            out[3] = static_cast<uint8_t>(p >> 24);
+        }
     }
     SDL_FreeSurface(surface);
-    return ok;
+    std::string png, why;
+    if (!platform::EncodePng(picture, png, why)) {
+        Log::Error("screenshot: cannot encode " + file + ": " + why);
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        Log::Error("screenshot: cannot write " + file);
+        return false;
+    }
+    return true;
 }
 
 } // namespace vx::host

@@ -17,11 +17,19 @@
 namespace vx::host {
 
 struct WindowOptions {
-    ScreenInfo screen;                // the device profile's: the window keeps its shape when resized
+    ScreenInfo screen;                // the device profile's: a portrait window keeps its shape when resized
+    // The window's shape picks the layout (no --device was given): a landscape window plays the landscape
+    // layout across all of it, a portrait one the profile's shape; the first window on a landscape
+    // display opens landscape.
+    bool followShape = false;
     std::string language;             // wins over the desktop's locales when given
     std::filesystem::path dataFolder; // the game's files; empty: the desktop's per-user folder for it
+    std::filesystem::path cacheFolder; // the pictures kept between runs; empty: the data folder's rasters/
     std::optional<int64_t> frames;    // the window closes after that many frames (start-up timing)
     std::optional<double> seconds;    // ... or after that many seconds
+    std::optional<bool> fullscreen;   // over the kept place's: --fullscreen, --windowed
+    // Asked between frames: true brings the window to the front (a second start of the game knocked).
+    std::function<bool()> raiseWanted;
     // The program exits right after (as std::_Exit does): the audio device, the window system's connection
     // and the libraries are left for the process's end, instead of waited for one by one.
     bool exitAfter = false;
@@ -53,6 +61,10 @@ std::filesystem::path UserDataDir();
 // Opens a portrait window of the profile's shape and runs the game `make` returns until the window is
 // closed (or the options' frames or seconds are over).
 WindowRun RunWindow(const WindowOptions& options, const GameMaker& make);
+
+// A message box for a player who started the game from a menu, where standard error shows nothing; false
+// when there is no display to show it on.
+bool ShowMessage(const std::string& title, const std::string& text);
 
 // Draws a frame offscreen at its screen size and writes it as a PNG. No display needed.
 bool SaveScreenshot(const FrameView& view, const std::string& file);

@@ -9,6 +9,10 @@
 #include <numbers>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -471,6 +475,7 @@ template <class T> void Transpose(const std::vector<T>& in, std::vector<T>& out,
 std::atomic<uint64_t> nextRaster{1};
 
 constexpr int kAngles = 2048; // over a quarter turn: a fifth of a pixel at the rim of a 980-pixel light
+constexpr int kCell = 8;      // what a frame marks as changed, a square of the picture
 
 // Alpha by radius and angle, and where each pixel of the quadrant right of and below the centre falls in it;
 // nothing when the picture has alpha outside its inscribed circle.
@@ -744,8 +749,22 @@ SoftwareCanvas::SoftwareCanvas(uint32_t* pixels, int width, int height, int pitc
 
 SoftwareCanvas::~SoftwareCanvas() = default;
 
+namespace {
+
+// The processors this process may run on: a program pinned to one core has one, however many the machine
+// has (which is all std::thread::hardware_concurrency counts).
+unsigned UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
+
+} // namespace
+
 void SoftwareCanvas::StartLane() {
-    static const bool cores = std::thread::hardware_concurrency() >= 2;
+    static const bool cores = UsableCores() >= 2;
     if (cores && !_lane) _lane = std::make_unique<Lane>(*this);
 }
 
@@ -1082,6 +1101,36 @@ void SoftwareCanvas::Run(const Command& c) {
     }
 }
 
+void SoftwareCanvas::RunRectangles(int bandRows) {
+    const int bands = (_height + bandRows - 1) / bandRows;
+    _bandCommands.resize(static_cast<std::size_t>(bands));
+    for (auto& b : _bandCommands)
+        b.clear();
+    for (std::size_t i = 0; i < _commands.size(); ++i) {
+        const Clip& box = _commands[i].box;
+        if (box.empty()) continue;
+        for (int b = std::max(0, box.y0 / bandRows); b <= std::min(bands - 1, (box.y1 - 1) / bandRows); ++b)
+            _bandCommands[static_cast<std::size_t>(b)].push_back(static_cast<uint32_t>(i));
+    }
+    for (const Clip& r : _rectangles) {
+        const int b0 = r.y0 / bandRows, b1 = (r.y1 - 1) / bandRows;
+        auto run = [&](std::size_t i) {
+            const Command& c = _commands[i];
+            const Clip clip = c.clip.Meet(r);
+            if (clip.empty() || c.box.Meet(r).empty()) return;
+            _clip = clip;
+            Run(c);
+        };
+        if (b0 == b1) {
+            for (uint32_t i : _bandCommands[static_cast<std::size_t>(b0)])
+                run(i);
+        } else {
+            for (std::size_t i = 0; i < _commands.size(); ++i)
+                run(i);
+        }
+    }
+}
+
 void SoftwareCanvas::Replay(int bandRows) {
     _recording = false;
     const Clip kept = _clip;
@@ -1094,39 +1143,105 @@ void SoftwareCanvas::Replay(int bandRows) {
         _dirty.push_back({0, 0, _width, _height});
     } else {
         for (std::size_t i = 0; i < _commands.size(); ++i) {
-            if (_commands[i].Same(_previous[i])) continue;
-            if (!_commands[i].box.empty()) _dirty.push_back(_commands[i].box);
-            if (!_previous[i].box.empty()) _dirty.push_back(_previous[i].box);
+            const Command& c = _commands[i];
+            const Command& p = _previous[i];
+            if (c.Same(p)) continue;
+            if (!c.box.empty()) _dirty.push_back(c.box);
+            if (!p.box.empty()) _dirty.push_back(p.box);
         }
     }
-    bandRows = std::max(bandRows, 1);
-    int top = _height, bottom = 0;
+    // The changed cells, and runs of them along each row of cells (a gap of a cell or two drawn over rather
+    // than started again), a run going on down while the rows below change at the same columns.
+    const int across = (_width + kCell - 1) / kCell, down = (_height + kCell - 1) / kCell;
+    _cells.assign(static_cast<std::size_t>(across) * down, 0);
     for (const Clip& d : _dirty) {
-        top = std::min(top, d.y0);
-        bottom = std::max(bottom, d.y1);
+        const Clip c = d.Meet({0, 0, _width, _height});
+        if (c.empty()) continue;
+        for (int y = c.y0 / kCell; y <= (c.y1 - 1) / kCell; ++y)
+            std::memset(_cells.data() + static_cast<std::size_t>(y) * across + c.x0 / kCell, 1,
+                        static_cast<std::size_t>((c.x1 - 1) / kCell - c.x0 / kCell + 1));
     }
-    // Each band's changed pixels, as one stretch of columns from the leftmost to the rightmost.
-    _bands.clear();
+    bandRows = std::max(bandRows, 1);
+    constexpr int kGap = 2;
+    _rectangles.clear();
     long area = 0;
-    for (int band = std::max(top, 0); band < std::min(bottom, _height); band += bandRows) {
-        Clip rows{_width, band, 0, std::min(bottom, band + bandRows)};
-        for (const Clip& d : _dirty)
-            if (d.y0 < rows.y1 && d.y1 > rows.y0) {
-                rows.x0 = std::min(rows.x0, d.x0);
-                rows.x1 = std::max(rows.x1, d.x1);
+    std::size_t above = 0; // the first rectangle that may go on into this row
+    for (int y = 0; y < down; ++y) {
+        const uint8_t* row = _cells.data() + static_cast<std::size_t>(y) * across;
+        const std::size_t thisRow = _rectangles.size();
+        for (int x = 0; x < across;) {
+            if (!row[x]) {
+                ++x;
+                continue;
             }
-        if (rows.empty()) continue;
-        _bands.push_back(rows);
-        area += static_cast<long>(rows.x1 - rows.x0) * (rows.y1 - rows.y0);
+            int end = x + 1;
+            for (int look = end; look < across && look <= end + kGap; ++look)
+                if (row[look]) end = look + 1;
+            const Clip r{x * kCell, y * kCell, std::min(_width, end * kCell), std::min(_height, (y + 1) * kCell)};
+            area += static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+            bool joined = false;
+            for (std::size_t k = above; k < thisRow && !joined; ++k) {
+                Clip& o = _rectangles[k];
+                if (o.y1 == r.y0 && o.x0 == r.x0 && o.x1 == r.x1 && o.y0 / bandRows == r.y0 / bandRows) {
+                    o.y1 = r.y1;
+                    joined = true;
+                }
+            }
+            if (!joined) _rectangles.push_back(r);
+            x = end;
+        }
+        // Rectangles that did not reach this row end here.
+        while (above < _rectangles.size() && _rectangles[above].y1 < (y + 1) * kCell && above < thisRow)
+            ++above;
     }
-    // Much to draw, and a second thread: every other band on it.
+    _drawn.clear();
+    // Much to draw: band by band of rows, from each band's leftmost change to its rightmost, every other band
+    // on the second thread where there is one.
     constexpr long kShared = 256 * 1024;
-    if (_lane && area >= kShared && _bands.size() >= 2) {
-        _lane->Start(_commands, _bands, 1, 2);
-        RunBands(_commands, _bands, 0, 2);
-        _lane->Wait();
+    if (whole || area >= kShared) {
+        _bands.clear();
+        for (int band = 0; band < _height; band += bandRows) {
+            Clip rows{_width, _height, 0, 0};
+            for (const Clip& r : _rectangles)
+                if (r.y0 < band + bandRows && r.y1 > band) {
+                    rows.x0 = std::min(rows.x0, r.x0);
+                    rows.x1 = std::max(rows.x1, r.x1);
+                    rows.y0 = std::min(rows.y0, std::max(r.y0, band));
+                    rows.y1 = std::max(rows.y1, std::min(r.y1, band + bandRows));
+                }
+            if (rows.empty()) continue;
+            _bands.push_back(rows);
+            _drawn.push_back({rows.x0, rows.y0, rows.x1 - rows.x0, rows.y1 - rows.y0});
+        }
+        if (_lane && area >= kShared && _bands.size() >= 2) {
+            _lane->Start(_commands, _bands, 1, 2);
+            RunBands(_commands, _bands, 0, 2);
+            _lane->Wait();
+        } else {
+            RunBands(_commands, _bands, 0, 1);
+        }
     } else {
-        RunBands(_commands, _bands, 0, 1);
+        RunRectangles(bandRows);
+        // Presented in few pieces: a band's rectangles joined where they lie within a few cells of each other.
+        constexpr int kPresentGap = 8 * kCell;
+        std::size_t start = _drawn.size();
+        for (int band = 0; band < _height; band += bandRows) {
+            start = _drawn.size();
+            for (const Clip& r : _rectangles) {
+                if (r.y0 < band || r.y0 >= band + bandRows) continue;
+                bool joined = false;
+                for (std::size_t k = start; k < _drawn.size() && !joined; ++k) {
+                    RasterRect& d = _drawn[k];
+                    if (r.x0 <= d.x + d.w + kPresentGap && r.x1 + kPresentGap >= d.x) {
+                        const int x0 = std::min(d.x, r.x0), y0 = std::min(d.y, r.y0);
+                        const int x1 = std::max(d.x + d.w, r.x1), y1 = std::max(d.y + d.h, r.y1);
+                        d = {x0, y0, x1 - x0, y1 - y0};
+                        joined = true;
+                    }
+                }
+                if (!joined) _drawn.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+            }
+        }
     }
     _clip = kept;
     _previous.swap(_commands);

@@ -92,12 +92,16 @@ public:
     // From now on what is drawn is kept instead; Replay draws it all, band by band of rows, so that a band
     // stays in the processor's cache while every layer is laid over it (a frame's background, light, shade
     // and panel each cover most of it). Only where the kept drawing differs from the last replayed one is it
-    // drawn again: the rest of the picture is already what it would draw. The rasters drawn must live until
-    // Replay.
+    // drawn again: the rest of the picture is already what it would draw. A little change (a planet, a
+    // clock's label) is drawn again in rectangles of the 8-pixel cells it touches, every layer over each,
+    // so that two small changes on the same rows do not draw the width between them. The rasters drawn
+    // must live until Replay.
     void Record();
     void Replay(int bandRows = 64);
     // The picture's pixels were changed from outside: the next Replay draws everything.
     void Invalidate() { _whole = true; }
+    // Where the last Replay drew, in a few rectangles: all a window need present of the picture.
+    const std::vector<RasterRect>& drawn() const { return _drawn; }
 
     // A rectangle of one colour over what is there, by the colour's alpha; edges at whole pixels.
     void Fill(float x, float y, float w, float h, Color color);
@@ -137,6 +141,8 @@ private:
         bool Same(const Command& o) const;
     };
     void Keep(Command c, Clip box);
+    // Draws the changed rectangles, each with the commands over its band of rows.
+    void RunRectangles(int bandRows);
     void Run(const Command& c);
     // Every `step`-th band from `first`, each command over each.
     void RunBands(const std::vector<Command>& commands, const std::vector<Clip>& bands, std::size_t first,
@@ -165,6 +171,10 @@ private:
     bool _whole = true;
     std::vector<Command> _commands, _previous;
     std::vector<Clip> _dirty, _bands;
+    std::vector<uint8_t> _cells;          // the changed cells of kCell pixels square, a frame's
+    std::vector<Clip> _rectangles;        // ... as runs of cells
+    std::vector<RasterRect> _drawn;
+    std::vector<std::vector<uint32_t>> _bandCommands; // each band's commands, by index
     std::vector<uint32_t> _scratch; // a row of samples
     std::vector<uint8_t> _scratchAlpha;
     // The last turned quadrant and the same with rows and columns swapped, kept for the frame's next band.

@@ -14,7 +14,9 @@ struct DisplayArea {
 };
 
 struct WindowPlace {
-    int x = 0, y = 0, w = 0, h = 0; // the window's area in desktop points, not in full screen
+    // Not in full screen, in desktop points: the corner of the window's frame (its title bar's, under a
+    // window manager) and the size inside the frame.
+    int x = 0, y = 0, w = 0, h = 0;
     bool fullscreen = false;
 };
 

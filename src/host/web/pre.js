@@ -26,9 +26,12 @@
   var storeName = params.get('store');
   if (storeName !== null && (!safe.test(storeName) || storeName.indexOf('..') >= 0)) storeName = null;
   var script = params.get('script');
+  // A script that cannot be played says why on the page, in place of the result it would have had.
+  var scriptProblem = null;
   if (script !== null && (!safe.test(script) || script.indexOf('..') >= 0)) {
+    scriptProblem = 'no such script name';
     Module.printErr('page: no such script name: ' + script);
-    script = null;
+    script = '-';
   }
   var dir = '/vexilor' + (storeName ? '-' + storeName : '');
   if (script) {
@@ -38,9 +41,15 @@
   Module.arguments = (Module.arguments || []).concat(args);
 
   // The script's text, asked for at once, written into the page's file system before the program starts.
-  var scriptText = script ? fetch('scripts/' + script, {cache: 'no-cache'}).then(function(r) {
+  var scriptText = script && !scriptProblem ? fetch('scripts/' + script, {cache: 'no-cache'}).then(function(r) {
     return r.ok ? r.text() : Promise.reject(new Error('HTTP ' + r.status));
   }) : null;
+  page.scriptDone = function(result) {
+    result.name = params.get('script');
+    if (scriptProblem && !result.ok) result.message = scriptProblem;
+    page.script = result;
+    if (Module.vxScriptDone) Module.vxScriptDone(result);
+  };
 
   // The data folder: MEMFS kept in IndexedDB. Every change to it is counted, and each file changed gets a
   // stamp that no earlier version of it had, so that a flush never takes a changed file for the one already
@@ -117,12 +126,25 @@
     // One page at a time keeps the folder (index.html's lockFolder); a page without it keeps nothing.
     var locked = mine && early.locked ? early.locked :
                  early.lockFolder ? early.lockFolder(dir) : Promise.resolve(false);
+    // A page without the folder never plays a fresh game as if it were the player's: it says that the game
+    // is open in another tab, and starts once the player takes it over from there.
     held = Promise.all([locked, opened]).then(function(both) {
-      if (!both[0])
-        Module.printErr('store: the game is open in another tab, which keeps the progress; this one keeps ' +
-                        'nothing after it closes');
-      return both[0];
+      if (both[0] || !early.takeOver) return both[0];
+      Module.printErr('store: the game is open in another tab, which keeps the progress');
+      return early.takeOver(dir);
     });
+    // Asked by another tab taking the game over: this one stops, writes what it changed, then lets go.
+    early.giveAway = function(release) {
+      if (Module.calledRun) Module.ccall('vx_page_stop', null, [], []);
+      var audio = Module.SDL2 && Module.SDL2.audioContext;
+      if (audio && audio.suspend) audio.suspend();
+      var written = function() {
+        if (store.flushing) return setTimeout(written, 20);
+        if (!store.persistent || store.changes === store.durable) return release();
+        FS.syncfs(false, function() { release(); });
+      };
+      written();
+    };
   };
 
   // The canvas's WebGL context, made by the page as it loads (index.html), is the one the program's request
@@ -159,6 +181,7 @@
         FS.mkdir('/scripts');
         FS.writeFile('/scripts/' + script, text);
       }).catch(function(e) {
+        scriptProblem = 'cannot fetch it (' + e.message + ')';
         Module.printErr('page: cannot fetch the script ' + script + ': ' + e);
       }).finally(function() { removeRunDependency('vexilor-script'); });
     }

@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/build_settings.h"
+#include "platform/file_read.h"
 #include "platform/log.h"
 
 namespace vx::platform {
@@ -72,10 +73,21 @@ private:
     bool _valid = false;
 };
 
+bool IsFile(std::string_view url) {
+    constexpr std::string_view kScheme = "file:";
+    if (url.size() < kScheme.size()) return false;
+    for (std::size_t i = 0; i < kScheme.size(); ++i)
+        if (LowerChar(url[i]) != kScheme[i]) return false;
+    return true;
+}
+
 // The address as the log may show it: no user name, password, query or fragment, which can carry keys.
 std::string Printable(const std::string& url) {
-    Address a(url);
-    if (!a.valid()) {
+    // A file:// address is shown without parsing it through libcurl, which would load it.
+    const bool file = IsFile(url);
+    std::optional<Address> parsed;
+    if (!file) parsed.emplace(url);
+    if (file || !parsed->valid()) {
         std::string shown = url.substr(0, url.find_first_of("?#"));
         if (const size_t at = shown.rfind('@'); at != std::string::npos) {
             const size_t start = shown.find("://");
@@ -87,25 +99,10 @@ std::string Printable(const std::string& url) {
         if (shown.size() > 80) out += "...";
         return "'" + out + "'";
     }
+    const Address& a = *parsed;
     std::string out = a.Part(CURLUPART_SCHEME).value_or("") + "://" + a.Part(CURLUPART_HOST).value_or("");
     if (auto port = a.Part(CURLUPART_PORT)) out += ":" + *port;
     return out + a.Part(CURLUPART_PATH).value_or("/");
-}
-
-std::string PercentEncodePath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
-            c == '-' || c == '.' || c == '_' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
 }
 
 bool Inside(const fs::path& path, const fs::path& root) {
@@ -137,8 +134,62 @@ struct Target {
     std::string message;
     bool isFile = false;
     bool missing = false; // a file:// address inside the folder that names no regular file: answers 404
+    fs::path file;        // a file:// address's file, inside the folder
     std::string curlUrl;
 };
+
+// A file:// address taken apart without libcurl, so that the services folder is read without loading it:
+// "file://" with no host or "localhost", an absolute path (percent-decoded, as libcurl decodes: "%" not
+// before two hex digits stays as it is, "%00" ends the path's reading), a query and a fragment.
+struct FileAddress {
+    bool valid = false;                  // the address itself
+    std::optional<std::string> path;     // decoded; none when it cannot be read
+    std::optional<std::string> query;    // none when absent or empty
+};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = LowerChar(c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+FileAddress ParseFileAddress(std::string_view url) {
+    FileAddress a;
+    // Blanks and control characters are no part of an address (libcurl refuses them too).
+    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 ||
+                                                                 static_cast<unsigned char>(c) == 0x7f; }))
+        return a;
+    std::string_view rest = url.substr(5); // after "file:"
+    if (rest.substr(0, 2) != "//") return a;
+    rest.remove_prefix(2);
+    const std::size_t hostEnd = std::min(rest.find_first_of("/?#"), rest.size());
+    std::string host;
+    for (char c : rest.substr(0, hostEnd))
+        host.push_back(LowerChar(c));
+    if (!host.empty() && host != "localhost") return a; // another machine's files
+    rest.remove_prefix(hostEnd);
+    rest = rest.substr(0, rest.find('#'));
+    const std::size_t question = rest.find('?');
+    if (question != std::string_view::npos) {
+        if (question + 1 < rest.size()) a.query = std::string(rest.substr(question + 1));
+        rest = rest.substr(0, question);
+    }
+    a.valid = true;
+    std::string decoded;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const int hi = rest[i] == '%' && i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
+        const int lo = hi >= 0 ? HexDigit(rest[i + 2]) : -1;
+        if (lo < 0) {
+            decoded.push_back(rest[i]);
+            continue;
+        }
+        if (hi == 0 && lo == 0) return a; // a NUL would cut the path short
+        decoded.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+    }
+    a.path = std::move(decoded);
+    return a;
+}
 
 Target Refuse(HttpError error, std::string message) {
     Target t;
@@ -152,7 +203,6 @@ struct Transfer {
     HttpRequest request;
     Http::Done done;
     std::string printable;
-    bool isFile = false;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     HttpResponse response;
@@ -242,6 +292,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 } // namespace
 
+bool IsFileAddress(std::string_view url) {
+    return IsFile(url);
+}
+
 void ReadHeaderLine(std::string_view line, std::vector<HttpHeader>& headers) {
     if (line.substr(0, 5) == "HTTP/") {
         headers.clear(); // a new answer: after a redirect or an interim 1xx
@@ -320,6 +374,17 @@ struct CurlHttp::Impl {
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     Target Resolve(const HttpRequest& request) const;
+    // libcurl's multi handle, made for the first transfer over the network: file:// reads need none.
+    CURLM* Multi() {
+        if (!multi && !multiFailed) {
+            InitCurlOnce();
+            multi = curl_multi_init();
+            multiFailed = !multi;
+            if (!multi) Log::Error("http: cannot start libcurl; every request over the network will fail");
+        }
+        return multi;
+    }
+    bool multiFailed = false;
     void Fail(Transfer& t, HttpError error, std::string message);
     void Queue(HttpRequestId id, Done done, HttpResponse response) {
         ready.push_back({nextSequence++, id, std::move(done), std::move(response)});
@@ -345,29 +410,32 @@ Target CurlHttp::Impl::Resolve(const HttpRequest& request) const {
             std::any_of(h.value.begin(), h.value.end(), bad))
             return Refuse(HttpError::BadAddress, "a header name or value cannot be sent as it is");
     }
-    Address address(request.url);
-    if (!address.valid()) return Refuse(HttpError::BadAddress, "not a valid address");
-    const std::string scheme = address.Part(CURLUPART_SCHEME).value_or("");
-    if (scheme == "http" || scheme == "https") {
-        Target t;
-        t.curlUrl = request.url;
-        return t;
-    }
-    if (scheme != "file")
+    if (!IsFile(request.url)) {
+        Address address(request.url);
+        if (!address.valid()) return Refuse(HttpError::BadAddress, "not a valid address");
+        const std::string scheme = address.Part(CURLUPART_SCHEME).value_or("");
+        if (scheme == "http" || scheme == "https") {
+            Target t;
+            t.curlUrl = request.url;
+            return t;
+        }
         return Refuse(HttpError::RefusedScheme, "the scheme '" + scheme + "' is not allowed");
+    }
 
+    // A file:// address is read here, not by libcurl, which the game then never loads for its own folder.
+    FileAddress address = ParseFileAddress(request.url);
+    if (!address.valid) return Refuse(HttpError::BadAddress, "not a valid address");
     if (request.method != HttpMethod::Get)
         return Refuse(HttpError::RefusedScheme, "file:// addresses are only read");
     if (root.empty()) return Refuse(HttpError::RefusedPath, "file:// addresses are not allowed here");
-    std::optional<std::string> decoded = address.Part(CURLUPART_PATH, CURLU_URLDECODE);
+    std::optional<std::string>& decoded = address.path;
     if (!decoded || decoded->empty() || decoded->front() != '/')
         return Refuse(HttpError::BadAddress, "the file path cannot be read");
     // The local services stand in for a picture host, which answers a picture's version document at its
     // address without query and the picture at the full address: a query that is a bare extension names the
     // sibling file with that extension ("promo/rocket_run?png" reads "promo/rocket_run.png"). Any other
     // query is ignored. The checks below apply to the name so made.
-    if (const std::optional<std::string> query = address.Part(CURLUPART_QUERY); query && IsExtension(*query))
-        *decoded += "." + *query;
+    if (address.query && IsExtension(*address.query)) *decoded += "." + *address.query;
     for (size_t from = 0; from <= decoded->size();) {
         size_t to = decoded->find('/', from);
         if (to == std::string::npos) to = decoded->size();
@@ -383,7 +451,7 @@ Target CurlHttp::Impl::Resolve(const HttpRequest& request) const {
     Target t;
     t.isFile = true;
     t.missing = !fs::is_regular_file(real, ec);
-    t.curlUrl = "file://" + PercentEncodePath(real.string());
+    t.file = real;
     return t;
 }
 
@@ -403,10 +471,10 @@ void CurlHttp::Impl::Fail(Transfer& t, HttpError error, std::string message) {
 bool CurlHttp::Impl::Finish(Transfer& t, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    t.response.status = t.isFile ? (code == CURLE_OK ? 200 : 0) : static_cast<int>(status);
+    t.response.status = static_cast<int>(status);
     const char* location = nullptr;
     const bool redirect =
-        code == CURLE_OK && !t.isFile &&
+        code == CURLE_OK &&
         (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) &&
         curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location;
     if (redirect && t.hops == 0) {
@@ -480,9 +548,6 @@ bool CurlHttp::Impl::Follow(Transfer& t, std::string next, long status) {
 }
 
 CurlHttp::CurlHttp(const fs::path& fileRoot) : _impl(std::make_unique<Impl>()) {
-    InitCurlOnce();
-    _impl->multi = curl_multi_init();
-    if (!_impl->multi) Log::Error("http: cannot start libcurl; every request will fail");
     if (!fileRoot.empty()) {
         std::error_code ec;
         fs::path root = fs::canonical(fileRoot, ec);
@@ -527,7 +592,21 @@ HttpRequestId CurlHttp::Start(HttpRequest request, Done done) {
         m.Queue(id, std::move(t->done), std::move(r));
         return id;
     }
-    t->isFile = target.isFile;
+    if (target.isFile) {
+        // Read now, answered at the next pump as a transfer's end is.
+        std::string error;
+        if (!ReadFileCapped(target.file, t->request.maxResponseBytes, t->response.body, error)) {
+            if (error.rfind("it is larger than", 0) == 0)
+                m.Fail(*t, HttpError::TooLarge,
+                       "the answer is longer than " + std::to_string(t->request.maxResponseBytes) + " bytes");
+            else
+                m.Fail(*t, HttpError::Network, "the file cannot be read: " + error);
+            return id;
+        }
+        t->response.status = 200;
+        m.Queue(id, std::move(t->done), std::move(t->response));
+        return id;
+    }
     t->url = target.curlUrl;
     if (!m.Begin(*t)) return id;
     m.active.emplace(id, std::move(t));
@@ -535,7 +614,7 @@ HttpRequestId CurlHttp::Start(HttpRequest request, Done done) {
 }
 
 bool CurlHttp::Impl::Begin(Transfer& t) {
-    t.easy = multi ? curl_easy_init() : nullptr;
+    t.easy = Multi() ? curl_easy_init() : nullptr;
     if (!t.easy) {
         Fail(t, HttpError::Network, "cannot start a transfer");
         return false;
@@ -551,7 +630,7 @@ bool CurlHttp::Impl::Begin(Transfer& t) {
     // to end on its own.
     curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t.isFile ? "file" : "http,https");
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L); // each redirect is judged in Follow
     curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
     curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &t);
@@ -563,7 +642,7 @@ bool CurlHttp::Impl::Begin(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Vexilor");
-    if (!t.isFile) curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""); // the cap counts decoded bytes
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""); // the cap counts decoded bytes
     for (const HttpHeader& h : r.headers)
         t.headers = curl_slist_append(t.headers, (h.name + ": " + h.value).c_str());
     if (r.method == HttpMethod::Post) {

@@ -43,6 +43,9 @@ private:
     std::unique_ptr<Impl> _impl;
 };
 
+// Whether the address is a file:// one (its scheme in any case), which the client reads without libcurl.
+bool IsFileAddress(std::string_view url);
+
 // One header line of an answer as libcurl hands it over: a status line starts a new answer (after a redirect
 // or an interim 1xx) and clears `headers`; "name: value" adds the name in lower case and the value trimmed;
 // anything else is passed over.

@@ -7,25 +7,18 @@
 namespace vx::platform {
 
 void LateHttp::SetRedirectHosts(std::vector<std::string> hosts) {
-    _redirectHosts = std::move(hosts);
-    if (_client) _client->SetRedirectHosts(_redirectHosts);
-}
-
-void LateHttp::MakeClient() {
-    _client = std::make_unique<CurlHttp>(_fileRoot);
-    _client->SetRedirectHosts(_redirectHosts);
+    _client->SetRedirectHosts(std::move(hosts));
 }
 
 LateHttp::LateHttp(std::filesystem::path fileRoot, bool background)
-    : _fileRoot(std::move(fileRoot)), _background(background) {
-    if (_background) PreloadCurl();
-}
+    : _background(background), _client(std::make_unique<CurlHttp>(fileRoot)) {}
 
 HttpRequestId LateHttp::Start(HttpRequest request, Done done) {
-    if (!_client && (!_background || CurlSettled())) MakeClient();
-    // Ids of ours for every request, started at once or after waiting.
+    // Ids of ours for every request, started at once or after waiting. A file of the game's own folder is
+    // read without libcurl, so it never waits; nor does anything where libcurl loads on its first call.
     const HttpRequestId id = _next++;
-    if (_client && _waiting.empty())
+    const bool file = IsFileAddress(request.url);
+    if (file || ((!_background || CurlSettled()) && _waiting.empty()))
         Begin(id, std::move(request), std::move(done));
     else
         _waiting.push_back({id, std::move(request), std::move(done)});
@@ -48,25 +41,31 @@ bool LateHttp::Cancel(HttpRequestId id) {
         return true;
     }
     auto started = _started.find(id);
-    if (started == _started.end() || !_client) return false;
+    if (started == _started.end()) return false;
     const bool cancelled = _client->Cancel(started->second);
     _started.erase(started);
     return cancelled;
 }
 
 std::size_t LateHttp::pending() const {
-    return _waiting.size() + (_client ? _client->pending() : 0);
+    return _waiting.size() + _client->pending();
 }
 
 void LateHttp::Pump(double realSeconds) {
-    if (!_client && !_waiting.empty() && CurlSettled()) MakeClient();
-    if (_client && !_waiting.empty()) {
-        std::vector<Waiting> waiting = std::move(_waiting);
-        _waiting.clear();
-        for (Waiting& w : waiting)
-            Begin(w.id, std::move(w.request), std::move(w.done));
+    // A frame's services are pumped before it is drawn: the second pump comes after the first picture, which
+    // needs nothing of libcurl, and whose start a loading thread would slow where there is one core. Nor is
+    // it loaded before a request over the network needs it: the game's own folder is read without it.
+    if (_pumps < 2) ++_pumps;
+    if (!_waiting.empty()) {
+        if (_pumps >= 2) PreloadCurl();
+        if (CurlSettled()) {
+            std::vector<Waiting> waiting = std::move(_waiting);
+            _waiting.clear();
+            for (Waiting& w : waiting)
+                Begin(w.id, std::move(w.request), std::move(w.done));
+        }
     }
-    if (_client) _client->Pump(realSeconds);
+    _client->Pump(realSeconds);
 }
 
 } // namespace vx::platform

@@ -1,9 +1,9 @@
 #pragma once
-// The HTTP client made when the first request comes, so that a start that sends nothing yet does not wait
-// for libcurl to load. In the background mode (the window's) libcurl loads on a thread of its own from the
-// start, and requests that come before it is there wait in a queue, started by the first pump after it is:
-// no frame waits for it. Otherwise the first request loads it, there and then (headless runs, whose frames
-// keep no time of their own).
+// The HTTP client that loads libcurl only when a request over the network comes: the game's own folder
+// (file:// addresses) is read without it. In the background mode (the window's) libcurl loads on a thread of
+// its own, once the first frame is drawn, and the network's requests that come before it is there wait in a
+// queue, started by the first pump after it is: no frame waits for it. Otherwise the first such request
+// loads it, there and then (headless runs, whose frames keep no time of their own).
 
 #include <filesystem>
 #include <map>
@@ -23,7 +23,7 @@ public:
     bool Cancel(HttpRequestId id) override;
     std::size_t pending() const override;
     void Pump(double realSeconds) override;
-    // As CurlHttp's, for the client made now or later.
+    // As CurlHttp's.
     void SetRedirectHosts(std::vector<std::string> hosts);
 
 private:
@@ -33,15 +33,13 @@ private:
         Done done;
     };
     void Begin(HttpRequestId id, HttpRequest request, Done done);
-    void MakeClient();
 
-    std::filesystem::path _fileRoot;
-    std::vector<std::string> _redirectHosts;
     bool _background;
     std::unique_ptr<CurlHttp> _client;
     std::vector<Waiting> _waiting;
     std::map<HttpRequestId, HttpRequestId> _started; // ours to the client's, until they complete
     HttpRequestId _next = 1;
+    int _pumps = 0;
 };
 
 } // namespace vx::platform
