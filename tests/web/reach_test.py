@@ -22,7 +22,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import ROOT, SITE, Browser, Server  # noqa: E402
 
-SCREENS = os.path.join(ROOT, "docs", "screens")
+SCREENS = os.path.join(ROOT, os.environ.get("VX_WEB_SCREENS") or os.path.join("build", "web", "screens"))
 DESKTOP = os.environ.get("VX_DESKTOP", os.path.join(ROOT, "build", "release", "app", "vexilor"))
 
 
