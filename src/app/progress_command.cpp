@@ -4,10 +4,10 @@
 #include <iterator>
 #include <ostream>
 
+#include "context/progress_transfer.h"
 #include "platform/file_read.h"
 #include "platform/log.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
-#include "context/progress_transfer.h"
 
 namespace vx::app {
 namespace {
@@ -76,8 +76,7 @@ int ImportProgress(const std::filesystem::path& dataDir, const std::string& file
         return 1;
     }
     const TransferredProgress here = ProgressTransfer::Read(*store);
-    out << "vexilor: the code brings " << Summary(*d.progress) << "; this game has " << Summary(here)
-        << "\n";
+    out << "vexilor: the code brings " << Summary(*d.progress) << "; this game has " << Summary(here) << "\n";
     if (!answer.yes) {
         if (!answer.interactive) {
             out << "vexilor: nothing changed; give --yes to replace this game's progress with the code's\n";

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "context/daily_record.h"
 #include "platform/file_write.h"
 #include "platform/log.h"
-#include "context/daily_record.h"
 
 namespace vx {
 namespace {

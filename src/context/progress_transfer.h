@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_value_store.h"
 #include "context/transfer_code.h"
+#include "platform/key_value_store.h"
 
 namespace vx {
 

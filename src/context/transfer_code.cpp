@@ -135,8 +135,8 @@ std::string FrameTransferCode(std::vector<uint8_t> letters) {
 
 TransferDecode DecodeTransferCode(std::string_view text) {
     if (text.size() > kMaxTransferText)
-        return Refused(TransferCodeError::TooLong, "the code is longer than any code (" +
-                                                       std::to_string(text.size()) + " characters)");
+        return Refused(TransferCodeError::TooLong,
+                       "the code is longer than any code (" + std::to_string(text.size()) + " characters)");
     std::vector<uint8_t> letters;
     letters.reserve(std::min(text.size(), kMaxTransferLetters + 1));
     for (char c : text) {
@@ -144,12 +144,13 @@ TransferDecode DecodeTransferCode(std::string_view text) {
         const int v = ValueOf(c);
         if (v < 0) {
             const unsigned char u = static_cast<unsigned char>(c);
-            std::string shown = u >= 0x21 && u < 0x7f ? std::string("'") + c + "'" : "a byte " + std::to_string(u);
+            std::string shown =
+                u >= 0x21 && u < 0x7f ? std::string("'") + c + "'" : "a byte " + std::to_string(u);
             return Refused(TransferCodeError::BadLetter, "the code holds " + shown + ", which no code uses");
         }
         if (letters.size() == kMaxTransferLetters)
-            return Refused(TransferCodeError::TooLong, "the code has more than " +
-                                                           std::to_string(kMaxTransferLetters) + " letters");
+            return Refused(TransferCodeError::TooLong,
+                           "the code has more than " + std::to_string(kMaxTransferLetters) + " letters");
         letters.push_back(static_cast<uint8_t>(v));
     }
     if (letters.empty()) return Refused(TransferCodeError::Empty, "there is no code");
@@ -161,7 +162,8 @@ TransferDecode DecodeTransferCode(std::string_view text) {
                                                           std::to_string(kLeast));
     const std::size_t body = letters.size() - kCheckLetters;
     const uint32_t crc = Crc15(letters, body);
-    const uint32_t written = (uint32_t{letters[body]} << 10) | (uint32_t{letters[body + 1]} << 5) | letters[body + 2];
+    const uint32_t written =
+        (uint32_t{letters[body]} << 10) | (uint32_t{letters[body + 1]} << 5) | letters[body + 2];
     if (crc != written)
         return Refused(TransferCodeError::Typo,
                        "the code's check does not match: a letter is wrong, missing, extra or swapped");
@@ -196,7 +198,8 @@ TransferDecode DecodeTransferCode(std::string_view text) {
     p.dailyStreak = static_cast<int32_t>(*streak);
     p.dailyDayWon = static_cast<int32_t>(*dayWon);
     if (!Owns(p.ownedPlanets, p.selectedPlanet) || !Owns(p.ownedBackgrounds, p.selectedBackground))
-        return Refused(TransferCodeError::NotProgress, "the code chooses a skin or background it does not own");
+        return Refused(TransferCodeError::NotProgress,
+                       "the code chooses a skin or background it does not own");
     TransferDecode d;
     d.progress = p;
     return d;

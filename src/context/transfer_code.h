@@ -42,13 +42,13 @@ struct TransferredProgress {
 
 enum class TransferCodeError {
     None,
-    Empty,         // nothing but spaces and dashes
-    TooLong,       // more than any code can be
-    BadLetter,     // a character no code uses
-    Incomplete,    // too short to be a whole code
-    Typo,          // the check does not match: a letter wrong, missing, extra or swapped
-    NewerVersion,  // made by a newer game, whose fields this one cannot read
-    NotProgress,   // the check matches, but what it holds is no progress of this game
+    Empty,        // nothing but spaces and dashes
+    TooLong,      // more than any code can be
+    BadLetter,    // a character no code uses
+    Incomplete,   // too short to be a whole code
+    Typo,         // the check does not match: a letter wrong, missing, extra or swapped
+    NewerVersion, // made by a newer game, whose fields this one cannot read
+    NotProgress,  // the check matches, but what it holds is no progress of this game
 };
 
 struct TransferDecode {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "game/game_controller.h"
 #include "context/game_context.h"
+#include "game/game_controller.h"
 
 namespace vx {
 namespace {
@@ -49,7 +49,8 @@ void RoadOfLevels::Refresh() {
         if (Image* face = s.face.get()) {
             face->sprite.key = won ? "road/won" : current ? "road/current" : "road/ahead";
             face->transform().SetLocalScale({1, 1, 1});
-            if (RectTransform* r = face->gameObject()->rect()) r->sizeDelta = current ? Vec2{140, 140} : Vec2{96, 96};
+            if (RectTransform* r = face->gameObject()->rect())
+                r->sizeDelta = current ? Vec2{140, 140} : Vec2{96, 96};
         }
         if (Text* t = s.number.get()) {
             t->text = std::to_string(level);

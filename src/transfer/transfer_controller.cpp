@@ -74,7 +74,8 @@ std::string LevelText(const Component& c, int32_t level) {
 void TransferController::WriteGrouped(const std::string& letters, std::array<Ref<Text>, kCodeLines>& lines) {
     for (std::size_t line = 0; line < lines.size(); ++line) {
         std::string text;
-        for (std::size_t i = line * kLettersPerLine; i < std::min(letters.size(), (line + 1) * kLettersPerLine); ++i) {
+        for (std::size_t i = line * kLettersPerLine;
+             i < std::min(letters.size(), (line + 1) * kLettersPerLine); ++i) {
             if (i % 4 == 0 && i % kLettersPerLine != 0) text.push_back('-');
             text.push_back(letters[i]);
         }
@@ -187,8 +188,9 @@ void TransferController::Take() {
     ProgressTransfer::Write(store, *_brought);
     Log::Info("transfer: progress taken from a code: level " + std::to_string(_brought->level) + ", " +
               std::to_string(_brought->gold) + " gold");
-    ServiceLog::Record("progress", "taken",
-                       {"level=" + std::to_string(_brought->level), "gold=" + std::to_string(_brought->gold)});
+    ServiceLog::Record(
+        "progress", "taken",
+        {"level=" + std::to_string(_brought->level), "gold=" + std::to_string(_brought->gold)});
     CloseEntry();
     // Everything that shows progress reads it again: the level and gold, the switches, the shop's choices
     // (and the background they put behind the board), the deal of the day's streak.

@@ -25,7 +25,7 @@ public:
     // Set with the scene.
     Ref<GameObject> codePanel; // this device's code
     std::array<Ref<Text>, kCodeLines> codeLines;
-    Ref<Text> savedIn; // where the desktop wrote it, or nothing
+    Ref<Text> savedIn;          // where the desktop wrote it, or nothing
     Ref<GameObject> entryPanel; // another device's code, typed
     std::array<Ref<Text>, kCodeLines> typedLines;
     Ref<Text> entryMessage; // why a code was not taken

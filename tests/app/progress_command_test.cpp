@@ -11,8 +11,8 @@
 
 #include "app/game_session.h"
 #include "app/progress_command.h"
-#include "platform/sqlite/sqlite_key_value_store.h"
 #include "context/progress_transfer.h"
+#include "platform/sqlite/sqlite_key_value_store.h"
 #include "support/game_program.h"
 
 namespace vx {

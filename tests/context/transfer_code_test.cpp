@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/memory_key_value_store.h"
 #include "context/progress_transfer.h"
 #include "context/transfer_code.h"
+#include "platform/testing/memory_key_value_store.h"
 
 namespace vx {
 namespace {
@@ -116,11 +116,14 @@ TEST(TransferCode, RefusesEveryCodeThatIsNoProgressOfThisVersion) {
         {"a skin chosen, not owned", {1, 5, 0, 0, 3, 0, 0, 0, 15, 0, 0}, TransferCodeError::NotProgress},
         {"a skin past the ten slots", {1, 5, 0, 0, 10, 0, 0, 0, 15, 0, 0}, TransferCodeError::NotProgress},
         {"a field too many", {1, 5, 0, 0, 0, 0, 0, 0, 15, 0, 0, 0}, TransferCodeError::NotProgress},
-        {"a number with a needless last letter", {1, 0x15, 0, 0, 0, 0, 0, 0, 0, 15, 0, 0},
+        {"a number with a needless last letter",
+         {1, 0x15, 0, 0, 0, 0, 0, 0, 0, 15, 0, 0},
          TransferCodeError::NotProgress},
-        {"a number past 32 bits", {1, 0x11, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 1, 0, 0, 0, 0, 0, 0, 15, 0, 0},
+        {"a number past 32 bits",
+         {1, 0x11, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 1, 0, 0, 0, 0, 0, 0, 15, 0, 0},
          TransferCodeError::NotProgress},
-        {"gold past 2^31 - 1", {1, 5, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 8, 0, 0, 0, 0, 0, 15, 0, 0},
+        {"gold past 2^31 - 1",
+         {1, 5, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 8, 0, 0, 0, 0, 0, 15, 0, 0},
          TransferCodeError::NotProgress},
         {"cut short", {1, 5, 0, 0, 0, 0, 0, 0, 15, 0x10, 0x10, 0x10}, TransferCodeError::NotProgress},
         {"version 2", {2, 5, 0, 0, 0, 0, 0, 0, 15, 0, 0}, TransferCodeError::NewerVersion},
@@ -147,7 +150,10 @@ TEST(TransferCode, RefusesWhatIsNoCodeAtAll) {
         {code.substr(0, 10), TransferCodeError::Incomplete},
         {code + "U", TransferCodeError::BadLetter},
         {"1234-5678-*", TransferCodeError::BadLetter},
-        {std::string("12\0" "4", 4), TransferCodeError::BadLetter},
+        {std::string("12\0"
+                     "4",
+                     4),
+         TransferCodeError::BadLetter},
         {std::string(97, '1'), TransferCodeError::TooLong},
         {std::string(513, ' '), TransferCodeError::TooLong},
         {std::string(1 << 20, 'Z'), TransferCodeError::TooLong},

@@ -33,7 +33,8 @@ TEST(DailyDeal, IsOneBoardADayForEveryPlayerOfABand) {
     const Deal deal = DealOn(day, 20);
     // The same wherever it is dealt: this very board on every device (a change here changes everyone's).
     EXPECT_EQ(deal.drawn, (std::vector<int>{8, 7, 2, 6, 12, 4, 13}));
-    EXPECT_EQ(std::vector<int>(deal.slots.begin(), deal.slots.begin() + 8), (std::vector<int>{19, 0, 14, 24, 26, 25, 10, 6}));
+    EXPECT_EQ(std::vector<int>(deal.slots.begin(), deal.slots.begin() + 8),
+              (std::vector<int>{19, 0, 14, 24, 26, 25, 10, 6}));
     EXPECT_EQ(deal.slots.size(), 28u);
     for (int level : {15, 29}) { // the same band
         const Deal again = DealOn(day, level);
@@ -65,10 +66,10 @@ TEST(DailyDeal, DaysAreCalendarDays) {
         const char* text;
         std::optional<int64_t> day;
     };
-    for (const Case& c : {Case{"1970-01-01", 0}, Case{"2000-02-29", 11016}, Case{"2027-01-05", 20823},
-                          Case{"2027-02-29", {}}, Case{"2027-04-31", {}}, Case{"2027-13-01", {}},
-                          Case{"1969-12-31", {}}, Case{"2027-1-05", {}}, Case{"+027-01-05", {}},
-                          Case{"2027-01-05x", {}}, Case{"", {}}}) {
+    for (const Case& c :
+         {Case{"1970-01-01", 0}, Case{"2000-02-29", 11016}, Case{"2027-01-05", 20823}, Case{"2027-02-29", {}},
+          Case{"2027-04-31", {}}, Case{"2027-13-01", {}}, Case{"1969-12-31", {}}, Case{"2027-1-05", {}},
+          Case{"+027-01-05", {}}, Case{"2027-01-05x", {}}, Case{"", {}}}) {
         EXPECT_EQ(platform::ParseDate(c.text), c.day) << c.text;
         if (c.day) {
             EXPECT_EQ(platform::DateText(*c.day), c.text);

@@ -17,7 +17,8 @@ const Color kNight = Rgb(0x0f1433);
 // A round stone: a darker rim below, a lit face, a gloss on its upper half.
 void Stone(SvgBuilder& b, float r, Color base) {
     b.Circle(64, 68, r, Paint::Fill(Darken(base, 0.35f)));
-    const std::string face = b.Radial(0.38f, 0.32f, 0.75f, {{0, Lighten(base, 0.35f)}, {0.7f, base}, {1, Darken(base, 0.1f)}});
+    const std::string face =
+        b.Radial(0.38f, 0.32f, 0.75f, {{0, Lighten(base, 0.35f)}, {0.7f, base}, {1, Darken(base, 0.1f)}});
     b.Circle(64, 62, r, Paint::Url(face));
     const std::string gloss = b.Linear(0, 0, 0, 1, {{0, kWhite, 0.5f}, {1, kWhite, 0}});
     b.Ellipse(64, 62 - r * 0.45f, r * 0.62f, r * 0.34f, Paint::Url(gloss));
@@ -32,7 +33,8 @@ std::string RoadStoneSvg(RoadStone stone) {
         Stone(b, 50, kAmber);
         break;
     case RoadStone::Current: {
-        const std::string halo = b.Radial(0.5f, 0.5f, 0.5f, {{0, kGreen, 0.55f}, {0.7f, kGreen, 0.25f}, {1, kGreen, 0}});
+        const std::string halo =
+            b.Radial(0.5f, 0.5f, 0.5f, {{0, kGreen, 0.55f}, {0.7f, kGreen, 0.25f}, {1, kGreen, 0}});
         b.Circle(64, 64, 64, Paint::Url(halo));
         Stone(b, 48, kGreen);
         b.Circle(64, 62, 52, Paint::Stroke(kWhite, 5, 0.85f));
@@ -77,13 +79,24 @@ std::string CalendarIconSvg() {
 std::string FlameSvg() {
     SvgBuilder b(96, 96);
     PathData outer;
-    outer.M(48, 6).C(58, 26, 82, 38, 80, 62).C(78, 80, 64, 92, 48, 92).C(30, 92, 16, 80, 16, 62)
-        .C(16, 46, 28, 38, 32, 26).C(36, 38, 40, 44, 44, 46).C(44, 32, 44, 18, 48, 6).Z();
-    const std::string fire = b.Linear(0, 0, 0, 1, {{0, Rgb(0xffd54f)}, {0.55f, Rgb(0xff8a3d)}, {1, Rgb(0xff5a34)}});
+    outer.M(48, 6)
+        .C(58, 26, 82, 38, 80, 62)
+        .C(78, 80, 64, 92, 48, 92)
+        .C(30, 92, 16, 80, 16, 62)
+        .C(16, 46, 28, 38, 32, 26)
+        .C(36, 38, 40, 44, 44, 46)
+        .C(44, 32, 44, 18, 48, 6)
+        .Z();
+    const std::string fire =
+        b.Linear(0, 0, 0, 1, {{0, Rgb(0xffd54f)}, {0.55f, Rgb(0xff8a3d)}, {1, Rgb(0xff5a34)}});
     b.Path(outer, Paint::Url(fire).WithStroke(Rgb(0x9a2d12), 4));
     PathData inner;
-    inner.M(48, 44).C(54, 56, 64, 62, 62, 74).C(60, 84, 54, 88, 48, 88).C(40, 88, 34, 82, 34, 74)
-        .C(34, 64, 44, 58, 48, 44).Z();
+    inner.M(48, 44)
+        .C(54, 56, 64, 62, 62, 74)
+        .C(60, 84, 54, 88, 48, 88)
+        .C(40, 88, 34, 82, 34, 74)
+        .C(34, 64, 44, 58, 48, 44)
+        .Z();
     b.Path(inner, Paint::Fill(Rgb(0xfff2b0)));
     return b.Finish();
 }

@@ -35,17 +35,19 @@ DailyButton* DailyButton::Build(Transform* area, GameController& level) {
     // The top right corner, which the first screen leaves free: its name under it.
     constexpr Vec2 kAt{-150, -118};
     GameController* gc = &level;
-    Button* button = MakeButton(area, "DailyButton", ButtonKey("circle_glass", kRound), kTopRight, kAt, kRound,
-                                [gc] { gc->DailyStart(TodayOf(*gc)); });
+    Button* button = MakeButton(area, "DailyButton", ButtonKey("circle_glass", kRound), kTopRight, kAt,
+                                kRound, [gc] { gc->DailyStart(TodayOf(*gc)); });
     auto* face = button->gameObject()->AddComponent<DailyButton>();
     MakeImage(&button->transform(), "DailyButtonIcon", "icon/daily", kCentre, {0, 0}, {96, 96});
     face->date = MakeText(&button->transform(), "DailyButtonDate", "", kCentre, {0, -10}, {70, 44}, 36,
                           Palette::kAmber);
-    Image* flame = MakeImage(&button->transform(), "DailyStreakFlame", "ui/flame", kCentre, {-62, -48}, {84, 84});
+    Image* flame =
+        MakeImage(&button->transform(), "DailyStreakFlame", "ui/flame", kCentre, {-62, -48}, {84, 84});
     face->flame = flame->gameObject();
     face->streak = MakeText(&flame->transform(), "DailyStreakText", "0", kCentre, {0, -12}, {70, 44}, 36);
     face->streak->outline = Palette::kOutline;
-    face->done = MakeImage(&button->transform(), "DailyDoneTick", "ui/tick", kCentre, {56, 52}, {56, 56})->gameObject();
+    face->done = MakeImage(&button->transform(), "DailyDoneTick", "ui/tick", kCentre, {56, 52}, {56, 56})
+                     ->gameObject();
     Text* caption =
         MakeWord(area, "DailyButtonText", Word::DailyDeal, kTopRight, {kAt.x, kAt.y - 108}, {280, 40}, 28);
     caption->outline = Palette::kOutline;
@@ -79,7 +81,8 @@ DailyWonPanel* DailyWonPanel::Build(Transform* canvas, GameController& level) {
     GameObject* gold = MakeNode(card, "DailyWonGold", kTop, {0, -470}, {700, 120});
     MakeImage(&gold->transform(), "DailyWonCoin", "ui/coin", kCentre, {-150, 0}, {110, 110});
     panel->gold = gold;
-    panel->goldText = MakeText(card, "DailyWonGoldText", "", kTop, {40, -470}, {600, 110}, 72, Palette::kAmber);
+    panel->goldText =
+        MakeText(card, "DailyWonGoldText", "", kTop, {40, -470}, {600, 110}, 72, Palette::kAmber);
     panel->streakText = MakeText(card, "DailyWonStreakText", "", kTop, {0, -600}, {760, 80}, 48);
     panel->backButton = WideButton(card, "DailyWonContinueButton", "green", Word::Continue, kBottom, {0, 140},
                                    {560, 160}, [panel] { panel->Close(); });
@@ -91,7 +94,8 @@ DailyWonPanel* DailyWonPanel::Build(Transform* canvas, GameController& level) {
 void DailyWonPanel::Open(int paid) {
     const int32_t days = RecordOf(*this).StreakOn(TodayOf(*this));
     if (GameObject* g = gold.get()) g->SetActive(paid > 0);
-    if (Text* t = goldText.get()) t->text = paid > 0 ? "+ " + std::to_string(paid) : Capitals(*this, Word::DailyPaidBefore);
+    if (Text* t = goldText.get())
+        t->text = paid > 0 ? "+ " + std::to_string(paid) : Capitals(*this, Word::DailyPaidBefore);
     if (Text* t = streakText.get()) t->text = Capitals(*this, Word::Streak) + ": " + std::to_string(days);
     if (GameController* gc = ContextOf(*this).level.get()) gc->BlockRockets();
     gameObject()->SetActive(true);

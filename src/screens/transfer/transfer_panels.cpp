@@ -24,7 +24,9 @@ public:
     Word word = Word::LanguageName;
     Ref<Text> first, second;
 
-    void Awake() override { ContextOf(*this).languageChanged.Add(this, [this] { Write(); }); }
+    void Awake() override {
+        ContextOf(*this).languageChanged.Add(this, [this] { Write(); });
+    }
     void OnEnable() override { Write(); }
     void Write() {
         const Localizer* words = ContextOf(*this).words.get();
@@ -34,44 +36,29 @@ public:
             UpperCase(words->Text(word), words->currentLanguage == static_cast<int>(Languages::TURKISH));
         std::size_t split = std::string::npos;
         for (std::size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1))
-            if (split == std::string::npos || Distance(i, text.size()) < Distance(split, text.size())) split = i;
+            if (split == std::string::npos || Distance(i, text.size()) < Distance(split, text.size()))
+                split = i;
         a->text = split == std::string::npos ? text : text.substr(0, split);
         b->text = split == std::string::npos ? std::string() : text.substr(split + 1);
         // One line alone sits in the middle.
-        if (RectTransform* r = a->gameObject()->rect()) r->SetAnchoredPosition({r->anchoredPosition().x, b->text.empty() ? 0.0f : 20.0f});
+        if (RectTransform* r = a->gameObject()->rect())
+            r->SetAnchoredPosition({r->anchoredPosition().x, b->text.empty() ? 0.0f : 20.0f});
     }
 
 private:
-    static std::size_t Distance(std::size_t at, std::size_t size) { return at * 2 > size ? at * 2 - size : size - at * 2; }
+    static std::size_t Distance(std::size_t at, std::size_t size) {
+        return at * 2 > size ? at * 2 - size : size - at * 2;
+    }
 };
 
-// A button whose face is drawn at its own size, with a word on it in ink or white.
-Button* WordButton(Transform* parent, const std::string& name, const char* style, Word word, Vec2 anchor,
-                   Vec2 pos, Vec2 size, float fontSize, std::function<void()> onClick) {
-    Button* b = MakeButton(parent, name, ButtonKey(style, size), anchor, pos, size, std::move(onClick));
-    Text* t = MakeWord(&b->transform(), name + "Text", word, kCentre, {0, 0}, {size.x - 40, size.y - 24}, fontSize);
-    if (std::string_view(style) != "glass") {
-        t->color = Palette::kInk;
-        t->shadow = false;
-    }
-    return b;
-}
-
-Button* CloseButton(Transform* card, const std::string& name, std::function<void()> onClick) {
-    Button* b = MakeButton(card, name, ButtonKey("circle_glass", {150, 150}), kTopLeft, {95, -92}, {150, 150},
-                           std::move(onClick));
-    MakeImage(&b->transform(), name + "Icon", "icon/back", kCentre, {0, 0}, {92, 92});
-    return b;
-}
-
 // Three lines of a code, in big letters.
-std::array<Ref<Text>, TransferController::kCodeLines> CodeLines(Transform* card, const std::string& name, float top,
-                                                              float step, float fontSize, Color colour) {
+std::array<Ref<Text>, TransferController::kCodeLines>
+CodeLines(Transform* card, const std::string& name, float top, float step, float fontSize, Color colour) {
     std::array<Ref<Text>, TransferController::kCodeLines> lines;
     for (int i = 0; i < TransferController::kCodeLines; ++i)
-        lines[static_cast<std::size_t>(i)] = MakeText(card, name + std::to_string(i), "", kTop,
-                                                      {0, top - step * static_cast<float>(i)}, {780, step}, fontSize,
-                                                      colour);
+        lines[static_cast<std::size_t>(i)] =
+            MakeText(card, name + std::to_string(i), "", kTop, {0, top - step * static_cast<float>(i)},
+                     {780, step}, fontSize, colour);
     return lines;
 }
 
@@ -92,23 +79,26 @@ void BuildTransferRow(Transform* page, float y, TransferController& controller) 
         float x;
         std::function<void()> click;
     };
-    const Half halves[] = {{"MoveMyProgressButton", Word::MoveMyProgress, "icon/send", -182,
-                            [transfer] { transfer->ShowMyCode(); }},
-                           {"IHaveACodeButton", Word::IHaveACode, "icon/key", 182, [transfer] { transfer->OpenEntry(); }}};
+    const Half halves[] = {
+        {"MoveMyProgressButton", Word::MoveMyProgress, "icon/send", -182,
+         [transfer] { transfer->ShowMyCode(); }},
+        {"IHaveACodeButton", Word::IHaveACode, "icon/key", 182, [transfer] { transfer->OpenEntry(); }}};
     for (const Half& h : halves) {
         // A finger's height, as every control of the page.
         GameObject* o = MakeNode(page, h.name, kTop, {h.x, y}, {350, 146});
         o->AddComponent<Image>(); // no picture: only the area
-        Image* face = MakeImage(&o->transform(), std::string(h.name) + "Face", ButtonKey("glass", {350, 108}), kCentre,
-                                {0, 0}, {350, 108});
+        Image* face = MakeImage(&o->transform(), std::string(h.name) + "Face", ButtonKey("glass", {350, 108}),
+                                kCentre, {0, 0}, {350, 108});
         auto* b = o->AddComponent<Button>();
         b->targetGraphic = face;
         b->AddListener(h.click);
         MakeImage(&face->transform(), std::string(h.name) + "Icon", h.icon, {0, 0.5f}, {52, 0}, {60, 60});
         auto* words = o->AddComponent<TwoLineWord>();
         words->word = h.word;
-        words->first = MakeText(&face->transform(), std::string(h.name) + "Text", "", {0, 0.5f}, {210, 20}, {250, 44}, 34);
-        words->second = MakeText(&face->transform(), std::string(h.name) + "Text2", "", {0, 0.5f}, {210, -20}, {250, 44}, 34);
+        words->first = MakeText(&face->transform(), std::string(h.name) + "Text", "", {0, 0.5f}, {210, 20},
+                                {250, 44}, 34);
+        words->second = MakeText(&face->transform(), std::string(h.name) + "Text2", "", {0, 0.5f}, {210, -20},
+                                 {250, 44}, 34);
     }
 }
 
@@ -120,12 +110,13 @@ void BuildTransferPanels(Transform* canvas, GameController& level) {
     // This device's code.
     GameObject* mine = MakePanel(canvas, "transferCodePanel", {900, 1000}, &card);
     AddPanel<TransferCodePanel>(mine)->backButton =
-        CloseButton(card, "CloseTransferCodeButton", [transfer] { transfer->CloseMyCode(); });
+        IconButton(card, "CloseTransferCodeButton", "back", kTopLeft, {95, -92},
+                   [transfer] { transfer->CloseMyCode(); });
     MakeWord(card, "TransferCodeTitle", Word::YourCode, kTop, {40, -92}, {560, 100}, 68);
     transfer->codeLines = CodeLines(card, "TransferCodeLine", -270, 96, 72, Palette::kAmber);
     MakeWord(card, "TransferCodeHelp", Word::YourCodeHelp, kTop, {0, -580}, {820, 60}, 36);
     transfer->savedIn = MakeText(card, "TransferCodeSavedIn", "", kTop, {0, -660}, {820, 50}, 28);
-    WordButton(card, "TransferCodeDoneButton", "green", Word::Continue, kBottom, {0, 130}, {560, 150}, 54,
+    WideButton(card, "TransferCodeDoneButton", "green", Word::Continue, kBottom, {0, 130}, {560, 150},
                [transfer] { transfer->CloseMyCode(); });
     mine->SetActive(false);
     transfer->codePanel = mine;
@@ -133,14 +124,15 @@ void BuildTransferPanels(Transform* canvas, GameController& level) {
     // Another device's code, on keys of the panel's own (or a keyboard's), each a finger's width.
     GameObject* entry = MakePanel(canvas, "transferEntryPanel", {940, 1380}, &card);
     AddPanel<TransferEntryPanel>(entry)->backButton =
-        CloseButton(card, "CloseTransferEntryButton", [transfer] { transfer->CloseEntry(); });
+        IconButton(card, "CloseTransferEntryButton", "back", kTopLeft, {95, -92},
+                   [transfer] { transfer->CloseEntry(); });
     MakeWord(card, "TransferEntryTitle", Word::TypeYourCode, kTop, {40, -92}, {560, 100}, 60);
     GameObject* well = MakeNode(card, "TransferTypedWell", kTop, {0, -280}, {820, 210});
     well->AddComponent<Image>()->sprite.key = ButtonKey("glass", {820, 210});
     well->GetComponent<Image>()->raycastTarget = false;
     transfer->typedLines = CodeLines(card, "TransferTypedLine", -215, 65, 56, Palette::kText);
-    transfer->entryMessage = MakeText(card, "TransferEntryMessage", "", kTop, {0, -420}, {840, 60}, 34,
-                                      Palette::kWarningText);
+    transfer->entryMessage =
+        MakeText(card, "TransferEntryMessage", "", kTop, {0, -420}, {840, 60}, 34, Palette::kWarningText);
     // Six keys a row: a finger's width each (144 canvas units on the smallest phones) and none touching; the
     // last row ends with the erase key and the check.
     constexpr int kColumns = 6;
@@ -151,28 +143,24 @@ void BuildTransferPanels(Transform* canvas, GameController& level) {
     };
     auto area = [&](const std::string& name, const std::string& faceKey, Vec2 at, Vec2 hit, Vec2 faceSize,
                     std::function<void()> click) {
-        GameObject* o = MakeNode(card, name, kTop, at, hit);
-        o->AddComponent<Image>(); // no picture: only the area
-        Image* face = MakeImage(&o->transform(), name + "Face", faceKey, kCentre, {0, 0}, faceSize);
-        auto* button = o->AddComponent<Button>();
-        button->targetGraphic = face;
-        button->AddListener(std::move(click));
-        return o;
+        return PaddedButton(card, name, faceKey, kTop, at, faceSize, hit, std::move(click))->gameObject();
     };
     for (int i = 0; i < 32; ++i) {
         const char letter = kLetters[i];
         GameObject* key = area(std::string("TransferKey") + letter, ButtonKey("glass", {132, 132}), place(i),
                                {146, 146}, {132, 132}, [transfer, letter] { transfer->Type(letter); });
-        MakeText(&key->transform(), std::string("TransferKeyText") + letter, std::string(1, letter), kCentre, {0, 4},
-                 {90, 90}, 60);
+        MakeText(&key->transform(), std::string("TransferKeyText") + letter, std::string(1, letter), kCentre,
+                 {0, 4}, {90, 90}, 60);
     }
     GameObject* erase = area("TransferEraseButton", ButtonKey("amber", {132, 132}), place(32), {146, 146},
                              {132, 132}, [transfer] { transfer->Erase(); });
-    MakeImage(&erase->transform(), "TransferEraseIcon", "icon/back", kCentre, {0, 0}, {84, 84}, Palette::kInk);
+    MakeImage(&erase->transform(), "TransferEraseIcon", "icon/back", kCentre, {0, 0}, {84, 84},
+              Palette::kInk);
     const Vec2 check = place(34);
-    GameObject* ok = area("TransferCheckButton", ButtonKey("green", {432, 132}), check,
-                          {446, 146}, {432, 132}, [transfer] { transfer->Check(); });
-    Text* go = MakeWord(&ok->transform(), "TransferCheckButtonText", Word::Continue, kCentre, {0, 0}, {400, 110}, 50);
+    GameObject* ok = area("TransferCheckButton", ButtonKey("green", {432, 132}), check, {446, 146},
+                          {432, 132}, [transfer] { transfer->Check(); });
+    Text* go = MakeWord(&ok->transform(), "TransferCheckButtonText", Word::Continue, kCentre, {0, 0},
+                        {400, 110}, 50);
     go->color = Palette::kInk;
     go->shadow = false;
     entry->SetActive(false);
@@ -191,10 +179,10 @@ void BuildTransferPanels(Transform* canvas, GameController& level) {
     progressRow("TransferBrings", -220, transfer->bringsLevel, transfer->bringsGold);
     MakeWord(card, "TransferHereTitle", Word::HereNow, kTop, {0, -480}, {800, 80}, 48);
     progressRow("TransferHere", -580, transfer->hereLevel, transfer->hereGold);
-    WordButton(card, "TakeTheCodeButton", "green", Word::TakeTheCode, kBottom, {0, 300}, {660, 150}, 50,
+    WideButton(card, "TakeTheCodeButton", "green", Word::TakeTheCode, kBottom, {0, 300}, {660, 150},
                [transfer] { transfer->Take(); });
-    confirmation->backButton = WordButton(card, "KeepMineButton", "glass", Word::KeepMine, kBottom, {0, 120}, {660, 146}, 46,
-               [transfer] { transfer->KeepMine(); });
+    confirmation->backButton = WideButton(card, "KeepMineButton", "glass", Word::KeepMine, kBottom, {0, 120},
+                                          {660, 146}, [transfer] { transfer->KeepMine(); });
     confirm->SetActive(false);
     transfer->confirmPanel = confirm;
 
@@ -210,8 +198,8 @@ void BuildTransferPanels(Transform* canvas, GameController& level) {
         }
     });
     if (GameObject* first = scene.Find("FirstScreenSafeArea")) {
-        Text* taken = MakeWord(&first->transform(), "TransferTakenNotice", Word::ProgressTaken, kTop, {0, -560},
-                               {900, 70}, 48, Palette::kGreen);
+        Text* taken = MakeWord(&first->transform(), "TransferTakenNotice", Word::ProgressTaken, kTop,
+                               {0, -560}, {900, 70}, 48, Palette::kGreen);
         taken->outline = Palette::kOutline;
         taken->gameObject()->SetActive(false);
         transfer->takenNotice = taken->gameObject();
