@@ -28,8 +28,8 @@ std::string Trim(const std::string& s) {
 constexpr InterstitialAdTypes kInterstitials[] = {InterstitialAdTypes::Refresh,
                                                   InterstitialAdTypes::LevelEnd};
 constexpr RewardedAdTypes kRewarded[] = {RewardedAdTypes::ExtraTime, RewardedAdTypes::ExtraTube,
-                                         RewardedAdTypes::OpenCase, RewardedAdTypes::TimeRevive,
-                                         RewardedAdTypes::x2Gold};
+                                         RewardedAdTypes::OpenCase,  RewardedAdTypes::TimeRevive,
+                                         RewardedAdTypes::x2Gold,    RewardedAdTypes::Hint};
 
 } // namespace
 
@@ -49,6 +49,8 @@ const char* RewardedAdTypesName(RewardedAdTypes t) {
         return "TimeRevive";
     case RewardedAdTypes::x2Gold:
         return "x2Gold";
+    case RewardedAdTypes::Hint:
+        return "Hint";
     }
     return "?";
 }
@@ -85,6 +87,7 @@ void AdManager::Awake() {
     rewardedAds[RewardedAdTypes::OpenCase] = {nullptr, rewardedOpenCaseID};
     rewardedAds[RewardedAdTypes::TimeRevive] = {nullptr, rewardedTimeReviveID};
     rewardedAds[RewardedAdTypes::x2Gold] = {nullptr, rewardedX2GoldID};
+    rewardedAds[RewardedAdTypes::Hint] = {nullptr, rewardedHintID};
     bannerUnit = Trim(bannerUnit);
     interstitialUnit = Trim(interstitialUnit);
     testDeviceID = Trim(testDeviceID);

@@ -1,5 +1,5 @@
 #pragma once
-// The ad manager: one banner, two interstitial placements between levels, five rewarded placements kept
+// The ad manager: one banner, two interstitial placements between levels, six rewarded placements kept
 // loaded, failed loads retried every 5 seconds, and the rewarded protocol through which every booster is
 // granted.
 
@@ -20,7 +20,8 @@ enum class RewardedAdTypes : int32_t {
     ExtraTube = 1,
     OpenCase = 2,
     TimeRevive = 3,
-    x2Gold = 4
+    x2Gold = 4,
+    Hint = 5
 };
 
 using RewardCallback = std::function<void()>;
@@ -53,6 +54,7 @@ public:
     std::string rewardedOpenCaseID = "vexilor/rewarded/open-case";
     std::string rewardedTimeReviveID = "vexilor/rewarded/time-revive";
     std::string rewardedX2GoldID = "vexilor/rewarded/x2-gold";
+    std::string rewardedHintID = "vexilor/rewarded/hint";
     std::string interstitialLevelEndID = "vexilor/interstitial/level-end";
     std::string interstitialRefreshID = "vexilor/interstitial/refresh";
     bool testMode = true;

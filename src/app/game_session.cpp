@@ -91,7 +91,8 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     _notifications = std::make_unique<platform::LocalNotifications>(*_store);
     _device = _config.deviceOverride;
     if (!_device)
-        _device = std::make_shared<platform::HeadlessDevice>(platform::ParseSystemLanguage(_config.language));
+        _device = std::make_shared<platform::HeadlessDevice>(platform::ParseSystemLanguage(_config.language),
+                                                             _config.reducedMotion);
     platform::Services& services = _services;
     services.store = _store.get();
     services.dataFolder = _config.dataDir;

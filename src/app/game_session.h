@@ -53,7 +53,8 @@ std::optional<DeviceProfile> ParseDeviceProfile(const std::string& text);
 struct SessionConfig {
     std::filesystem::path dataDir;
     DeviceProfile device;
-    std::string language = "ENGLISH"; // the device's interface language
+    std::string language = "ENGLISH";  // the device's interface language
+    std::optional<bool> reducedMotion; // the system's wish for less motion; none: it says nothing
     std::optional<uint64_t> seed;
     std::shared_ptr<platform::Device> deviceOverride; // the window host's own device, when there is one
     std::shared_ptr<platform::Audio> audio;           // none: sounds are recorded, not heard

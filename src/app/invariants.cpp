@@ -153,6 +153,7 @@ std::optional<Violation> Invariants::Opened(GameSession& session) {
                       "a reopen read " + std::to_string(gold) + " gold after " + std::to_string(*_gold));
     _credits.clear(); // a bonus asked for in the last run is never paid in this one
     _coveredClock.reset();
+    _relaxed.reset();
     _levelPay.reset();
     _purchase = false;
     _eventsSeen = ServiceLog::Recorded();
@@ -194,6 +195,7 @@ std::optional<Violation> Invariants::AfterFrame(GameSession& session) {
     ReadNewEvents(session);
     std::optional<Violation> v = CheckClock(session);
     if (!v) v = CheckPanels(session);
+    if (!v) v = CheckRelaxed(session);
     if (!v) v = CheckProgress(session);
     if (!v) v = CheckWayForward(session);
     if (!v && _frame % 30 == 0) v = CheckBounds(session);
@@ -228,6 +230,23 @@ std::optional<Violation> Invariants::CheckClock(GameSession& session) {
     if (Won(*gc)) return Broken("clock", "the clock runs on a won level");
     if (!gc->board || gc->board->inPlay().empty()) return Broken("clock", "the clock runs with no board");
     if (!screen.empty() && !covered) return Broken("clock", "the clock runs while the " + screen + " is up");
+    return std::nullopt;
+}
+
+// A relaxed level shows no clock, takes no time off its board and is never lost.
+std::optional<Violation> Invariants::CheckRelaxed(GameSession& session) {
+    GameController* gc = session.game();
+    std::optional<RelaxedClock> before = std::exchange(_relaxed, std::nullopt);
+    if (!gc || !gc->board || !session.context().switches.relaxed) return std::nullopt;
+    const RelaxedClock now{gc->board->dealsMade(), gc->secondsLeft, Shows<LostPanel>(session)};
+    _relaxed = now;
+    if (GameObject* face = gc->clockFace.get(); face && face->activeInHierarchy())
+        return Broken("relaxed", "the clock shows on a relaxed level");
+    if (!before) return std::nullopt;
+    if (now.lost && !before->lost) return Broken("relaxed", "a relaxed level was lost");
+    if (now.board == before->board && now.seconds < before->seconds)
+        return Broken("relaxed", "a relaxed level's clock went from " + std::to_string(before->seconds) +
+                                     " to " + std::to_string(now.seconds) + " s");
     return std::nullopt;
 }
 

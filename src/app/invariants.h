@@ -1,6 +1,7 @@
 #pragma once
 // What must hold after every frame of a game, whatever the player did: the clock runs exactly while a level
-// is in play and nothing covers it, a won level stays won, a way on is never out of reach for long, progress
+// is in play and nothing covers it, and takes no time off a relaxed level, which is never lost; a won level
+// stays won, a way on is never out of reach for long, progress
 // never goes back and gold moves only by what the game paid or charged, and nothing piles up. The monkey
 // player checks them on random play; a driver script can check them too (`invariants`).
 
@@ -59,6 +60,7 @@ private:
     std::optional<Violation> CheckProgress(GameSession& session);
     std::optional<Violation> CheckBounds(GameSession& session);
     std::optional<Violation> CheckFirstScreen(GameSession& session);
+    std::optional<Violation> CheckRelaxed(GameSession& session);
     void ReadNewEvents(GameSession& session);
 
     struct Credit {
@@ -74,6 +76,14 @@ private:
     int _frame = 0;
     // The clock's text at the end of the last frame, while an advertisement or a dialog covered the game.
     std::optional<std::string> _coveredClock;
+    // While relaxed: the board and its seconds left at the end of the last frame, and whether the lost
+    // panel was up then.
+    struct RelaxedClock {
+        uint64_t board = 0;
+        int32_t seconds = 0;
+        bool lost = false;
+    };
+    std::optional<RelaxedClock> _relaxed;
 };
 
 } // namespace vx::app

@@ -317,12 +317,11 @@ Monkey::Step Monkey::NextStep() {
     if ((roll -= wBack) < 0) return {"back", "back key"};
     if ((roll -= wKey) < 0) {
         // A key or a pad's button of the ones the game answers, as a player at a keyboard might press.
-        static constexpr const char* kKeys[] = {"key Escape", "key Return", "key Space", "key Backspace",
-                                                "key U",      "key Left",   "key Right", "key Up",
-                                                "key Down",   "key 1",      "key 2",     "key 3",
-                                                "key 4",      "key 5",      "key 7",     "key 0",
-                                                "key -",      "key =",      "pad a",     "pad b",
-                                                "pad x",      "pad dpup",   "pad dpdown"};
+        static constexpr const char* kKeys[] = {
+            "key Escape", "key Return", "key Space", "key Backspace", "key U",     "key Left", "key Right",
+            "key Up",     "key Down",   "key 1",     "key 2",         "key 3",     "key 4",    "key 5",
+            "key 7",      "key 0",      "key -",     "key =",         "key Q",     "key W",    "key Ctrl+Z",
+            "pad a",      "pad b",      "pad x",     "pad dpup",      "pad dpdown"};
         return {kKeys[std::uniform_int_distribution<std::size_t>(0, std::size(kKeys) - 1)(_random)], "key"};
     }
     if ((roll -= wAway) < 0) return {"look-away", "looked away"};
@@ -357,7 +356,7 @@ void Monkey::Tally(int64_t frames) {
             ++_ads["offers taken"];
         if (c.service == "analytics" && (c.name == "level_end" || c.name == "daily_end")) {
             const std::string what = c.name == "daily_end" ? "deals of the day " : "";
-            ++_levels[what + (c.args.size() == 2 && c.args[1] == "success=True" ? "won" : "lost")];
+            ++_levels[what + (c.args.size() >= 2 && c.args[1] == "success=True" ? "won" : "lost")];
         }
         if (c.service == "progress" && c.name == "taken") ++_levels["progress taken from a code"];
     }
@@ -377,8 +376,19 @@ int Monkey::Run(std::ostream& err) {
     setup.build = _options.build;
     std::ostringstream quiet;
     _driver = std::make_unique<ScriptDriver>(setup, quiet);
-    std::vector<std::string> trace = {"seed " + std::to_string(_options.seed), "ads decided", "invariants",
-                                      "start"};
+    std::vector<std::string> trace = {"seed " + std::to_string(_options.seed), "ads decided", "invariants"};
+    // The player's own ways to play, each in either state from the start (the settings page flips them as
+    // the run goes): what the system says of motion, the stored switches (or none) and the volumes.
+    static constexpr const char* kMotion[] = {"motion reduced", "motion full", "motion unsaid"};
+    trace.push_back(kMotion[std::uniform_int_distribution<int>(0, 2)(_random)]);
+    for (const char* key : {"Relaxed", "ReducedMotion"})
+        if (const int v = std::uniform_int_distribution<int>(0, 2)(_random); v > 0)
+            trace.push_back(std::string("store set ") + key + " " + std::to_string(v));
+    for (const char* key : {"SoundsVolume", "MusicVolume"})
+        if (Chance(0.5))
+            trace.push_back(std::string("store set ") + key + " " +
+                            std::to_string(std::uniform_int_distribution<int>(0, 100)(_random)));
+    trace.push_back("start");
     const std::size_t header = trace.size();
     ServiceLog::Clear();
     _callsSeen = ServiceLog::Recorded();

@@ -16,8 +16,10 @@
 #include "ads/ad_manager.h"
 #include "app/bot.h"
 #include "engine/keys.h"
+#include "engine/particles.h"
 #include "engine/random.h"
 #include "game/game_controller.h"
+#include "game/hint_guide.h"
 #include "languages/localizer.h"
 #include "platform/calendar.h"
 #include "platform/file_read.h"
@@ -153,6 +155,7 @@ void ScriptDriver::Start() {
     config.dataDir = _setup.dataDir;
     config.device = *ParseDeviceProfile(_setup.device);
     config.language = _setup.language;
+    config.reducedMotion = _setup.reducedMotion;
     config.seed = _setup.seed;
     config.capInterstitials = false; // a script decides every advertisement itself
     config.adsDecided = _adsDecided;
@@ -308,6 +311,10 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
         {"date", 2, "date YYYY-MM-DD",
          "the device's calendar day, before or after start; moved back, it is a clock a player set back", false,
          &ScriptDriver::Date},
+        {"motion", 2, "motion reduced|full|unsaid",
+         "what the system says of motion: the player asked it for less, or not, or it says nothing (before "
+         "start)",
+         false, &ScriptDriver::SystemMotion},
         {"remote", 2, "remote set KEY VALUE | remote fail|throttle|pending",
          "what the remote configuration answers this run's fetch (before start)", false,
          &ScriptDriver::Remote},
@@ -327,13 +334,16 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
         {"tap-world", 3, "tap-world X Y", "a press at a point of the board's world", true,
          &ScriptDriver::TapAt},
         {"tap-screen", 3, "tap-screen X Y", "a press at a screen pixel", true, &ScriptDriver::TapAt},
+        {"drag", 4, "drag NAME DX DY",
+         "a press on a visible object, moved DX, DY screen pixels over a tenth of a second, and let go", true,
+         &ScriptDriver::Drag},
         {"back", 1, "back", "the system back key", true, &ScriptDriver::Back},
         {"look-away", 1, "look-away",
          "the player turns to another window: the game's window loses the focus or the page is hidden", true,
          &ScriptDriver::LookAway},
         {"key", 2, "key NAME",
          "a key, as SDL names it: Escape, Return, Space, Backspace, U, Left, Right, Up, Down, 1 to 9, 0, -, "
-         "=",
+         "=, Q, W; Ctrl+Z with Control held",
          true, &ScriptDriver::KeyPress},
         {"type", 2, "type \"TEXT\"", "text typed on a keyboard, as its characters come", true,
          &ScriptDriver::TypeText},
@@ -357,8 +367,9 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
         {"solve", 1, "solve",
          "the bot plays the board in play out through real taps, up to the panel it ends with", true,
          &ScriptDriver::Solve},
-        {"dump", 2, "dump board|controls",
-         "prints the board as JSON, or the controls a player could press now", true, &ScriptDriver::Dump},
+        {"dump", 2, "dump board|controls|hint",
+         "prints the board as JSON, the controls a player could press now, or the hint's move on show", true,
+         &ScriptDriver::Dump},
         {"expect", 3, "expect WHAT ...",
          "checks the game (see the expectations below); a failure names its line and both values", true,
          &ScriptDriver::Expect},
@@ -391,6 +402,17 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Expectations() {
          &ScriptDriver::ExpectNotification},
         {"ad", 4, "expect ad PLACEMENT shown|loading|ready|failed", "a placement's advertisement now", true,
          &ScriptDriver::ExpectAd},
+        {"planets", 4, "expect planets NAME N", "how many planets a rocket holds", true,
+         &ScriptDriver::ExpectPlanets},
+        {"particles", 3, "expect particles none|some",
+         "whether particles (smoke, sparks, confetti) are in the air now", true,
+         &ScriptDriver::ExpectParticles},
+        {"volume", 4, "expect volume sounds|music PERCENT",
+         "the level the game last gave the audio device for the sounds or the music", true,
+         &ScriptDriver::ExpectVolume},
+        {"hint", 3, "expect hint FROM TO | expect hint none",
+         "the hint on show: the rockets (by name) to take a planet from and to put it on", true,
+         &ScriptDriver::ExpectHint},
     };
     return expectations;
 }
@@ -494,6 +516,20 @@ ScriptResult ScriptDriver::Date(const ScriptLine& line) {
     return {};
 }
 
+ScriptResult ScriptDriver::SystemMotion(const ScriptLine& line) {
+    if (_session) return Fail(line, "motion is the system's before the game starts: put it before start");
+    const std::string what = Arg(line, 1);
+    if (what == "reduced")
+        _setup.reducedMotion = true;
+    else if (what == "full")
+        _setup.reducedMotion = false;
+    else if (what == "unsaid")
+        _setup.reducedMotion.reset();
+    else
+        return Fail(line, "motion knows reduced, full and unsaid, got " + what);
+    return {};
+}
+
 ScriptResult ScriptDriver::AdsDecided(const ScriptLine& line) {
     if (Arg(line, 1) != "decided") return Fail(line, "ads knows only: ads decided");
     if (_session) return Fail(line, "ads decided must come before start");
@@ -547,6 +583,29 @@ ScriptResult ScriptDriver::TapAt(const ScriptLine& line) {
         p = cam->WorldToScreen(p);
     }
     scene.input().Tap(p);
+    _session->Step();
+    return {};
+}
+
+ScriptResult ScriptDriver::Drag(const ScriptLine& line) {
+    Scene& scene = _session->scene();
+    double dx = 0, dy = 0;
+    if (!ParseDouble(Arg(line, 2), dx) || !ParseDouble(Arg(line, 3), dy) || std::fabs(dx) > 1e5 ||
+        std::fabs(dy) > 1e5)
+        return Fail(line, "drag needs NAME DX DY");
+    GameObject* o = scene.Find(Arg(line, 1));
+    auto from = o && o->activeInHierarchy() ? GameSession::ScreenPointOf(scene, o) : std::nullopt;
+    if (!from) return Fail(line, "drag: expected a visible object " + Arg(line, 1) + ", found none");
+    constexpr int kSteps = 6;
+    scene.input().Press(*from);
+    _session->Step();
+    for (int i = 1; i <= kSteps; ++i) {
+        const float t = static_cast<float>(i) / kSteps;
+        scene.input().Move({from->x + static_cast<float>(dx) * t, from->y + static_cast<float>(dy) * t});
+        scene.input().pointerHeld = true;
+        _session->Step();
+    }
+    scene.input().Release({from->x + static_cast<float>(dx), from->y + static_cast<float>(dy)});
     _session->Step();
     return {};
 }
@@ -649,7 +708,11 @@ ScriptResult ScriptDriver::Dump(const ScriptLine& line) {
                  << " at " << c.screen.x << " " << c.screen.y << "\n";
         return {};
     }
-    if (Arg(line, 1) != "board") return Fail(line, "dump knows board and controls");
+    if (Arg(line, 1) == "hint") {
+        _out << HintText() << "\n";
+        return {};
+    }
+    if (Arg(line, 1) != "board") return Fail(line, "dump knows board, controls and hint");
     _out << DumpBoard() << "\n";
     return {};
 }
@@ -789,6 +852,61 @@ ScriptResult ScriptDriver::ExpectNotification(const ScriptLine& line) {
     } else if (got == 0) {
         return Fail(line, "expected a scheduled reminder containing \"" + Arg(line, 2) + "\", got none");
     }
+    return {};
+}
+
+ScriptResult ScriptDriver::ExpectPlanets(const ScriptLine& line) {
+    int64_t want = 0;
+    if (!ParseInt(Arg(line, 3), want)) return Fail(line, "expect planets needs NAME N");
+    GameObject* o = _session->scene().Find(Arg(line, 2));
+    Rocket* rocket = o ? o->GetComponent<Rocket>() : nullptr;
+    if (!rocket) return Fail(line, "expected a rocket " + Arg(line, 2) + ", found none");
+    if (rocket->PlanetCount() != want)
+        return Fail(line, "expected " + Arg(line, 2) + " to hold " + Arg(line, 3) + " planets, got " +
+                              std::to_string(rocket->PlanetCount()));
+    return {};
+}
+
+ScriptResult ScriptDriver::ExpectParticles(const ScriptLine& line) {
+    const std::string want = Arg(line, 2);
+    if (want != "none" && want != "some") return Fail(line, "expect particles needs none or some");
+    std::size_t got = 0;
+    _session->scene().ForEachObject([&](GameObject* o) {
+        if (auto* p = o->GetComponent<ParticleSystem>(); p && o->activeInHierarchy()) got += p->count();
+    });
+    if ((got > 0) != (want == "some"))
+        return Fail(line, "expected " + want + " particles in the air, got " + std::to_string(got));
+    return {};
+}
+
+// expect volume sounds|music PERCENT: the last level the sound manager gave the audio device.
+ScriptResult ScriptDriver::ExpectVolume(const ScriptLine& line) {
+    const std::string what = Arg(line, 2);
+    const char* group = what == "sounds" ? "Sounds" : what == "music" ? "Music" : nullptr;
+    if (!group) return Fail(line, "expect volume needs sounds or music, got " + what);
+    std::string got = "none";
+    for (const ServiceCall& c : ServiceLog::Calls())
+        if (c.service == "volume" && c.name == group && !c.args.empty()) got = c.args[0];
+    if (got != Arg(line, 3))
+        return Fail(line, "expected the " + what + " at " + Arg(line, 3) + " %, got " + got);
+    return {};
+}
+
+// "hint Tube2 -> Tube5", or "hint none".
+std::string ScriptDriver::HintText() {
+    GameController* gc = _session->game();
+    HintGuide* guide = gc ? gc->gameObject()->GetComponent<HintGuide>() : nullptr;
+    const Rocket* from = guide && guide->shown() ? gc->board->RocketAt(guide->shown()->from) : nullptr;
+    const Rocket* to = guide && guide->shown() ? gc->board->RocketAt(guide->shown()->to) : nullptr;
+    if (!from || !to) return "hint none";
+    return "hint " + from->gameObject()->name() + " -> " + to->gameObject()->name();
+}
+
+ScriptResult ScriptDriver::ExpectHint(const ScriptLine& line) {
+    const std::string want =
+        Arg(line, 2) == "none" ? "hint none" : "hint " + Arg(line, 2) + " -> " + Arg(line, 3);
+    const std::string got = HintText();
+    if (got != want) return Fail(line, "expected " + want + ", got " + got);
     return {};
 }
 

@@ -44,6 +44,7 @@ public:
         std::filesystem::path dataDir; // required
         std::string device = "phone";
         std::string language = "ENGLISH";
+        std::optional<bool> reducedMotion; // the system's wish for less motion; none: it says nothing
         std::optional<uint64_t> seed;
         bool traceStore = false; // print "stored KEY VALUE" on stdout after every durable write
         // Told about every durable write instead, when set (a web page reports them itself).
@@ -104,11 +105,13 @@ private:
     ScriptResult Device(const ScriptLine& line);
     ScriptResult Language(const ScriptLine& line);
     ScriptResult Date(const ScriptLine& line);
+    ScriptResult SystemMotion(const ScriptLine& line);
     ScriptResult AdsDecided(const ScriptLine& line);
     ScriptResult InvariantsOn(const ScriptLine& line);
     ScriptResult StartGame(const ScriptLine& line);
     ScriptResult Tap(const ScriptLine& line);
     ScriptResult TapAt(const ScriptLine& line);
+    ScriptResult Drag(const ScriptLine& line);
     ScriptResult Back(const ScriptLine& line);
     ScriptResult LookAway(const ScriptLine& line);
     ScriptResult Resize(const ScriptLine& line);
@@ -131,11 +134,16 @@ private:
     ScriptResult ExpectNotification(const ScriptLine& line);
     ScriptResult DecideAd(const ScriptLine& line);
     ScriptResult ExpectAd(const ScriptLine& line);
+    ScriptResult ExpectHint(const ScriptLine& line);
+    ScriptResult ExpectPlanets(const ScriptLine& line);
+    ScriptResult ExpectVolume(const ScriptLine& line);
+    ScriptResult ExpectParticles(const ScriptLine& line);
     ScriptResult Fail(const ScriptLine& line, const std::string& message) const;
     ScriptResult RequireSession(const ScriptLine& line) const;
     void Start();
     void Observe();
     std::string DumpBoard();
+    std::string HintText();
 
     Setup _setup;
     std::ostream& _out;

@@ -3,6 +3,7 @@
 
 #include "art/svg/backgrounds.h"
 #include "art/svg/decor.h"
+#include "art/svg/hint_arrow.h"
 #include "art/svg/planets.h"
 #include "art/svg/road.h"
 #include "art/svg/rocket.h"
@@ -148,6 +149,7 @@ std::string SvgForKey(std::string_view key) {
     constexpr std::string_view kPanel = "panel/";
     constexpr std::string_view kSwitchOn = "switch/on/", kSwitchOff = "switch/off/", kEffect = "fx/";
     constexpr std::string_view kRing = "ring/";
+    constexpr std::string_view kSliderBack = "slider/back/", kSliderFill = "slider/fill/";
     int w = 0, h = 0;
     if (key.substr(0, kButton.size()) == kButton) {
         const std::string_view rest = key.substr(kButton.size());
@@ -175,6 +177,12 @@ std::string SvgForKey(std::string_view key) {
         if (ParseSize(key.substr(kSwitchOff.size()), w, h)) return SwitchSvg(false, w, h);
     } else if (key.substr(0, kRing.size()) == kRing) {
         if (ParseSize(key.substr(kRing.size()), w, h)) return FocusRingSvg(w, h);
+    } else if (key.substr(0, kSliderBack.size()) == kSliderBack) {
+        if (ParseSize(key.substr(kSliderBack.size()), w, h)) return SliderTrackSvg(false, w, h);
+    } else if (key.substr(0, kSliderFill.size()) == kSliderFill) {
+        if (ParseSize(key.substr(kSliderFill.size()), w, h)) return SliderTrackSvg(true, w, h);
+    } else if (std::string svg = HintArrowSvgForKey(key); !svg.empty()) {
+        return svg;
     } else {
         for (const Entry& e : Entries()) {
             if (e.key == key) return e.make();

@@ -22,8 +22,10 @@ constexpr float kReferencePixelsPerUnit = 192.0f;
 std::vector<ArtAsset> Catalogue();
 
 // The SVG of a catalogue key, or of "button/<style>/<w>x<h>" (style: amber, green, red, glass,
-// circle_amber, circle_green, circle_glass), "panel/<w>x<h>", "switch/on|off/<w>x<h>" or
-// "fx/<kind>/<variant>/<percent>" (a particle's look at an opacity). Empty for anything else.
+// circle_amber, circle_green, circle_glass), "panel/<w>x<h>", "switch/on|off/<w>x<h>",
+// "slider/back|fill/<w>x<h>" or
+// "fx/<kind>/<variant>/<percent>" (a particle's look at an opacity) or "hint_arrow/<dx>/<dy>" (the hint's
+// arrow, art/svg/hint_arrow.h). Empty for anything else.
 std::string SvgForKey(std::string_view key);
 
 } // namespace vx::art

@@ -26,17 +26,27 @@ void AnalyticsEvents::Send(const char* event, std::vector<AnalyticsParameter> pa
     if (platform::Analytics* analytics = _services.analytics) analytics->LogEvent(event, parameters);
 }
 
-void AnalyticsEvents::LevelStart(int level) {
-    Send(kLevelStart, {{"level_name", int64_t{level}}});
+void AnalyticsEvents::LevelStart(int level, bool relaxed) {
+    std::vector<AnalyticsParameter> parameters{{"level_name", int64_t{level}}};
+    if (relaxed) parameters.push_back({"relaxed", std::string(YesNo(true))});
+    Send(kLevelStart, std::move(parameters));
 }
-void AnalyticsEvents::LevelEnd(int level, bool success) {
-    Send(kLevelEnd, {{"level_name", int64_t{level}}, {"success", std::string(YesNo(success))}});
+void AnalyticsEvents::LevelEnd(int level, bool success, bool relaxed) {
+    std::vector<AnalyticsParameter> parameters{{"level_name", int64_t{level}},
+                                               {"success", std::string(YesNo(success))}};
+    if (relaxed) parameters.push_back({"relaxed", std::string(YesNo(true))});
+    Send(kLevelEnd, std::move(parameters));
 }
-void AnalyticsEvents::DailyStart(int64_t day) {
-    Send(kDailyStart, {{"daily_date", platform::DateText(day)}});
+void AnalyticsEvents::DailyStart(int64_t day, bool relaxed) {
+    std::vector<AnalyticsParameter> parameters{{"daily_date", platform::DateText(day)}};
+    if (relaxed) parameters.push_back({"relaxed", std::string(YesNo(true))});
+    Send(kDailyStart, std::move(parameters));
 }
-void AnalyticsEvents::DailyEnd(int64_t day, bool success) {
-    Send(kDailyEnd, {{"daily_date", platform::DateText(day)}, {"success", std::string(YesNo(success))}});
+void AnalyticsEvents::DailyEnd(int64_t day, bool success, bool relaxed) {
+    std::vector<AnalyticsParameter> parameters{{"daily_date", platform::DateText(day)},
+                                               {"success", std::string(YesNo(success))}};
+    if (relaxed) parameters.push_back({"relaxed", std::string(YesNo(true))});
+    Send(kDailyEnd, std::move(parameters));
 }
 void AnalyticsEvents::ExtraTube(int level) {
     Send(kSpendVirtualCurrency, {{"item_name_extra_tube", int64_t{level}}});

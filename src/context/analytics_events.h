@@ -16,11 +16,12 @@ class AnalyticsEvents {
 public:
     explicit AnalyticsEvents(const platform::Services& services) : _services(services) {}
 
-    void LevelStart(int level);
-    void LevelEnd(int level, bool success);
+    // A level the player played relaxed (without its clock) says so: "relaxed" = "True" after the others.
+    void LevelStart(int level, bool relaxed = false);
+    void LevelEnd(int level, bool success, bool relaxed = false);
     // The deal of the day's start and end, as a level's, by its day (days from 1970-01-01).
-    void DailyStart(int64_t day);
-    void DailyEnd(int64_t day, bool success);
+    void DailyStart(int64_t day, bool relaxed = false);
+    void DailyEnd(int64_t day, bool success, bool relaxed = false);
     void ExtraTube(int level);
     void ExtraTime(int level);
     void NoTimeRevive(int level, bool taken);

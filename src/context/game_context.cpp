@@ -18,4 +18,9 @@ GameContext& ContextOf(const Component& component) {
     return ContextOf(component.scene());
 }
 
+bool ReducedMotion(const Scene& scene) {
+    const auto* context = static_cast<const GameContext*>(scene.context());
+    return context && context->switches.reducedMotion;
+}
+
 } // namespace vx

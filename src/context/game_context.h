@@ -62,4 +62,12 @@ struct GameContext final : RunContext {
 GameContext& ContextOf(const Scene& scene);
 GameContext& ContextOf(const Component& component);
 
+// Calm motion, the player's choice or the system's wish: nothing shakes, swings, turns or bursts into
+// particles, panels fade in instead of growing, and planets go the short way. A scene of no run (a
+// decoration or a widget tried on its own) has no such wish.
+bool ReducedMotion(const Scene& scene);
+inline bool ReducedMotion(const Component& component) {
+    return ReducedMotion(component.scene());
+}
+
 } // namespace vx

@@ -49,6 +49,9 @@ TransferredProgress ProgressTransfer::Read(platform::KeyValueStore& store) {
     p.vibration = SwitchOn(store, "Vibration");
     p.sounds = SwitchOn(store, "Sounds");
     p.music = SwitchOn(store, "Music");
+    // The player's own ways to play: off unless chosen; calm motion chosen or left to the system.
+    p.relaxed = store.GetInt("Relaxed") == 1;
+    if (store.HasKey("ReducedMotion")) p.reducedMotion = store.GetInt("ReducedMotion") == 1;
     const DailyRecord daily = DailyRecord::Read(store);
     p.dailyStreak = daily.streak;
     p.dailyDayWon = daily.dayWon;
@@ -69,6 +72,11 @@ void ProgressTransfer::Write(platform::KeyValueStore& store, const TransferredPr
     store.SetInt("Vibration", p.vibration ? 1 : 2);
     store.SetInt("Sounds", p.sounds ? 1 : 2);
     store.SetInt("Music", p.music ? 1 : 2);
+    store.SetInt("Relaxed", p.relaxed ? 1 : 2);
+    if (p.reducedMotion)
+        store.SetInt("ReducedMotion", *p.reducedMotion ? 1 : 2);
+    else if (store.HasKey("ReducedMotion"))
+        store.DeleteKey("ReducedMotion");
     DailyRecord daily;
     daily.dayWon = p.dailyDayWon;
     daily.streak = p.dailyStreak;

@@ -112,7 +112,8 @@ std::string EncodeTransferCode(const TransferredProgress& progress) {
     PutNumber(letters, p.ownedPlanets >> 1); // id 0 goes without saying
     PutNumber(letters, p.ownedBackgrounds >> 1);
     PutNumber(letters, (p.notification ? 1u : 0u) | (p.vibration ? 2u : 0u) | (p.sounds ? 4u : 0u) |
-                           (p.music ? 8u : 0u));
+                           (p.music ? 8u : 0u) | (p.relaxed ? 16u : 0u) | (p.reducedMotion ? 32u : 0u) |
+                           (p.reducedMotion.value_or(false) ? 64u : 0u));
     PutNumber(letters, static_cast<uint32_t>(p.dailyStreak));
     PutNumber(letters, static_cast<uint32_t>(p.dailyDayWon));
     return FrameTransferCode(std::move(letters));
@@ -179,7 +180,7 @@ TransferDecode DecodeTransferCode(std::string_view text) {
     const auto level = in.Number(kMax), gold = in.Number(kMax), gift = in.Number(kMax);
     const auto planet = in.Number(kTransferItemSlots - 1), background = in.Number(kTransferItemSlots - 1);
     const auto planets = in.Number(kAllItems >> 1), backgrounds = in.Number(kAllItems >> 1);
-    const auto switches = in.Number(15), streak = in.Number(kMax), dayWon = in.Number(kMax);
+    const auto switches = in.Number(127), streak = in.Number(kMax), dayWon = in.Number(kMax);
     if (!level || !gold || !gift || !planet || !background || !planets || !backgrounds || !switches ||
         !streak || !dayWon || !in.AtEnd() || *level < 1)
         return Refused(TransferCodeError::NotProgress, "the code's check matches but it holds no progress");
@@ -195,8 +196,12 @@ TransferDecode DecodeTransferCode(std::string_view text) {
     p.vibration = *switches & 2u;
     p.sounds = *switches & 4u;
     p.music = *switches & 8u;
+    p.relaxed = *switches & 16u;
+    if (*switches & 32u) p.reducedMotion = (*switches & 64u) != 0;
     p.dailyStreak = static_cast<int32_t>(*streak);
     p.dailyDayWon = static_cast<int32_t>(*dayWon);
+    if ((*switches & 64u) && !(*switches & 32u))
+        return Refused(TransferCodeError::NotProgress, "the code's switches are no switches of this game");
     if (!Owns(p.ownedPlanets, p.selectedPlanet) || !Owns(p.ownedBackgrounds, p.selectedBackground))
         return Refused(TransferCodeError::NotProgress,
                        "the code chooses a skin or background it does not own");

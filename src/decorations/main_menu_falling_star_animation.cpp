@@ -1,4 +1,6 @@
 #include "decorations/main_menu_falling_star_animation.h"
+#include "context/game_context.h"
+#include "engine/ui.h"
 
 namespace vx {
 
@@ -10,7 +12,10 @@ void MainMenuFallingStarAnimation::OnEnable() {
 // Ends when the star is hidden; a sweep already under way is left to its tween.
 Routine MainMenuFallingStarAnimation::Sweep() {
     for (;;) {
-        scene().tweens().LocalMove(gameObject(), targetPos, animationSpeed);
+        // Calm: no star crosses the sky, and none stands still in it either.
+        const bool calm = ReducedMotion(*this);
+        if (auto* streak = gameObject()->GetComponent<Image>()) streak->SetEnabled(!calm);
+        if (!calm) scene().tweens().LocalMove(gameObject(), targetPos, animationSpeed);
         co_await Wait(delayTime);
         transform().SetLocalPosition(startPos);
     }

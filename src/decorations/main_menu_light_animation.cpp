@@ -1,4 +1,5 @@
 #include "decorations/main_menu_light_animation.h"
+#include "context/game_context.h"
 
 #include <cmath>
 
@@ -15,6 +16,7 @@ float WrapDegrees(float degrees) {
 } // namespace
 
 void MainMenuLightAnimation::Update() {
+    if (ReducedMotion(*this)) return; // the light stands where it is
     transform().SetLocalRotation(WrapDegrees(transform().localRotation() + kDegreesPerFrame));
 }
 

@@ -1,4 +1,5 @@
 #include "decorations/main_menu_planet_animation_controller.h"
+#include "context/game_context.h"
 
 #include <cmath>
 
@@ -20,6 +21,7 @@ void MainMenuPlanetAnimationController::Start() {
 }
 
 void MainMenuPlanetAnimationController::Update() {
+    if (ReducedMotion(*this)) return; // the planets hold still wherever they are
     Transform& t = transform();
     if (rotateRight) t.SetLocalRotation(WrapDegrees(t.localRotation() - 1));
     if (rotateLeft) t.SetLocalRotation(WrapDegrees(t.localRotation() + 1));

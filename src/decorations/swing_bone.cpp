@@ -1,4 +1,5 @@
 #include "decorations/swing_bone.h"
+#include "context/game_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,23 @@ void SwingBone::LateUpdate() {
     auto now = static_cast<float>(scene().clock().realtime);
     if (m_LastTime != 0) m_DeltaTime = now - m_LastTime;
     m_LastTime = now;
-    if (IsRoot) UpdateBone();
+    if (!IsRoot) return;
+    if (ReducedMotion(*this))
+        Rest();
+    else
+        UpdateBone();
+}
+
+// Calm: every bone at its resting pose, and no lag kept to swing from when motion comes back.
+void SwingBone::Rest() {
+    if (!baseTransform) return;
+    Transform& t = *baseTransform;
+    if (Rotation::AboutZ(t.localRotation()).DiffersFrom(m_InitRot)) t.SetLocalRotation(m_InitRot.ZDegrees());
+    if (Differs(t.localPosition(), m_InitPos)) t.SetLocalPosition(m_InitPos);
+    m_LastRot = Rotation::Identity();
+    m_LastPos = {};
+    for (Ref<SwingBone>& ref : m_Bones)
+        if (SwingBone* bone = ref.get()) bone->Rest();
 }
 
 void SwingBone::UpdateBone() {

@@ -51,6 +51,7 @@ public:
 private:
     void CapturePose();
     void UpdateBone();
+    void Rest();
 };
 
 } // namespace vx

@@ -14,7 +14,8 @@ class OverlayStack;
 namespace vx {
 
 // The keys the game answers, as every host names them: a keyboard's keys and a game pad's buttons both come
-// in as these. Pick1 to Pick12 choose a tube by its place on the screen (keys 1 to 9, 0, minus, equals).
+// in as these. Pick1 to Pick14 choose a rocket by its place on the screen (keys 1 to 9, 0, minus, equals,
+// then the row under them: Q, W).
 enum class Key : uint8_t {
     Left,
     Right,
@@ -34,8 +35,10 @@ enum class Key : uint8_t {
     Pick10,
     Pick11,
     Pick12,
+    Pick13,
+    Pick14,
 };
-inline constexpr int kPickKeys = 12;
+inline constexpr int kPickKeys = 14;
 
 struct Input {
     bool pointerDown = false; // the primary pointer went down in this frame
@@ -58,6 +61,8 @@ struct Input {
     // than fit are dropped.
     std::array<char, 32> typed{};
     uint8_t typedCount = 0;
+    // A keyboard's key (not a game pad's button) came in this frame, the back key included.
+    bool keyboard = false;
 
     void Press(Vec2 screen) {
         pointerDown = true;
@@ -96,6 +101,7 @@ struct Input {
         wheel = 0;
         keyCount = 0;
         typedCount = 0;
+        keyboard = false;
     }
 };
 

@@ -24,6 +24,14 @@ void AnimationController::PlayGoldAnimation() {
 
 Routine AnimationController::GoldFly() {
     if (SoundManager* s = ContextOf(*this).sounds.get()) s->PlaySound(SoundType::ChestOpenSound, false);
+    if (ReducedMotion(*this)) {
+        // Calm: no coins fly; the counter counts up when the first would have arrived.
+        co_await Wait(0.25);
+        if (GameController* level = ContextOf(*this).level.get())
+            if (Text* label = level->goldText.get())
+                if (auto* counter = label->gameObject()->GetComponent<CountUpLabel>()) counter->CoinArrived();
+        co_return;
+    }
     for (int coin = 1; coin <= 6; ++coin) {
         GameObject* templ = flyingCoin.get();
         if (!templ) co_return;

@@ -33,7 +33,8 @@ void BoardEffects::Awake() {
 }
 
 void BoardEffects::Shake(GameObject* rocket) {
-    if (!rocket) return;
+    // Calm: the planet going back says no well enough.
+    if (!rocket || ReducedMotion(rocket->scene())) return;
     // Side to side three times, dying away; the offset is added to wherever the rocket is, so a layout or a
     // launch that moves it meanwhile is kept, and it ends exactly where it would have been.
     struct State {
@@ -70,7 +71,7 @@ void BoardEffects::RocketLaunched(Rocket& tube) {
 
 void BoardEffects::EmitLaunchSmoke(Vec2 engine, float scale, bool liftOff) {
     ParticleSystem* puffs = smoke.get();
-    if (!puffs) return;
+    if (!puffs || ReducedMotion(*this)) return;
     const int count = liftOff ? 7 : 2;
     for (int i = 0; i < count; ++i) {
         Particle p;
@@ -110,7 +111,7 @@ void BoardEffects::EmitLaunchSmoke(Vec2 engine, float scale, bool liftOff) {
 void BoardEffects::EmitConfetti() {
     ParticleSystem* c = confetti.get();
     Camera* cam = scene().mainCamera();
-    if (!c || !cam) return;
+    if (!c || !cam || ReducedMotion(*this)) return;
     const Rect view = cam->WorldRect();
     const float unit = view.h / 10; // the camera shows about ten units; confetti keeps its screen size
     for (int i = 0; i < 70; ++i) {
@@ -175,7 +176,7 @@ void BoardEffects::Update() {
         // A rumble of puffs while the rocket waits, then a trail behind it for its first half second up.
         if (l.age >= l.nextPuff && l.age < 1.1f) {
             l.nextPuff = l.age + (l.liftedOff ? 0.08f : 0.2f);
-            if (ParticleSystem* puffs = smoke.get()) {
+            if (ParticleSystem* puffs = smoke.get(); puffs && !ReducedMotion(*this)) {
                 Particle p;
                 p.position = {engine.x + puffs->Range(-0.06f, 0.06f) * scale, engine.y - 0.05f};
                 p.velocity = {puffs->Range(-0.35f, 0.35f) * scale, l.liftedOff ? -0.4f : 0.1f};

@@ -7,6 +7,7 @@
 #include "engine/ui.h"
 #include "game/animation_controller.h"
 #include "game/game_controller.h"
+#include "game/hint_guide.h"
 #include "platform/log.h"
 #include "sound/sound_manager.h"
 
@@ -57,6 +58,7 @@ std::vector<const BoosterRow*> BoostersOffered(Offer offer) {
 
 void RequestBooster(GameController& level, BoosterId id) {
     const BoosterRow& row = BoosterOf(id);
+    if (row.available && !row.available(level)) return;
     if (row.spend) ContextOf(level).analytics.Spend(row.spend, level.currentLevel, row.spendTaken);
     if (!row.placement) {
         Grant(level, row);
@@ -87,6 +89,15 @@ void Restart(GameController& level) {
 
 void Undo(GameController& level) {
     level.Undo();
+}
+
+bool HintAvailable(GameController& level) {
+    HintGuide* guide = level.gameObject()->GetComponent<HintGuide>();
+    return guide && guide->CanGive();
+}
+
+void Hint(GameController& level) {
+    if (HintGuide* guide = level.gameObject()->GetComponent<HintGuide>()) guide->Give();
 }
 
 void ExtraTime(GameController& level) {

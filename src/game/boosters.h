@@ -22,6 +22,7 @@ class GameController;
 enum class BoosterId : int {
     Restart,
     Undo,
+    Hint,
     ExtraTime,
     ExtraRocket,
     Revive,
@@ -53,6 +54,10 @@ struct BoosterRow {
     bool spendTaken = false;      // the event also says it was taken
     bool oncePerBoard = false;    // used up on a board: its button greys until the next board
     bool whenGiftBarFull = false; // a level bonus offered only, and always, when the gift bar is full
+    bool timed = false;           // it gives time: a relaxed level, which has no clock, offers it nowhere
+    // Whether a request may go ahead now; one that may not costs nothing (no event, no advertisement). None:
+    // always.
+    bool (*available)(GameController& level) = nullptr;
     void (*grant)(GameController& level) = nullptr;
 };
 
@@ -60,6 +65,8 @@ struct BoosterRow {
 namespace grants {
 void Restart(GameController& level);
 void Undo(GameController& level);
+bool HintAvailable(GameController& level);
+void Hint(GameController& level);
 void ExtraTime(GameController& level);
 void ExtraRocket(GameController& level);
 void Revive(GameController& level);
@@ -81,6 +88,15 @@ inline constexpr BoosterRow kBoosters[] = {
      .control = "GetLastMoveButton",
      .glyph = "icon/undo",
      .grant = grants::Undo},
+    {.id = BoosterId::Hint,
+     .offer = Offer::BottomBar,
+     .control = "HintButton",
+     .glyph = "icon/hint",
+     .face = "circle_amber",
+     .placement = RewardedAdTypes::Hint,
+     .spend = "item_name_hint",
+     .available = grants::HintAvailable,
+     .grant = grants::Hint},
     {.id = BoosterId::ExtraTime,
      .offer = Offer::BottomBar,
      .control = "ShowRewardedAdForExtraTimeButton",
@@ -89,6 +105,7 @@ inline constexpr BoosterRow kBoosters[] = {
      .placement = RewardedAdTypes::ExtraTime,
      .spend = "item_name_noTimeRevive",
      .spendTaken = true,
+     .timed = true,
      .grant = grants::ExtraTime},
     {.id = BoosterId::ExtraRocket,
      .offer = Offer::BottomBar,
@@ -105,6 +122,7 @@ inline constexpr BoosterRow kBoosters[] = {
      .glyph = "icon/extra_time",
      .placement = RewardedAdTypes::ExtraTime,
      .spend = "item_name_extra_time",
+     .timed = true,
      .grant = grants::Revive},
     {.id = BoosterId::BonusGold,
      .offer = Offer::LevelBonus,
@@ -141,6 +159,7 @@ inline constexpr BoosterRow kBoosters[] = {
      .placement = RewardedAdTypes::x2Gold,
      .spend = "item_name_coin_bonus",
      .spendTaken = true,
+     .timed = true,
      .grant = grants::NextLevelTime},
     {.id = BoosterId::GiftChest,
      .offer = Offer::LevelBonus,

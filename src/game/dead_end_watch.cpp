@@ -13,7 +13,7 @@ void Show(const Ref<GameObject>& o, bool visible) {
 
 } // namespace
 
-void DeadEndWatch::LateUpdate() {
+bool DeadEndWatch::Follow() {
     GameController* gc = ContextOf(*this).level.get();
     if (!gc || !gc->LevelInPlay()) {
         // Won, lost or no board: nothing to judge, and the next board starts afresh.
@@ -21,7 +21,7 @@ void DeadEndWatch::LateUpdate() {
         _searching = false;
         _verdicts.clear();
         _judgedRevision = ~uint64_t{0};
-        return;
+        return false;
     }
     const RocketBoard& rockets = *gc->board;
     if (rockets.revision() != _judgedRevision) {
@@ -35,13 +35,40 @@ void DeadEndWatch::LateUpdate() {
         _search.Start(rockets.board(), {kMaxStates});
         _searching = true;
     }
-    if (!_searching || !_search.Run(kStatesPerFrame)) return;
+    return true;
+}
+
+void DeadEndWatch::SearchFor(std::size_t states) {
+    if (!_searching || !_search.Run(states)) return;
     _searching = false;
     const puzzle::SolverResult& r = _search.result();
     // Proven unsolvable only: a search cut short or a board the solver refuses raises no alarm.
     const bool dead = !r.solved && !r.exhausted && !r.invalid;
     _verdicts[_judgedMoves] = dead ? Verdict::Dead : Verdict::Winnable;
     Show(dead);
+}
+
+void DeadEndWatch::LateUpdate() {
+    if (Follow()) SearchFor(kStatesPerFrame);
+}
+
+bool DeadEndWatch::Current() const {
+    const GameController* gc = ContextOf(*this).level.get();
+    return gc && gc->board && !_searching && _judgedRevision == gc->board->revision() &&
+           _judgedMoves < _verdicts.size();
+}
+
+DeadEndWatch::Outlook DeadEndWatch::JudgeNow() {
+    if (!Follow()) return Outlook::Unknown;
+    SearchFor(kMaxStates);
+    if (!Current()) return Outlook::Unknown;
+    if (_verdicts[_judgedMoves] == Verdict::Dead) return Outlook::DeadEnd;
+    return _search.result().solved ? Outlook::Winnable : Outlook::Unknown;
+}
+
+std::optional<puzzle::Move> DeadEndWatch::WinningMove() const {
+    if (!Current() || !_search.result().solved || _search.result().moves.empty()) return std::nullopt;
+    return _search.result().moves.front();
 }
 
 void DeadEndWatch::Show(bool deadEnd) {

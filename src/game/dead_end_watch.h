@@ -4,6 +4,7 @@
 // the notice's rewind takes back the moves since the last position that could still be won.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/ui.h"
@@ -25,6 +26,13 @@ public:
     static constexpr std::size_t kMaxStates = 2000000;
 
     void LateUpdate() override;
+    // The board as it stands, judged at once if the search had not finished (a press cannot wait for the
+    // frame's slice): winnable, a dead end (its notice then shows), or unknown (no level in play, or a search
+    // cut short).
+    enum class Outlook : std::uint8_t { Winnable, DeadEnd, Unknown };
+    Outlook JudgeNow();
+    // The first move of the win the last search found, when the board as it stands was judged winnable.
+    std::optional<puzzle::Move> WinningMove() const;
     // Takes back the moves since the last position that could still be won, as repeated undo does; never a
     // launching move.
     void Rewind();
@@ -34,6 +42,11 @@ public:
 private:
     enum class Verdict : std::uint8_t { Unknown, Winnable, Dead };
     void Show(bool deadEnd);
+    // Starts a search when the board changed since the last; false when there is no level in play.
+    bool Follow();
+    // Searches up to that many states more; records and shows the verdict once it is in.
+    void SearchFor(std::size_t states);
+    bool Current() const; // the last verdict is of the board as it stands
 
     // A copy of the component (a template's clone) starts a search of its own.
     struct Search : puzzle::BoardSearch {

@@ -75,8 +75,25 @@ int32_t GameController::LevelToPlay() const {
 }
 
 void GameController::Update() {
+    ShowRelaxed();
     // A panel that stops the clock (every screen over the level, and the lost and won panels) holds it.
     if (clockRunning && !ContextOf(*this).panels.StopsClock()) TickClock();
+}
+
+bool GameController::Relaxed() const {
+    return ContextOf(*this).switches.relaxed;
+}
+
+// A relaxed level has no clock to see: its face hides, and the time warnings stop. A level played relaxed
+// for any part of it counts as relaxed.
+void GameController::ShowRelaxed() {
+    const bool relaxed = Relaxed();
+    if (relaxed && LevelInPlay()) _relaxedLevel = true;
+    if (GameObject* face = clockFace.get(); face && face->activeSelf() == relaxed) face->SetActive(!relaxed);
+    if (relaxed == _relaxedShown) return;
+    _relaxedShown = relaxed;
+    if (AnimationController* anim = Animations(*this); anim && relaxed && anim->timeButtonAnimationPlaying)
+        anim->StopTimeButtonAnimation();
 }
 
 void GameController::WriteLevelLabel() {
@@ -130,10 +147,11 @@ void GameController::StartBoard() {
     _panelRoutine = {};
     _timedOut = false;
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowBanner();
+    _relaxedLevel = Relaxed();
     if (daily)
-        ContextOf(*this).analytics.DailyStart(daily->day);
+        ContextOf(*this).analytics.DailyStart(daily->day, _relaxedLevel);
     else
-        ContextOf(*this).analytics.LevelStart(currentLevel);
+        ContextOf(*this).analytics.LevelStart(currentLevel, _relaxedLevel);
     starting.Invoke();
     if (RocketBoard* b = board.get()) b->Clear();
     rocketsLaunched = 0;
@@ -174,9 +192,30 @@ void GameController::TickClock() {
     constexpr float kTickSlack = 1e-3f;
     if (secondFraction < 1.0f - kTickSlack) return;
     secondFraction = 0;
-    secondsLeft -= 1;
-    int t = secondsLeft;
     AnimationController* anim = Animations(*this);
+    // Relaxed, the seconds pass without taking any time off the level: only the extra-rocket hint counts
+    // them.
+    if (!Relaxed()) {
+        secondsLeft -= 1;
+        TimeTaken(anim);
+        if (_timedOut) return;
+    }
+
+    secondsToRocketHint -= 1;
+    if (!anim) return;
+    Button* extra = BoosterControl(BoosterId::ExtraRocket);
+    bool extraEnabled = extra && extra->enabled();
+    if (secondsToRocketHint > 0)
+        anim->StopRocketButtonPulse();
+    else if (!anim->rocketButtonPulsing && extraEnabled)
+        anim->PulseRocketButton();
+    else if (!extraEnabled && anim->rocketButtonPulsing)
+        anim->StopRocketButtonPulse();
+}
+
+// A second off the clock: the warnings of the last seconds, or the end of the level.
+void GameController::TimeTaken(AnimationController* anim) {
+    int t = secondsLeft;
     if (t == 0) {
         Play(*this, SoundType::FailGame);
         clockRunning = false;
@@ -184,9 +223,9 @@ void GameController::TickClock() {
         secondFraction = 0;
         timeRanOut.Invoke();
         if (daily)
-            ContextOf(*this).analytics.DailyEnd(daily->day, false);
+            ContextOf(*this).analytics.DailyEnd(daily->day, false, _relaxedLevel);
         else
-            ContextOf(*this).analytics.LevelEnd(currentLevel, false);
+            ContextOf(*this).analytics.LevelEnd(currentLevel, false, _relaxedLevel);
         if (anim) {
             anim->StopTimeButtonAnimation();
             anim->StopRocketButtonPulse();
@@ -202,17 +241,6 @@ void GameController::TickClock() {
             anim->StopTimeButtonAnimation();
     }
     ShowTime(secondsLeft);
-
-    secondsToRocketHint -= 1;
-    if (!anim) return;
-    Button* extra = BoosterControl(BoosterId::ExtraRocket);
-    bool extraEnabled = extra && extra->enabled();
-    if (secondsToRocketHint > 0)
-        anim->StopRocketButtonPulse();
-    else if (!anim->rocketButtonPulsing && extraEnabled)
-        anim->PulseRocketButton();
-    else if (!extraEnabled && anim->rocketButtonPulsing)
-        anim->StopRocketButtonPulse();
 }
 
 // ---------------------------------------------------------------- board generation and layout
@@ -276,16 +304,16 @@ void GameController::RocketLaunched() {
     int k = rocketsDealt - emptyRockets;
     if (rocketsLaunched < k) StartRoutine(Praise());
     if (rocketsLaunched != k) {
-        AddTime();
+        if (!Relaxed()) AddTime(); // a relaxed level has no clock to add to
         return;
     }
     Play(*this, SoundType::WinSound);
     if (daily) {
-        ContextOf(*this).analytics.DailyEnd(daily->day, true);
+        ContextOf(*this).analytics.DailyEnd(daily->day, true, _relaxedLevel || Relaxed());
         WinDaily(2.0f);
         return;
     }
-    ContextOf(*this).analytics.LevelEnd(currentLevel, true);
+    ContextOf(*this).analytics.LevelEnd(currentLevel, true, _relaxedLevel || Relaxed());
     Win(2.0f);
 }
 
@@ -342,11 +370,11 @@ Routine GameController::WonPanelAfter(float delay) {
 void GameController::WinAtOnce() {
     Play(*this, SoundType::WinSound);
     if (daily) {
-        ContextOf(*this).analytics.DailyEnd(daily->day, true);
+        ContextOf(*this).analytics.DailyEnd(daily->day, true, _relaxedLevel || Relaxed());
         WinDaily(1.0f);
         return;
     }
-    ContextOf(*this).analytics.LevelEnd(currentLevel, true);
+    ContextOf(*this).analytics.LevelEnd(currentLevel, true, _relaxedLevel || Relaxed());
     Win(1.0f);
 }
 

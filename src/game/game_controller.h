@@ -16,6 +16,8 @@
 
 namespace vx {
 
+class AnimationController;
+
 class GameController : public ComponentOf<GameController> {
 public:
     // The board the levels are dealt on.
@@ -26,6 +28,7 @@ public:
     Ref<Text> levelLabel;
     Ref<Text> timeText;
     Ref<Text> goldText;
+    Ref<GameObject> clockFace; // the clock on the game screen, hidden on a relaxed level
     Ref<Text> praiseText;
     Ref<GameObject> praiseImage;
     // The buttons of the boosters, by id (game/boosters.h); set with the scene.
@@ -73,6 +76,8 @@ public:
     void UnblockRockets();
     void ChangeLevelLanguage();
     void TickClock();
+    // Relaxed: no clock on the level (the player's switch); everything else as on a timed level.
+    bool Relaxed() const;
 
     // Board generation: the level's row of the level table, then the deal.
     void DealLevel();
@@ -126,6 +131,10 @@ private:
     void Win(float delay);
     void WinDaily(float delay);
     Routine DailyWonPanelAfter(float delay, int32_t gold);
+    void TimeTaken(AnimationController* anim);
+    void ShowRelaxed();
+    bool _relaxedLevel = false; // the level in play was relaxed for some of it
+    bool _relaxedShown = false;
 };
 
 } // namespace vx

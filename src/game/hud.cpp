@@ -39,8 +39,9 @@ void ClockAlarm::Update() {
         if (Text* t = label.get()) t->color = now ? alarm : calm;
     }
     // The tick sounds as a second begins: the beat is biggest then and settles within a third of a second.
+    // Calm, the colour alone warns.
     float scale = 1;
-    if (now) {
+    if (now && !ReducedMotion(*this)) {
         const float since = std::clamp(gc->secondFraction / 0.35f, 0.0f, 1.0f);
         scale = 1 + 0.16f * (1 - since) * (1 - since);
     }
@@ -118,6 +119,7 @@ void CardFitsPage::LateUpdate() {
         if (!page || !page->activeSelf()) continue;
         if (r->sizeDelta.y == p.height) return;
         r->sizeDelta.y = p.height;
+        r->SetAnchoredPosition({r->anchoredPosition().x, p.y});
         if (auto* img = gameObject()->GetComponent<Image>())
             img->sprite.key = "panel/" + std::to_string(static_cast<int>(r->sizeDelta.x)) + "x" +
                               std::to_string(static_cast<int>(p.height));
@@ -133,10 +135,11 @@ void PanelEaseIn::OnEnable() {
     TweenSystem& tweens = scene().tweens();
     tweens.Kill(gameObject());
     group->alpha = 0;
-    if (GameObject* c = card.get()) c->transform().SetLocalScale({from, from, 1});
+    // Calm, it only fades in, at its full size.
+    const float start = ReducedMotion(*this) ? 1.0f : from;
+    if (GameObject* c = card.get()) c->transform().SetLocalScale({start, start, 1});
     Ref<CanvasGroup> g(group);
     Ref<GameObject> cardRef = card;
-    const float start = from;
     tweens
         .Custom(gameObject(), seconds,
                 [g, cardRef, start](float e) {
@@ -148,8 +151,13 @@ void PanelEaseIn::OnEnable() {
 }
 
 void PopIn::OnEnable() {
-    transform().SetLocalScale({from, from, 1});
     scene().tweens().Kill(gameObject());
+    // Calm, it is simply there.
+    if (ReducedMotion(*this)) {
+        transform().SetLocalScale({1, 1, 1});
+        return;
+    }
+    transform().SetLocalScale({from, from, 1});
     scene().tweens().Scale(gameObject(), {1, 1, 1}, duration).SetEase(ease);
 }
 

@@ -81,6 +81,7 @@ public:
     struct Page {
         Ref<GameObject> page;
         float height = 0;
+        float y = 40; // the card's centre above the screen's middle
     };
     std::vector<Page> pages;
 

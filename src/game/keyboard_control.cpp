@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "context/game_context.h"
 #include "engine/camera.h"
@@ -10,9 +11,20 @@
 #include "game/game_controller.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
+#include "puzzle/level_table.h"
+#include "widgets/level_slider.h"
 
 namespace vx {
 namespace {
+
+constexpr int LargestBoard() {
+    int rockets = 0;
+    for (const puzzle::LevelRow& row : puzzle::kLevelTable)
+        rockets = std::max(rockets, row.rockets);
+    return rockets;
+}
+static_assert(LargestBoard() + 1 <= kPickKeys,
+              "a key for every rocket of the largest board and its extra one");
 
 bool Pressable(Scene& scene, const Button* button) {
     if (!button) return false;
@@ -74,6 +86,11 @@ void KeyboardControl::MoveFocus(Key direction, const std::vector<Target>& target
     }
 }
 
+LevelSlider* KeyboardControl::FocusedSlider() const {
+    GameObject* o = scene().Get(_focus);
+    return o ? o->GetComponent<LevelSlider>() : nullptr;
+}
+
 void KeyboardControl::ShowRing(const Target* target) {
     Image* ring = focusRing.get();
     Canvas* canvas = scene().canvas();
@@ -101,6 +118,8 @@ void KeyboardControl::ShowRing(const Target* target) {
 void KeyboardControl::EarlyUpdate() {
     Input& in = scene().input();
     if (in.pointerDown) _focus = {}; // a finger or the mouse takes over from the keys
+    if (in.pointerDown) _keysInUse = false;
+    if (in.keyboard) _keysInUse = true;
     // What a service draws over the game takes the keys' presses away: only the back key reaches it.
     const platform::OverlayStack* overlays = ContextOf(*this).services.overlays;
     const bool covered = overlays && overlays->ModalUp();
@@ -113,7 +132,7 @@ void KeyboardControl::EarlyUpdate() {
     for (std::size_t i = 0; i < in.keyCount && !covered; ++i) {
         const Key key = in.keys[i];
         Vec2 press{-1, -1};
-        if (key >= Key::Pick1 && key <= Key::Pick12) {
+        if (key >= Key::Pick1 && key <= Key::Pick14) {
             GameController* gc = ContextOf(*this).level.get();
             RocketBoard* board = gc ? gc->board.get() : nullptr;
             const std::vector<Rocket*> rockets = board ? board->PressableRockets() : std::vector<Rocket*>{};
@@ -121,12 +140,15 @@ void KeyboardControl::EarlyUpdate() {
             if (pick < rockets.size())
                 if (auto p = board->ScreenPointOf(*rockets[pick])) press = *p;
         } else if (key == Key::Confirm) {
+            // A level slider is set by its arrows; a press at its middle would only halve it.
             for (const Target& t : targets)
-                if (t.id == _focus) press = t.centre();
+                if (t.id == _focus && !FocusedSlider()) press = t.centre();
         } else if (key == Key::Undo) {
             if (Button* b = undo.get(); b && Pressable(scene(), b))
                 if (Canvas* canvas = scene().canvas())
                     press = canvas->ScreenRect(*b->gameObject()->rect()).Center();
+        } else if (LevelSlider* slider = FocusedSlider(); slider && (key == Key::Left || key == Key::Right)) {
+            slider->Step(key == Key::Right ? 1 : -1);
         } else {
             MoveFocus(key, targets);
         }
@@ -143,7 +165,62 @@ void KeyboardControl::EarlyUpdate() {
     ShowRing(!covered && !pressed && focused != targets.end() ? &*focused : nullptr);
 }
 
+// Each label a tag on the nose of its rocket, over its top edge, where it hides nothing of the planets; the
+// sizes come in steps of 8 canvas units, so that few rasters are made. A lifted planet hangs over its
+// rocket's nose: that rocket's label waits until it comes down.
+void KeyboardControl::ShowRocketKeys(bool show) {
+    GameController* gc = ContextOf(*this).level.get();
+    RocketBoard* board = gc ? gc->board.get() : nullptr;
+    Canvas* canvas = scene().canvas();
+    Camera* camera = scene().mainCamera();
+    const std::vector<Rocket*> rockets =
+        show && board && canvas && camera ? board->PressableRockets() : std::vector<Rocket*>{};
+    for (std::size_t i = 0; i < rocketKeys.size(); ++i) {
+        RectTransform* label = rocketKeys[i].get();
+        if (!label) continue;
+        GameObject* o = label->gameObject();
+        Rocket* rocket = i < rockets.size() ? rockets[i] : nullptr;
+        auto* body = rocket && rocket != board->LiftedFrom()
+                         ? rocket->gameObject()->GetComponent<BoxCollider2D>()
+                         : nullptr;
+        if (!body) {
+            if (o->activeSelf()) o->SetActive(false);
+            continue;
+        }
+        const Rect w = body->WorldBounds();
+        const Vec2 topLeft = camera->WorldToScreen({w.x, w.y + w.h});
+        const Vec2 bottomRight = camera->WorldToScreen({w.x + w.w, w.y});
+        const float k = canvas->scale();
+        const float side =
+            std::clamp(std::floor(0.8f * (bottomRight.x - topLeft.x) / k / 8) * 8, 32.0f, 80.0f);
+        // Canvas units, anchored at the screen's middle.
+        const ScreenInfo& screen = scene().screen();
+        const Vec2 at{(topLeft.x + bottomRight.x) / 2, topLeft.y + side * 0.2f * k};
+        label->SetAnchoredPosition({(at.x - static_cast<float>(screen.width) / 2) / k,
+                                    (static_cast<float>(screen.height) / 2 - at.y) / k});
+        if (label->sizeDelta.x != side) {
+            label->sizeDelta = {side, side};
+            const std::string size = std::to_string(static_cast<int>(side));
+            if (auto* face = o->GetComponent<Image>())
+                face->sprite.key = "button/circle_glass/" + size + "x" + size;
+            if (Transform* child = label->transform().GetChild(0))
+                if (auto* text = child->gameObject()->GetComponent<Text>()) {
+                    child->gameObject()->rect()->sizeDelta = {side, side};
+                    text->fontSize = std::round(side * 0.62f);
+                }
+        }
+        if (!o->activeSelf()) o->SetActive(true);
+    }
+}
+
 void KeyboardControl::LateUpdate() {
+    TakeBackKey();
+    // After the back key, which may have opened a panel over the rockets.
+    const platform::OverlayStack* overlays = ContextOf(*this).services.overlays;
+    ShowRocketKeys(_keysInUse && !(overlays && overlays->ModalUp()));
+}
+
+void KeyboardControl::TakeBackKey() {
     Input& in = scene().input();
     // A player who turned to another window comes back to a paused level, as if the pause button had
     // been pressed on the way out.

@@ -1,5 +1,6 @@
 #include "game/planet.h"
 
+#include "context/game_context.h"
 #include "engine/physics.h"
 #include "game/drop_path.h"
 
@@ -21,6 +22,11 @@ void Planet::Glide(Vec3 target, float seconds) {
 }
 
 void Planet::Move(Vec3 targetPos, const std::vector<Rect>& rockets) {
+    // Calm: straight to the slot, and quickly.
+    if (ReducedMotion(*this)) {
+        Glide(targetPos, 0.12f);
+        return;
+    }
     // The rocket whose body holds the point, or an empty rectangle.
     Rect target{targetPos.x, targetPos.y, 0, 0};
     for (const Rect& r : rockets)

@@ -31,10 +31,11 @@ int32_t RoadOfLevels::FirstShown(int32_t level) {
 void RoadOfLevels::Update() {
     _time += scene().clock().deltaTime;
     if (LevelToPlay(*this) != _shown) Refresh();
-    // The stone to play breathes.
+    // The stone to play breathes, unless the player asked for calm motion.
     const int current = std::clamp(_shown - FirstShown(_shown), 0, kStones - 1);
     if (Image* face = stones[static_cast<std::size_t>(current)].face.get()) {
-        const float k = 1.0f + 0.05f * std::sin(_time * 3.0f);
+        const bool calm = ContextOf(*this).switches.reducedMotion;
+        const float k = calm ? 1.0f : 1.0f + 0.05f * std::sin(_time * 3.0f);
         face->transform().SetLocalScale({k, k, 1});
     }
 }

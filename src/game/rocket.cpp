@@ -1,9 +1,12 @@
 #include "game/rocket.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "context/game_context.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
+#include "engine/sprite_renderer.h"
 #include "game/rocket_board.h"
 
 namespace vx {
@@ -53,11 +56,31 @@ void Rocket::Launch() {
     StartRoutine(FlyOff());
 }
 
+namespace {
+
+void CollectSprites(Transform& t, std::vector<Ref<SpriteRenderer>>& out) {
+    if (auto* r = t.gameObject()->GetComponent<SpriteRenderer>()) out.push_back(r);
+    for (Transform* c : t.children())
+        CollectSprites(*c, out);
+}
+
+} // namespace
+
 Routine Rocket::FlyOff() {
     Vec3 p = transform().position();
     transform().SetPosition({p.x, p.y, 1});
     co_await Wait(0.5);
-    scene().tweens().MoveY(gameObject(), 15, 1.5f);
+    if (ReducedMotion(*this)) {
+        // Calm: it fades away where it stands, in the time it would have taken to fly off.
+        auto sprites = std::make_shared<std::vector<Ref<SpriteRenderer>>>();
+        CollectSprites(transform(), *sprites);
+        scene().tweens().Custom(gameObject(), 1.5f, [sprites](float e) {
+            for (const Ref<SpriteRenderer>& r : *sprites)
+                if (SpriteRenderer* sprite = r.get()) sprite->color.a = 1 - e;
+        });
+    } else {
+        scene().tweens().MoveY(gameObject(), 15, 1.5f);
+    }
     co_await Wait(1.5);
     scene().Destroy(gameObject());
 }

@@ -240,8 +240,7 @@ void RocketBoard::Launch(Rocket& rocket) {
     if (BoardEffects* fx = ContextOf(*this).effects.get()) fx->RocketLaunched(rocket);
 }
 
-void RocketBoard::Undo() {
-    // A lifted planet goes back into its slot first, so that it is never in two rockets.
+void RocketBoard::PutBackLifted() {
     if (Planet* lifted = _lifted.get()) {
         scene().tweens().Kill(lifted->gameObject());
         if (GameObject* slot = _liftedSlot.get()) {
@@ -250,6 +249,11 @@ void RocketBoard::Undo() {
         }
     }
     ForgetLifted();
+}
+
+void RocketBoard::Undo() {
+    // A lifted planet goes back into its slot first, so that it is never in two rockets.
+    PutBackLifted();
 
     const std::vector<puzzle::PlayedMove>& history = _board.history();
     if (history.empty() || history.back().launched) return;

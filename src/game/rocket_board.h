@@ -58,6 +58,8 @@ public:
     Planet* Lifted() const { return _lifted.get(); }
     Rocket* LiftedFrom() const { return _lifted ? _liftedRocket.get() : nullptr; }
     void ForgetLifted();
+    // A lifted planet goes straight back into its slot.
+    void PutBackLifted();
 
     // The rockets a press could reach now (pressable, on the screen, under no panel), in their order on the
     // screen: rows from the top, each row left to right.

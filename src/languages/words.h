@@ -49,24 +49,26 @@ enum class Word : int {
     // The game's own texts, outside the numbered table.
     DeadEndNotice = 100,
     Rewind = 101,
-    DailyDeal = 102,       // the deal of the day, on its button and its panel
-    Streak = 103,          // followed by the days won in a row
-    DailyPaidBefore = 104, // a won deal of the day whose gold was paid before
-    MoveMyProgress = 105,  // the settings page: show this device's transfer code
-    IHaveACode = 106,      // the settings page: take another device's code
-    YourCode = 107,
-    YourCodeHelp = 108,
-    CodeSavedIn = 109, // followed by the file the desktop wrote it to
-    TypeYourCode = 110,
-    CodeBrings = 111, // the confirmation: what the code brings, then what is here now
-    HereNow = 112,
-    TakeTheCode = 113,
-    KeepMine = 114,
-    CodeIncomplete = 115, // why a code is not taken
-    CodeTypo = 116,
-    CodeNewer = 117,
-    CodeNotOurs = 118,
-    ProgressTaken = 119,
+    Relaxed = 102,       // the settings' switch for levels without a clock
+    ReducedMotion = 103, // the settings' switch for calm motion
+    DailyDeal = 104,       // the deal of the day, on its button and its panel
+    Streak = 105,          // followed by the days won in a row
+    DailyPaidBefore = 106, // a won deal of the day whose gold was paid before
+    MoveMyProgress = 107,  // the settings page: show this device's transfer code
+    IHaveACode = 108,      // the settings page: take another device's code
+    YourCode = 109,
+    YourCodeHelp = 110,
+    CodeSavedIn = 111, // followed by the file the desktop wrote it to
+    TypeYourCode = 112,
+    CodeBrings = 113, // the confirmation: what the code brings, then what is here now
+    HereNow = 114,
+    TakeTheCode = 115,
+    KeepMine = 116,
+    CodeIncomplete = 117, // why a code is not taken
+    CodeTypo = 118,
+    CodeNewer = 119,
+    CodeNotOurs = 120,
+    ProgressTaken = 121,
     EndOfOwnWords // not a word: where the own words end
 };
 
@@ -128,6 +130,8 @@ inline constexpr WordRow kWords[] = {
      {"No way out: undo or add a rocket", "Çıkış yok: geri al ya da roket ekle",
       "Выхода нет: отмени ход или добавь ракету"}},
     {Word::Rewind, {"REWIND", "GERİ SAR", "ОТМОТАТЬ"}},
+    {Word::Relaxed, {"RELAXED", "RAHAT", "БЕЗ СПЕШКИ"}},
+    {Word::ReducedMotion, {"REDUCED MOTION", "AZ HAREKET", "МЕНЬШЕ ДВИЖЕНИЯ"}},
     {Word::DailyDeal, {"DEAL OF THE DAY", "GÜNÜN OYUNU", "ЗАДАЧА ДНЯ"}},
     {Word::Streak, {"STREAK", "SERİ", "СЕРИЯ"}},
     {Word::DailyPaidBefore,

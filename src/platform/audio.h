@@ -8,12 +8,18 @@ namespace vx::platform {
 inline constexpr float kEffectsGain = 1.0f;
 inline constexpr float kMusicGain = 0.47f;
 
+// The clips a volume applies to.
+enum class AudioGroup { Effects, Music };
+
 class Audio {
 public:
     virtual ~Audio() = default;
     virtual void Play(int clip, bool loop) = 0;
     virtual void Stop(int clip) = 0;
     virtual bool IsPlaying(int clip) = 0;
+    // The player's level for a group, 0 (silent) to 1 (the group's gain above), for the clips playing and
+    // those to come.
+    virtual void SetVolume(AudioGroup group, float level) = 0;
 };
 
 } // namespace vx::platform

@@ -2,6 +2,7 @@
 // What the game asks of the device it runs on.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vx::platform {
@@ -21,6 +22,9 @@ public:
     // Whether a file the game writes in its data folder is one the player can find and copy (a desktop's
     // folder, not a browser's storage).
     virtual bool FilesReachThePlayer() { return true; }
+    // Whether the player asked the system for less motion (a page's prefers-reduced-motion, the desktop's
+    // animations switched off); nothing where the system does not say, or has not answered yet.
+    virtual std::optional<bool> PrefersReducedMotion() { return std::nullopt; }
 };
 
 // Parses a language name or locale ("ENGLISH", "tr", "ru_RU", "German") into a device language.

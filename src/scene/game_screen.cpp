@@ -1,9 +1,14 @@
 #include "scene/game_screen.h"
 
+#include "engine/keys.h"
+#include "engine/sprite_renderer.h"
+#include "game/booster_bar.h"
 #include "game/boosters.h"
 #include "game/dead_end_watch.h"
+#include "game/hint_guide.h"
 #include "game/hud.h"
 #include "game/keyboard_control.h"
+#include "scene/game_scene.h"
 #include "screens/pause/pause_menu.h"
 #include "screens/shop/shop_panel.h"
 #include "screens/ui_kit.h"
@@ -46,6 +51,7 @@ void BuildGameScreen(SceneContext& ctx) {
     GameObject* clock = MakeNode(t, "Clock", kTop, {0, -133}, {210, 76});
     clock->AddComponent<Image>()->sprite.key = ButtonKey("glass", {210, 76});
     clock->GetComponent<Image>()->raycastTarget = false;
+    gc->clockFace = clock;
     gc->timeText =
         MakeText(&clock->transform(), "timeText", "00:00", kCentre, {0, 0}, {190, 68}, 50, Palette::kAmber);
     auto* alarm = clock->AddComponent<ClockAlarm>();
@@ -92,17 +98,17 @@ void BuildGameScreen(SceneContext& ctx) {
     bar->AddComponent<BannerClearance>();
     Transform* b = &bar->transform();
     const std::vector<const BoosterRow*> boosters = BoostersOffered(Offer::BottomBar);
-    const float spacing =
-        std::min(250.0f, 1000.0f / static_cast<float>(std::max<std::size_t>(boosters.size(), 1)));
+    auto* layout = bar->AddComponent<BoosterBar>();
     for (std::size_t i = 0; i < boosters.size(); ++i) {
         const BoosterRow& row = *boosters[i];
-        const float x = (static_cast<float>(i) - static_cast<float>(boosters.size() - 1) / 2) * spacing;
+        const float x = BoosterBar::PlaceOf(i, boosters.size(), layout->width, layout->maxSpacing);
         const BoosterId id = row.id;
         Button* button = GlyphButton(
             b, row.control, row.glyph, kCentre, {x, 0}, [gc, id] { RequestBooster(*gc, id); }, row.face);
         if (row.placement)
             MakeImage(&button->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge);
         gc->boosterControls[static_cast<std::size_t>(id)] = button;
+        layout->slots.push_back({id, button->gameObject()->rect()});
     }
     Button* undo = gc->BoosterControl(BoosterId::Undo);
     Button* time = gc->BoosterControl(BoosterId::ExtraTime);
@@ -111,6 +117,8 @@ void BuildGameScreen(SceneContext& ctx) {
     // Highlights that draw the eye to the boosters.
     anim->extraTimeButton = GlowUnder(b, "_timeButton", time, Palette::kAmber);
     anim->extraRocketButton = GlowUnder(b, "_tubeButton", rocket, Palette::kGreen);
+    layout->lights = {{anim->extraTimeButton->rect(), time->gameObject()->rect()},
+                      {anim->extraRocketButton->rect(), rocket->gameObject()->rect()}};
 
     // The board fills the space between the two bars.
     if (BoardCamera* framing = ctx.boardCamera) {
@@ -139,6 +147,35 @@ void BuildGameScreen(SceneContext& ctx) {
     if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());
     watch->undoGlow = GlowUnder(b, "DeadEndUndoGlow", undo, Palette::kWarning);
     watch->rocketGlow = GlowUnder(b, "DeadEndTubeGlow", rocket, Palette::kWarning);
+    layout->lights.push_back({watch->undoGlow->rect(), undo->gameObject()->rect()});
+    layout->lights.push_back({watch->rocketGlow->rect(), rocket->gameObject()->rect()});
+
+    // The rockets' keys, over the board and under every panel (game/keyboard_control.h places them).
+    GameObject* keys = MakeFill(&screen->transform(), "RocketKeys");
+    for (int i = 0; i < kPickKeys; ++i) {
+        const std::string name = "RocketKey" + std::to_string(i + 1);
+        Image* face = MakeImage(&keys->transform(), name, ButtonKey("circle_glass", {56, 56}), kCentre,
+                                {0, 0}, {56, 56});
+        face->raycastTarget = false;
+        MakeText(&face->transform(), name + "Text", std::string(PickKeyLabel(i)), kCentre, {0, 0}, {56, 56},
+                 34);
+        face->gameObject()->SetActive(false);
+    }
+
+    // The hint on the board, in the world: the lift's light behind the source, the arrow over the planets.
+    auto* hint = gc->gameObject()->AddComponent<HintGuide>();
+    auto worldSprite = [&](const char* name, const char* key, Vec2 size, int order) {
+        GameObject* o = ctx.scene->CreateObject(name);
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite.key = key;
+        r->size = size;
+        r->sortingOrder = order;
+        o->SetActive(false);
+        return r;
+    };
+    hint->glow = worldSprite("HintGlow", "rocket/glow",
+                             {Board::kRocketWidth + 0.62f, Board::kRocketHeight + 0.62f}, -1);
+    hint->arrow = worldSprite("HintArrow", "", {1, 1}, 2);
 }
 
 void BuildKeyboard(SceneContext& ctx) {
@@ -154,6 +191,9 @@ void BuildKeyboard(SceneContext& ctx) {
     ring->SetActive(false);
     auto* keys = ctx.canvas->gameObject()->AddComponent<KeyboardControl>();
     keys->focusRing = image;
+    if (GameObject* labels = scene.Find("RocketKeys"))
+        for (std::size_t i = 0; i < labels->transform().childCount(); ++i)
+            keys->rocketKeys.push_back(labels->transform().GetChild(i)->gameObject()->rect());
     keys->pause = button("ShowMainMenuButton");
     keys->undo = button("GetLastMoveButton");
 }

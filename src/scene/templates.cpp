@@ -1,6 +1,7 @@
 #include <string>
 
 #include "art/items.h"
+#include "context/game_context.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
@@ -31,7 +32,8 @@ public:
     void Update() override {
         auto* r = gameObject()->GetComponent<SpriteRenderer>();
         if (!r) return;
-        int frame = static_cast<int>(scene().clock().time * 12) % 4;
+        // Calm: one steady flame.
+        const int frame = ReducedMotion(*this) ? 0 : static_cast<int>(scene().clock().time * 12) % 4;
         r->sprite.key = "rocket/flame/" + std::to_string(frame);
     }
 };

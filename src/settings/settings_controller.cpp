@@ -1,7 +1,9 @@
 #include "settings/settings_controller.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "context/game_context.h"
 #include "platform/log.h"
@@ -61,6 +63,90 @@ void SettingsController::LoadSwitches() {
     ContextOf(*this).switches.canMusic = store.GetInt("Music") != 1;
     for (const char* key : {"Notification", "Vibration", "Sounds", "Music"})
         ToggleSetting(key);
+    LoadOwnSwitches();
+}
+
+namespace {
+
+// A switch of our own: 1 on, 2 off, missing off; anything else reads as off and is stored again as 2.
+std::optional<bool> StoredSwitch(platform::KeyValueStore& store, const char* key) {
+    if (!store.HasKey(key)) return std::nullopt;
+    const int32_t v = store.GetInt(key);
+    if (v == 1 || v == 2) return v == 1;
+    Log::Warning(std::string("settings: ") + key + " holds " + std::to_string(v) + "; read as off");
+    store.SetInt(key, 2);
+    return false;
+}
+
+// A volume: 0 to 100, missing 100; a value out of range is brought back into it and stored so.
+int StoredVolume(platform::KeyValueStore& store, const char* key) {
+    if (!store.HasKey(key)) return 100;
+    const int32_t v = store.GetInt(key, 100);
+    if (v >= 0 && v <= 100) return v;
+    const int kept = v < 0 ? 0 : 100;
+    Log::Warning(std::string("settings: ") + key + " holds " + std::to_string(v) + "; read as " +
+                 std::to_string(kept));
+    store.SetInt(key, kept);
+    return kept;
+}
+
+} // namespace
+
+void SettingsController::LoadOwnSwitches() {
+    GameContext& context = ContextOf(*this);
+    platform::KeyValueStore& store = platform::StoreOf(&context.services);
+    context.switches.relaxed = StoredSwitch(store, "Relaxed").value_or(false);
+    const std::optional<bool> motion = StoredSwitch(store, "ReducedMotion");
+    _motionChosen = motion.has_value();
+    context.switches.reducedMotion = motion.value_or(false);
+    if (!_motionChosen) FollowSystemMotion();
+    ShowSwitch(relaxedSlider.get(), context.switches.relaxed);
+    ShowSwitch(reducedMotionSlider.get(), context.switches.reducedMotion);
+    context.switches.soundsVolume = StoredVolume(store, "SoundsVolume");
+    context.switches.musicVolume = StoredVolume(store, "MusicVolume");
+    if (LevelSlider* v = soundsVolumeSlider.get()) v->Show(context.switches.soundsVolume);
+    if (LevelSlider* v = musicVolumeSlider.get()) v->Show(context.switches.musicVolume);
+    if (SoundManager* sm = context.sounds.get()) sm->ApplyVolumes();
+}
+
+void SettingsController::FollowSystemMotion() {
+    platform::Device* device = ContextOf(*this).services.device;
+    const std::optional<bool> wish = device ? device->PrefersReducedMotion() : std::nullopt;
+    bool& flag = ContextOf(*this).switches.reducedMotion;
+    if (!wish || *wish == flag) return;
+    flag = *wish;
+    ShowSwitch(reducedMotionSlider.get(), flag);
+}
+
+void SettingsController::Update() {
+    // The system may answer late, or change its mind: until the player chooses here, its wish holds.
+    if (_motionChosen) return;
+    _sinceSystemAsked += scene().clock().deltaTime;
+    if (_sinceSystemAsked < 0.5f) return;
+    _sinceSystemAsked = 0;
+    FollowSystemMotion();
+}
+
+void SettingsController::ShowSwitch(GameObject* knob, bool on) {
+    if (!knob) return;
+    knob->transform().SetLocalPosition({on ? 32.0f : -27.0f, 0, 0});
+    if (Transform* p = knob->transform().parent())
+        if (auto* img = p->gameObject()->GetComponent<Image>()) img->sprite = on ? switchOn : switchOff;
+}
+
+void SettingsController::ChangeVolume(const std::string& key, int percent, bool done) {
+    GameContext& context = ContextOf(*this);
+    int* level = key == "SoundsVolume"  ? &context.switches.soundsVolume
+                 : key == "MusicVolume" ? &context.switches.musicVolume
+                                        : nullptr;
+    if (!level) return;
+    percent = std::clamp(percent, 0, 100);
+    if (*level != percent) {
+        *level = percent;
+        if (SoundManager* sm = context.sounds.get()) sm->ApplyVolumes();
+    }
+    platform::KeyValueStore& store = platform::StoreOf(&context.services);
+    if (done && store.GetInt(key, -1) != percent) store.SetInt(key, percent);
 }
 
 void SettingsController::ToggleSetting(const std::string& buttonName) {
@@ -74,15 +160,20 @@ void SettingsController::ToggleSetting(const std::string& buttonName) {
         flag = &ContextOf(*this).switches.canSounds, knob = &soundsSlider;
     else if (buttonName == "Music")
         flag = &ContextOf(*this).switches.canMusic, knob = &musicSlider;
+    else if (buttonName == "Relaxed")
+        flag = &ContextOf(*this).switches.relaxed, knob = &relaxedSlider;
+    else if (buttonName == "ReducedMotion")
+        flag = &ContextOf(*this).switches.reducedMotion, knob = &reducedMotionSlider, _motionChosen = true;
     if (flag) {
         *flag = !*flag;
         bool on = *flag;
-        if (GameObject* k = knob->get()) {
-            k->transform().SetLocalPosition({on ? 32.0f : -27.0f, 0, 0});
-            if (Transform* p = k->transform().parent())
-                if (auto* img = p->gameObject()->GetComponent<Image>())
-                    img->sprite = on ? switchOn : switchOff;
-        }
+        ShowSwitch(knob->get(), on);
+        // A kind switched off is silent whatever its level: the level says so by fading.
+        const Ref<LevelSlider>* level = buttonName == "Sounds"  ? &soundsVolumeSlider
+                                        : buttonName == "Music" ? &musicVolumeSlider
+                                                                : nullptr;
+        if (LevelSlider* v = level ? level->get() : nullptr)
+            if (auto* group = v->gameObject()->GetComponent<CanvasGroup>()) group->alpha = on ? 1.0f : 0.45f;
         platform::StoreOf(&ContextOf(*this).services).SetInt(buttonName, on ? 1 : 2);
         if (buttonName == "Music") {
             GameObject* first = firstScreen.get();

@@ -1,5 +1,8 @@
 #include "sound/sound_manager.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "context/game_context.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
@@ -43,6 +46,18 @@ void SoundManager::PlaySound(SoundType type, bool isLoop) {
     if (!s) return;
     ServiceLog::Record("sound", SoundTypeName(type), {isLoop ? "loop" : "once"});
     if (platform::Audio* audio = ContextOf(*this).services.audio) audio->Play(s->sound, isLoop);
+}
+
+void SoundManager::ApplyVolumes() {
+    const Switches& switches = ContextOf(*this).switches;
+    platform::Audio* audio = ContextOf(*this).services.audio;
+    for (auto [group, name, percent] :
+         {std::tuple{platform::AudioGroup::Effects, "Sounds", switches.soundsVolume},
+          std::tuple{platform::AudioGroup::Music, "Music", switches.musicVolume}}) {
+        const int level = std::clamp(percent, 0, 100);
+        ServiceLog::Record("volume", name, {std::to_string(level)});
+        if (audio) audio->SetVolume(group, static_cast<float>(level) / 100);
+    }
 }
 
 void SoundManager::StopSound(SoundType type) {

@@ -46,6 +46,8 @@ public:
     void Awake() override;
     void PlaySound(SoundType type, bool isLoop);
     void StopSound(SoundType type);
+    // Hands the switches' volumes to the audio device.
+    void ApplyVolumes();
 
 private:
     const Sound* Find(SoundType type) const;

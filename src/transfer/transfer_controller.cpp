@@ -203,6 +203,8 @@ void TransferController::Take() {
                                                           {"Music", &context.switches.canMusic}};
         for (const auto& [key, on] : switches)
             if ((store.GetInt(key) != 2) != *on) settings->ToggleSetting(key);
+        // Relaxed and calm motion as stored now; calm motion the code never chose goes back to the system's.
+        settings->LoadOwnSwitches();
     }
     if (ShopController* shop = context.shop.get()) shop->SetLocalVariables();
     taken.Invoke();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "context/game_context.h"
 #include "platform/log.h"
 
 namespace vx {
@@ -27,6 +28,13 @@ Routine ButtonPulse(Scene& scene, Ref<GameObject> target, Vec3 scaleUp, double t
                     bool shrinkFirst) {
     const auto length = static_cast<float>(tweenLength);
     for (bool first = true;; first = false) {
+        // Calm, the button keeps its size (its highlight still shows), and pulses again once motion is back.
+        while (target && ReducedMotion(scene)) {
+            scene.tweens().Kill(target.get());
+            target->transform().SetLocalScale({1, 1, 1});
+            first = false;
+            co_await Wait(hold + tweenLength);
+        }
         if (!first || !shrinkFirst) {
             if (!target) co_return;
             scene.tweens().Scale(target.get(), scaleUp, length);

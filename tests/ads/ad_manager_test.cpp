@@ -19,7 +19,7 @@ using Outcome = LocalAdNetwork::Outcome;
 
 constexpr RewardedAdTypes kAllRewarded[] = {RewardedAdTypes::ExtraTime, RewardedAdTypes::ExtraTube,
                                             RewardedAdTypes::OpenCase, RewardedAdTypes::TimeRevive,
-                                            RewardedAdTypes::x2Gold};
+                                            RewardedAdTypes::x2Gold, RewardedAdTypes::Hint};
 
 class Ads : public testing::GameFixture {
 protected:
@@ -75,7 +75,7 @@ TEST_F(Ads, TestModeWithoutADeviceAsksForThePublishedTestUnitsExceptRewarded) {
     EXPECT_EQ(Created("rewarded"),
               (std::vector<std::string>{ads().rewardedExtraTimeID, ads().rewardedExtraTubeID,
                                         ads().rewardedOpenCaseID, ads().rewardedTimeReviveID,
-                                        ads().rewardedX2GoldID}));
+                                        ads().rewardedX2GoldID, ads().rewardedHintID}));
 }
 
 TEST_F(Ads, ARewardThenACloseGrantsOnceOneFrameAfterTheClose) {

@@ -3,6 +3,7 @@
 
 #include "art/catalogue.h"
 #include "art/items.h"
+#include "art/svg/hint_arrow.h"
 #include "art/svg/planets.h"
 #include "art/svg/rocket.h"
 #include "art/svg/svg_builder.h"
@@ -136,6 +137,9 @@ TEST(ArtCatalogue, EveryKeyIsUniqueAndEverySvgReadable) {
                              "star_filled",
                              "star_empty",
                              "gold",
+                             "hint",
+                             "relaxed",
+                             "reduced_motion",
                              "daily",
                              "send",
                              "key"}) {
@@ -170,6 +174,9 @@ TEST(ArtCatalogue, ParametricAndUnknownKeys) {
         {"panel/4096x8", "0 0 4096 8"},
         {"switch/on/150x76", "0 0 150 76"},
         {"switch/off/150x76", "0 0 150 76"},
+        {"slider/back/220x28", "0 0 220 28"},
+        {"slider/fill/220x28", "0 0 220 28"},
+        {"slider/fill/220", nullptr},
         {"fx/smoke/0/50", "0 0 128 128"},
         {"fx/spark/2/100", "0 0 64 64"},
         {"fx/confetti/6/1", "0 0 32 54"},
@@ -211,6 +218,34 @@ TEST(ArtCatalogue, ParametricAndUnknownKeys) {
     }
     vx::art::SetWarningSink(nullptr);
     EXPECT_EQ(warnings, unknown) << "each key not understood is reported once";
+}
+
+// The hint's arrow: any offset within reach draws, its picture as large as the box the board places it
+// by, with the arrow's start inside; anything else draws nothing.
+TEST(ArtHintArrow, EveryOffsetDrawsInTheBoxItIsPlacedByAndGarbageDrawsNothing) {
+    const std::pair<int, int> offsets[] = {
+        {27, 0},  {-27, 0},  {0, 53},
+        {0, -53}, {54, -53}, {-81, 53},
+        {2, 1},   {0, 0},    {vx::art::kHintArrowReach, -vx::art::kHintArrowReach}};
+    for (auto [dx, dy] : offsets) {
+        const std::string key = vx::art::HintArrowKey(dx, dy);
+        SCOPED_TRACE(key);
+        const std::string svg = vx::art::SvgForKey(key);
+        ExpectReadable(key, svg);
+        const vx::art::HintArrowBox box = vx::art::HintArrowBoxFor(dx, dy);
+        EXPECT_NE(svg.find("viewBox=\"0 0 " + vx::art::Num(box.width * 100) + " " +
+                           vx::art::Num(box.height * 100) + "\""),
+                  std::string::npos);
+        EXPECT_LT(box.left, 0);
+        EXPECT_GT(box.left + box.width, 0);
+        EXPECT_LT(box.bottom, 0);
+        EXPECT_GT(box.bottom + box.height, 0);
+    }
+    EXPECT_EQ(vx::art::HintArrowKey(10000, -10000),
+              vx::art::HintArrowKey(vx::art::kHintArrowReach, -vx::art::kHintArrowReach));
+    for (const char* garbage : {"hint_arrow/", "hint_arrow/1", "hint_arrow/1/", "hint_arrow/x/2",
+                                "hint_arrow/1/2/3", "hint_arrow/99999/0", "hint_arrow/257/0"})
+        EXPECT_EQ(vx::art::HintArrowSvgForKey(garbage), "") << garbage;
 }
 
 TEST(ArtPlanets, KindsOfASkinAllDifferAndBadArgumentsFallBackWithAWarning) {

@@ -24,6 +24,8 @@ TransferredProgress Rich() {
     p.selectedBackground = 3;
     p.vibration = false;
     p.music = false;
+    p.relaxed = true;
+    p.reducedMotion = false;
     p.dailyStreak = 4;
     p.dailyDayWon = 20500;
     return p;
@@ -42,6 +44,8 @@ TEST(TransferCode, RoundTripsEveryField) {
     top.ownedPlanets = top.ownedBackgrounds = 0x3ff;
     top.selectedPlanet = top.selectedBackground = 9;
     top.notification = top.vibration = top.sounds = top.music = false;
+    top.relaxed = true;
+    top.reducedMotion = true;
     TransferredProgress out_of_range; // brought into the ranges a code holds
     out_of_range.level = -4;
     out_of_range.gold = -20;
@@ -126,6 +130,7 @@ TEST(TransferCode, RefusesEveryCodeThatIsNoProgressOfThisVersion) {
          {1, 5, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 8, 0, 0, 0, 0, 0, 15, 0, 0},
          TransferCodeError::NotProgress},
         {"cut short", {1, 5, 0, 0, 0, 0, 0, 0, 15, 0x10, 0x10, 0x10}, TransferCodeError::NotProgress},
+        {"calm motion on, never chosen", {1, 5, 0, 0, 0, 0, 0, 0, 0x1f, 4, 0, 0}, TransferCodeError::NotProgress},
         {"version 2", {2, 5, 0, 0, 0, 0, 0, 0, 15, 0, 0}, TransferCodeError::NewerVersion},
         {"version 31", {31, 5, 0, 0, 0, 0, 0, 0, 15, 0, 0}, TransferCodeError::NewerVersion},
         {"version 0", {0, 5, 0, 0, 0, 0, 0, 0, 15, 0, 0}, TransferCodeError::NotProgress},
@@ -185,6 +190,9 @@ TEST(ProgressTransfer, AStoreTakesACodesProgressWholeAndGivesItBack) {
     EXPECT_FALSE(here.HasKey("PurchasedPlanetID4"));
     EXPECT_EQ(here.GetInt("PurchasedPlanetID5"), 1);
     EXPECT_EQ(here.GetInt("Vibration"), 2);
+    EXPECT_EQ(here.GetInt("Relaxed"), 1);
+    EXPECT_EQ(here.GetInt("ReducedMotion"), 2); // chosen off: no longer the system's to say
+    EXPECT_FALSE(before.reducedMotion);
     EXPECT_EQ(here.GetString("Language"), "TURKISH");
     EXPECT_FALSE(here.HasKey(ProgressTransfer::kPendingKey));
     EXPECT_FALSE(ProgressTransfer::FinishPending(here));

@@ -64,6 +64,42 @@ TEST(SdlAudio, ASoundAskedBeforeTheDeviceOpensIsHeardOnceMade) {
     Log::SetEcho(true);
 }
 
+// The coin played through the disk driver at a level of the sounds' volume: the loudest sample written.
+int CoinPeakAt(float level, const std::filesystem::path& file) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    constexpr int kCoin = 11;
+    {
+        SdlAudio audio;
+        audio.SetVolume(platform::AudioGroup::Effects, level);
+        audio.SetVolume(platform::AudioGroup::Music, 0.9f); // the music's own, which the coin ignores
+        audio.Start();
+        if (!audio.open()) return -1;
+        for (int frame = 0; frame < 2 * art::kSoundTypeCount; ++frame)
+            audio.MakePendingClips();
+        audio.Play(kCoin, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    return Written(file).first;
+}
+
+TEST(SdlAudio, TheSoundsVolumeScalesWhatTheMixerWrites) {
+    Log::SetEcho(false);
+    const std::filesystem::path dir = app::MakeTemporaryDataDir();
+    const int full = CoinPeakAt(1.0f, dir / "full.raw");
+    const int thirty = CoinPeakAt(0.3f, dir / "thirty.raw");
+    const int silent = CoinPeakAt(0.0f, dir / "silent.raw");
+    ASSERT_GT(full, 1000) << "the coin was heard";
+    EXPECT_NEAR(static_cast<double>(thirty) / full, 0.3, 0.02);
+    EXPECT_EQ(silent, 0);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    Log::SetEcho(true);
+}
+
 // No sound device: one line says so, and the device is asked for again only at a slow back-off or when the
 // system says one came, never every frame.
 TEST(SdlAudio, WithoutADeviceItSaysSoOnceAndAsksAgainOnlyWhenDue) {

@@ -212,10 +212,14 @@ private:
     FrameView _view;
 };
 
-SDL_Event KeyDown(SDL_Keycode key, bool repeat = false) {
+// A key of a US keyboard, unless it sits elsewhere (`at`, another layout's).
+SDL_Event KeyDown(SDL_Keycode key, bool repeat = false, SDL_Scancode at = SDL_SCANCODE_UNKNOWN,
+                  Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
+    e.key.keysym.scancode = at != SDL_SCANCODE_UNKNOWN ? at : SDL_GetScancodeFromKey(key);
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -249,12 +253,16 @@ TEST(Window, KeysPadButtonsAndALostFocusReachTheGameAndF11TogglesFullScreen) {
                 {4, KeyDown(SDLK_RETURN, true)}, // held: pressed once
                 {5, KeyDown(SDLK_LEFT)},
                 {5, KeyDown(SDLK_LEFT, true)}, // held: the focus goes on moving
-                {6, KeyDown(SDLK_q)},          // means nothing here
+                {6, KeyDown(SDLK_j)},          // means nothing here
                 {7, PadDown(SDL_CONTROLLER_BUTTON_DPAD_UP)},
                 {7, PadDown(SDL_CONTROLLER_BUTTON_X)},
                 {8, PadDown(SDL_CONTROLLER_BUTTON_B)},
                 {9, KeyDown(SDLK_F11)}, // the window's own: the game never sees it
                 {10, FocusLost()},     // another window took the keys: the game is told
+                // A French keyboard's A sits where a US one has its Q; its Z where the W is.
+                {10, KeyDown(SDLK_a, false, SDL_SCANCODE_Q)},
+                {10, KeyDown(SDLK_z, false, SDL_SCANCODE_W, KMOD_LCTRL)},
+                {10, KeyDown(SDLK_w, false, SDL_SCANCODE_Z)},
             },
             got);
     });
@@ -262,7 +270,8 @@ TEST(Window, KeysPadButtonsAndALostFocusReachTheGameAndF11TogglesFullScreen) {
     const auto k = [](Key key) { return " " + std::to_string(static_cast<int>(key)); };
     EXPECT_EQ(got, (std::vector<std::string>{"2: back", "3:" + k(Key::Pick3), "4:" + k(Key::Pick10),
                                              "5:" + k(Key::Confirm), "6:" + k(Key::Left) + k(Key::Left),
-                                             "8:" + k(Key::Up) + k(Key::Undo), "9: back", "11: away"}));
+                                             "8:" + k(Key::Up) + k(Key::Undo), "9: back",
+                                             "11: away" + k(Key::Pick13) + k(Key::Undo)}));
     EXPECT_TRUE(run.place.fullscreen) << "F11 turned full screen on";
     Log::SetEcho(true);
 }

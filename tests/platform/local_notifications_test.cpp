@@ -23,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
+#include "support/private_bus.h"
 
 namespace vx::platform {
 namespace {
@@ -217,49 +218,7 @@ TEST_F(Reminders, GarbageInTheStoreIsDroppedWithOneLogLine) {
     EXPECT_EQ(service_->Held().size(), 2u);
 }
 
-// ---- a real session bus, private to the test ----
-
-// dbus-daemon on a socket in a folder of its own, with no service activation.
-class PrivateBus {
-public:
-    explicit PrivateBus(const std::filesystem::path& dir) {
-        const std::filesystem::path config = dir / "bus.conf";
-        std::ofstream(config)
-            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>session</type><listen>unix:dir="
-            << dir.string()
-            << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-               "<allow own=\"*\"/></policy></busconfig>\n";
-        int out[2];
-        if (pipe(out) != 0) return;
-        _pid = fork();
-        if (_pid == 0) {
-            dup2(out[1], 1);
-            if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, 2);
-            close(out[0]);
-            const std::string arg = "--config-file=" + config.string();
-            execlp("dbus-daemon", "dbus-daemon", arg.c_str(), "--nofork", "--print-address=1", nullptr);
-            _exit(127);
-        }
-        close(out[1]);
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            address.push_back(c);
-        close(out[0]);
-    }
-    ~PrivateBus() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    std::string address; // empty when the daemon did not start
-
-private:
-    pid_t _pid = -1;
-};
+// ---- a real session bus, private to the test (support/private_bus.h) ----
 
 // A desktop notification service on the bus: records what it is asked, answers Notify with 42 unless told
 // to stay silent.
@@ -381,7 +340,7 @@ template <class Done> bool PumpUntil(LocalNotifications& service, double realSec
 }
 
 TEST_F(Reminders, ADueReminderIsShownOnTheDesktopAndCancelledFromIt) {
-    PrivateBus bus(dir_);
+    testing::PrivateBus bus(dir_);
     ASSERT_FALSE(bus.address.empty()) << "dbus-daemon did not start (scripts/setup installs it)";
     FakeDesktop desktop(bus.address, false);
     ASSERT_TRUE(desktop.ready());
@@ -410,7 +369,7 @@ TEST_F(Reminders, ADueReminderIsShownOnTheDesktopAndCancelledFromIt) {
 }
 
 TEST_F(Reminders, ADesktopThatIsMissingOrSilentLeavesTheReminderInTheLog) {
-    PrivateBus bus(dir_);
+    testing::PrivateBus bus(dir_);
     ASSERT_FALSE(bus.address.empty()) << "dbus-daemon did not start (scripts/setup installs it)";
     Open(bus.address);
     service_->RegisterChannel(Channel("Vexilor"));

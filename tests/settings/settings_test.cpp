@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "platform/headless_device.h"
 #include "platform/local/local_notifications.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
 #include "settings/settings_controller.h"
@@ -102,6 +103,79 @@ TEST_F(Settings, StoredSwitchesAreAppliedShownAndStoredAgain) {
         EXPECT_EQ(Sounds("FirstScreenMusic"), r.after[3] == 1 ? 1u : 0u);
         EXPECT_EQ(ServiceLog::Count("sound-stop", "FirstScreenMusic"), 0u);
     }
+}
+
+TEST_F(Settings, OurOwnSwitchesAndLevelsReadAsStoredWithTheirDefaults) {
+    constexpr int32_t kMissing = INT32_MIN;
+    struct Row {
+        const char* what;
+        int32_t relaxed, motion, sounds, music; // stored, or kMissing
+        std::optional<bool> system;             // what the device says of motion
+        bool relaxedOn, motionOn;
+        int soundsLevel, musicLevel;
+        int32_t relaxedAfter, motionAfter, soundsAfter, musicAfter; // kMissing: still not stored
+    };
+    const Row rows[] = {
+        {"first run", kMissing, kMissing, kMissing, kMissing, std::nullopt, false, false, 100, 100, kMissing,
+         kMissing, kMissing, kMissing},
+        {"the system asks for less motion", kMissing, kMissing, kMissing, kMissing, true, false, true, 100,
+         100, kMissing, kMissing, kMissing, kMissing},
+        {"the player's off wins over the system", kMissing, 2, kMissing, kMissing, true, false, false, 100,
+         100, kMissing, 2, kMissing, kMissing},
+        {"both on, levels set", 1, 1, 30, 0, false, true, true, 30, 0, 1, 1, 30, 0},
+        {"garbage reads as off and levels come back in range", 7, -3, 250, -5, std::nullopt, false, false,
+         100, 0, 2, 2, 100, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        session_.reset();
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        for (auto [key, value] : {std::pair{"Relaxed", r.relaxed}, std::pair{"ReducedMotion", r.motion},
+                                  std::pair{"SoundsVolume", r.sounds}, std::pair{"MusicVolume", r.music}})
+            if (value != kMissing) Stored({{key, value}});
+        systemReducedMotion = r.system;
+        Launch();
+        const Switches& s = context().switches;
+        EXPECT_EQ(s.relaxed, r.relaxedOn);
+        EXPECT_EQ(s.reducedMotion, r.motionOn);
+        EXPECT_EQ(s.soundsVolume, r.soundsLevel);
+        EXPECT_EQ(s.musicVolume, r.musicLevel);
+        for (auto [key, want] :
+             {std::pair{"Relaxed", r.relaxedAfter}, std::pair{"ReducedMotion", r.motionAfter},
+              std::pair{"SoundsVolume", r.soundsAfter}, std::pair{"MusicVolume", r.musicAfter}}) {
+            EXPECT_EQ(store().HasKey(key), want != kMissing) << key;
+            if (want != kMissing) {
+                EXPECT_EQ(store().GetInt(key), want) << key;
+            }
+        }
+        EXPECT_EQ(settings().relaxedSlider->transform().localPosition().x, r.relaxedOn ? 32.0f : -27.0f);
+        EXPECT_EQ(settings().reducedMotionSlider->transform().localPosition().x, r.motionOn ? 32.0f : -27.0f);
+        EXPECT_EQ(settings().soundsVolumeSlider->level(), r.soundsLevel);
+        EXPECT_EQ(settings().musicVolumeSlider->level(), r.musicLevel);
+    }
+}
+
+TEST_F(Settings, TheSystemsWishForMotionIsFollowedUntilThePlayerChooses) {
+    Launch(); // the system has not answered yet
+    auto* device = dynamic_cast<platform::HeadlessDevice*>(services().device);
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(context().switches.reducedMotion);
+    device->SetReducedMotion(true); // the answer comes
+    Seconds(1);
+    EXPECT_TRUE(context().switches.reducedMotion);
+    EXPECT_FALSE(store().HasKey("ReducedMotion"));
+    device->SetReducedMotion(false); // the desktop's setting changed
+    Seconds(1);
+    EXPECT_FALSE(context().switches.reducedMotion);
+    // The player's choice holds from then on, whatever the system says.
+    OpenSettings();
+    ASSERT_TRUE(Tap("ChangeSettingByValueReducedMotionButton"));
+    EXPECT_TRUE(context().switches.reducedMotion);
+    EXPECT_EQ(store().GetInt("ReducedMotion"), 1);
+    device->SetReducedMotion(false);
+    Seconds(1);
+    EXPECT_TRUE(context().switches.reducedMotion);
 }
 
 TEST_F(Settings, TheMusicSwitchPlaysAndStopsTheVisibleScreensMusic) {

@@ -25,6 +25,10 @@ public:
     }
     void Stop(int clip) override { events.push_back("stop " + std::to_string(clip)); }
     bool IsPlaying(int) override { return false; }
+    void SetVolume(platform::AudioGroup group, float level) override {
+        events.push_back(std::string(group == platform::AudioGroup::Music ? "music " : "effects ") +
+                         std::to_string(static_cast<int>(level * 100 + 0.5f)) + "%");
+    }
     std::vector<std::string> events;
 };
 

@@ -41,6 +41,7 @@ protected:
         config.device = *app::ParseDeviceProfile(device);
         config.seed = seed;
         config.capInterstitials = capInterstitials;
+        config.reducedMotion = systemReducedMotion;
         config.build = build;
         ServiceLog::Clear();
         session_ = std::make_unique<app::GameSession>(config);
@@ -130,8 +131,9 @@ protected:
 
     std::filesystem::path dataDir_;
     std::unique_ptr<app::GameSession> session_;
-    bool capInterstitials = true;  // as the advertising network's dashboard sets it
-    platform::BuildSettings build; // the runs' addresses and switches
+    bool capInterstitials = true;            // as the advertising network's dashboard sets it
+    std::optional<bool> systemReducedMotion; // what the device says of motion; none: nothing
+    platform::BuildSettings build;           // the runs' addresses and switches
 };
 
 } // namespace vx::testing

@@ -251,6 +251,13 @@ std::string SliderFillSvg() {
     return TrackFill(600, 44, kAmber);
 }
 
+std::string SliderTrackSvg(bool fill, int w, int h) {
+    w = ClampSide(w, "slider");
+    h = ClampSide(h, "slider");
+    return fill ? TrackFill(static_cast<float>(w), static_cast<float>(h), kAmber)
+                : Track(static_cast<float>(w), static_cast<float>(h));
+}
+
 std::string SliderKnobSvg() {
     SvgBuilder b(96, 96);
     const std::string shadow =
@@ -537,6 +544,33 @@ void Glyph(SvgBuilder& b, Icon icon, const Paint& ink, const Paint& gap) {
         b.Circle(84, 82, 18, Lines(gap, 6));
         break;
     }
+    case Icon::Hint:
+        // A light bulb with its screw base and a few rays: an idea.
+        b.Path(PathData()
+                   .M(50, 84)
+                   .C(50, 72, 34, 64, 34, 48)
+                   .C(34, 30, 48, 18, 64, 18)
+                   .C(80, 18, 94, 30, 94, 48)
+                   .C(94, 64, 78, 72, 78, 84)
+                   .Z(),
+               Rounded(ink, 4));
+        b.Path(PathData().M(54, 60).L(64, 70).L(74, 60), Lines(gap, 6));
+        b.Rect(50, 90, 28, 8, 4, ink);
+        b.Rect(53, 102, 22, 8, 4, ink);
+        b.Path(PathData().M(16, 46).L(24, 46).M(104, 46).L(112, 46).M(26, 18).L(32, 24).M(102, 18).L(96, 24),
+               Lines(ink, 8));
+        break;
+    case Icon::Relaxed:
+        // A clock struck through: a level without one.
+        b.Circle(64, 66, 40, Lines(ink, 11));
+        b.Path(PathData().M(64, 42).L(64, 68).L(82, 80), Lines(ink, 9));
+        slash();
+        break;
+    case Icon::ReducedMotion:
+        // A planet standing still, its trail of speed reduced to two short strokes.
+        b.Circle(78, 64, 28, ink);
+        b.Path(PathData().M(14, 52).L(34, 52).M(20, 76).L(34, 76), Lines(ink, 10));
+        break;
     }
 }
 
@@ -570,6 +604,9 @@ std::string_view IconName(Icon icon) {
         "star_filled",
         "star_empty",
         "gold",
+        "hint",
+        "relaxed",
+        "reduced_motion",
     };
     const int i = static_cast<int>(icon);
     if (i < 0 || i >= kIconCount) return "unknown";

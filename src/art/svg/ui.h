@@ -27,6 +27,9 @@ std::string GiftBarBackSvg();
 std::string GiftBarFillSvg();
 std::string SliderBackSvg();
 std::string SliderFillSvg();
+// A level slider's track and its amber fill at exactly w x h pixels, crisp at any length. Clamped like
+// buttons.
+std::string SliderTrackSvg(bool fill, int w, int h);
 std::string SliderKnobSvg();
 std::string LockSvg();
 std::string TickSvg();
@@ -61,8 +64,11 @@ enum class Icon {
     StarFilled,
     StarEmpty,
     Gold,
+    Hint,
+    Relaxed,
+    ReducedMotion,
 };
-constexpr int kIconCount = 26;
+constexpr int kIconCount = 29;
 
 // The catalogue name of an icon ("pause", "extra_tube", ...).
 std::string_view IconName(Icon icon);

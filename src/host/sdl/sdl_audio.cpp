@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -152,6 +153,11 @@ bool SdlAudio::IsPlaying(int clip) {
     return playing;
 }
 
+void SdlAudio::SetVolume(platform::AudioGroup group, float level) {
+    const int of128 = static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * 128));
+    (group == platform::AudioGroup::Music ? _musicLevel : _effectsLevel).store(of128);
+}
+
 void SdlAudio::MakePendingClips() {
     if (!_device || _left) return;
     // A few milliseconds a call, so that no frame stalls long: a step of a clip takes far less in a
@@ -218,9 +224,11 @@ void SdlAudio::MixInto(int16_t* out, std::size_t samples) {
             }
         }
     };
+    const int effects = kEffectsVolume * _effectsLevel.load() / 128,
+              music = kMusicVolume * _musicLevel.load() / 128;
     for (Voice& v : _voices)
-        add(v, kEffectsVolume);
-    add(_music, kMusicVolume);
+        add(v, effects);
+    add(_music, music);
     if (!_music.clip) _playingMusic = -1;
     for (std::size_t k = 0; k < samples; ++k)
         out[k] = static_cast<int16_t>(std::clamp<int32_t>(_mix[k], -32768, 32767));

@@ -32,6 +32,7 @@ public:
     void Play(int clip, bool loop) override;
     void Stop(int clip) override;
     bool IsPlaying(int clip) override;
+    void SetVolume(platform::AudioGroup group, float level) override;
     // Works a few milliseconds at the clips still missing, the one being made first, and starts each clip
     // made that was asked for meanwhile.
     void MakePendingClips();
@@ -71,6 +72,8 @@ private:
     std::unique_ptr<art::ClipSteps> _making;
     int _makingClip = -1;
     std::vector<int32_t> _mix; // the callback's sums
+    // The players' levels, of 128, read by the callback.
+    std::atomic<int> _effectsLevel{128}, _musicLevel{128};
 };
 
 } // namespace vx::host

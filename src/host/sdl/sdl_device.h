@@ -1,7 +1,9 @@
 #pragma once
-// The desktop as the game's device: SDL's preferred locales, SDL's platform name, URLs opened by the system.
+// The desktop as the game's device: SDL's preferred locales, SDL's platform name, URLs opened by the system,
+// the desktop's animation setting.
 
 #include "platform/device.h"
+#include "platform/local/desktop_motion.h"
 #include "platform/version.h"
 
 namespace vx::host {
@@ -15,9 +17,12 @@ public:
     std::string ApplicationId() override { return "com.vexilor.game"; }
     std::string ApplicationVersion() override { return kVersion; }
     bool OpenUrl(const std::string& url) override;
+    // The desktop's animation setting, through its settings portal.
+    std::optional<bool> PrefersReducedMotion() override { return _motion.ReducedMotion(); }
 
 private:
     std::string _override;
+    platform::DesktopMotion _motion;
 };
 
 } // namespace vx::host

@@ -10,7 +10,9 @@ namespace vx::host {
 bool PressFromEvent(Input& input, const SDL_Event& event) {
     std::optional<KeyMeaning> meaning;
     if (event.type == SDL_KEYDOWN) {
-        meaning = KeyByName(SDL_GetKeyName(event.key.keysym.sym));
+        const SDL_Keysym& key = event.key.keysym;
+        const std::string name = SDL_GetKeyName(key.sym); // a buffer the next call overwrites
+        meaning = KeyOf({name, SDL_GetScancodeName(key.scancode), (key.mod & KMOD_CTRL) != 0});
         if (meaning && event.key.repeat) {
             const bool arrow = !meaning->back && (meaning->key == Key::Left || meaning->key == Key::Right ||
                                                   meaning->key == Key::Up || meaning->key == Key::Down);

@@ -21,9 +21,16 @@ bool WebAudio::IsPlaying(int clip) {
     return _mixer ? _mixer->IsPlaying(clip) : _loops.count(clip) > 0;
 }
 
+void WebAudio::SetVolume(platform::AudioGroup group, float level) {
+    (group == platform::AudioGroup::Music ? _musicLevel : _effectsLevel) = level;
+    if (_mixer) _mixer->SetVolume(group, level);
+}
+
 void WebAudio::Open() {
     if (_mixer) return;
     _mixer = std::make_unique<SdlAudio>();
+    _mixer->SetVolume(platform::AudioGroup::Effects, _effectsLevel);
+    _mixer->SetVolume(platform::AudioGroup::Music, _musicLevel);
     _mixer->Start();
     for (int clip : _loops)
         _mixer->Play(clip, true);

@@ -17,6 +17,7 @@ public:
     void Play(int clip, bool loop) override;
     void Stop(int clip) override;
     bool IsPlaying(int clip) override;
+    void SetVolume(platform::AudioGroup group, float level) override;
 
     // Opens the device (once); then, a few milliseconds a call, makes the clips still missing.
     void Open();
@@ -26,7 +27,8 @@ public:
 
 private:
     std::unique_ptr<SdlAudio> _mixer;
-    std::set<int> _loops; // asked for before the mixer opened, and not stopped since
+    std::set<int> _loops;                     // asked for before the mixer opened, and not stopped since
+    float _effectsLevel = 1, _musicLevel = 1; // given to the mixer when it opens
 };
 
 } // namespace vx::host

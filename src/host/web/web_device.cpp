@@ -33,7 +33,21 @@ EM_JS(int, vx_page_open, (const char* url), {
     }
 });
 
+// 1: the player asked for less motion, 0: not, -1: the browser cannot tell.
+EM_JS(int, vx_page_reduced_motion, (), {
+    if (typeof window == "undefined" || !window.matchMedia) return -1;
+    var query = window.matchMedia("(prefers-reduced-motion: reduce)");
+    if (query.media == "not all") return -1; // a browser that does not know the feature
+    return query.matches ? 1 : 0;
+});
+
 } // namespace
+
+std::optional<bool> WebDevice::PrefersReducedMotion() {
+    const int wish = vx_page_reduced_motion();
+    if (wish < 0) return std::nullopt;
+    return wish == 1;
+}
 
 platform::SystemLanguage WebDevice::Language() {
     if (!_override.empty()) return platform::ParseSystemLanguage(_override);

@@ -19,6 +19,8 @@ public:
     std::string ApplicationVersion() override { return "0.1.0"; }
     // In a new tab; false when the browser blocked it.
     bool OpenUrl(const std::string& url) override;
+    // The page's prefers-reduced-motion, as the browser has it now.
+    std::optional<bool> PrefersReducedMotion() override;
 
 private:
     std::string _override;

@@ -15,12 +15,8 @@ using namespace kit;
 
 PauseMenu* PauseMenu::Build(Transform* canvas, SettingsController& settings) {
     Transform* card = nullptr;
-    // Tall enough for the settings page (its switches, language and links, and the progress transfer's row),
-    // and a little below the middle: the page's top control clears a phone's notch, its last row the gesture
-    // strip.
-    constexpr float kSettingsHeight = 1748;
-    GameObject* menu = MakePanel(canvas, "mainMenuPanel", {900, kSettingsHeight}, &card);
-    card->gameObject()->rect()->SetAnchoredPosition({0, -14});
+    // Tall enough for the settings page, which shares the card.
+    GameObject* menu = MakePanel(canvas, "mainMenuPanel", {900, 1690}, &card);
     auto* panel = AddPanel<PauseMenu>(menu);
     GameObject* first = MakeFill(card, "mainMenuFirstPanel");
     Transform* f = &first->transform();
@@ -39,7 +35,8 @@ PauseMenu* PauseMenu::Build(Transform* canvas, SettingsController& settings) {
     panel->buttons = first;
 
     GameObject* page = SettingsPanel::Build(card, settings)->gameObject();
-    card->gameObject()->AddComponent<CardFitsPage>()->pages = {{page, kSettingsHeight}, {first, 1100}};
+    // The settings page a little lower than the menu: its height wants every unit a phone's notch leaves.
+    card->gameObject()->AddComponent<CardFitsPage>()->pages = {{page, 1690, -25}, {first, 1100, 40}};
     menu->SetActive(false);
     return panel;
 }

@@ -10,12 +10,46 @@
 #include "screens/transfer/transfer_panels.h"
 #include "screens/ui_kit.h"
 #include "settings/settings_controller.h"
+#include "widgets/level_slider.h"
 
 namespace vx {
 
 using namespace kit;
 
-// Every control is a finger's height (144 canvas units) and no two touch.
+namespace {
+
+// A volume's level beside its switch: a track a finger's height to press and drag on, its amber fill and a
+// knob; the settings store it when the player lets go.
+Ref<LevelSlider> VolumeSlider(Transform* page, const std::string& key, Vec2 pos, SettingsController* sc) {
+    constexpr Vec2 kArea{200, 145}, kTrack{150, 26};
+    const std::string size =
+        std::to_string(static_cast<int>(kTrack.x)) + "x" + std::to_string(static_cast<int>(kTrack.y));
+    GameObject* area = MakeNode(page, key + "Slider", kTop, pos, kArea);
+    area->AddComponent<Image>();       // no picture: only the area
+    area->AddComponent<CanvasGroup>(); // faded while its switch is off
+    auto* slider = area->AddComponent<LevelSlider>();
+    auto* button = area->AddComponent<Button>();
+    button->AddListener([] {}); // the press is the slider's own (it follows the pointer)
+    Transform* t = &area->transform();
+    Image* back = MakeImage(t, key + "Track", "slider/back/" + size, kCentre, {0, 0}, kTrack);
+    back->raycastTarget = false;
+    Image* fill = MakeImage(t, key + "Fill", "slider/fill/" + size, kCentre, {0, 0}, kTrack);
+    fill->filled = true;
+    fill->raycastTarget = false;
+    Image* knob = MakeImage(t, key + "Knob", "ui/slider_knob", kCentre, {kTrack.x / 2, 0}, {56, 56});
+    knob->raycastTarget = false;
+    button->targetGraphic = back;
+    slider->fill = fill;
+    slider->knob = knob->gameObject()->rect();
+    slider->changed = [sc, key](int level, bool done) { sc->ChangeVolume(key, level, done); };
+    return slider;
+}
+
+} // namespace
+
+// Six switches, the sound's and the music's levels beside their switches, the language arrows, and the
+// links. Every control is a finger's height (more than 144 canvas units, 48 dp on the smallest phones) and no
+// two overlap.
 SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& settings) {
     GameObject* root = MakeFill(card, "settingsMenu");
     auto* panel = AddPanel<SettingsPanel>(root);
@@ -38,30 +72,39 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
         Word word;
         const char* icon;
         Ref<GameObject> SettingsController::*knob;
+        const char* volume = nullptr; // its level's key, where it has one
+        Ref<LevelSlider> SettingsController::*slider = nullptr;
     };
     const Row rows[] = {
         {"Notification", Word::Notification, "notification_on", &SettingsController::notificationSlider},
         {"Vibration", Word::Vibration, "vibration_on", &SettingsController::vibrationSlider},
-        {"Sounds", Word::Sound, "sound_on", &SettingsController::soundsSlider},
-        {"Music", Word::Music, "music_on", &SettingsController::musicSlider}};
-    float y = -234;
+        {"Sounds", Word::Sound, "sound_on", &SettingsController::soundsSlider, "SoundsVolume",
+         &SettingsController::soundsVolumeSlider},
+        {"Music", Word::Music, "music_on", &SettingsController::musicSlider, "MusicVolume",
+         &SettingsController::musicVolumeSlider},
+        {"Relaxed", Word::Relaxed, "relaxed", &SettingsController::relaxedSlider},
+        {"ReducedMotion", Word::ReducedMotion, "reduced_motion", &SettingsController::reducedMotionSlider}};
+    float y = -226;
     for (const Row& r : rows) {
         std::string key = r.key;
         MakeImage(page, key + "Icon", std::string("icon/") + r.icon, kTop, {-320, y}, {80, 80});
-        Text* label = MakeWord(page, key + "Label", r.word, kTop, {-60, y}, {380, 80}, 42);
+        // A row with a level gives the label the room up to the slider.
+        Text* label = r.volume ? MakeWord(page, key + "Label", r.word, kTop, {-150, y}, {200, 80}, 42)
+                               : MakeWord(page, key + "Label", r.word, kTop, {-40, y}, {420, 80}, 42);
         label->align = TextAlign::Left;
         // The switch: its track shows on or off, the knob slides between (-27, 0) and (32, 0) on it.
         Button* sw = PaddedButton(page, "ChangeSettingByValue" + key + "Button", sc->switchOff.key, kTop,
-                                  {270, y}, kTrack, {190, 146}, [sc, key] { sc->ToggleSetting(key); });
+                                  {270, y}, kTrack, {190, 145}, [sc, key] { sc->ToggleSetting(key); });
         Transform* track = sw->transform().GetChild(0);
         GameObject* knob =
             MakeImage(track, std::string(r.key) + "Knob", "ui/slider_knob", kCentre, {-27, 0}, {70, 70})
                 ->gameObject();
         sc->*(r.knob) = knob;
-        y -= 148;
+        if (r.volume) sc->*(r.slider) = VolumeSlider(page, r.volume, {72, y}, sc);
+        y -= 145;
     }
     // Language: arrows around the current language's name.
-    MakeWord(page, "LanguageLabel", Word::Language, kTop, {0, y + 46}, {600, 52}, 40);
+    MakeWord(page, "LanguageLabel", Word::Language, kTop, {0, y + 40}, {600, 52}, 40);
     y -= 60;
     IconButton(page, "ChangeLanguageLeftSideButton", "arrow_left", kTop, {-260, y},
                [sc] { sc->ChangeLanguageLeftSide(); });
@@ -69,8 +112,9 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
         MakeText(page, "_currentLanguageText", "", kTop, {0, y}, {360, 90}, 48, Palette::kAmber);
     IconButton(page, "ChangeLanguageRightSideButton", "arrow_right", kTop, {260, y},
                [sc] { sc->ChangeLanguageRightSide(); });
-    // The links, one a row: the longest of them in Russian needs the whole width.
-    y -= 154;
+    // The links, two a row, their words on two lines where a language needs it; under them the progress
+    // transfer's row.
+    y -= 150;
     auto pages = [panel](PagePanel::Page which) {
         return [panel, which] {
             if (PagePanel* p = ContextOf(*panel).panels.Find<PagePanel>()) p->Open(which);
@@ -85,13 +129,15 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
                           {"onFeedbackClickButton", Word::ContactUs, [sc] { sc->OpenFeedbackMail(); }},
                           {"ShowPrivacyPolicyButton", Word::Privacy, pages(PagePanel::Page::Privacy)},
                           {"ShowTermsOfUseButton", Word::TermsOfUse, pages(PagePanel::Page::TermsOfUse)}};
-    for (const Link& l : links) {
-        Button* b = PaddedButton(page, l.name, ButtonKey("glass", {720, 108}), kTop, {0, y}, {720, 108},
-                                 {720, 146}, l.click);
-        MakeWord(&b->transform(), std::string(l.name) + "Text", l.word, kCentre, {0, 0}, {680, 80}, 40);
-        y -= 148;
+    for (std::size_t i = 0; i < std::size(links); ++i) {
+        const Link& l = links[i];
+        const float x = i % 2 == 0 ? -208 : 208;
+        Button* b = PaddedButton(page, l.name, ButtonKey("glass", {400, 108}), kTop, {x, y}, {400, 108},
+                                 {408, 146}, l.click);
+        MakeTwoLineWord(&b->transform(), std::string(l.name) + "Text", l.word, kCentre, {0, 0}, {360, 96}, 36,
+                        14);
+        if (i % 2 == 1) y -= 146;
     }
-    // Under the links, the progress transfer's row.
     if (GameController* level = ContextOf(*panel).level.get()) BuildTransferRow(page, y, TransferOf(*level));
     root->SetActive(false);
     return panel;

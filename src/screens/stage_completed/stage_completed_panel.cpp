@@ -119,11 +119,15 @@ void StageCompletedPanel::Open() {
     std::vector<std::size_t> atRandom;
     std::size_t chosen = giftButtons.size();
     const bool full = run.progress.giftValue() >= 100;
-    for (std::size_t i = 0; i < bonuses.size(); ++i)
-        if (!bonuses[i]->whenGiftBarFull)
+    // A relaxed level has no clock: no bonus of time is offered after it.
+    const bool relaxed = run.switches.relaxed;
+    for (std::size_t i = 0; i < bonuses.size(); ++i) {
+        if (bonuses[i]->whenGiftBarFull) {
+            if (full) chosen = i;
+        } else if (!relaxed || !bonuses[i]->timed) {
             atRandom.push_back(i);
-        else if (full)
-            chosen = i;
+        }
+    }
     if (!full && !atRandom.empty())
         chosen = atRandom[static_cast<std::size_t>(run.random.Range(0, static_cast<int>(atRandom.size())))];
     for (std::size_t i = 0; i < giftButtons.size(); ++i)

@@ -17,40 +17,6 @@ namespace {
 // Crockford's letters, in the order the keys show them.
 constexpr const char kLetters[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 
-// A word on two lines, split at the space nearest its middle, in whatever language is chosen: a half-width
-// button's words stay large.
-class TwoLineWord : public ComponentOf<TwoLineWord> {
-public:
-    Word word = Word::LanguageName;
-    Ref<Text> first, second;
-
-    void Awake() override {
-        ContextOf(*this).languageChanged.Add(this, [this] { Write(); });
-    }
-    void OnEnable() override { Write(); }
-    void Write() {
-        const Localizer* words = ContextOf(*this).words.get();
-        Text *a = first.get(), *b = second.get();
-        if (!words || !a || !b) return;
-        const std::string text =
-            UpperCase(words->Text(word), words->currentLanguage == static_cast<int>(Languages::TURKISH));
-        std::size_t split = std::string::npos;
-        for (std::size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1))
-            if (split == std::string::npos || Distance(i, text.size()) < Distance(split, text.size()))
-                split = i;
-        a->text = split == std::string::npos ? text : text.substr(0, split);
-        b->text = split == std::string::npos ? std::string() : text.substr(split + 1);
-        // One line alone sits in the middle.
-        if (RectTransform* r = a->gameObject()->rect())
-            r->SetAnchoredPosition({r->anchoredPosition().x, b->text.empty() ? 0.0f : 20.0f});
-    }
-
-private:
-    static std::size_t Distance(std::size_t at, std::size_t size) {
-        return at * 2 > size ? at * 2 - size : size - at * 2;
-    }
-};
-
 // Three lines of a code, in big letters.
 std::array<Ref<Text>, TransferController::kCodeLines>
 CodeLines(Transform* card, const std::string& name, float top, float step, float fontSize, Color colour) {
@@ -80,25 +46,21 @@ void BuildTransferRow(Transform* page, float y, TransferController& controller) 
         std::function<void()> click;
     };
     const Half halves[] = {
-        {"MoveMyProgressButton", Word::MoveMyProgress, "icon/send", -182,
+        {"MoveMyProgressButton", Word::MoveMyProgress, "icon/send", -208,
          [transfer] { transfer->ShowMyCode(); }},
-        {"IHaveACodeButton", Word::IHaveACode, "icon/key", 182, [transfer] { transfer->OpenEntry(); }}};
+        {"IHaveACodeButton", Word::IHaveACode, "icon/key", 208, [transfer] { transfer->OpenEntry(); }}};
     for (const Half& h : halves) {
         // A finger's height, as every control of the page.
-        GameObject* o = MakeNode(page, h.name, kTop, {h.x, y}, {350, 146});
+        GameObject* o = MakeNode(page, h.name, kTop, {h.x, y}, {408, 146});
         o->AddComponent<Image>(); // no picture: only the area
-        Image* face = MakeImage(&o->transform(), std::string(h.name) + "Face", ButtonKey("glass", {350, 108}),
-                                kCentre, {0, 0}, {350, 108});
+        Image* face = MakeImage(&o->transform(), std::string(h.name) + "Face", ButtonKey("glass", {400, 108}),
+                                kCentre, {0, 0}, {400, 108});
         auto* b = o->AddComponent<Button>();
         b->targetGraphic = face;
         b->AddListener(h.click);
         MakeImage(&face->transform(), std::string(h.name) + "Icon", h.icon, {0, 0.5f}, {52, 0}, {60, 60});
-        auto* words = o->AddComponent<TwoLineWord>();
-        words->word = h.word;
-        words->first = MakeText(&face->transform(), std::string(h.name) + "Text", "", {0, 0.5f}, {210, 20},
-                                {250, 44}, 34);
-        words->second = MakeText(&face->transform(), std::string(h.name) + "Text2", "", {0, 0.5f}, {210, -20},
-                                 {250, 44}, 34);
+        MakeTwoLineWord(&face->transform(), std::string(h.name) + "Text", h.word, {0, 0.5f}, {228, 0}, {290, 96}, 34,
+                        12);
     }
 }
 
