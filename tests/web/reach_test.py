@@ -139,10 +139,14 @@ class InstalledAndOffline(Page):
         self.site.stop()
         super().tearDown()
 
-    def start(self, query="seed=7"):
-        """A start of the page (as from its icon), with the build its files came from."""
+    def start(self, query="seed=7", reload=False):
+        """A start of the page (as from its icon, or a reload of the page in play), with the build its files
+        came from."""
         b = self.browser
-        b.driver.get(self.site.address + "?" + query)
+        if reload:
+            b.driver.refresh()
+        else:
+            b.driver.get(self.site.address + "?" + query)
         b.wait("window.vexilor && window.vexilor.firstFrame", 30, "the first frame")
         page, program = b.js("return [window.vxBuild || null, window.vxBuildJs || null]")
         self.assertEqual(page, program, "the page and its program came from two builds")
@@ -192,6 +196,7 @@ class InstalledAndOffline(Page):
         self.site.stop()
         self.start()
         self.assertTrue(b.js("return !!navigator.serviceWorker.controller"))
+        self.start(reload=True)
         self.play_level_one()
         self.assertEqual(b.query("store", "Level"), 2)
         b.screenshot(os.path.join(SCREENS, "web-offline_won.png"))
@@ -202,6 +207,12 @@ class InstalledAndOffline(Page):
         first = self.settled()
         self.start()  # now the worker's
         self.site.requests()
+        # A reload with nothing rebuilt fetches none of the page's files: it only asks whether there is a new
+        # version (the services' answers go to the network as ever).
+        self.start(reload=True)
+        time.sleep(1)
+        fetched = {p.split("?")[0] for p in self.site.requests() if not p.startswith("/services/")}
+        self.assertLessEqual(fetched, {"/version.json", "/sw.js"})
 
         self.site.rebuild("2")
         # This start still plays the build in use; the new one comes in the background, only what changed.
