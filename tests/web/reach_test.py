@@ -53,6 +53,20 @@ def stored(folder, key):
         db.close()
 
 
+def play_level_one(b):
+    """Level 1 of seed 7 won by presses from the first screen; the clock as the level began."""
+    b.press("GameStartButton")
+    b.wait("!window.vexilor.query('visible', 'firstScreen')", 5, "the level")
+    clock = b.query("text", "timeText")
+    for first, second in [("Tube0", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube2"),
+                          ("Tube1", "Tube0")]:
+        b.press(first)
+        time.sleep(0.25)
+        b.press(second)
+        time.sleep(0.45)
+    return clock
+
+
 class Page(unittest.TestCase):
     def setUp(self):
         self.browser = Browser()
@@ -129,8 +143,6 @@ class SiteCopy:
 
 
 class InstalledAndOffline(Page):
-    LEVEL_ONE = [("Tube0", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube0")]
-
     def setUp(self):
         super().setUp()
         self.site = SiteCopy(os.path.join(self.work.name, "site"))
@@ -174,14 +186,7 @@ class InstalledAndOffline(Page):
 
     def play_level_one(self):
         b = self.browser
-        b.press("GameStartButton")
-        b.wait("!window.vexilor.query('visible', 'firstScreen')", 5, "the level")
-        self.assertEqual(b.query("text", "timeText"), "00:30")
-        for first, second in self.LEVEL_ONE:
-            b.press(first)
-            time.sleep(0.25)
-            b.press(second)
-            time.sleep(0.45)
+        self.assertEqual(play_level_one(b), "00:30")
         b.wait("window.vexilor.query('visible', 'stageCompletePanel')", 10, "the stage-completed panel")
 
     def test_installable_and_a_start_without_network_plays_level_one(self):
@@ -299,14 +304,7 @@ class ProgressTravels(Page):
         b = self.browser
         b.open(self.url("seed=7&store=to-desktop"))
         # Level 1 won in the page: level 2 and 50 gold.
-        b.press("GameStartButton")
-        b.wait("!window.vexilor.query('visible', 'firstScreen')", 5, "the level")
-        for first, second in [("Tube0", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube2"), ("Tube1", "Tube2"),
-                              ("Tube1", "Tube0")]:
-            b.press(first)
-            time.sleep(0.25)
-            b.press(second)
-            time.sleep(0.45)
+        play_level_one(b)
         b.wait("window.vexilor.query('store', 'Level') == 2", 10, "the level won")
         b.press("ShowMainMenuButton")
         b.press("ShowSettingsMenuButton")
