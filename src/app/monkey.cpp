@@ -276,7 +276,8 @@ Monkey::Step Monkey::NextStep() {
                 if (auto* t = o->GetComponent<Text>()) _codeSeen += t->text;
     }
     GameObject* typed = session.scene().Find("TransferTypedLine0");
-    const bool nothingTyped = typed && typed->GetComponent<Text>() && typed->GetComponent<Text>()->text.empty();
+    const bool nothingTyped =
+        typed && typed->GetComponent<Text>() && typed->GetComponent<Text>()->text.empty();
     if (up("transferEntryPanel") && !up("transferConfirmPanel") && nothingTyped && Chance(0.5)) {
         std::string code = _codeSeen.empty() ? std::string("1Q5S-KG3W") : _codeSeen;
         if (Chance(0.25)) code[std::uniform_int_distribution<std::size_t>(0, code.size() - 1)(_random)] = 'Z';

@@ -102,8 +102,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         } else if (a == "--import-progress") {
             if (!value(out.importProgress) || out.importProgress.empty())
                 return "--import-progress needs a file (- for the standard input)";
-        }
-        else if (a == "--frames") {
+        } else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 0 || n > kMaxFrames)
                 return "--frames needs a count of frames from 0 to " + std::to_string(kMaxFrames);

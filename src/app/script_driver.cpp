@@ -309,8 +309,8 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
          "the device's language before start; after it, the player's change in the settings", false,
          &ScriptDriver::Language},
         {"date", 2, "date YYYY-MM-DD",
-         "the device's calendar day, before or after start; moved back, it is a clock a player set back", false,
-         &ScriptDriver::Date},
+         "the device's calendar day, before or after start; moved back, it is a clock a player set back",
+         false, &ScriptDriver::Date},
         {"motion", 2, "motion reduced|full|unsaid",
          "what the system says of motion: the player asked it for less, or not, or it says nothing (before "
          "start)",

@@ -36,8 +36,8 @@ struct TransferredProgress {
     bool notification = true, vibration = true, sounds = true, music = true;
     bool relaxed = false;
     std::optional<bool> reducedMotion; // none: never chosen, the system's wish followed
-    int32_t dailyStreak = 0; // days in a row the deal of the day was won
-    int32_t dailyDayWon = 0; // the day (counted from 1970-01-01) it was last won; 0: never
+    int32_t dailyStreak = 0;           // days in a row the deal of the day was won
+    int32_t dailyDayWon = 0;           // the day (counted from 1970-01-01) it was last won; 0: never
 
     bool operator==(const TransferredProgress&) const = default;
 };

@@ -133,7 +133,8 @@ void RocketBoard::DealPlanets(int levelNumber, int kinds, int skin, const puzzle
         solvable ? solvable : [](const puzzle::Board& b) { return puzzle::IsSolvable(b); };
     const puzzle::Deal deal = puzzle::DealBoard(
         request,
-        random ? random : [&game = ContextOf(*this).random](int a, int b) { return game.Range(a, b); }, check);
+        random ? random : [&game = ContextOf(*this).random](int a, int b) { return game.Range(a, b); },
+        check);
     if (!request.teaching) _lastDealAttempts = deal.attempts;
     if (!deal.proven)
         Log::Warning("game: no deal proven solvable after " + std::to_string(kMaxDeals) + " tries");

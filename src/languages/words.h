@@ -49,8 +49,8 @@ enum class Word : int {
     // The game's own texts, outside the numbered table.
     DeadEndNotice = 100,
     Rewind = 101,
-    Relaxed = 102,       // the settings' switch for levels without a clock
-    ReducedMotion = 103, // the settings' switch for calm motion
+    Relaxed = 102,         // the settings' switch for levels without a clock
+    ReducedMotion = 103,   // the settings' switch for calm motion
     DailyDeal = 104,       // the deal of the day, on its button and its panel
     Streak = 105,          // followed by the days won in a row
     DailyPaidBefore = 106, // a won deal of the day whose gold was paid before
@@ -150,11 +150,13 @@ inline constexpr WordRow kWords[] = {
     {Word::KeepMine, {"KEEP MINE", "BENİMKİ KALSIN", "ОСТАВИТЬ МОЙ"}},
     {Word::CodeIncomplete, {"The code is not complete", "Kod eksik", "Код неполный"}},
     {Word::CodeTypo,
-     {"A letter is wrong: check the code", "Bir harf yanlış: kodu kontrol et", "Ошибка в букве: проверь код"}},
+     {"A letter is wrong: check the code", "Bir harf yanlış: kodu kontrol et",
+      "Ошибка в букве: проверь код"}},
     {Word::CodeNewer,
      {"A newer game made this code: update this one", "Bu kodu daha yeni bir sürüm yaptı: oyunu güncelle",
       "Код из новой версии: обнови игру"}},
-    {Word::CodeNotOurs, {"This is not a progress code", "Bu bir ilerleme kodu değil", "Это не код прогресса"}},
+    {Word::CodeNotOurs,
+     {"This is not a progress code", "Bu bir ilerleme kodu değil", "Это не код прогресса"}},
     {Word::ProgressTaken, {"Progress taken", "İlerleme alındı", "Прогресс перенесён"}},
 };
 

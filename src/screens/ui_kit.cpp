@@ -132,7 +132,9 @@ public:
     float lineStep = 0;
     Ref<Text> first, second;
 
-    void Awake() override { ContextOf(*this).languageChanged.Add(this, [this] { Write(); }); }
+    void Awake() override {
+        ContextOf(*this).languageChanged.Add(this, [this] { Write(); });
+    }
     void OnEnable() override { Write(); }
 
 private:
@@ -150,7 +152,9 @@ private:
             UpperCase(words->Text(word), words->currentLanguage == static_cast<int>(Languages::TURKISH));
         std::size_t split = std::string::npos;
         if (Characters(text) > oneLine) {
-            auto distance = [&](std::size_t at) { return at * 2 > text.size() ? at * 2 - text.size() : text.size() - at * 2; };
+            auto distance = [&](std::size_t at) {
+                return at * 2 > text.size() ? at * 2 - text.size() : text.size() - at * 2;
+            };
             for (std::size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1))
                 if (split == std::string::npos || distance(i) < distance(split)) split = i;
         }
@@ -173,7 +177,8 @@ void MakeTwoLineWord(Transform* parent, const std::string& name, Word word, Vec2
     lines->lineStep = fontSize * 1.1f;
     const Vec2 line{size.x, fontSize * 1.2f};
     lines->first = MakeText(&o->transform(), name, "", kCentre, {0, lines->lineStep / 2}, line, fontSize);
-    lines->second = MakeText(&o->transform(), name + "2", "", kCentre, {0, -lines->lineStep / 2}, line, fontSize);
+    lines->second =
+        MakeText(&o->transform(), name + "2", "", kCentre, {0, -lines->lineStep / 2}, line, fontSize);
 }
 
 Transform* SafeArea(Transform* parent, const std::string& name) {

@@ -59,8 +59,8 @@ void BuildTransferRow(Transform* page, float y, TransferController& controller) 
         b->targetGraphic = face;
         b->AddListener(h.click);
         MakeImage(&face->transform(), std::string(h.name) + "Icon", h.icon, {0, 0.5f}, {52, 0}, {60, 60});
-        MakeTwoLineWord(&face->transform(), std::string(h.name) + "Text", h.word, {0, 0.5f}, {228, 0}, {290, 96}, 34,
-                        12);
+        MakeTwoLineWord(&face->transform(), std::string(h.name) + "Text", h.word, {0, 0.5f}, {228, 0},
+                        {290, 96}, 34, 12);
     }
 }
 
