@@ -6,9 +6,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/game_session.h"
 #include "app/script_driver.h"
@@ -16,6 +19,8 @@
 #include "engine/draw_list.h"
 #include "game/board_effects.h"
 #include "game/game_controller.h"
+#include "game/rocket.h"
+#include "game/rocket_board.h"
 #include "host/sdl/scene_renderer.h"
 #include "platform/log.h"
 
@@ -67,6 +72,24 @@ struct Screen {
     std::ostringstream out;
     std::unique_ptr<app::ScriptDriver> driver;
     bool ok = false;
+};
+
+// Each frame timed apart: a slow frame is what a player sees drop, and an average hides it. The 95th
+// percentile beside the worst, which on a shared machine is often another process's.
+struct FrameTimes {
+    std::vector<double> ms;
+    template <typename F> void Time(F&& f) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    void Report(benchmark::State& state) {
+        if (ms.empty()) return;
+        std::sort(ms.begin(), ms.end());
+        state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+        state.counters["worst_ms"] = ms.back();
+    }
 };
 
 // An offscreen picture of the phone's size, drawn into as a window without a graphics card is.
@@ -134,6 +157,102 @@ void BM_DrawnFrameWithParticlesSoftware1080x1920(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawnFrameWithParticlesSoftware1080x1920)->Unit(benchmark::kMillisecond);
 
+// Moves on the level-60 board, frame after frame: a planet lifted and bobbing, dropped along its curve into
+// an empty rocket (landing with a squash and a puff) after a refusal (the rim red, the rocket shaking, the
+// planet flown home), between the board's two empty rockets again and again; each frame stepped and drawn
+// as the window draws it (range 0) or whole (range 1).
+void BM_MovesInFlightSoftware1080x1920(benchmark::State& state) {
+    Level60 level;
+    RocketBoard& board = *level.session->game()->board;
+    std::vector<Rocket*> empty;
+    Rocket* full = nullptr;
+    for (const Ref<Rocket>& r : board.inPlay()) {
+        if (r->PlanetCount() == 0)
+            empty.push_back(r.get());
+        else if (!full && r->PlanetCount() == 4)
+            full = r.get();
+    }
+    if (empty.size() < 2 || !full) {
+        state.SkipWithError("level 60 has no two empty rockets and a full one");
+        return;
+    }
+    board.Press(*full); // the first planet goes from a full rocket into an empty one
+    level.session->StepFrames(20);
+    board.Press(*empty[0]);
+    level.session->StepFrames(30);
+    const bool whole = state.range(0) == 1;
+    SoftwareTarget target;
+    {
+        host::SceneRenderer drawer(target.surface);
+        int from = 0;
+        auto cycle = [&](int frame) {
+            switch (frame % 80) {
+            case 0:
+                board.Press(*empty[from]);
+                break; // lifted: it bobs
+            case 20:
+                board.Press(*full);
+                break; // refused: the rim, the shake, home again
+            case 36:
+                board.Press(*empty[from]);
+                break;
+            case 52: // the drop and its landing
+                board.Press(*empty[1 - from]);
+                from = 1 - from;
+                break;
+            default:
+                break;
+            }
+            level.session->Frame(app::GameSession::kFrame);
+            if (whole) drawer.Invalidate();
+            drawer.DrawView(level.session->View(), 0, 0, 1080, 1920);
+        };
+        for (int frame = 0; frame < 160; ++frame) // every raster it needs made once
+            cycle(frame);
+        int frame = 0;
+        FrameTimes times;
+        for (auto _ : state)
+            times.Time([&] { cycle(frame++); });
+        times.Report(state);
+    }
+}
+BENCHMARK(BM_MovesInFlightSoftware1080x1920)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(320);
+
+// The stage-completed panel coming in over a won board, again and again: its backdrop dimming, its card
+// growing past its size and back, its parts appearing one after another, the win's confetti (180 pieces)
+// falling over it; each frame stepped and drawn whole (it changes all over), as the window draws it then.
+void BM_PanelComingInSoftware1080x1920(benchmark::State& state) {
+    Level60 level;
+    GameController* gc = level.session->game();
+    gc->WinAtOnce();
+    level.session->StepFrames(70); // the panel shows after a second
+    GameObject* panel = level.session->scene().Find("stageCompletePanel");
+    BoardEffects* fx = level.session->context().effects.get();
+    SoftwareTarget target;
+    {
+        host::SceneRenderer drawer(target.surface);
+        auto cycle = [&](int frame) {
+            if (frame % 40 == 0) { // it comes in again, the confetti with it
+                panel->SetActive(false);
+                panel->SetActive(true);
+                fx->EmitConfetti();
+            }
+            level.session->Frame(app::GameSession::kFrame);
+            drawer.Invalidate();
+            drawer.DrawView(level.session->View(), 0, 0, 1080, 1920);
+        };
+        for (int frame = 0; frame < 80; ++frame) // every raster it needs made once
+            cycle(frame);
+        int frame = 0;
+        FrameTimes times;
+        for (auto _ : state)
+            times.Time([&] { cycle(frame++); });
+        times.Report(state);
+        state.counters["confetti"] = static_cast<double>(fx->confetti->count());
+    }
+}
+BENCHMARK(BM_PanelComingInSoftware1080x1920)->Unit(benchmark::kMillisecond)->Iterations(240);
+
 // Two seconds of a screen from where its script leaves it: each frame stepped, described and drawn, as the
 // window draws it (again only where it changed), or whole every frame (as after the window was covered). The
 // same two seconds are drawn once before they are timed, so that every raster they need is made (a run makes
@@ -181,6 +300,7 @@ VX_SCREEN(game_5);
 VX_SCREEN(game_9);
 VX_SCREEN(game_13);
 VX_SCREEN(launch);
+VX_SCREEN(win);
 VX_SCREEN(pause);
 VX_SCREEN(lost);
 VX_SCREEN(stage_completed);

@@ -58,17 +58,48 @@ def percentile(values, p):
     return values[min(len(values) - 1, int(round(p / 100 * (len(values) - 1))))]
 
 
+def win_on_a_phone(server, runs):
+    """Level 1 won on a phone's page (412 x 915 CSS pixels at density 2.625: 1081 x 2402 device pixels), the
+    stage-completed panel coming in 2 seconds after the winning move with the confetti over it: our own work
+    in each frame from half a second before the panel to a second after it, and over the whole win."""
+    near, whole = [], []
+    for _ in range(runs):
+        b = Browser(412, 915, 2.625)
+        try:
+            b.driver.get(server.address + "?script=web_win.vxs&realtime=1")
+            b.wait("window.vexilor && window.vexilor.query('visible', 'stageCompletePanel')", 60,
+                   "the stage-completed panel")
+            at = len(b.query("work"))  # the frames drawn until the panel showed
+            result = b.wait("window.vexilor.script", 60, "the script's end")
+            if not result["ok"]:
+                print("win script failed: " + result["message"])
+            work = b.query("work")
+        finally:
+            b.close()
+        near.extend(work[max(0, at - 30):at + 60])
+        whole.extend(work[max(0, at - 150):])
+    for name, frames in (("the panel coming in (-0.5 s to +1 s)", near), ("the whole win", whole)):
+        print(f"  our work in a frame, {name}, {len(frames)} frames over {runs} runs: median "
+              f"{statistics.median(frames):.2f} ms, p95 {percentile(frames, 95):.2f}, max {max(frames):.2f}; "
+              f"{sum(1 for w in frames if w > 8)} over 8 ms")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--size", default="412x915@2.625",
                         help="the page's size in CSS pixels and its density (a phone's by default)")
+    parser.add_argument("--win-only", action="store_true", help="only the win on a phone's page")
     options = parser.parse_args()
     width, rest = options.size.split("x")
     height, scale = rest.split("@") if "@" in rest else (rest, "1")
     size = (int(width), int(height), float(scale))
     server = Server()
     try:
+        if options.win_only:
+            print("level 1 won on a 412 x 915 page at density 2.625:")
+            win_on_a_phone(server, options.runs)
+            return
         print(f"first drawn frame from navigation at {size[0]} x {size[1]} x {size[2]}, {options.runs} fresh "
               "browsers each, the pages taken in turn (median, min-max):")
         # The empty page at Emscripten's defaults is the reference; the lean one is linked as the game's page
@@ -112,6 +143,8 @@ def main():
               f"{late} over 25 ms")
         print(f"  our work in a frame ({len(work)} frames): median {statistics.median(work):.2f} ms, "
               f"p95 {percentile(work, 95):.2f}, max {max(work):.2f}")
+        print("level 1 won on a 412 x 915 page at density 2.625:")
+        win_on_a_phone(server, 3)
     finally:
         server.stop()
 

@@ -129,7 +129,8 @@ private:
     double _last = 0, _carry = 0;
     bool _drawn = false;
     bool _realtime = false;
-    std::vector<float> _work; // milliseconds of our own work in each of the last frames, oldest first
+    std::vector<float> _work;    // milliseconds of our own work in each of the last frames, oldest first
+    std::vector<float> _drawing; // and of it, drawing the frame
     std::size_t _workNext = 0;
     int _audioFrames = 0; // frames drawn since the first, while the sound is being made
 };
@@ -390,7 +391,9 @@ void Page::Frame() {
         StepScript();
     else if (_session)
         StepGame();
+    const double drawing = emscripten_get_now();
     Draw();
+    const auto drawn = static_cast<float>(emscripten_get_now() - drawing);
     if (!_drawn) {
         _drawn = true;
         vx_page_first_frame();
@@ -404,15 +407,18 @@ void Page::Frame() {
     _store.Pump();
     constexpr std::size_t kKept = 600;
     const auto ms = static_cast<float>(emscripten_get_now() - start);
-    if (_work.size() < kKept)
+    if (_work.size() < kKept) {
         _work.push_back(ms);
-    else
+        _drawing.push_back(drawn);
+    } else {
+        _drawing[_workNext % kKept] = drawn;
         _work[_workNext++ % kKept] = ms;
+    }
 }
 
 json Page::Query(const std::string& what, const std::string& name) {
     Scene* scene = CurrentScene();
-    if (!scene && what != "work") return nullptr;
+    if (!scene && what != "work" && what != "drawing") return nullptr;
     if (what == "locate") {
         std::optional<Vec2> p = app::GameSession::OverlayPointOf(*scene, name);
         if (!p) {
@@ -433,10 +439,12 @@ json Page::Query(const std::string& what, const std::string& name) {
         GameObject* o = scene->Find(name);
         return o && o->activeInHierarchy();
     }
-    if (what == "work") { // our own milliseconds in each of the last frames, oldest first
+    if (what == "work" ||
+        what == "drawing") { // our own milliseconds in each of the last frames, oldest first
+        const std::vector<float>& kept = what == "work" ? _work : _drawing;
         json list = json::array();
-        for (std::size_t i = 0; i < _work.size(); ++i)
-            list.push_back(_work[(_workNext + i) % _work.size()]);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            list.push_back(kept[(_workNext + i) % kept.size()]);
         return list;
     }
     if (what == "store") {

@@ -56,6 +56,7 @@ std::vector<Entry> BuildEntries() {
     e.push_back({"ui/coin", CoinSvg, 96, 96});
     e.push_back({"ui/chest_closed", [] { return ChestSvg(false); }, 280, 280});
     e.push_back({"ui/chest_open", [] { return ChestSvg(true); }, 280, 280});
+    e.push_back({"ui/ribbon", RibbonSvg, 860, 150});
     e.push_back({"ui/giftbar_back", GiftBarBackSvg, 640, 64});
     e.push_back({"ui/giftbar_fill", GiftBarFillSvg, 640, 64});
     e.push_back({"ui/slider_back", SliderBackSvg, 600, 44});
@@ -124,6 +125,8 @@ bool ButtonStyleByName(std::string_view name, ButtonStyle& style) {
         {"circle_amber", ButtonStyle::CircleAmber},
         {"circle_green", ButtonStyle::CircleGreen},
         {"circle_glass", ButtonStyle::CircleGlass},
+        {"solid_glass", ButtonStyle::SolidGlass},
+        {"circle_solid_glass", ButtonStyle::CircleSolidGlass},
     };
     for (const Named& n : kStyles) {
         if (n.name == name) {
@@ -148,7 +151,7 @@ std::string SvgForKey(std::string_view key) {
     constexpr std::string_view kButton = "button/";
     constexpr std::string_view kPanel = "panel/";
     constexpr std::string_view kSwitchOn = "switch/on/", kSwitchOff = "switch/off/", kEffect = "fx/";
-    constexpr std::string_view kRing = "ring/";
+    constexpr std::string_view kRing = "ring/", kTileFrame = "tileframe/";
     constexpr std::string_view kSliderBack = "slider/back/", kSliderFill = "slider/fill/";
     int w = 0, h = 0;
     if (key.substr(0, kButton.size()) == kButton) {
@@ -175,6 +178,8 @@ std::string SvgForKey(std::string_view key) {
         if (ParseSize(key.substr(kSwitchOn.size()), w, h)) return SwitchSvg(true, w, h);
     } else if (key.substr(0, kSwitchOff.size()) == kSwitchOff) {
         if (ParseSize(key.substr(kSwitchOff.size()), w, h)) return SwitchSvg(false, w, h);
+    } else if (key.substr(0, kTileFrame.size()) == kTileFrame) {
+        if (ParseSize(key.substr(kTileFrame.size()), w, h)) return TileFrameSvg(w, h);
     } else if (key.substr(0, kRing.size()) == kRing) {
         if (ParseSize(key.substr(kRing.size()), w, h)) return FocusRingSvg(w, h);
     } else if (key.substr(0, kSliderBack.size()) == kSliderBack) {

@@ -22,11 +22,16 @@ struct DrawItem {
     int fillOrigin = 0;
     float fillAmount = 1;
     float fontPixels = 0; // text size in screen pixels
+    // How much larger the item is drawn than it stands (a picture-only stretch of it or a parent): its raster
+    // is made at the size it stands at, and scaled, so that a growing panel is not drawn afresh each frame.
+    float pictureScale = 1;
 };
 
 struct DrawList {
     Color clearColor{};
     std::vector<DrawItem> items;
+    // Not drawn: what will be (Scene::DrawAhead), for a host to make its pictures ahead.
+    std::vector<DrawItem> ahead;
 };
 
 void BuildDrawList(Scene& scene, DrawList& out);

@@ -79,6 +79,8 @@ void AddItem(Signature& s, const DrawItem& d) {
     s.Add(static_cast<uint64_t>(d.filled) | static_cast<uint64_t>(d.fillMethod) << 1 |
           static_cast<uint64_t>(static_cast<uint32_t>(d.fillOrigin)) << 8);
     s.Add(d.fillAmount);
+    s.Add(d.pictureScale);
+    if (d.text) s.Add(static_cast<uint64_t>(d.text->lines));
 }
 
 void AddOverlayItem(Signature& s, const platform::OverlayItem& item) {

@@ -1,9 +1,10 @@
 #pragma once
-// Short-lived sprites in the world: smoke, sparks, confetti. One system holds many particles and is drawn by
-// the draw list like a sprite renderer per particle, in its sorting order, unrotated (a turned sprite costs
-// many times a plain one in a software renderer): confetti flutters by narrowing its width instead.
+// Short-lived sprites: smoke, sparks, confetti. One system holds many particles and is drawn by the draw list
+// like a sprite renderer per particle, in its sorting order, unrotated (a turned sprite costs many times a
+// plain one in a software renderer): confetti flutters by narrowing its width instead.
 //
-// Particles live in world space from the moment they are emitted, so smoke stays where a rocket left it.
+// Particles live in world space from the moment they are emitted, so smoke stays where a rocket left it; on
+// a UI object they live in canvas units about its centre and are drawn with the UI, where it is drawn.
 // The system draws from its own random source, never from the game's, so that effects do not change what
 // a seed deals.
 

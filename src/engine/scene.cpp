@@ -72,6 +72,18 @@ Affine Transform::worldMatrix() const {
     return m;
 }
 
+void Scene::DrawAhead(GameObject* root, bool wanted) {
+    std::erase_if(_drawAhead, [root](const Ref<GameObject>& r) { return !r || r.get() == root; });
+    if (wanted && root) _drawAhead.push_back(root);
+}
+
+Vec3 Transform::drawnPosition() const {
+    Affine m = drawnLocalMatrix();
+    for (const Transform* p = _parent; p; p = p->_parent)
+        m = p->drawnLocalMatrix() * m;
+    return {m.tx, m.ty, m.z};
+}
+
 Vec3 Transform::position() const {
     if (!_parent) return _localPosition;
     Affine pm = _parent->worldMatrix();

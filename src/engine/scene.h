@@ -64,6 +64,23 @@ public:
     Affine localMatrix() const { return Affine::Trs(_localPosition, _localRotation, _localScale); }
     Affine worldMatrix() const;
 
+    // How the picture departs from where the object stands, for motion that changes nothing but what is seen
+    // (a bob, a squash, a slide into place, a panel growing in): an offset added to the local position (in
+    // the parent's units; a UI object's in canvas units) and a factor on the local scale (a UI object's about
+    // its centre), read by the drawing alone and passed on to the children's pictures. Presses, physics,
+    // layout and the rules see the transform without them.
+    Vec2 drawOffset() const { return _drawOffset; }
+    void SetDrawOffset(Vec2 offset) { _drawOffset = offset; }
+    Vec2 drawStretch() const { return _drawStretch; }
+    void SetDrawStretch(Vec2 stretch) { _drawStretch = stretch; }
+    Affine drawnLocalMatrix() const {
+        return Affine::Trs(
+            {_localPosition.x + _drawOffset.x, _localPosition.y + _drawOffset.y, _localPosition.z},
+            _localRotation, {_localScale.x * _drawStretch.x, _localScale.y * _drawStretch.y, _localScale.z});
+    }
+    // Where the object is drawn in the world: its position with its own and its parents' picture offsets.
+    Vec3 drawnPosition() const;
+
     Transform* parent() const { return _parent; }
     // worldPositionStays keeps the world position (not rotation or scale, which this game never needs kept).
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -85,6 +102,8 @@ private:
     Vec3 _localPosition{};
     float _localRotation = 0;
     Vec3 _localScale{1, 1, 1};
+    Vec2 _drawOffset{};
+    Vec2 _drawStretch{1, 1};
 };
 
 // Maps template objects to their clones while a template is instantiated, so that references inside the
@@ -334,6 +353,10 @@ public:
     void SetMainCamera(Camera* camera);
     Canvas* canvas() const;
     void SetCanvas(Canvas* canvas);
+    // UI that will show soon (a panel due after a delay): the host may make its pictures ahead, a few a
+    // frame, so that the frame it shows in has none to make. Shown or not, all of it; until taken back.
+    void DrawAhead(GameObject* root, bool wanted);
+    const std::vector<Ref<GameObject>>& drawnAhead() const { return _drawAhead; }
 
     // The first enabled collider of a visible object that contains the point.
     BoxCollider2D* OverlapPoint(Vec2 worldPoint) const;
@@ -405,6 +428,7 @@ private:
     TweenSystem _tweens;
     Ref<Camera> _mainCamera;
     Ref<Canvas> _canvas;
+    std::vector<Ref<GameObject>> _drawAhead;
     TextMeasure* _textMeasure = nullptr;
 };
 

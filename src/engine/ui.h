@@ -110,6 +110,8 @@ public:
     // A dark edge around the glyphs, for words over pictures; transparent: none.
     Color outline = Color::Clear();
     bool autoShrink = true; // scale down to fit the rect when the words are long
+    // Words too long for one line break onto up to this many, at spaces, before anything shrinks.
+    int lines = 1;
 };
 
 class Button : public ComponentOf<Button> {

@@ -5,8 +5,8 @@
 
 namespace vx {
 
-DropPath::DropPath(Vec3 from, Vec3 to, const Rect& target, const std::vector<Rect>& rockets,
-                   float clearance) {
+DropPath::DropPath(Vec3 from, Vec3 to, const Rect& target, const std::vector<Rect>& rockets, float clearance,
+                   float arc) {
     // Over the target's mouth at the least; then over every rocket in the way whose body reaches up past the
     // height chosen so far. Rockets wholly above that height (the other row) do not bar the way.
     float cruise = std::max(from.y, target.y + target.h + clearance);
@@ -27,9 +27,30 @@ DropPath::DropPath(Vec3 from, Vec3 to, const Rect& target, const std::vector<Rec
         if (!_points.empty() && Distance(_points.back(), p) < 1e-4f) return;
         _points.push_back(p);
     };
+    // A quarter turn of radius r about a centre, from angle a0 to a1 (radians), as short chords.
+    auto turn = [&](float cx, float cy, float r, float a0, float a1, float z) {
+        constexpr int kChords = 6;
+        for (int i = 1; i <= kChords; ++i) {
+            const float a = a0 + (a1 - a0) * static_cast<float>(i) / kChords;
+            add({cx + r * std::cos(a), cy + r * std::sin(a), z});
+        }
+    };
+    const float dx = to.x - from.x, side = dx < 0 ? -1.0f : 1.0f;
+    // Rounded corners need room across; a fall straight down has none to round.
+    const float r = std::min(std::max(arc, 0.0f), std::fabs(dx) / 2);
+    constexpr float kHalfPi = 1.5707963f;
     add(from);
-    add({from.x, cruise, from.z});
-    add({to.x, cruise, to.z});
+    if (r <= 1e-4f) {
+        add({from.x, cruise, from.z});
+        add({to.x, cruise, to.z});
+    } else {
+        // Up to the crossing's height, over the first corner (about a centre on that height, a radius
+        // across), along the raised crossing, and over the second corner down onto the target's axis.
+        add({from.x, cruise, from.z});
+        turn(from.x + side * r, cruise, r, side > 0 ? 2 * kHalfPi : 0, kHalfPi, from.z);
+        add({to.x - side * r, cruise + r, to.z});
+        turn(to.x - side * r, cruise, r, kHalfPi, side > 0 ? 0 : 2 * kHalfPi, to.z);
+    }
     add(to);
     _lengths.push_back(0);
     for (std::size_t i = 1; i < _points.size(); ++i)

@@ -275,7 +275,7 @@ void GameController::DealLevel() {
     if (daily) return;
     if (extraRocketsNext >= 1) {
         SetBoosterUsable(BoosterId::ExtraRocket, false);
-        AddExtraRocket();
+        JoinExtraRocket(std::nullopt); // part of the new board: it comes with the others
     }
     extraRocketsNext = 0;
 }
@@ -402,8 +402,18 @@ Routine GameController::DailyWonPanelAfter(float delay, int32_t gold) {
 }
 
 void GameController::AddExtraRocket() {
+    // During play it rises from its booster's button.
+    std::optional<Vec2> from;
+    Button* button = BoosterControl(BoosterId::ExtraRocket);
+    Canvas* canvas = scene().canvas();
+    if (button && canvas && button->gameObject()->activeInHierarchy() && button->gameObject()->rect())
+        from = canvas->ScreenRect(*button->gameObject()->rect()).Center();
+    JoinExtraRocket(from);
+}
+
+void GameController::JoinExtraRocket(std::optional<Vec2> from) {
     RocketBoard* b = board.get();
-    if (!b || !b->AddRocket()) return;
+    if (!b || !b->AddRocket(from)) return;
     SetBoosterUsable(BoosterId::ExtraRocket, false);
 }
 

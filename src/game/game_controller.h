@@ -128,6 +128,8 @@ private:
 
     void WriteLevelLabel();
     void StartBoard();
+    // The extra rocket joins the board, its picture rising from `from` (a screen point) if there is one.
+    void JoinExtraRocket(std::optional<Vec2> from);
     void Win(float delay);
     void WinDaily(float delay);
     Routine DailyWonPanelAfter(float delay, int32_t gold);

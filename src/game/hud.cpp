@@ -7,6 +7,7 @@
 #include "context/game_context.h"
 #include "game/game_controller.h"
 #include "platform/ads.h"
+#include "platform/overlay.h"
 
 namespace vx {
 namespace {} // namespace
@@ -27,6 +28,21 @@ void BannerClearance::Place() {
     const Vec2 at = r->anchoredPosition();
     r->SetAnchors({0.5f, 0}, {0.5f, 0});
     r->SetAnchoredPosition({at.x, ClearHeight() + gap + r->pivot.y * r->size().y});
+}
+
+// ---- TopEdgeClearance ----
+
+void TopEdgeClearance::Place() {
+    RectTransform* r = gameObject()->rect();
+    Canvas* canvas = scene().canvas();
+    if (!r || !canvas || canvas->scale() <= 0) return;
+    const ScreenInfo& s = scene().screen();
+    const float k = canvas->scale();
+    const float room = s.safeArea.y + contentsTop * k, wanted = least * s.dpi / 160;
+    const float shift = std::max(0.0f, wanted - room) / k;
+    if (shift == _shift) return;
+    _shift = shift;
+    r->SetAnchoredPosition({0, -shift});
 }
 
 // ---- ClockAlarm ----
@@ -134,20 +150,96 @@ void PanelEaseIn::OnEnable() {
     if (!group) group = gameObject()->AddComponent<CanvasGroup>();
     TweenSystem& tweens = scene().tweens();
     tweens.Kill(gameObject());
-    group->alpha = 0;
-    // Calm, it only fades in, at its full size.
-    const float start = ReducedMotion(*this) ? 1.0f : from;
-    if (GameObject* c = card.get()) c->transform().SetLocalScale({start, start, 1});
     Ref<CanvasGroup> g(group);
-    Ref<GameObject> cardRef = card;
+    if (ReducedMotion(*this)) {
+        Settle();
+        if (landing.get() && landed) landed(); // it is there at once: what follows its landing, too
+        group->alpha = 0;
+        tweens
+            .Custom(gameObject(), fadeSeconds,
+                    [g](float e) {
+                        if (CanvasGroup* grp = g.get()) grp->alpha = std::clamp(e, 0.0f, 1.0f);
+                    })
+            .SetEase(Ease::OutCubic);
+        return;
+    }
+    group->alpha = 1;
+    if (Image* s = shade.get(); s && _shadeAlpha < 0) _shadeAlpha = s->color.a;
+    // The card's parts that show; a card showing one page (the pause menu's) has the page's parts.
+    _parts.clear();
+    for (Transform* holder = card ? &card->transform() : nullptr; holder;) {
+        _parts.clear();
+        for (Transform* part : holder->children())
+            if (part->gameObject()->activeSelf()) _parts.push_back(part->gameObject());
+        holder =
+            _parts.size() == 1 && _parts[0]->transform().childCount() > 0 ? &_parts[0]->transform() : nullptr;
+    }
+    _landed = false;
+    const float total = std::max(kDimSeconds + kGrowSeconds,
+                                 _parts.empty() ? 0.0f : PartStart(_parts.size() - 1) + kPopSeconds);
+    Picture(0);
+    Ref<PanelEaseIn> self(this);
     tweens
-        .Custom(gameObject(), seconds,
-                [g, cardRef, start](float e) {
-                    if (CanvasGroup* grp = g.get()) grp->alpha = std::clamp(e, 0.0f, 1.0f);
-                    const float s = start + (1 - start) * e;
-                    if (GameObject* c = cardRef.get()) c->transform().SetLocalScale({s, s, 1});
+        .Custom(gameObject(), total,
+                [self, total](float e) {
+                    if (PanelEaseIn* p = self.get()) p->Picture(e * total);
                 })
-        .SetEase(Ease::OutCubic);
+        .SetEase(Ease::Linear);
+}
+
+void PanelEaseIn::Update() {
+    platform::OverlayStack* overlays = ContextOf(*this).services.overlays;
+    if (!overlays || !overlays->ModalUp() || !scene().tweens().IsTweening(gameObject())) return;
+    scene().tweens().Kill(gameObject());
+    Settle();
+}
+
+void PanelEaseIn::OnDisable() {
+    scene().tweens().Kill(gameObject());
+    Settle();
+}
+
+void PanelEaseIn::Settle() {
+    _landed = true; // a panel settled before its part landed says nothing of it
+    Picture(1e9f);
+    if (auto* group = gameObject()->GetComponent<CanvasGroup>()) group->alpha = 1;
+}
+
+float PanelEaseIn::PartStart(std::size_t index) {
+    return kDimSeconds + kStepSeconds * static_cast<float>(std::min<std::size_t>(index, kSteps));
+}
+
+void PanelEaseIn::Picture(float t) {
+    // The dim, first.
+    if (Image* s = shade.get(); s && _shadeAlpha >= 0)
+        s->color.a = _shadeAlpha * Evaluate(Ease::OutQuad, std::clamp(t / kDimSeconds, 0.0f, 1.0f));
+    // The card, opaque, growing past its size and back.
+    const float u = (t - kDimSeconds) / kGrowSeconds;
+    float k = 0;
+    if (u >= 1)
+        k = 1;
+    else if (u >= 0.6f)
+        k = kOver + (1 - kOver) * Evaluate(Ease::InOutSine, (u - 0.6f) / 0.4f);
+    else if (u >= 0)
+        k = kFrom + (kOver - kFrom) * Evaluate(Ease::OutQuad, u / 0.6f);
+    if (GameObject* c = card.get()) c->transform().SetDrawStretch({k, k});
+    // Its parts, 40 ms apart from the moment it shows: each pops from 0.6 of its size, the landing one comes
+    // down from twice its size.
+    for (std::size_t i = 0; i < _parts.size(); ++i) {
+        GameObject* part = _parts[i].get();
+        if (!part) continue;
+        const float since = t - PartStart(i);
+        const float v = std::clamp(since / kPopSeconds, 0.0f, 1.0f);
+        const bool lands = part == landing.get();
+        float s = 0;
+        if (since >= 0)
+            s = lands ? 2.0f - Evaluate(Ease::OutBack, v) : 0.6f + 0.4f * Evaluate(Ease::OutBack, v);
+        part->transform().SetDrawStretch({s, s});
+        if (lands && v >= 1 && !_landed) {
+            _landed = true;
+            if (landed) landed();
+        }
+    }
 }
 
 void PopIn::OnEnable() {

@@ -2,6 +2,7 @@
 // The game screen's controls in place and in motion: the boosters kept above the banner, the clock's alarm
 // in the last seconds, gold counting up as the coins arrive, and panels easing in.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,25 @@ public:
     void Place();
     // Canvas units from the screen's bottom edge that the bar keeps clear of.
     float ClearHeight() const;
+};
+
+// Keeps the top bar off the screen's top edge where the safe area leaves no room there (a phone without a
+// notch, a desktop window): the bar's node, which fills its parent, moves down until the bar's highest part
+// stands `least` dp below the edge.
+class TopEdgeClearance : public ComponentOf<TopEdgeClearance> {
+public:
+    float least = 24;      // dp
+    float contentsTop = 0; // canvas units from the node's top down to the bar's highest part
+
+    void Awake() override { Place(); }
+    void OnEnable() override { Place(); }
+    void LateUpdate() override { Place(); }
+    void Place();
+    // Canvas units the bar stands lower than its layout says.
+    float shift() const { return _shift; }
+
+private:
+    float _shift = -1;
 };
 
 // The clock in the last seconds, while the last-seconds tick sounds: red, beating once a second with it.
@@ -89,14 +109,37 @@ public:
     void LateUpdate() override;
 };
 
-// A panel easing in each time it is shown: the whole of it fades in while its card grows to full size.
+// A panel coming in each time it is shown: what is behind it dims first, then its card stands there opaque
+// from its first frame, growing 0.85 -> 1.04 -> 1 while its contents appear one after another; a part of it
+// may land instead (a title, from large). It all happens in the picture: a press lands on the panel at once,
+// where it will stand. With less motion asked for, the panel fades in instead.
 class PanelEaseIn : public ComponentOf<PanelEaseIn> {
 public:
     Ref<GameObject> card;
-    float from = 0.9f;
-    float seconds = 0.2f;
+    Ref<Image> shade;             // the backdrop that dims
+    Ref<GameObject> landing;      // a part of the card that lands rather than appears
+    std::function<void()> landed; // told as it lands
+    static constexpr float kDimSeconds = 0.15f, kGrowSeconds = 0.25f, kStepSeconds = 0.04f,
+                           kPopSeconds = 0.12f;
+    // Parts past this many come with the last step: a long shelf does not keep the player waiting.
+    static constexpr int kSteps = 5;
+    static constexpr float kFrom = 0.85f, kOver = 1.04f;
+    float fadeSeconds = 0.2f; // with less motion
 
     void OnEnable() override;
+    void OnDisable() override;
+    // A dialog that stops the game's time (the store's rating prompt) comes over it: it stands as it will.
+    void Update() override;
+    // The panel's picture as it stands once it has come in.
+    void Settle();
+
+private:
+    void Picture(float seconds);
+    // When the part at `index` starts to appear, from the moment the panel shows.
+    static float PartStart(std::size_t index);
+    std::vector<Ref<GameObject>> _parts; // the card's parts that show, in their order
+    float _shadeAlpha = -1;              // the backdrop's own
+    bool _landed = false;
 };
 
 } // namespace vx

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "context/game_context.h"
 #include "engine/camera.h"
@@ -14,6 +15,7 @@ namespace vx {
 void Rocket::RemapReferences(const CloneMap& map) {
     flame = map.Map(flame.get());
     head = map.Map(head.get());
+    rim = map.MapComponent(rim.get());
     for (auto& p : slots)
         p = map.Map(p.get());
     for (auto& b : planets)
@@ -54,6 +56,43 @@ void Rocket::Launch() {
     if (GameObject* h = head.get()) h->SetActive(true);
     if (auto* col = gameObject()->GetComponent<BoxCollider2D>()) col->SetEnabled(false);
     StartRoutine(FlyOff());
+    CloseOverLastPlanet();
+}
+
+// The cone and the flame are there from the moment the rocket completes; their pictures stay flat until the
+// last planet is in (a drop's time), then the cone drops shut on its collar with a little overshoot and the
+// flame grows from the nozzle.
+void Rocket::CloseOverLastPlanet() {
+    struct Part {
+        Ref<GameObject> part;
+        float base; // local y of the edge it grows from, from its centre: the cone's collar, the flame's top
+    };
+    std::vector<Part> parts;
+    if (GameObject* h = head.get()) {
+        auto* r = h->GetComponent<SpriteRenderer>();
+        parts.push_back({h, r ? -r->size.y / 2 : 0});
+    }
+    if (GameObject* f = flame.get()) {
+        auto* r = f->GetComponent<SpriteRenderer>();
+        parts.push_back({f, r ? r->size.y / 2 : 0});
+    }
+    const bool calm = ReducedMotion(*this);
+    constexpr float kWait = Planet::kDropSeconds, kClose = 0.14f;
+    auto picture = [parts, calm](float seconds) {
+        const float u = std::clamp((seconds - kWait) / kClose, 0.0f, 1.0f);
+        for (const Part& p : parts) {
+            GameObject* o = p.part.get();
+            if (!o) continue;
+            const float k = u <= 0 ? 0.0f : calm ? 1.0f : Evaluate(Ease::OutBack, u);
+            o->transform().SetDrawStretch({1, k});
+            o->transform().SetDrawOffset({0, p.base * (1 - k)});
+        }
+    };
+    picture(0);
+    scene()
+        .tweens()
+        .Custom(gameObject(), kWait + kClose, [picture](float e) { picture(e * (kWait + kClose)); })
+        .SetEase(Ease::Linear);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "engine/sprite_renderer.h"
 #include "game/planet.h"
 
 namespace vx {
@@ -19,13 +20,16 @@ public:
     bool pressable = true;
     Ref<GameObject> flame;
     Ref<GameObject> head;
-    int32_t place = 0;      // its place on the board
-    Ref<RocketBoard> board; // where its presses go
+    Ref<SpriteRenderer> rim; // its outline in red, shown a moment when it refuses a planet
+    int32_t place = 0;       // its place on the board
+    Ref<RocketBoard> board;  // where its presses go
 
     void FindSlots();
-    // It completed: the flame and the head show, it takes no press, and it flies off.
+    // It completed: the flame and the head show, it takes no press, and it flies off. The picture waits for
+    // the last planet: the cone closes over it as it lands, the flame lighting with it.
     void Launch();
     Routine FlyOff();
+    void CloseOverLastPlanet();
 
     void Update() override;
     void RemapReferences(const CloneMap& map) override;

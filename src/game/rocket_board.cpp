@@ -8,6 +8,7 @@
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/ui.h"
+#include "game/board_camera.h"
 #include "game/board_effects.h"
 #include "game/game_controller.h"
 #include "platform/log.h"
@@ -77,11 +78,76 @@ void RocketBoard::Deal(int levelNumber, const puzzle::LevelRow& row, int skin, p
             t->transform().SetLocalScale({row.scale, row.scale, 1});
 }
 
-// Places the rockets in play in rows; a row of one rocket never uses its spacing.
+float RocketBoard::WideSpacing(int n) const {
+    const float scale = n >= 4 ? _row->scale : 1.0f;
+    const float body = BoardCamera::kBodyWidth * scale;
+    // A fifth of a body between neighbours at the least (their touch areas stay apart), two bodies at most.
+    const float least = 1.2f * body, most = 2 * body;
+    Camera* cam = scene().mainCamera();
+    auto* framing = cam ? cam->gameObject()->GetComponent<BoardCamera>() : nullptr;
+    if (!framing || n < 2) return least;
+    const Rect area = framing->BoardArea(framing->margin);
+    // As tall as the space allows (the rockets and a lifted planet's room over them), then as wide as three
+    // quarters of it at that size.
+    const float ppu = area.h / (BoardCamera::kRocketReach * scale + BoardCamera::kLiftRoom);
+    const float wanted = (0.75f * area.w / ppu - body) / static_cast<float>(n - 1);
+    return std::clamp(wanted, least, most);
+}
+
+RocketBoard::Spread RocketBoard::SpreadFor(int rows, float rowStep) const {
+    Spread spread{_row->width, rowStep};
+    Camera* cam = scene().mainCamera();
+    auto* framing = cam ? cam->gameObject()->GetComponent<BoardCamera>() : nullptr;
+    // The level's layout is made for a phone's 16:9: there it stands as it is.
+    const ScreenInfo& s = scene().screen();
+    const float tallness = s.width > 0 ? static_cast<float>(s.height) / static_cast<float>(s.width) : 0;
+    if (!framing || rows < 2 || (tallness >= kPhoneTallness.first && tallness <= kPhoneTallness.second))
+        return spread;
+    const float scale = static_cast<int>(_inPlay.size()) >= 4 ? _row->scale : 1.0f;
+    const Rect area = framing->BoardArea(framing->margin), space = framing->Space();
+    // The board as the level lays it out, at the size the space allows.
+    const float collider = (BoardCamera::kBodyWidth + 0.07f) * scale;
+    const float reach = BoardCamera::kRocketReach * scale + BoardCamera::kLiftRoom;
+    const float wide = _row->width + collider, tall = rowStep * static_cast<float>(rows - 1) + reach;
+    const float ppu = std::min(area.w / wide, area.h / tall);
+    // A direction it fills less than 70 % of is spread to three quarters, by half again at the most.
+    if (wide * ppu < kLeastFill * space.w)
+        spread.width = std::clamp((kSpreadFill * space.w / ppu - collider), _row->width, 1.5f * _row->width);
+    if (tall * ppu < kLeastFill * space.h)
+        spread.rowStep = std::clamp((kSpreadFill * space.h / ppu - reach) / static_cast<float>(rows - 1),
+                                    rowStep, 1.5f * rowStep);
+    return spread;
+}
+
+void RocketBoard::FitScreen() {
+    const ScreenInfo& s = scene().screen();
+    if ((s.width > s.height) != _wideRow && !_inPlay.empty()) LayOut(_rowStep);
+}
+
+// Places the rockets in play in rows; a row of one rocket never uses its spacing. A landscape screen puts
+// them in one row.
 void RocketBoard::LayOut(float rowStep) {
+    _rowStep = rowStep;
     const int n = static_cast<int>(_inPlay.size());
-    const int columns = n <= 4 ? n : std::min((n + 1) / 2, puzzle::kMaxColumns);
-    const float left = _row->left, width = _row->width;
+    const int levelColumns = n <= 4 ? n : std::min((n + 1) / 2, puzzle::kMaxColumns);
+    const ScreenInfo& screen = scene().screen();
+    _wideRow = screen.width > screen.height;
+    if (_wideRow) {
+        // One row about the level's own middle.
+        const float spacing = WideSpacing(n);
+        const float middle = _row->left + _row->width / 2;
+        for (int i = 0; i < n; ++i)
+            if (Rocket* rocket = _inPlay[static_cast<std::size_t>(i)].get())
+                rocket->transform().SetPosition(
+                    {middle + (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * spacing, _row->top,
+                     1});
+        return;
+    }
+    const int columns = levelColumns;
+    // A screen of other proportions than the phone's spreads the rows or the columns to fill it.
+    const Spread spread = SpreadFor(columns > 0 ? (n + columns - 1) / columns : 0, rowStep);
+    const float width = spread.width, left = _row->left + (_row->width - width) / 2;
+    rowStep = spread.rowStep;
     float x = left, y = _row->top;
     float spacing = columns > 1 ? width / static_cast<float>(columns - 1) : 0;
     int inRow = 0;
@@ -208,6 +274,7 @@ void RocketBoard::Press(Rocket& rocket) {
         _liftedRocket = &rocket;
         Vec3 up = SlotPosition(rocket.slots[3]);
         top->LiftTo({up.x, up.y + 0.7f, 1});
+        haptics::PlanetLifted(ContextOf(*this));
         return;
     }
 
@@ -215,18 +282,26 @@ void RocketBoard::Press(Rocket& rocket) {
     Play(*this, SoundType::TubeSecondClick);
     if (source == &rocket) {
         lifted->LiftTo(SlotPosition(_liftedSlot));
+        haptics::PlanetDropped(ContextOf(*this));
     } else if (source && _board.CanMove({source->place, rocket.place})) {
         const std::size_t slot = rocket.planets.size();
         const puzzle::MoveResult result = _board.Apply({source->place, rocket.place});
-        lifted->Move(SlotPosition(rocket.slots[slot]), RocketBodies());
         rocket.planets.push_back(lifted);
         source->RemovePlanet(lifted);
         lifted->transform().SetParent(&rocket.slots[slot]->transform());
+        lifted->Move(SlotPosition(rocket.slots[slot]), RocketBodies());
         ++_revision;
-        if (result.launched) Launch(rocket);
+        // A launch buzzes on its own.
+        if (result.launched)
+            Launch(rocket);
+        else
+            haptics::PlanetDropped(ContextOf(*this));
     } else {
+        // No: a dull knock after the click, a firm buzz, and the rocket shakes with its rim red.
         lifted->Move(SlotPosition(_liftedSlot), RocketBodies());
-        BoardEffects::Shake(rocket.gameObject());
+        Play(*this, SoundType::MoveRefused);
+        haptics::MoveRefused(ContextOf(*this));
+        if (BoardEffects* fx = ContextOf(*this).effects.get()) fx->Refused(rocket);
     }
     ForgetLifted();
 }
@@ -268,18 +343,29 @@ void RocketBoard::Undo() {
     }
     _board.Undo();
     scene().tweens().Kill(planet->gameObject()); // a landing still under way must not carry it back
+    const Vec3 was = planet->transform().drawnPosition();
     from->planets.push_back(planet);
     Transform& slot = from->slots[from->planets.size() - 1]->transform();
     planet->transform().SetParent(&slot);
     Vec3 p = slot.position();
     planet->transform().SetPosition({p.x, p.y, 1});
     to->RemovePlanet(planet);
+    // It is home at once; its picture goes back the way it came.
+    planet->FlyInFrom(was, RocketBodies());
     ++_revision;
 }
 
-Rocket* RocketBoard::AddRocket() {
+Rocket* RocketBoard::AddRocket(std::optional<Vec2> arrivesFrom) {
     GameObject* templ = rocketTemplate.get();
     if (!templ) return nullptr;
+    // The rockets there glide to their new places, and the new one rises from where it was asked for.
+    BoardEffects* fx = arrivesFrom ? ContextOf(*this).effects.get() : nullptr;
+    if (fx) {
+        std::vector<Rocket*> moving;
+        for (const auto& t : _inPlay)
+            moving.push_back(t.get());
+        fx->HoldPictures(moving);
+    }
     GameObject* o = scene().Instantiate(templ, Vec3{-1.7f, 1, 1});
     o->SetActive(true);
     auto* rocket = o->GetComponent<Rocket>();
@@ -292,6 +378,7 @@ Rocket* RocketBoard::AddRocket() {
     LayOut(puzzle::kExtraRowStep);
     ++_revision;
     rocket->transform().SetLocalScale({_row->extraScale, _row->extraScale, 1});
+    if (fx) fx->HoldPictureAt(*rocket, *arrivesFrom, 0.35f);
     return rocket;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/scene.h"
@@ -39,8 +40,9 @@ public:
     void Press(Rocket& rocket);
     // Takes the last move back, after putting a lifted planet back where it was; never a launching move.
     void Undo();
-    // An empty rocket joins the board, the rows laid out again; it is called TubeExtra.
-    Rocket* AddRocket();
+    // An empty rocket joins the board, the rows laid out again; it is called TubeExtra. Its picture rises
+    // from `arrivesFrom` (a screen point: the booster that brought it), when there is one.
+    Rocket* AddRocket(std::optional<Vec2> arrivesFrom = std::nullopt);
     // The planets on the board take their looks from another skin's set.
     void Reskin(int skin);
     // Whether a press on the rockets does anything (a panel over the board blocks them).
@@ -67,6 +69,12 @@ public:
     // The screen point (pixels, top left origin) at a rocket's centre.
     std::optional<Vec2> ScreenPointOf(const Rocket& rocket) const;
 
+    // On a landscape screen the rockets stand in one wide row, spread over the width, instead of the level's
+    // rows: as many as the level has, larger. Whether they do now.
+    bool wideRow() const { return _wideRow; }
+    // Lays the rockets in play out again if the screen turned (landscape or not) since they were.
+    void FitScreen();
+
     // Moves, undos, new boards and an added rocket each change this: a watcher of the board compares it.
     uint64_t revision() const { return _revision; }
     // How many boards were dealt in this scene: a new one has a new number.
@@ -78,6 +86,20 @@ public:
 
 private:
     void LayOut(float rowStep);
+    // The spacing of one wide row of `n` rockets: as wide as makes the row span three quarters of the board's
+    // space, between 1.2 and 2 bodies apart.
+    float WideSpacing(int n) const;
+    // On a screen of other proportions than a phone's, the level's rows may fill less than 70 % of the
+    // board's space across or down: that direction is spread to three quarters of it, by half again at the
+    // most (a tall phone's rows further apart, a tablet's rockets).
+    static constexpr float kLeastFill = 0.7f, kSpreadFill = 0.75f;
+    // Screens of a phone's proportions (height over width; 16:9 is 1.78) keep the level's layout.
+    static constexpr std::pair<float, float> kPhoneTallness{1.6f, 1.9f};
+    struct Spread {
+        float width;   // from a row's first rocket to its last
+        float rowStep; // from a row to the next
+    };
+    Spread SpreadFor(int rows, float rowStep) const;
     void DealPlanets(int levelNumber, int kinds, int skin, const puzzle::RandomRange& random);
     void Launch(Rocket& rocket);
     std::vector<Rect> RocketBodies() const;
@@ -91,6 +113,8 @@ private:
     Ref<GameObject> _liftedSlot; // the slot the lifted planet rests in
     Ref<Rocket> _liftedRocket;   // and its rocket
     uint64_t _revision = 0, _dealsMade = 0;
+    bool _wideRow = false;
+    float _rowStep = puzzle::kRowStep; // of the last layout
     int _lastDealAttempts = 0;
 };
 

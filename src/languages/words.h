@@ -51,24 +51,25 @@ enum class Word : int {
     Rewind = 101,
     Relaxed = 102,         // the settings' switch for levels without a clock
     ReducedMotion = 103,   // the settings' switch for calm motion
-    DailyDeal = 104,       // the deal of the day, on its button and its panel
-    Streak = 105,          // followed by the days won in a row
-    DailyPaidBefore = 106, // a won deal of the day whose gold was paid before
-    MoveMyProgress = 107,  // the settings page: show this device's transfer code
-    IHaveACode = 108,      // the settings page: take another device's code
-    YourCode = 109,
-    YourCodeHelp = 110,
-    CodeSavedIn = 111, // followed by the file the desktop wrote it to
-    TypeYourCode = 112,
-    CodeBrings = 113, // the confirmation: what the code brings, then what is here now
-    HereNow = 114,
-    TakeTheCode = 115,
-    KeepMine = 116,
-    CodeIncomplete = 117, // why a code is not taken
-    CodeTypo = 118,
-    CodeNewer = 119,
-    CodeNotOurs = 120,
-    ProgressTaken = 121,
+    Next = 104,            // the stage-completed panel's way on
+    DailyDeal = 105,       // the deal of the day, on its button and its panel
+    Streak = 106,          // followed by the days won in a row
+    DailyPaidBefore = 107, // a won deal of the day whose gold was paid before
+    MoveMyProgress = 108,  // the settings page: show this device's transfer code
+    IHaveACode = 109,      // the settings page: take another device's code
+    YourCode = 110,
+    YourCodeHelp = 111,
+    CodeSavedIn = 112, // followed by the file the desktop wrote it to
+    TypeYourCode = 113,
+    CodeBrings = 114, // the confirmation: what the code brings, then what is here now
+    HereNow = 115,
+    TakeTheCode = 116,
+    KeepMine = 117,
+    CodeIncomplete = 118, // why a code is not taken
+    CodeTypo = 119,
+    CodeNewer = 120,
+    CodeNotOurs = 121,
+    ProgressTaken = 122,
     EndOfOwnWords // not a word: where the own words end
 };
 
@@ -132,6 +133,7 @@ inline constexpr WordRow kWords[] = {
     {Word::Rewind, {"REWIND", "GERİ SAR", "ОТМОТАТЬ"}},
     {Word::Relaxed, {"RELAXED", "RAHAT", "БЕЗ СПЕШКИ"}},
     {Word::ReducedMotion, {"REDUCED MOTION", "AZ HAREKET", "МЕНЬШЕ ДВИЖЕНИЯ"}},
+    {Word::Next, {"NEXT", "SONRAKİ", "ДАЛЕЕ"}},
     {Word::DailyDeal, {"DEAL OF THE DAY", "GÜNÜN OYUNU", "ЗАДАЧА ДНЯ"}},
     {Word::Streak, {"STREAK", "SERİ", "СЕРИЯ"}},
     {Word::DailyPaidBefore,

@@ -89,6 +89,7 @@ void BuildGameScene(Scene& scene) {
     BuildGameScreen(ctx);
     // The panels, from the bottom up: each later one shows over the ones before.
     StageCompletedPanel::Build(ctx.canvas, *ctx.game);
+    BuildWinConfetti(ctx);
     LostPanel::Build(ctx.canvas, *ctx.game);
     FirstScreen* first = FirstScreen::Build(ctx.canvas, *ctx.game, *settings);
     CrossPromotion::Build(first->area.get(), ctx.templates);

@@ -36,20 +36,31 @@ void BuildGameScreen(SceneContext& ctx) {
     GameController* gc = ctx.game;
     AnimationController* anim = ctx.animations;
     GameObject* screen = MakeFill(ctx.canvas, "GameScreen");
-    Transform* t = SafeArea(&screen->transform(), "GameScreenSafeArea");
+    Transform* safe = SafeArea(&screen->transform(), "GameScreenSafeArea");
 
-    // Top bar: pause, clock, level, gold, shop.
-    Button* pause = IconButton(t, "ShowMainMenuButton", "pause", kTopLeft, {105, -96}, [gc] {
-        if (PauseMenu* menu = ContextOf(*gc).panels.Find<PauseMenu>()) menu->Open();
-    });
+    // Top bar: pause, clock, level, gold, shop, in a node that keeps them off a screen's top edge (the round
+    // buttons' tops are its highest part, 21 under its own top). Solid glass: a launching rocket flies
+    // behind the bar, and must not show through it.
+    GameObject* topBar = MakeFill(safe, "GameScreenTopBar");
+    topBar->AddComponent<TopEdgeClearance>()->contentsTop = 96 - kRound.y / 2;
+    Transform* t = &topBar->transform();
+    Button* pause = IconButton(
+        t, "ShowMainMenuButton", "pause", kTopLeft, {105, -96},
+        [gc] {
+            if (PauseMenu* menu = ContextOf(*gc).panels.Find<PauseMenu>()) menu->Open();
+        },
+        "circle_solid_glass");
     // The shop during play, not over a menu: closing it gives the level back.
-    Button* shop = IconButton(t, "ShowShopPanelInGameButton", "shop", kTopRight, {-105, -96}, [gc] {
-        if (ShopPanel* panel = ContextOf(*gc).panels.Find<ShopPanel>()) panel->Open(false);
-    });
+    Button* shop = IconButton(
+        t, "ShowShopPanelInGameButton", "shop", kTopRight, {-105, -96},
+        [gc] {
+            if (ShopPanel* panel = ContextOf(*gc).panels.Find<ShopPanel>()) panel->Open(false);
+        },
+        "circle_solid_glass");
     // The level and the clock close under each other, no lower than the pause button: every unit of height
     // the bar gives up goes to the board.
     GameObject* clock = MakeNode(t, "Clock", kTop, {0, -133}, {210, 76});
-    clock->AddComponent<Image>()->sprite.key = ButtonKey("glass", {210, 76});
+    clock->AddComponent<Image>()->sprite.key = ButtonKey("solid_glass", {210, 76});
     clock->GetComponent<Image>()->raycastTarget = false;
     gc->clockFace = clock;
     gc->timeText =
@@ -71,7 +82,7 @@ void BuildGameScreen(SceneContext& ctx) {
 
     // Beside the shop.
     GameObject* gold = MakeNode(t, "GoldCounter", kTopRight, {-290, -96}, {200, 96});
-    gold->AddComponent<Image>()->sprite.key = ButtonKey("glass", {200, 96});
+    gold->AddComponent<Image>()->sprite.key = ButtonKey("solid_glass", {200, 96});
     gold->GetComponent<Image>()->raycastTarget = false;
     Image* coin = MakeImage(&gold->transform(), "GoldIcon", "ui/coin", {0, 0.5f}, {44, 0}, {64, 64});
     anim->_goldImage = coin->gameObject();
@@ -81,7 +92,7 @@ void BuildGameScreen(SceneContext& ctx) {
     gc->goldText->gameObject()->AddComponent<CountUpLabel>();
 
     // Praise word over the board: no box, a dark edge to read over rockets and planets, popping in.
-    GameObject* praise = MakeNode(t, "_feedbackImage", kCentre, {0, 0}, {760, 150});
+    GameObject* praise = MakeNode(safe, "_feedbackImage", kCentre, {0, 0}, {760, 150});
     gc->praiseImage = praise;
     gc->praiseText = MakeText(&praise->transform(), "_feedbackText", "", kCentre, {0, 0}, {760, 150}, 104,
                               Palette::kAmber);
@@ -98,6 +109,7 @@ void BuildGameScreen(SceneContext& ctx) {
     bar->AddComponent<BannerClearance>();
     Transform* b = &bar->transform();
     const std::vector<const BoosterRow*> boosters = BoostersOffered(Offer::BottomBar);
+    std::vector<Ref<RectTransform>> badges; // they stand up out of the bar
     auto* layout = bar->AddComponent<BoosterBar>();
     for (std::size_t i = 0; i < boosters.size(); ++i) {
         const BoosterRow& row = *boosters[i];
@@ -106,7 +118,10 @@ void BuildGameScreen(SceneContext& ctx) {
         Button* button = GlyphButton(
             b, row.control, row.glyph, kCentre, {x, 0}, [gc, id] { RequestBooster(*gc, id); }, row.face);
         if (row.placement)
-            MakeImage(&button->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge);
+            badges.push_back(
+                MakeImage(&button->transform(), "AdBadge", "ui/ad_badge", {1, 1}, {-22, -18}, kBadge)
+                    ->gameObject()
+                    ->rect());
         gc->boosterControls[static_cast<std::size_t>(id)] = button;
         layout->slots.push_back({id, button->gameObject()->rect()});
     }
@@ -125,6 +140,7 @@ void BuildGameScreen(SceneContext& ctx) {
         framing->topBar = {pause->gameObject()->rect(), shop->gameObject()->rect(), clock->rect(),
                            gold->rect(), gc->levelLabel->gameObject()->rect()};
         framing->bottomBar = bar->rect();
+        framing->bottomBarParts = badges;
     }
 
     // A dead end: a notice under the top bar with its rewind, and the two ways out pulsing. While it shows,
@@ -133,15 +149,17 @@ void BuildGameScreen(SceneContext& ctx) {
     // A glass strip of 110 in an area a finger's height tall (the rewind's presses), which it all takes.
     GameObject* notice = MakeNode(t, "DeadEndNotice", kTop, {0, -258}, {1000, 146});
     notice->AddComponent<Image>(); // no picture: only the area
-    MakeImage(&notice->transform(), "DeadEndNoticeFace", ButtonKey("glass", {1000, 110}), kCentre, {0, 0},
-              {1000, 110});
+    MakeImage(&notice->transform(), "DeadEndNoticeFace", ButtonKey("solid_glass", {1000, 110}), kCentre,
+              {0, 0}, {1000, 110});
     Text* why = MakeWord(&notice->transform(), "DeadEndText", Word::DeadEndNotice, {0, 0.5f}, {345, 0},
                          {650, 96}, 36);
     why->align = TextAlign::Left;
     why->color = Palette::kAmber;
+    why->lines = 2; // a long language's notice breaks onto two lines before it shrinks
     Button* rewind = PaddedButton(&notice->transform(), "RewindButton", ButtonKey("green", {290, 90}),
                                   {1, 0.5f}, {-160, 0}, {290, 90}, {290, 146}, [watch] { watch->Rewind(); });
-    MakeWord(&rewind->transform(), "RewindButtonText", Word::Rewind, kCentre, {0, 0}, {260, 72}, 40);
+    OnLightFace(
+        MakeWord(&rewind->transform(), "RewindButtonText", Word::Rewind, kCentre, {0, 0}, {260, 72}, 40));
     notice->SetActive(false);
     watch->notice = notice;
     if (BoardCamera* framing = ctx.boardCamera) framing->topBar.push_back(notice->rect());

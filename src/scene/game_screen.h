@@ -20,11 +20,14 @@ struct SceneContext {
     AnimationController* animations = nullptr;
     SpriteRenderer* background = nullptr; // the picture behind the board
     BoardCamera* boardCamera = nullptr;   // frames the board between the game screen's bars
+    BoardEffects* effects = nullptr;      // what the board shows beyond its rules
 };
 
 void BuildTemplates(SceneContext& ctx);
-// The glow under a lifted planet's rocket, the launch smoke and sparks, the confetti.
+// The glow under a lifted planet's rocket, the launch smoke and sparks, a landing's puff.
 void BuildBoardEffects(SceneContext& ctx);
+// The win's confetti, over the board and the stage-completed panel: made right after that panel.
+void BuildWinConfetti(SceneContext& ctx);
 void BuildGameScreen(SceneContext& ctx);
 // The keyboard's and the game pad's way through the screens, and its focus ring over everything; built last.
 void BuildKeyboard(SceneContext& ctx);

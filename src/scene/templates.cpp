@@ -1,6 +1,7 @@
 #include <string>
 
 #include "art/items.h"
+#include "art/svg/rocket.h"
 #include "context/game_context.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
@@ -61,6 +62,12 @@ GameObject* BuildRocketTemplate(SceneContext& ctx) {
     AddSprite(flame, "rocket/flame/0", {0.5f, 0.9f}, -1);
     flame->AddComponent<FlameFlicker>();
     flame->SetActive(false);
+    // Over the body, hidden: the red outline of a refusal.
+    GameObject* rim = s.CreateObject("RefusedRim", &rocket->transform());
+    const float margin = 2 * art::kRocketRimMargin;
+    script->rim =
+        AddSprite(rim, "fx/rim/0/100", {Board::kRocketWidth + margin, Board::kRocketHeight + margin}, 0);
+    rim->SetActive(false);
     script->flame = flame;
     script->head = head;
     return rocket;
@@ -96,35 +103,54 @@ void BuildTemplates(SceneContext& ctx) {
     ctx.animations->flyingCoin = coin;
 }
 
+namespace {
+
+// A particle system on an object, each of its looks at a few opacities: the fade is in the art, so that
+// every particle is drawn plain.
+ParticleSystem* ParticlesOn(GameObject* o, int order, std::initializer_list<const char*> kinds, int looks,
+                            int steps, float ladder) {
+    auto* p = o->AddComponent<ParticleSystem>();
+    p->sortingOrder = order;
+    p->fadeSteps = steps;
+    p->sizeLadder = ladder;
+    for (const char* kind : kinds)
+        for (int look = 0; look < looks; ++look)
+            for (int step = 1; step <= steps; ++step)
+                p->sprites.push_back({std::string("fx/") + kind + "/" + std::to_string(look) + "/" +
+                                          std::to_string((100 * step + steps / 2) / steps),
+                                      nullptr});
+    return p;
+}
+
+} // namespace
+
 void BuildBoardEffects(SceneContext& ctx) {
     Scene& s = *ctx.scene;
     GameObject* root = s.CreateObject("BoardEffects");
     auto* fx = root->AddComponent<BoardEffects>();
-    // Each look at a few opacities: the fade is in the art, so that every particle is drawn plain.
+    ctx.effects = fx;
     auto system = [&](const char* name, int order, std::initializer_list<const char*> kinds, int looks,
                       int steps, float ladder) {
-        GameObject* o = s.CreateObject(name, &root->transform());
-        auto* p = o->AddComponent<ParticleSystem>();
-        p->sortingOrder = order;
-        p->fadeSteps = steps;
-        p->sizeLadder = ladder;
-        for (const char* kind : kinds)
-            for (int look = 0; look < looks; ++look)
-                for (int step = 1; step <= steps; ++step)
-                    p->sprites.push_back({std::string("fx/") + kind + "/" + std::to_string(look) + "/" +
-                                              std::to_string((100 * step + steps / 2) / steps),
-                                          nullptr});
-        return p;
+        return ParticlesOn(s.CreateObject(name, &root->transform()), order, kinds, looks, steps, ladder);
     };
     // Smoke behind the rockets, so that the board stays readable through it; sparks and confetti before.
     fx->smoke = system("LaunchSmoke", -2, {"smoke"}, 1, 6, 1.12f);
     fx->sparks = system("LaunchSparks", 2, {"spark"}, BoardEffects::kSparkLooks, 4, 1.2f);
-    fx->confetti =
-        system("Confetti", 3, {"confetti", "confetti_round"}, BoardEffects::kConfettiColours, 2, 1.15f);
+    // A landing's puff, in front of the planets.
+    fx->dust = system("LandingPuffs", 2, {"smoke"}, 1, 4, 1.15f);
     GameObject* glow = s.CreateObject("LiftGlow", &root->transform());
     fx->glow =
         AddSprite(glow, "rocket/glow", {Board::kRocketWidth + 0.62f, Board::kRocketHeight + 0.62f}, -1);
     glow->SetActive(false);
+}
+
+void BuildWinConfetti(SceneContext& ctx) {
+    // Over the board and the stage-completed panel (it is made right after the panel), under every other.
+    GameObject* o = MakeFill(ctx.canvas, "WinConfetti");
+    ParticleSystem* confetti =
+        ParticlesOn(o, 3, {"confetti", "confetti_round"}, BoardEffects::kConfettiColours, 2, 1.15f);
+    confetti->capacity = 240;
+    if (BoardEffects* fx = ctx.effects) fx->confetti = confetti;
 }
 
 } // namespace vx::scene

@@ -77,7 +77,9 @@ GameObject* MakePanel(Transform* parent, const std::string& name, Vec2 cardSize,
                       std::to_string(static_cast<int>(cardSize.y));
     if (card) *card = &c->transform();
     panel->AddComponent<CanvasGroup>();
-    panel->AddComponent<PanelEaseIn>()->card = c;
+    auto* ease = panel->AddComponent<PanelEaseIn>();
+    ease->card = c;
+    ease->shade = shade;
     return panel;
 }
 

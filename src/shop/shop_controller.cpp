@@ -129,8 +129,22 @@ void ShopController::ShowBackground() {
     r->sprite = pictures[static_cast<std::size_t>(chosenBackground)];
 }
 
+void ShopController::ShowPrices() {
+    const int64_t gold = ContextOf(*this).progress.gold();
+    auto paint = [&](int32_t price, const Ref<Text>& text, const Ref<Image>& coin) {
+        const bool covered = gold >= std::max<int32_t>(price, 0); // a negative price is free
+        if (Text* t = text.get()) t->color = covered ? affordable : tooDear;
+        if (Image* c = coin.get()) c->color = covered ? Color::White() : Color::Hex(0xffffff, 0.45f);
+    };
+    for (const auto& i : planetItems)
+        if (ShopPlanetItem* item = i.get()) paint(item->price, item->goldText, item->goldCoin);
+    for (const auto& i : backgroundItems)
+        if (ShopBackgroundItem* item = i.get()) paint(item->price, item->goldText, item->goldCoin);
+}
+
 void ShopController::ShowGold() {
     if (Text* t = balanceText.get()) t->text = std::to_string(ContextOf(*this).progress.gold());
+    ShowPrices();
     // The game screen's counter shows the same balance after a purchase.
     if (GameController* gc = ContextOf(*this).level.get()) gc->ShowGold();
 }

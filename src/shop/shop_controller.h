@@ -19,6 +19,7 @@ public:
     int32_t planetID = 0;
     int32_t price = 0;
     Ref<Text> goldText;
+    Ref<Image> goldCoin; // beside the price
 
     void ChangeGoldText(int value);
 };
@@ -32,6 +33,7 @@ public:
     int32_t backgroundID = 0;
     int32_t price = 0;
     Ref<Text> goldText;
+    Ref<Image> goldCoin;
 
     void ChangeGoldText(int value);
 };
@@ -50,6 +52,8 @@ public:
     Ref<SpriteRenderer> backgroundShown;
     std::vector<Sprite> phoneBackgrounds;
     std::vector<Sprite> tabletBackgrounds;
+    // A price the balance covers, and one it does not (its coin dimmed too).
+    Color affordable = Color::Hex(0xf3c151), tooDear = Color::Hex(0xff7a5c);
 
     void Awake() override;
     void OnEnable() override;
@@ -74,6 +78,8 @@ public:
 private:
     void ShowBackground();
     void ShowGold();
+    // Each price still to pay, in the colour of whether the balance covers it.
+    void ShowPrices();
     // When gold does not cover a price: the item shakes and the balance flashes.
     void RefuseAt(GameObject* item);
     Routine Shake();

@@ -25,4 +25,24 @@ void RocketLaunched(const GameContext& context) {
     Play(context, "GeneralInGame.LevelUp", platform::HapticPattern::Success);
 }
 
+void PlanetLifted(const GameContext& context) {
+    Play(context, "GeneralInGame.LiftVibration", platform::HapticPattern::Selection);
+}
+
+void PlanetDropped(const GameContext& context) {
+    Play(context, "GeneralInGame.DropVibration", platform::HapticPattern::LightImpact);
+}
+
+void MoveRefused(const GameContext& context) {
+    Play(context, "GeneralInGame.FailureVibration", platform::HapticPattern::Failure);
+}
+
+void LevelWon(const GameContext& context, int beat) {
+    constexpr platform::HapticPattern kBeats[kWinBeats] = {
+        platform::HapticPattern::HeavyImpact, platform::HapticPattern::MediumImpact,
+        platform::HapticPattern::LightImpact, platform::HapticPattern::Success};
+    if (beat < 0 || beat >= kWinBeats) return;
+    Play(context, "FinishScreen.WinVibration", kBeats[beat]);
+}
+
 } // namespace vx::haptics

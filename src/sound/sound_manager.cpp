@@ -13,7 +13,8 @@ namespace {
 constexpr std::string_view kSoundNames[kSoundTypeCount] = {
     "TubeClick",       "TubeSecondClick",  "TubeCompletedRocketHead", "TubeCompletedLaunch",
     "BackgroundMusic", "FirstScreenMusic", "LastSecondsSound",        "GetExtraTimeSound",
-    "FailGame",        "WinSound",         "ChestOpenSound",          "CoinSound"};
+    "FailGame",        "WinSound",         "ChestOpenSound",          "CoinSound",
+    "MoveRefused"};
 } // namespace
 
 std::string_view SoundTypeName(SoundType type) {

@@ -22,9 +22,10 @@ enum class SoundType : int32_t {
     WinSound = 9,
     ChestOpenSound = 10,
     CoinSound = 11,
+    MoveRefused = 12, // the board's "no": a dull knock after the click of a planet that cannot land
 };
 
-inline constexpr int kSoundTypeCount = 12;
+inline constexpr int kSoundTypeCount = 13;
 std::string_view SoundTypeName(SoundType type);
 // The type of that name, or -1.
 int SoundTypeFromName(std::string_view name);

@@ -101,7 +101,7 @@ TEST(ArtCatalogue, EveryKeyIsUniqueAndEverySvgReadable) {
                                          "ui/slider_fill",  "ui/slider_knob",  "ui/lock",
                                          "ui/tick",         "ui/star",         "ui/ad_badge",
                                          "ui/glow",         "deco/light",      "deco/shooting_star",
-                                         "rocket/glow"};
+                                         "rocket/glow",     "ui/ribbon"};
     for (int s = 0; s < vx::art::kPlanetSkinCount; ++s)
         for (int k = 0; k < vx::art::kPlanetKindCount; ++k)
             expected.push_back("planet/" + std::to_string(s) + "/" + std::to_string(k));
@@ -181,6 +181,12 @@ TEST(ArtCatalogue, ParametricAndUnknownKeys) {
         {"fx/spark/2/100", "0 0 64 64"},
         {"fx/confetti/6/1", "0 0 32 54"},
         {"fx/confetti_round/0/67", "0 0 48 48"},
+        {"fx/rim/0/50", "0 0 168 604"},
+        {"button/solid_glass/210x76", "0 0 210 76"},
+        {"button/circle_solid_glass/150x150", "0 0 150 150"},
+        {"tileframe/266x296", "0 0 266 296"},
+        {"tileframe/0x296", nullptr},
+        {"fx/rim/1/50", nullptr},
         {"fx/confetti/7/100", nullptr},
         {"fx/smoke/1/50", nullptr},
         {"fx/spark/0/0", nullptr},

@@ -223,9 +223,9 @@ TEST_F(ReviewPrompt, TheGameGetsNoPressWhileTheDialogIsUp) {
     scene().input().Tap({x, y});
     session_->Step();
     EXPECT_TRUE(HasOverlayControl("Star5"));
-    // The play button lies under the card: the game does not start.
+    // The play button lies under the card (under its not-now button on this phone, which takes the press):
+    // the game does not start.
     ASSERT_TRUE(Tap("GameStartButton"));
-    EXPECT_TRUE(HasOverlayControl("Star5"));
     EXPECT_TRUE(Visible("firstScreen"));
 }
 

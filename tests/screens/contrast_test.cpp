@@ -1,7 +1,8 @@
 // Every label reads against what is drawn behind it: on every screen, each label is drawn alone over the
 // screen without any words, and the contrast between its colour and the pixels under its glyphs is
 // measured the way the web's accessibility rules measure it (relative luminance, at least 4.5:1 for nine
-// glyph pixels in ten). A label with a dark outline reads against its outline.
+// glyph pixels in ten). A label with a dark outline reads against its outline. And no planet of any skin
+// can be taken for an empty slot.
 
 #include <SDL.h>
 
@@ -11,9 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "art/items.h"
 #include "engine/draw_list.h"
 #include "game/animation_controller.h"
 #include "host/sdl/scene_renderer.h"
+#include "languages/localizer.h"
+#include "puzzle/planet_kind.h"
+#include "scene/game_scene.h"
 #include "screens/lost/lost_panel.h"
 #include "screens/page/page_panel.h"
 #include "screens/pause/pause_menu.h"
@@ -125,13 +130,15 @@ TEST_F(Legibility, EveryLabelOnEveryScreenReadsAgainstWhatIsBehindIt) {
     int measured = CheckLabels("first screen");
     game()->GameStart();
     Seconds(1);
-    // The praise word, the time gained and the clock in its last seconds, all at once.
+    // The praise word, the time gained, the clock in its last seconds and the dead-end notice, all at once.
+    scene().Find("DeadEndNotice")->SetActive(true);
     game()->StartRoutine(game()->Praise());
     context().animations.get()->PlayTimeAnimation(10);
     game()->secondsLeft = 6;
     game()->secondFraction = 0.99f;
     Seconds(0.4);
     measured += CheckLabels("game");
+    scene().Find("DeadEndNotice")->SetActive(false);
     panel<PauseMenu>()->Open();
     Seconds(0.4);
     measured += CheckLabels("pause menu");
@@ -212,6 +219,151 @@ TEST_F(Legibility, NothingOfTheScreenBehindShowsThroughAPanelsCard) {
         c.close();
         Seconds(0.4);
     }
+}
+
+TEST_F(Legibility, TheDeadEndNoticeBreaksOntoTwoLinesBeforeItShrinks) {
+    // The longest notice, Russian, on the smallest phone: two lines of at least 12 sp, neither shrunk.
+    ASSERT_TRUE(Tap("GameStartButton"));
+    Seconds(0.5);
+    if (Localizer* ls = ContextOf(scene()).words.get()) ls->ChangeLanguage(Languages::RUSSIAN);
+    scene().Find("DeadEndNotice")->SetActive(true);
+    Seconds(0.2);
+    DrawList list;
+    BuildDrawList(scene(), list);
+    const auto notice = std::find_if(list.items.begin(), list.items.end(), [](const DrawItem& d) {
+        return d.kind == DrawItem::Kind::Text && d.text->gameObject()->name() == "DeadEndText";
+    });
+    ASSERT_NE(notice, list.items.end());
+    const int px = static_cast<int>(notice->fontPixels + 0.5f);
+    const std::vector<std::string> lines = drawer_->Lines(notice->text->text, px, notice->size.x, 2);
+    EXPECT_EQ(lines.size(), 2u) << notice->text->text;
+    for (const std::string& line : lines)
+        EXPECT_LE(drawer_->LineWidth(line, px), notice->size.x) << line << " would shrink";
+    EXPECT_GE(notice->fontPixels * 160 / scene().screen().dpi, 12) << "sp";
+    EXPECT_LE(2 * 1.12f * notice->fontPixels, notice->size.y) << "both lines inside the notice";
+}
+
+TEST_F(Legibility, ShopPicturesFillTheirTilesUnderRoundedCorners) {
+    panel<ShopPanel>()->Open(false);
+    Seconds(0.5);
+    for (int i = 0; i < art::kBackgroundCount; ++i) {
+        SCOPED_TRACE("background " + std::to_string(i));
+        const std::string name = "BackgroundItem" + std::to_string(i);
+        GameObject* preview = scene().Find(name + "Preview");
+        ASSERT_NE(preview, nullptr);
+        const Rect tile = scene().canvas()->ScreenRect(*scene().Find(name)->rect());
+        DrawList list;
+        BuildDrawList(scene(), list);
+        const std::vector<uint32_t> with = Draw(list);
+        preview->SetActive(false);
+        BuildDrawList(scene(), list);
+        const std::vector<uint32_t> without = Draw(list);
+        preview->SetActive(true);
+        auto at = [&](const std::vector<uint32_t>& p, float x, float y) {
+            return p[static_cast<std::size_t>(static_cast<int>(y) * surface_->w + static_cast<int>(x))];
+        };
+        // The picture reaches the tile's sides (no empty strips) ...
+        const float mid = tile.y + tile.h * 0.45f;
+        for (float x : {tile.x + 6, tile.x + tile.w - 7})
+            EXPECT_NE(at(with, x, mid), at(without, x, mid)) << "no picture at the tile's side, x " << x;
+        // ... and none of it shows past its rounded corners.
+        for (auto [x, y] : {std::pair{tile.x + 2, tile.y + 2},
+                            {tile.x + tile.w - 3, tile.y + 2},
+                            {tile.x + 2, tile.y + tile.h - 3},
+                            {tile.x + tile.w - 3, tile.y + tile.h - 3}})
+            EXPECT_EQ(at(with, x, y), at(without, x, y))
+                << "the picture's square corner at " << x << ", " << y;
+    }
+}
+
+TEST_F(Legibility, AWonLevelsPanelIsMadeAheadAndComesInWithNothingLeftToMake) {
+    // Drawn frame after frame as a window draws them: in the wait before the panel, its pictures are made;
+    // each frame of its coming in, and the frame it stands, then has none left to make.
+    game()->GameStart();
+    Seconds(1);
+    game()->WinAtOnce();
+    const ScreenInfo& s = scene().screen();
+    int waited = 0;
+    while (!Visible("stageCompletePanel") && waited++ < 200) {
+        Frames(1);
+        drawer_->DrawView(session_->View(), 0, 0, s.width, s.height);
+    }
+    ASSERT_TRUE(Visible("stageCompletePanel"));
+    EXPECT_TRUE(session_->View().list.ahead.empty()) << "no longer wanted once it shows";
+    for (int frame = 0; frame < 40; ++frame) {
+        const FrameView& view = session_->View();
+        // The panel's parts: growing in (a picture scale), its card, its words; but the gift bar's count, a
+        // new small word at each step.
+        const Transform& root = scene().Find("stageCompletePanel")->transform();
+        for (const DrawItem& item : view.list.items) {
+            if (item.text && item.text->gameObject()->name() == "GiftBarText") continue;
+            const bool part = item.pictureScale != 1 ||
+                              (item.sprite && item.sprite->key.rfind("panel/", 0) == 0) ||
+                              (item.text && item.text->transform().IsChildOf(&root));
+            if (part) {
+                EXPECT_FALSE(drawer_->MakeAhead(item))
+                    << "frame " << frame << ": made just now "
+                    << (item.sprite ? item.sprite->key : item.text->text) << " " << item.size.x << "x"
+                    << item.size.y << " font " << item.fontPixels << " scale " << item.pictureScale;
+            }
+        }
+        drawer_->DrawView(view, 0, 0, s.width, s.height);
+        Frames(1);
+    }
+}
+
+TEST_F(Legibility, NoPlanetOfAnySkinLooksLikeAnEmptySlot) {
+    // A rocket of the largest board (scale 0.8) at the 720 x 1280 phone's size for it, over the first
+    // background: its bottom slot empty, then holding each planet in turn. Over the planet's disc the two
+    // pictures must differ plainly, the palest planet included (a pale slot and the white planet came to
+    // 42 to 77).
+    const ScreenInfo& s = scene().screen();
+    const float ppu = 108, scale = 0.8f;
+    const Vec2 centre{s.width / 2.0f, s.height / 2.0f};
+    const Vec2 slot{centre.x, centre.y - scene::Board::kSlotY[0] * scale * ppu};
+    const float radius = scene::Board::kPlanetSize / 2 * scale * ppu;
+    Sprite sky{"bg/0/phone", nullptr}, body{"rocket/body", nullptr};
+    auto item = [](const Sprite& sprite, Vec2 at, Vec2 size) {
+        DrawItem d;
+        d.sprite = &sprite;
+        d.center = at;
+        d.size = size;
+        d.color = Color::White();
+        return d;
+    };
+    DrawList empty;
+    empty.items = {
+        item(sky, centre, {static_cast<float>(s.width), static_cast<float>(s.height)}),
+        item(body, centre, Vec2{scene::Board::kRocketWidth, scene::Board::kRocketHeight} * scale * ppu)};
+    const std::vector<uint32_t> hole = Draw(empty);
+    for (int skin = 0; skin < art::kPlanetSkinCount; ++skin)
+        for (int kind = 0; kind < kPlanetKinds; ++kind) {
+            Sprite planet{"planet/" + std::to_string(skin) + "/" + std::to_string(kind), nullptr};
+            DrawList held = empty;
+            held.items.push_back(item(planet, slot, {2 * radius, 2 * radius}));
+            const std::vector<uint32_t> full = Draw(held);
+            double distance = 0;
+            int n = 0;
+            for (int y = static_cast<int>(slot.y - radius); y <= static_cast<int>(slot.y + radius); ++y)
+                for (int x = static_cast<int>(slot.x - radius); x <= static_cast<int>(slot.x + radius); ++x) {
+                    if ((x - slot.x) * (x - slot.x) + (y - slot.y) * (y - slot.y) > 0.8f * radius * radius)
+                        continue;
+                    const uint32_t a = hole[static_cast<std::size_t>(y * s.width + x)];
+                    const uint32_t b = full[static_cast<std::size_t>(y * s.width + x)];
+                    double d2 = 0;
+                    for (int shift : {16, 8, 0}) {
+                        const double ca = (a >> shift) & 0xff, cb = (b >> shift) & 0xff;
+                        d2 += (ca - cb) * (ca - cb);
+                    }
+                    distance += std::sqrt(d2);
+                    ++n;
+                }
+            ASSERT_GT(n, 100);
+            SCOPED_TRACE("skin " + std::to_string(skin) + ", " +
+                         std::string(PlanetKindName(static_cast<PlanetKind>(kind))));
+            // The mean colour distance over the disc, of 441 between black and white.
+            EXPECT_GE(distance / n, 90.0);
+        }
 }
 
 } // namespace

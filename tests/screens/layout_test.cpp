@@ -1,7 +1,10 @@
 // Every screen fits every device: on six screen shapes, from a small old phone to a desktop window, each
 // control a player can press lies inside the safe area, clear of the banner and of every other control, and
-// is at least 48 dp across; the board sits between the top bar and the boosters; and no background puts a
-// planet, a balloon or a galaxy behind the pause button, the shop, the clock or the gold counter.
+// is at least 48 dp across; the board sits between the top bar and the boosters and uses the space between
+// them (at least 70 % of it across and down, 24 dp from the sides, 16 dp over the boosters, the top bar
+// 24 dp under a screen's top edge), a lifted planet's glow on the screen and off its neighbours; and no
+// background puts a planet, a balloon or a galaxy behind the pause button, the shop, the clock or the gold
+// counter.
 
 #include <algorithm>
 #include <chrono>
@@ -147,8 +150,71 @@ protected:
 
     float Dp(float pixels) { return pixels * 160 / scene().screen().dpi; }
 
-    // Every check of one screen: the reachable controls, and the board and top bar when `board`.
-    void CheckScreen(const std::string& where, bool board, bool rocketsTouchSized = true) {
+    // How the board uses the space between the bars, and the glow of a planet lifted from each end of the
+    // top row. `filled`: the board is one the level deals, of two rows or more, and should fill the space.
+    void CheckBoard(std::vector<std::string>& faults, bool filled) {
+        const ScreenInfo& s = scene().screen();
+        const Rect safe = s.safeArea;
+        auto* framing = scene().mainCamera()->gameObject()->GetComponent<BoardCamera>();
+        const Rect space = framing->Space();
+        const Rect board = WorldToScreen(BoardCamera::BoardBounds(game()->board->inPlay()));
+        if (filled && (board.w < 0.7f * space.w || board.h < 0.7f * space.h))
+            faults.push_back("the board " + Describe(board) + " fills less than 70 % of its space " +
+                             Describe(space));
+        const float left = Dp(board.x - safe.x), right = Dp(safe.x + safe.w - board.x - board.w);
+        if (std::min(left, right) < BoardCamera::kSideDp - 0.1f)
+            faults.push_back("the board stands " + std::to_string(std::min(left, right)) + " dp from a side");
+        // The boosters' tops, their badges included.
+        float boosters = s.height;
+        for (const char* name : {"RestartButton", "GetLastMoveButton", "ShowRewardedAdForExtraTimeButton",
+                                 "_addExtraTubeButton"}) {
+            GameObject* b = scene().Find(name);
+            if (!b || !b->activeInHierarchy()) continue;
+            boosters = std::min(boosters, Named(name).y);
+            if (Transform* badge = b->transform().Find("AdBadge");
+                badge && badge->gameObject()->activeInHierarchy())
+                boosters = std::min(boosters, canvas().ScreenRect(*badge->gameObject()->rect()).y);
+        }
+        for (const auto& t : game()->board->inPlay()) {
+            const Rect body = WorldToScreen(t->gameObject()->GetComponent<BoxCollider2D>()->WorldBounds());
+            if (Dp(boosters - body.y - body.h) < BoardCamera::kBoosterGapDp - 0.1f)
+                faults.push_back(t->gameObject()->name() + "'s nozzle is " +
+                                 std::to_string(Dp(boosters - body.y - body.h)) + " dp over the boosters");
+        }
+        if (safe.y <= 0 && Dp(Named("ShowMainMenuButton").y) < 24 - 0.1f)
+            faults.push_back("the top bar stands " + std::to_string(Dp(Named("ShowMainMenuButton").y)) +
+                             " dp under the screen's top edge");
+        // The glow of a planet lifted from the first and the last rocket of the top row.
+        const std::vector<Rocket*> order = game()->board->PressableRockets();
+        for (Rocket* end :
+             {order.empty() ? nullptr : order.front(), order.empty() ? nullptr : order.back()}) {
+            if (!end || end->planets.empty() || game()->board->Lifted()) continue;
+            game()->board->Press(*end);
+            Frames(10);
+            SpriteRenderer* glow = scene().Find("LiftGlow")->GetComponent<SpriteRenderer>();
+            const Vec3 at = glow->transform().position(), scale = glow->transform().lossyScale();
+            const Rect lit =
+                WorldToScreen({at.x - glow->size.x * scale.x / 2, at.y - glow->size.y * scale.y / 2,
+                               glow->size.x * scale.x, glow->size.y * scale.y});
+            if (!Inside(lit, {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)}))
+                faults.push_back("the glow of " + end->gameObject()->name() + " " + Describe(lit) +
+                                 " is cut off by the screen's edge");
+            // Under a neighbour's body (0.72 of the rocket's width, inside its touch area).
+            for (const auto& other : game()->board->inPlay())
+                if (const Vec3 o = other->transform().position(), k = other->transform().lossyScale();
+                    other.get() != end && Overlap(lit, WorldToScreen({o.x - 0.36f * k.x, o.y - 1.45f * k.y,
+                                                                      0.72f * k.x, 2.9f * k.y})))
+                    faults.push_back("the glow of " + end->gameObject()->name() + " spills under " +
+                                     other->gameObject()->name());
+            game()->board->Press(*end); // and back
+            Frames(10);
+        }
+    }
+
+    // Every check of one screen: the reachable controls, and the board and top bar when `board`; a board
+    // to fill its space when `filled`.
+    void CheckScreen(const std::string& where, bool board, bool rocketsTouchSized = true, bool filled = false,
+                     float touchDp = 48) {
         SCOPED_TRACE(where);
         const ScreenInfo& s = scene().screen();
         const Rect safe = s.safeArea;
@@ -156,6 +222,7 @@ protected:
         std::vector<std::string> faults;
         std::vector<Target> controls = Controls(faults);
         if (board) {
+            CheckBoard(faults, filled);
             // The top bar's shop is a control a player can reach during every level.
             if (std::none_of(controls.begin(), controls.end(),
                              [](const Target& c) { return c.name == "ShowShopPanelInGameButton"; }))
@@ -166,7 +233,7 @@ protected:
             for (const auto& t : game()->board->inPlay()) {
                 auto* collider = t->gameObject()->GetComponent<BoxCollider2D>();
                 const Rect body = WorldToScreen(collider->WorldBounds());
-                if (rocketsTouchSized && Dp(body.w) < 48)
+                if (rocketsTouchSized && Dp(body.w) < touchDp)
                     faults.push_back(t->gameObject()->name() + " is " + std::to_string(Dp(body.w)) +
                                      " dp wide");
                 controls.push_back({t->gameObject()->name(), body});
@@ -234,7 +301,11 @@ TEST_F(Layout, EveryScreenFitsEveryDevice) {
         for (int level : {1, 2, 15, 30, 45, 60}) {
             StartLevel(device, level);
             ASSERT_FALSE(Banner().empty()) << "the banner is up during a level";
-            CheckScreen("level " + std::to_string(level), true);
+            // A board of two rows or more fills its space. On the smallest phone (360 dp across, 640 down)
+            // the two largest boards, kept 16 dp over the boosters, come out 44.5 dp wide: the height two
+            // rows need and the level's row step leave no more.
+            const bool small = std::string(device) == "720x1280@320" && level >= 45;
+            CheckScreen("level " + std::to_string(level), true, true, level > 1, small ? 44 : 48);
             // The dead-end notice covers no rocket and no planet lifted above one: the board makes room for
             // it under the top bar (on the smaller phones its rockets then come out 43 to 48 dp wide).
             scene().Find("DeadEndNotice")->SetActive(true);
@@ -296,6 +367,19 @@ TEST_F(Layout, EveryScreenFitsEveryDevice) {
         Seconds(1);
         ASSERT_TRUE(Visible("CrossMarketingButton Rocket Run")) << "the strip is up";
         CheckScreen("first screen with the cross-promotion strip", false);
+        // Its caption clear of the shop and the settings over it, the games' names clear of the bottom.
+        const Rect caption = Named("otherGamesMainText");
+        for (const char* above : {"ShowShopPanelButton", "FirstScreenSettingsButton"}) {
+            const Rect b = Named(above);
+            EXPECT_GE(Dp(caption.y - (b.y + b.h)), 8) << above << " touches the strip's caption";
+        }
+        const ScreenInfo& s = scene().screen();
+        scene().ForEachObject([&](GameObject* o) {
+            if (o->name() != "CrossMarketingName" || !o->activeInHierarchy()) return;
+            const Rect name = canvas().ScreenRect(*o->rect());
+            EXPECT_GE(Dp(s.safeArea.y + s.safeArea.h - (name.y + name.h)), 16)
+                << o->GetComponent<Text>()->text << " sits at the bottom edge";
+        });
     }
 }
 

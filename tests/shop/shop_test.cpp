@@ -165,6 +165,31 @@ TEST_F(Shop, BuyingAtExactlyThePriceReskinsTheBoardAtOnceAndLeavesNoGold) {
     EXPECT_EQ(store().GetInt("Gold", -1), 0);
 }
 
+TEST_F(Shop, PricesTheBalanceDoesNotCoverReadAsSuch) {
+    Stored({{"Gold", 1000}});
+    Launch();
+    ASSERT_TRUE(Tap("ShowShopPanelButton"));
+    // Every price in the colour of whether 1000 covers it, its coin dimmed where not; then, the balance
+    // spent, none is covered.
+    auto check = [this](int64_t gold) {
+        auto one = [&](int32_t price, const Ref<Text>& text, const Ref<Image>& coin,
+                       const std::string& what) {
+            const bool covered = gold >= price;
+            EXPECT_EQ(text->color, covered ? shop().affordable : shop().tooDear) << what << " at " << price;
+            EXPECT_EQ(coin->color.a < 1, !covered) << what;
+        };
+        for (int i = 1; i < art::kPlanetSkinCount; ++i)
+            one(Planet(i).price, Planet(i).goldText, Planet(i).goldCoin, "skin " + std::to_string(i));
+        for (int i = 1; i < art::kBackgroundCount; ++i)
+            one(Backdrop(i).price, Backdrop(i).goldText, Backdrop(i).goldCoin,
+                "background " + std::to_string(i));
+    };
+    check(1000);
+    ASSERT_EQ(Planet(1).price, 1000);
+    ASSERT_TRUE(Tap("PlanetItem1"));
+    check(0);
+}
+
 TEST_F(Shop, TooLittleGoldChangesNothingButSaysSo) {
     Stored({{"Gold", 799}}); // a skin costs 1000, a background 800
     Launch();

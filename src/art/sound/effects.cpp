@@ -1,4 +1,4 @@
-// The ten short effects. Struck things (wood, metal, coins, bells) are sums of decaying partials; the horn
+// The eleven short effects. Struck things (wood, metal, coins, bells) are sums of decaying partials; the horn
 // is FM on a sweeping phase; air is noise through a sweeping band-pass.
 
 #include "art/sound/dsp.h"
@@ -349,6 +349,18 @@ std::vector<float> Coin() {
     return c.Finish(0.003f, 0.06f);
 }
 
+// A dull, low "no": a muffled knock on a hollow body, then a second a minor third lower, both quick and
+// dark (a low-passed body, no bright contact), so that it reads apart from the clicks at once.
+std::vector<float> MoveRefused() {
+    Canvas c(0.30f);
+    constexpr Mode kDull[] = {{1.0f, 1.0f, 0.060f}, {1.51f, 0.30f, 0.030f}, {2.4f, 0.10f, 0.012f}};
+    Strike(c, 0.0f, 196.0f, kDull, 1.0f, 1.0f, 0.004f);  // G3
+    Strike(c, 0.09f, 164.8f, kDull, 0.9f, 1.2f, 0.004f); // E3
+    c.AddNoise(0.0f, 380.0f, 1.1f, 0.006f, 0.7f, 61u);
+    c.AddNoise(0.09f, 320.0f, 1.1f, 0.006f, 0.6f, 62u);
+    return c.Finish(0.003f, 0.05f);
+}
+
 } // namespace
 
 std::vector<float> RenderEffect(int soundType) {
@@ -373,6 +385,8 @@ std::vector<float> RenderEffect(int soundType) {
         return ChestOpen();
     case 11:
         return Coin();
+    case 12:
+        return MoveRefused();
     default:
         return {};
     }

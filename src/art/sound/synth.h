@@ -1,5 +1,5 @@
 #pragma once
-// Every sound of the game, synthesised in code: ten short effects and two seamless music loops.
+// Every sound of the game, synthesised in code: eleven short effects and two seamless music loops.
 // Pure and deterministic (same samples every run); safe to call from a worker thread.
 
 #include <cstdint>
@@ -15,8 +15,8 @@ struct AudioClip {
     bool loop = false; // music: the last sample flows into the first
 };
 
-// Sound types by their game values: 0 TubeClick ... 11 CoinSound.
-inline constexpr int kSoundTypeCount = 12;
+// Sound types by their game values: 0 TubeClick ... 11 CoinSound, 12 MoveRefused.
+inline constexpr int kSoundTypeCount = 13;
 inline constexpr int kBackgroundMusic = 4;
 inline constexpr int kFirstScreenMusic = 5;
 // The rate the music loops are made at (16-bit stereo); an output opened the same plays them unconverted.

@@ -35,6 +35,16 @@ std::string HullGradient(SvgBuilder& b) {
                      {1, Rgb(0x8d97b1)}});
 }
 
+// The hull's outline, shifted by (dx, dy).
+PathData HullPath(float dx, float dy) {
+    PathData h;
+    h.M(dx + 2, dy + 44).Q(dx + 2, dy + 2, dx + 44, dy + 2).L(dx + kW - 44, dy + 2);
+    h.Q(dx + kW - 2, dy + 2, dx + kW - 2, dy + 44).L(dx + kW - 2, dy + 462);
+    h.Q(dx + kW - 2, dy + 500, dx + kW - 18, dy + 540).Q(dx + kW - 26, dy + 562, dx + kW - 46, dy + 562);
+    h.L(dx + 46, dy + 562).Q(dx + 26, dy + 562, dx + 18, dy + 540).Q(dx + 2, dy + 500, dx + 2, dy + 462).Z();
+    return h;
+}
+
 } // namespace
 
 std::string RocketBodySvg() {
@@ -56,11 +66,7 @@ std::string RocketBodySvg() {
 
     // Hull: rounded top, straight sides, tapering in to the engine at the base.
     const std::string hull = HullGradient(b);
-    PathData h;
-    h.M(2, 44).Q(2, 2, 44, 2).L(kW - 44, 2).Q(kW - 2, 2, kW - 2, 44);
-    h.L(kW - 2, 462).Q(kW - 2, 500, kW - 18, 540).Q(kW - 26, 562, kW - 46, 562);
-    h.L(46, 562).Q(26, 562, 18, 540).Q(2, 500, 2, 462).Z();
-    b.Path(h, Paint::Url(hull));
+    b.Path(HullPath(0, 0), Paint::Url(hull));
     // A soft shine down the lit side, and a red band under the nose that echoes the fins.
     b.Rect(34, 14, 10, 540, 5, Paint::Fill(Rgb(0xffffff), 0.7f));
     b.Rect(9, 24, kW - 18, 12, 6, Paint::Url(finGrad));
@@ -78,25 +84,25 @@ std::string RocketBodySvg() {
     for (int i = 0; i < 4; ++i)
         rims.Circle(kMid, SlotCentreY(i), rimR);
     b.Path(rims, Paint::Url(rim));
-    // Each slot is a hollow socket pressed into the hull, not a dark window: pale, lit from below, with
-    // the shadow of its upper lip inside, so that an empty slot reads as empty at a glance.
-    const std::string socket =
-        b.Radial(0.5f, 0.62f, 0.6f, {{0, Rgb(0xf2f4fa)}, {0.65f, Rgb(0xdde2ee)}, {1, Rgb(0xaeb7cc)}});
-    PathData sockets, lips, glints;
+    // Each slot is a hole through the hull, not a filled disc: dark glass that the night behind shows
+    // through, with the glass's highlight across its upper edge and a glint below, so that an empty slot
+    // reads as empty at a glance and no planet, however pale, looks like one.
+    const std::string hole =
+        b.Radial(0.5f, 0.4f, 0.62f,
+                 {{0, Rgb(0x2a3372), 0.74f}, {0.7f, Rgb(0x151b47), 0.84f}, {1, Rgb(0x090c26), 0.94f}});
+    PathData holes, sheens, glints;
     for (int i = 0; i < 4; ++i) {
         const float cy = SlotCentreY(i);
-        b.Circle(kMid, cy, glassR, Paint::Url(socket));
-        sockets.Circle(kMid, cy, glassR);
-        // The upper lip's shadow: a crescent along the top inside edge.
-        lips.M(kMid - glassR * 0.96f, cy - glassR * 0.1f)
-            .A(glassR * 0.98f, glassR * 0.98f, 0, false, true, kMid + glassR * 0.96f, cy - glassR * 0.1f)
-            .A(glassR * 1.02f, glassR * 0.8f, 0, false, false, kMid - glassR * 0.96f, cy - glassR * 0.1f)
-            .Z();
+        b.Circle(kMid, cy, glassR, Paint::Url(hole));
+        holes.Circle(kMid, cy, glassR);
+        // The sheen: an arc along the upper left inside edge; the glint: a short one low on the right.
+        sheens.M(kMid - glassR * 0.78f, cy - glassR * 0.06f)
+            .A(glassR * 0.8f, glassR * 0.8f, 0, false, true, kMid + glassR * 0.1f, cy - glassR * 0.78f);
         glints.M(kMid + 14, cy + glassR * 0.82f).Q(kMid + 36, cy + glassR * 0.7f, kMid + 46, cy + 18);
     }
-    b.Path(lips, Paint::Fill(Rgb(0x5d6890), 0.38f));
-    b.Path(glints, Paint::Stroke(Rgb(0xffffff), 6, 0.8f));
-    b.Path(sockets, Paint::Stroke(Rgb(0x8d97b1), 3, 0.9f));
+    b.Path(sheens, Paint::Stroke(Rgb(0xffffff), 7, 0.42f));
+    b.Path(glints, Paint::Stroke(Rgb(0xffffff), 5, 0.55f));
+    b.Path(holes, Paint::Stroke(Rgb(0x5d6890), 4, 0.95f));
 
     // The front fin, in front of the engine.
     b.Path(PathData()
@@ -227,6 +233,17 @@ std::string EffectSvg(std::string_view kind, int variant, int percent) {
         b.EndGroup();
         return b.Finish();
     };
+    if (kind == "rim" && variant == 0) {
+        // The hull's outline in the warning's red-orange, a soft glow outside a firm line.
+        const float m = kRocketRimMargin * kUnit;
+        SvgBuilder b(kW + 2 * m, kH + 2 * m);
+        return faded(b, [&] {
+            const PathData outline = HullPath(m, m);
+            b.Path(outline, Paint::Stroke(Rgb(0xff5a34), 2 * m, 0.35f));
+            b.Path(outline, Paint::Stroke(Rgb(0xff5a34), m, 0.6f));
+            b.Path(outline, Paint::Stroke(Rgb(0xff8a5c), 6, 1.0f));
+        });
+    }
     if (kind == "smoke" && variant == 0) {
         SvgBuilder b(128, 128);
         return faded(b, [&] { SmokePuff(b); });

@@ -30,6 +30,8 @@ std::string RocketGlowSvg();
 // The launch's and the win's particles, each look at an opacity (1 to 100 percent) of its own, so that they
 // are drawn without tinting: "smoke" (variant 0), "spark" (a hot core fading through yellow, in three core
 // colours) and "confetti" or "confetti_round" (the palette's seven colours). Empty for anything else.
+// "rim" (variant 0) is the hull's outline in red, drawn over the body with this margin all round.
+constexpr float kRocketRimMargin = 0.06f;
 constexpr int kSparkColourCount = 3;
 constexpr int kConfettiColourCount = 7;
 std::string EffectSvg(std::string_view kind, int variant, int percent);

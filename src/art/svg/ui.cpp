@@ -41,11 +41,17 @@ Color StyleColor(ButtonStyle style) {
 }
 
 bool IsCircle(ButtonStyle s) {
-    return s == ButtonStyle::CircleAmber || s == ButtonStyle::CircleGreen || s == ButtonStyle::CircleGlass;
+    return s == ButtonStyle::CircleAmber || s == ButtonStyle::CircleGreen || s == ButtonStyle::CircleGlass ||
+           s == ButtonStyle::CircleSolidGlass;
 }
 
 bool IsGlass(ButtonStyle s) {
-    return s == ButtonStyle::Glass || s == ButtonStyle::CircleGlass;
+    return s == ButtonStyle::Glass || s == ButtonStyle::CircleGlass || s == ButtonStyle::SolidGlass ||
+           s == ButtonStyle::CircleSolidGlass;
+}
+
+float GlassOpacity(ButtonStyle s) {
+    return s == ButtonStyle::SolidGlass || s == ButtonStyle::CircleSolidGlass ? 1.0f : 0.9f;
 }
 
 // A raised face: a darker lip below, the face, and a soft gloss on its upper half.
@@ -83,12 +89,12 @@ std::string ButtonSvg(ButtonStyle style, int w, int h) {
     if (IsCircle(style)) {
         const float d = std::min(fw, fh), x = (fw - d) / 2, y = (fh - d) / 2;
         if (IsGlass(style)) {
-            GlassFace(b, x, y, d, d, d / 2, std::max(3.0f, d * 0.04f));
+            GlassFace(b, x, y, d, d, d / 2, std::max(3.0f, d * 0.04f), GlassOpacity(style));
         } else {
             RaisedFace(b, x, y, d, d, d / 2, StyleColor(style));
         }
     } else if (IsGlass(style)) {
-        GlassFace(b, 0, 0, fw, fh, std::min(fh * 0.5f, 48.0f), 4);
+        GlassFace(b, 0, 0, fw, fh, std::min(fh * 0.5f, 48.0f), 4, GlassOpacity(style));
     } else {
         RaisedFace(b, 0, 0, fw, fh, std::min(fh * 0.5f, fw * 0.5f), StyleColor(style));
     }
@@ -101,6 +107,24 @@ std::string PanelSvg(int w, int h) {
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     SvgBuilder b(fw, fh);
     GlassFace(b, 0, 0, fw, fh, std::min({48.0f, fw / 4, fh / 4}), 4, 1.0f);
+    return b.Finish();
+}
+
+std::string TileFrameSvg(int w, int h) {
+    w = ClampSide(w, "tile frame");
+    h = ClampSide(h, "tile frame");
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    // The corners' radius and the rim as a glass button of this size draws them.
+    const float r = std::min(fh * 0.5f, 48.0f), rim = 4;
+    SvgBuilder b(fw, fh);
+    PathData corners;
+    corners.M(0, 0).L(r, 0).A(r, r, 0, false, false, 0, r).Z();
+    corners.M(fw, 0).L(fw, r).A(r, r, 0, false, false, fw - r, 0).Z();
+    corners.M(fw, fh).L(fw - r, fh).A(r, r, 0, false, false, fw, fh - r).Z();
+    corners.M(0, fh).L(0, fh - r).A(r, r, 0, false, false, r, fh).Z();
+    b.Path(corners, Paint::Fill(kGlass));
+    b.Rect(rim / 2, rim / 2, fw - rim, fh - rim, std::max(r - rim / 2, 0.0f),
+           Paint::Stroke(kGlassRim, rim, 0.9f));
     return b.Finish();
 }
 
@@ -148,6 +172,25 @@ std::string CoinSvg() {
     b.Path(StarPath(64, 66, 28, 12.5f, 5, 0), Paint::Fill(kGoldDeep, 0.7f).WithStroke(kGoldDeep, 6, 0.7f));
     b.Path(StarPath(64, 62, 28, 12.5f, 5, 0), Paint::Fill(Rgb(0xfff6d0)).WithStroke(Rgb(0xfff6d0), 6));
     b.Path(PathData().M(22, 54).Q(30, 20, 64, 14), Paint::Stroke(kWhite, 6, 0.55f));
+    return b.Finish();
+}
+
+std::string RibbonSvg() {
+    SvgBuilder b(860, 150);
+    const Color deep = kGoldDeep, tail = Darken(kAmber, 0.18f);
+    // The tails behind the band's ends, cut into swallowtails, and the folds where they meet it.
+    for (int s = -1; s <= 1; s += 2) {
+        const float edge = s < 0 ? 0.0f : 860.0f, in = s < 0 ? 96.0f : 764.0f;
+        b.Path(PathData().Poly({edge, 46, in, 46, in, 142, edge, 142, edge - s * 34.0f, 94}),
+               Paint::Fill(tail));
+        b.Path(PathData().Poly({in + s * 34.0f, 122, in, 142, in, 122}), Paint::Fill(Darken(deep, 0.2f)));
+    }
+    // The band, lit from above, with a darker edge of its own colour.
+    const std::string face =
+        b.Linear(0, 0, 0, 1, {{0, Lighten(kAmber, 0.25f)}, {0.55f, kAmber}, {1, Darken(kAmber, 0.1f)}});
+    b.Rect(62, 18, 736, 104, 14, Paint::Fill(deep));
+    b.Rect(64, 18, 732, 98, 12, Paint::Url(face));
+    b.Rect(86, 26, 688, 10, 5, Paint::Fill(Rgb(0xffffff), 0.35f));
     return b.Finish();
 }
 

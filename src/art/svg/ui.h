@@ -6,7 +6,18 @@
 
 namespace vx::art {
 
-enum class ButtonStyle { Amber, Green, Red, Glass, CircleAmber, CircleGreen, CircleGlass };
+// The solid glass styles are the glass ones made opaque: a bar over the board, that rockets fly behind.
+enum class ButtonStyle {
+    Amber,
+    Green,
+    Red,
+    Glass,
+    CircleAmber,
+    CircleGreen,
+    CircleGlass,
+    SolidGlass,
+    CircleSolidGlass
+};
 
 // A rounded button face, w x h pixels (the circle styles use the smaller side). Sizes are clamped to
 // 8..4096.
@@ -14,6 +25,9 @@ std::string ButtonSvg(ButtonStyle style, int w, int h);
 // Opaque dark glass with a lighter 4 px rim, w x h pixels, clamped like buttons: nothing behind a panel
 // shows through the words on it.
 std::string PanelSvg(int w, int h);
+// What lies over a picture filling a glass tile of w x h: the tile's rounded corners in the panel's glass
+// (so that the picture's square ones are hidden) and the tile's rim.
+std::string TileFrameSvg(int w, int h);
 
 // A switch's track as a pill of exactly w x h pixels, so that it is drawn crisp at any density: on is
 // amber, off a dark recess. Clamped like buttons.
@@ -23,6 +37,8 @@ std::string FocusRingSvg(int w, int h);
 
 std::string CoinSvg();
 std::string ChestSvg(bool open);
+// The won level's ribbon, 860 x 150: an amber band with folded swallowtails, for a dark title over it.
+std::string RibbonSvg();
 std::string GiftBarBackSvg();
 std::string GiftBarFillSvg();
 std::string SliderBackSvg();

@@ -18,6 +18,7 @@ const char* const kNames[vx::art::kSoundTypeCount] = {
     "TubeClick",       "TubeSecondClick",  "TubeCompletedRocketHead", "TubeCompletedLaunch",
     "BackgroundMusic", "FirstScreenMusic", "LastSecondsSound",        "GetExtraTimeSound",
     "FailGame",        "WinSound",         "ChestOpenSound",          "CoinSound",
+    "MoveRefused",
 };
 
 double Db(double x) {

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -412,15 +413,19 @@ const Raster* SceneRenderer::Scaled(const Raster& raster, const SDL_Rect& source
 }
 
 void SceneRenderer::DrawPart(const Texture& t, const SDL_Rect& source, float left, float top, float w,
-                             float h, float rotation, Vec2 pivot, Color tint) {
+                             float h, float rotation, Vec2 pivot, Color tint, bool momentary) {
     const bool turned = std::fabs(rotation) >= 0.01f;
     if (_canvas) {
         _kept.push_back(t.raster); // until the frame's bands are drawn
         const RasterRect part{source.x, source.y, source.w, source.h};
         const bool unscaled = std::fabs(w - source.w) < 0.01f && std::fabs(h - source.h) < 0.01f;
         // A picture only scaled (shrunk words, downloaded pictures) is scaled once, then copied each frame.
+        // One stretched for a moment (a panel growing in, confetti turning over) is another size every frame:
+        // it is sampled where it stands, as is a small one, whose copy would cost more to make than to
+        // sample.
         const int sw = static_cast<int>(std::lround(w)), sh = static_cast<int>(std::lround(h));
-        if (!turned && !unscaled && sw > 0 && sh > 0 && static_cast<int64_t>(sw) * sh <= 1 << 20) {
+        const int64_t area = static_cast<int64_t>(sw) * sh;
+        if (!turned && !unscaled && !momentary && area > 64 * 64 && area <= 1 << 20) {
             const Raster& r = *Scaled(*t.raster, source, sw, sh);
             _canvas->Blit(r, {0, 0, sw, sh}, static_cast<int>(std::lround(left)),
                           static_cast<int>(std::lround(top)), tint);
@@ -470,7 +475,12 @@ void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
         SDL_RenderFillRectF(_renderer, &r);
         return;
     }
-    const Texture* t = SpriteTexture(sprite, RasterSize(w), RasterSize(h));
+    // Through a graphics card a panel's glass is triangles, not a raster: a large panel would otherwise be
+    // rasterised as it first shows, a frame's work and more on a phone's page.
+    if (_graphicsCard && sprite.key.rfind("panel/", 0) == 0 && DrawGlassPanel(item, ox, oy)) return;
+    // A picture stretched for a moment is drawn from the raster of the size it stands at.
+    const float stand = item.pictureScale > 0.05f ? item.pictureScale : 1.0f;
+    const Texture* t = SpriteTexture(sprite, RasterSize(w / stand), RasterSize(h / stand));
     if (!t || !t->usable()) return;
     const Vec2 pivot{ox + item.center.x, oy + item.center.y};
     float left = pivot.x - w / 2, top = pivot.y - h / 2;
@@ -502,7 +512,7 @@ void SceneRenderer::DrawSprite(const DrawItem& item, int ox, int oy) {
                 dy = top + h - dh;
             }
         }
-        DrawPart(*t, src, dx, dy, dw, dh, item.rotation, pivot, item.color);
+        DrawPart(*t, src, dx, dy, dw, dh, item.rotation, pivot, item.color, stand != 1.0f);
         return;
     }
     if (_canvas) {
@@ -553,15 +563,71 @@ void SceneRenderer::DrawText(const DrawItem& item, int ox, int oy) {
     run.center = item.center;
     run.size = item.size;
     run.rotation = item.rotation;
+    run.lines = text.lines;
+    run.pictureScale = item.pictureScale > 0.05f ? item.pictureScale : 1.0f;
     DrawTextRun(run, ox, oy);
 }
 
+const std::vector<std::string>& SceneRenderer::Lines(const std::string& text, int pixels, float width,
+                                                     int lines) {
+    const std::string key = std::to_string(pixels) + "/" + std::to_string(static_cast<int>(width)) + "/" +
+                            std::to_string(lines) + "|" + text;
+    if (auto it = _lines.find(key); it != _lines.end()) return it->second;
+    if (_lines.size() > 256) _lines.clear();
+    auto wide = [this, pixels](const std::string& s) { return LineWidth(s, pixels); };
+    std::vector<std::string> out{text};
+    if (lines >= 2 && wide(text) > width) {
+        // Two lines, broken at the space that makes the longer of them the shortest.
+        float best = wide(text);
+        for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+            const std::string a = text.substr(0, at), b = text.substr(at + 1);
+            const float longer = std::max(wide(a), wide(b));
+            if (!a.empty() && !b.empty() && longer < best) {
+                best = longer;
+                out = {a, b};
+            }
+        }
+    }
+    return _lines.emplace(key, std::move(out)).first->second;
+}
+
+float SceneRenderer::LineWidth(const std::string& line, int pixels) {
+    TTF_Font* font = Font(pixels);
+    int w = 0, h = 0;
+    return font && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0.0f;
+}
+
 void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
-    int px = static_cast<int>(run.fontPixels + 0.5f);
+    // A label stretched for a moment is drawn from the raster of the size it stands at, scaled.
+    const float stand = run.pictureScale;
+    int px = static_cast<int>(run.fontPixels / stand + 0.5f);
     if (px < 4 || !run.text || run.text->empty()) return;
+    if (run.lines > 1 && std::fabs(run.rotation) < 0.01f) {
+        const std::vector<std::string> lines = Lines(*run.text, px, std::fabs(run.size.x), run.lines);
+        if (lines.size() > 1) {
+            // One size for every line: the widest fits the box.
+            float widest = 0;
+            for (const std::string& line : lines)
+                if (const Texture* t = TextTexture(line, px); t && t->usable())
+                    widest = std::max(widest, static_cast<float>(t->width) * stand);
+            const float k = run.autoShrink && widest > std::fabs(run.size.x) && widest > 0
+                                ? std::fabs(run.size.x) / widest
+                                : 1.0f;
+            const float step = run.fontPixels * k * 1.12f;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                TextRun one = run;
+                one.lines = 1;
+                one.text = &lines[i];
+                one.fontPixels = run.fontPixels * k;
+                one.center.y = run.center.y + (static_cast<float>(i) - (lines.size() - 1) / 2.0f) * step;
+                DrawTextRun(one, ox, oy);
+            }
+            return;
+        }
+    }
     const Texture* t = TextTexture(*run.text, px);
     if (!t || !t->usable()) return;
-    float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    float w = static_cast<float>(t->width) * stand, h = static_cast<float>(t->height) * stand;
     // Long words shrink to fit their box rather than spill out of it.
     float boxW = std::fabs(run.size.x);
     if (run.autoShrink && boxW > 1 && w > boxW) {
@@ -586,7 +652,7 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
             const float ow = o->width * k, oh = o->height * k;
             const float ax = std::round(x + w / 2 - ow / 2), ay = std::round(y + h / 2 - oh / 2);
             DrawPart(*o, SDL_Rect{0, 0, o->width, o->height}, ax, ay, ow, oh, 0, {ax + ow / 2, ay + oh / 2},
-                     Color{1, 1, 1, run.color.a});
+                     Color{1, 1, 1, run.color.a}, stand != 1.0f);
             return;
         }
     }
@@ -594,10 +660,86 @@ void SceneRenderer::DrawTextRun(const TextRun& run, int ox, int oy) {
         float d = std::max(2.0f, px / 24.0f);
         const float sx = std::round(x + d * 0.5f), sy = std::round(y + d);
         DrawPart(*t, all, sx, sy, w, h, run.rotation, {sx + w / 2, sy + h / 2},
-                 Color::Hex(0x0a0c28, run.color.a * 0.45f));
+                 Color::Hex(0x0a0c28, run.color.a * 0.45f), stand != 1.0f);
     }
     const float dx = std::round(x), dy = std::round(y);
-    DrawPart(*t, all, dx, dy, w, h, run.rotation, {dx + w / 2, dy + h / 2}, run.color);
+    DrawPart(*t, all, dx, dy, w, h, run.rotation, {dx + w / 2, dy + h / 2}, run.color, stand != 1.0f);
+}
+
+namespace {
+
+// The outline of a rounded rectangle, clockwise from the top right corner's start, its corners in so many
+// pieces each.
+std::vector<SDL_FPoint> RoundedContour(float x, float y, float w, float h, float r, int segments) {
+    r = std::clamp(r, 0.0f, std::min(w, h) / 2);
+    const float centres[4][2] = {
+        {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+    std::vector<SDL_FPoint> points;
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= segments; ++i) {
+            const float a = (-90.0f + 90.0f * corner + 90.0f * i / segments) * 3.14159265f / 180.0f;
+            points.push_back({centres[corner][0] + r * std::cos(a), centres[corner][1] + r * std::sin(a)});
+        }
+    return points;
+}
+
+} // namespace
+
+bool SceneRenderer::DrawGlassPanel(const DrawItem& item, int ox, int oy) {
+    // The panel art (art::PanelSvg) in its own units: opaque night glass, a sheen over its upper part that
+    // fades downwards, and a lighter rim just inside its edge.
+    int sw = 0, sh = 0;
+    const std::string_view size = std::string_view(item.sprite->key).substr(6);
+    const std::size_t cross = size.find('x');
+    if (cross == std::string_view::npos) return false;
+    auto number = [](std::string_view digits, int& out) {
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return error == std::errc() && end == digits.data() + digits.size() && out > 0;
+    };
+    if (!number(size.substr(0, cross), sw) || !number(size.substr(cross + 1), sh)) return false;
+    const float w = std::fabs(item.size.x), h = std::fabs(item.size.y);
+    const float x = ox + item.center.x - w / 2, y = oy + item.center.y - h / 2,
+                k = w / static_cast<float>(sw);
+    const float radius = std::min({48.0f, sw / 4.0f, sh / 4.0f}) * k, rim = 4 * k;
+    const float a = item.color.a;
+    auto colour = [a](uint32_t rgb, float alpha) {
+        return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
+                         Channel(alpha * a)};
+    };
+    std::vector<SDL_Vertex> v;
+    auto fan = [&v](const std::vector<SDL_FPoint>& outline, SDL_FPoint centre, auto colourAt) {
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const SDL_FPoint& p = outline[i];
+            const SDL_FPoint& q = outline[(i + 1) % outline.size()];
+            v.push_back({centre, colourAt(centre.y), {0, 0}});
+            v.push_back({p, colourAt(p.y), {0, 0}});
+            v.push_back({q, colourAt(q.y), {0, 0}});
+        }
+    };
+    const int segments = std::clamp(static_cast<int>(radius / 3), 3, 16);
+    const std::vector<SDL_FPoint> outer = RoundedContour(x, y, w, h, radius, segments);
+    fan(outer, {x + w / 2, y + h / 2}, [&](float) { return colour(0x1d2250, 1); });
+    // The sheen: white at a tenth at its top to nothing at its bottom, linear down its height, as the art's
+    // gradient is; per-vertex colours interpolate it exactly.
+    const float sy = y + rim, shh = std::min(h * 0.45f, h - 2 * rim);
+    if (shh > 1)
+        fan(RoundedContour(x + rim, sy, w - 2 * rim, shh, std::max(radius - rim, 0.0f), segments),
+            {x + w / 2, sy + shh / 2},
+            [&](float py) { return colour(0xffffff, 0.1f * std::clamp(1 - (py - sy) / shh, 0.0f, 1.0f)); });
+    // The rim: a band from the edge to a rim's width inside it.
+    const std::vector<SDL_FPoint> band =
+        RoundedContour(x + rim, y + rim, w - 2 * rim, h - 2 * rim, std::max(radius - rim, 0.0f), segments);
+    {
+        const SDL_Color edge = colour(0x5b64b8, 0.9f);
+        for (std::size_t i = 0; i < outer.size(); ++i) {
+            const std::size_t j = (i + 1) % outer.size();
+            for (const SDL_FPoint& p : {outer[i], outer[j], band[i], band[i], outer[j], band[j]})
+                v.push_back({p, edge, {0, 0}});
+        }
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    return true;
 }
 
 // A filled rounded rectangle with an optional rim. In software it is rasterised once, anti-aliased, and
@@ -684,6 +826,35 @@ void SceneRenderer::DrawRoundedRect(const platform::OverlayItem& item, float sca
     SDL_RenderGeometry(_renderer, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
+bool SceneRenderer::MakeAhead(const DrawItem& item) {
+    // As the drawing makes them: at the size the item stands at.
+    const float stand = item.pictureScale > 0.05f ? item.pictureScale : 1.0f;
+    if (item.kind == DrawItem::Kind::Sprite) {
+        if (!item.sprite || item.sprite->pixels || item.sprite->key == "ui/shade") return false;
+        if (_graphicsCard && item.sprite->key.rfind("panel/", 0) == 0) return false; // drawn as triangles
+        const int w = RasterSize(std::fabs(item.size.x) / stand),
+                  h = RasterSize(std::fabs(item.size.y) / stand);
+        if (_sprites.count(std::make_tuple(item.sprite->key, w, h))) return false;
+        SpriteTexture(*item.sprite, w, h);
+        return true;
+    }
+    if (!item.text || item.text->text.empty()) return false;
+    const int px = static_cast<int>(item.fontPixels / stand + 0.5f);
+    if (px < 4) return false;
+    const std::string& text = item.text->text;
+    bool made = false;
+    if (!_texts.Find(std::to_string(px) + "|" + text)) {
+        TextTexture(text, px);
+        made = true;
+    }
+    if (item.text->outline.a > 0) { // as DrawTextRun makes it
+        const int rasterPx = px > 48 ? (px + 3) / 6 * 6 : px;
+        const int r = std::max(2, static_cast<int>(std::lround(rasterPx / 16.0f)));
+        made = OutlinedTextTexture(text, rasterPx, item.color, item.text->outline, r) != nullptr || made;
+    }
+    return made;
+}
+
 void SceneRenderer::DrawView(const FrameView& view, int x, int y, int w, int h) {
     const SDL_Rect clip{x, y, w, h};
     if (_canvas) _canvas->Record(); // drawn band by band at the end
@@ -694,6 +865,12 @@ void SceneRenderer::DrawView(const FrameView& view, int x, int y, int w, int h) 
     if (_canvas) {
         _canvas->Replay();
         _kept.clear();
+    }
+    // Pictures that will be wanted soon, made a few milliseconds' worth a frame.
+    if (!view.list.ahead.empty()) {
+        const uint64_t start = SDL_GetPerformanceCounter(), budget = SDL_GetPerformanceFrequency() * 3 / 1000;
+        for (const DrawItem& item : view.list.ahead)
+            if (MakeAhead(item) && SDL_GetPerformanceCounter() - start > budget) break;
     }
     // What has not been drawn for a couple of seconds is let go: hidden, or gone with its button.
     if (++_views % kPixelSpriteViews == 0)
@@ -741,6 +918,8 @@ void SceneRenderer::DrawOverlays(const std::vector<platform::OverlayFrame>& over
                                                                               : TextAlign::Center;
                 run.center = centre;
                 run.size = {item.rect.w * k, item.rect.h * k};
+                // The soft shadow lifts light words off dark glass; dark words on a light face take none.
+                run.shadow = tint.r + tint.g + tint.b > 1.5f;
                 DrawTextRun(run, x, y);
                 break;
             }

@@ -55,6 +55,14 @@ public:
     // the software canvas draws again only where a frame differs from the one before.)
     void Invalidate();
     void Clear();
+    // A text broken onto at most `lines` lines no wider than `width` where it can be (at the space that
+    // evens the lines out), for a font of `pixels`, as a label of that many lines draws it; and how wide the
+    // widest of them comes out.
+    const std::vector<std::string>& Lines(const std::string& text, int pixels, float width, int lines);
+    float LineWidth(const std::string& line, int pixels);
+    // Makes the pictures an item will need (a view's items drawn ahead get theirs, a few milliseconds'
+    // worth each frame); false when they were made already.
+    bool MakeAhead(const DrawItem& item);
     // Where the last frame drawn into a surface changed it, in the target's pixels; null when there is no
     // telling (a renderer's target): then all of it.
     const std::vector<RasterRect>* Changed() const { return _canvas ? &_canvas->drawn() : nullptr; }
@@ -88,9 +96,10 @@ private:
     void DrawSprite(const DrawItem& item, int ox, int oy);
     // The part of a raster at another size, scaled once and kept (software).
     const Raster* Scaled(const Raster& raster, const SDL_Rect& source, int w, int h);
-    // A texture over the rectangle (left, top, w, h) of the picture, `source` its part, turned about `pivot`.
+    // A texture over the rectangle (left, top, w, h) of the picture, `source` its part, turned about `pivot`;
+    // `momentary`: stretched for a moment (a panel growing in), each frame another size.
     void DrawPart(const Texture& t, const SDL_Rect& source, float left, float top, float w, float h,
-                  float rotation, Vec2 pivot, Color tint);
+                  float rotation, Vec2 pivot, Color tint, bool momentary = false);
     void DrawText(const DrawItem& item, int ox, int oy);
     struct TextRun {
         const std::string* text = nullptr;
@@ -102,9 +111,14 @@ private:
         bool autoShrink = true;
         Vec2 center, size; // the box, screen pixels
         float rotation = 0;
+        int lines = 1;
+        float pictureScale = 1; // drawn this much larger than the size it stands at
     };
+    std::unordered_map<std::string, std::vector<std::string>> _lines;
     void DrawTextRun(const TextRun& run, int ox, int oy);
     void DrawRoundedRect(const platform::OverlayItem& item, float scale, int ox, int oy);
+    // A panel's glass as triangles (a graphics card's renderer); false for a key it cannot read.
+    bool DrawGlassPanel(const DrawItem& item, int ox, int oy);
 
     SDL_Renderer* _renderer = nullptr;
     bool _graphicsCard = false;     // the renderer is a graphics card's (it scales and blends for us)

@@ -15,6 +15,7 @@ constexpr OverlayColor kGlass = OverlayColor::Hex(0x1d2250, 0.96f);
 constexpr OverlayColor kAmber = OverlayColor::Hex(0xf3c151);
 constexpr OverlayColor kWhite = OverlayColor::Hex(0xffffff);
 constexpr OverlayColor kMuted = OverlayColor::Hex(0xb8bde6);
+constexpr OverlayColor kInk = OverlayColor::Hex(0x1a1440); // words on a green face
 
 class LocalBanner;
 class LocalInterstitial;
@@ -171,7 +172,7 @@ public:
         f.Text("Test advertisement", {card.x, card.y + 670, card.w, 56}, 34, kMuted);
         const OverlayRect action = OverlayRect::Centered(cx, card.y + card.h - 130, 560, 140);
         f.Sprite("button/green/560x140", action);
-        f.Text("PLAY FREE", action, 56, kWhite);
+        f.Text("PLAY FREE", action, 56, kInk);
         const double elapsed = view.realtime - shownAt;
         if (kind == Kind::Rewarded) {
             const double length = std::max(_network->_settings.rewardedSeconds, 0.001);

@@ -36,13 +36,13 @@ GameObject* BuildButtonTemplate(Transform* templates) {
 CrossPromotion* CrossPromotion::Build(Transform* t, Transform* templates) {
     // Round buttons of 132 with their names under them, between the bottom of the safe area and the caption
     // under the shop and settings.
-    GameObject* other = MakeNode(t, "otherGames", kBottom, {0, 126}, {1000, 176});
+    GameObject* other = MakeNode(t, "otherGames", kBottom, {0, 186}, {1000, 176});
     other->SetActive(false);
-    GameObject* otherMain = MakeNode(t, "otherGamesMain", kBottom, {0, 126}, {1000, 176});
+    GameObject* otherMain = MakeNode(t, "otherGamesMain", kBottom, {0, 186}, {1000, 176});
     otherMain->SetActive(false);
-    Text* caption = MakeWord(t, "otherGamesMainText", Word::TryOurGames, kBottom, {0, 230}, {900, 44}, 38);
+    Text* caption = MakeWord(t, "otherGamesMainText", Word::TryOurGames, kBottom, {0, 298}, {900, 44}, 38);
     caption->gameObject()->SetActive(false);
-    Text* inGame = MakeWord(t, "otherGamesInGameText", Word::TryOurGames, kBottom, {0, 230}, {900, 44}, 38);
+    Text* inGame = MakeWord(t, "otherGamesInGameText", Word::TryOurGames, kBottom, {0, 298}, {900, 44}, 38);
     inGame->gameObject()->SetActive(false);
 
     GameObject* strip = other;

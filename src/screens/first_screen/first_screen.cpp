@@ -32,18 +32,20 @@ FirstScreen* FirstScreen::Build(Transform* canvas, GameController& level, Settin
     MakeText(t, "Title", "Vexilor", kTop, kTitle, {900, 200}, 150, Palette::kAmber);
     MakeWord(t, "TitleTagline", Word::NewRocketsAndPlanets, kTop, {0, -470}, {920, 80}, 36);
 
-    Text* levelText = MakeText(t, "FirstScreenLevelText", "", kBottom, {0, 700}, {600, 90}, 60);
+    // From the bottom up: the cross-promotion strip with its names 24 dp clear of the edge, its caption, the
+    // shop and settings 32 over it, PLAY, the level.
+    Text* levelText = MakeText(t, "FirstScreenLevelText", "", kBottom, {0, 790}, {600, 90}, 60);
     levelText->gameObject()->AddComponent<FirstScreenLevel>();
-    Button* play = WideButton(t, "GameStartButton", "green", Word::Play, kBottom, {0, 530}, {540, 180},
+    Button* play = WideButton(t, "GameStartButton", "green", Word::Play, kBottom, {0, 612}, {540, 180},
                               [gc = &level] { gc->GameStart(); });
     play->gameObject()->AddComponent<PlayButtonAnimation>();
     // Opened over a menu, as from the pause menu: closing it must not start a level's clock behind the first
     // screen.
-    IconButton(t, "ShowShopPanelButton", "shop", kBottom, {-150, 335}, [panel] {
+    IconButton(t, "ShowShopPanelButton", "shop", kBottom, {-150, 426}, [panel] {
         if (ShopPanel* shop = ContextOf(*panel).panels.Find<ShopPanel>()) shop->Open(true);
     });
     // Settings from the first screen: the menu's settings page over it, and back to the first screen after.
-    IconButton(t, "FirstScreenSettingsButton", "settings", kBottom, {150, 335}, [panel] {
+    IconButton(t, "FirstScreenSettingsButton", "settings", kBottom, {150, 426}, [panel] {
         PanelStack& panels = ContextOf(*panel).panels;
         if (PauseMenu* menu = panels.Find<PauseMenu>()) menu->gameObject()->SetActive(true);
         if (SettingsPanel* page = panels.Find<SettingsPanel>()) page->Open();

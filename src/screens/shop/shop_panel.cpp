@@ -37,9 +37,14 @@ struct Marks {
     GameObject* lock;
     GameObject* tick;
     Text* price;
+    Image* coin;
 };
 
 // The lock carries the price: a bought item shows neither. The tick marks the selected item.
+std::string SizeText(Vec2 size) {
+    return std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+}
+
 Marks AddMarks(Transform* tile, const std::string& name, Vec2 tileSize, int32_t price) {
     GameObject* lock = MakeFill(tile, name + "Lock");
     MakeImage(&lock->transform(), name + "LockIcon", "ui/lock", {1, 1}, {-34, -34}, {56, 56});
@@ -48,11 +53,11 @@ Marks AddMarks(Transform* tile, const std::string& name, Vec2 tileSize, int32_t 
     auto* pillImage = pill->AddComponent<Image>();
     pillImage->sprite.key = ButtonKey("glass", {tileSize.x - 50, 50});
     pillImage->raycastTarget = false;
-    MakeImage(&pill->transform(), name + "PriceCoin", "ui/coin", {0, 0.5f}, {34, 0}, {40, 40});
+    Image* coin = MakeImage(&pill->transform(), name + "PriceCoin", "ui/coin", {0, 0.5f}, {34, 0}, {40, 40});
     Text* text = MakeText(&pill->transform(), name + "PriceText", std::to_string(price), kCentre, {22, 0},
                           {tileSize.x - 120, 44}, 36, Palette::kAmber);
     GameObject* tick = MakeImage(tile, name + "Tick", "ui/tick", {1, 1}, {-34, -34}, {60, 60})->gameObject();
-    return {lock, tick, text};
+    return {lock, tick, text, coin};
 }
 
 } // namespace
@@ -105,6 +110,7 @@ ShopPanel* ShopPanel::Build(Transform* canvas, SpriteRenderer* shownBackground) 
         item->planetLock = marks.lock;
         item->planetTick = marks.tick;
         item->goldText = marks.price;
+        item->goldCoin = marks.coin;
         if (i == 0) marks.lock->SetActive(false); // the default skin is owned from the start
         shop->planetItems.push_back(item);
     }
@@ -118,9 +124,12 @@ ShopPanel* ShopPanel::Build(Transform* canvas, SpriteRenderer* shownBackground) 
         Vec2 pos{backgrounds.X(i), -1045.0f - static_cast<float>(backgrounds.Row(i)) * 310.0f};
         Button* tile = MakeButton(card, name, ButtonKey("glass", kBackgroundTile), kTop, pos, kBackgroundTile,
                                   [shop, i] { shop->SelectBackground(i); });
-        // The whole picture, in the tablet's 3:4 composition that fills the tile.
+        // The picture fills the tile (cropped from the tablet's 3:4 composition to the tile's shape), under
+        // the tile's rounded corners and rim, which its edge stays inside of.
         MakeImage(&tile->transform(), name + "Preview", "bg/" + std::to_string(i) + "/tablet", kCentre,
-                  {0, 0}, Vec2{216, 288} * backgrounds.scale);
+                  {0, 0}, kBackgroundTile - Vec2{4, 4});
+        MakeImage(&tile->transform(), name + "Frame", "tileframe/" + SizeText(kBackgroundTile), kCentre,
+                  {0, 0}, kBackgroundTile);
         Marks marks = AddMarks(&tile->transform(), name, kBackgroundTile, background.price);
         auto* item = tile->gameObject()->AddComponent<ShopBackgroundItem>();
         item->name = background.name;
@@ -129,6 +138,7 @@ ShopPanel* ShopPanel::Build(Transform* canvas, SpriteRenderer* shownBackground) 
         item->backgroundLock = marks.lock;
         item->backgroundTick = marks.tick;
         item->goldText = marks.price;
+        item->goldCoin = marks.coin;
         if (i == 0) marks.lock->SetActive(false);
         shop->backgroundItems.push_back(item);
     }

@@ -13,6 +13,7 @@
 namespace vx {
 
 class FillImageScript;
+class ParticleSystem;
 class GameController;
 
 class StageCompletedPanel : public ComponentOf<StageCompletedPanel, Panel> {
@@ -45,8 +46,18 @@ public:
     Ref<GameObject> rocketImage;
     Ref<Button> nextGameButton;
     Ref<GameObject> noThanksButton;
+    Ref<GameObject> card;
+    Ref<GameObject> ribbon;    // with the title on it
+    Ref<ParticleSystem> burst; // sparkles and coins over the card
+
+    // The parts in a column from the top, the card as tall as what shows.
+    void Reflow();
 
 private:
+    // The title came down on the panel: the win's last beat in the hand, and sparkles.
+    void TitleLanded();
+    // The chest came open: its lid pops and coins burst out.
+    void ChestOpened();
     // What a granted bonus shows: its picture, the chest opened, the way on.
     void BonusTaken(BoosterId id);
     static Routine RevealNextButton(Ref<Button> next);
