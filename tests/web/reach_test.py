@@ -204,6 +204,8 @@ class InstalledAndOffline(Page):
         self.start(reload=True)
         self.play_level_one()
         self.assertEqual(b.query("store", "Level"), 2)
+        b.locate("noThanksButton", timeout=10)
+        time.sleep(0.5)  # the panel's entrance
         b.screenshot(os.path.join(SCREENS, "web-offline_won.png"))
 
     def test_a_rebuilt_page_is_taken_at_the_next_start_and_only_what_changed_travels(self):

@@ -8,7 +8,7 @@ namespace vx {
 using namespace kit;
 
 RoadOfLevels* BuildRoadOfLevels(Transform* area) {
-    GameObject* road = MakeNode(area, "RoadOfLevels", {0.5f, 0}, {0, 830}, {1000, 200});
+    GameObject* road = MakeNode(area, "RoadOfLevels", {0.5f, 0}, {0, 900}, {1000, 200});
     auto* component = road->AddComponent<RoadOfLevels>();
     constexpr float kStep = 150;
     // The arch the road's art draws: y = 10 - 40 (x / 450)^2 about the road's middle.
