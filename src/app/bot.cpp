@@ -125,6 +125,10 @@ void EnterLevel(GameSession& session, BotReport& report) {
     constexpr int kGapFrames = 3;
     // Into a level: from the first screen, or the way out of the last level's panel.
     DismissOverlays(session, &report);
+    if (Visible(scene, "dailyWonPanel")) {
+        TapNamed(session, "DailyWonContinueButton");
+        session.StepFrames(kGapFrames);
+    }
     if (Visible(scene, "stageCompletePanel")) {
         StepUntil(
             session, 600,
@@ -139,12 +143,48 @@ void EnterLevel(GameSession& session, BotReport& report) {
     DismissOverlays(session, &report);
 }
 
+bool PlayBoardOut(GameSession& session, BotReport& report, bool& won) {
+    Scene& scene = session.scene();
+    GameController* gc = session.game();
+    won = false;
+    if (!gc || !gc->board) return false;
+    constexpr int kGapFrames = 3; // between taps, as quick fingers would
+    // Solve the board as it stands and replay the moves as taps on the rockets by name.
+    std::vector<std::string> names;
+    for (int place = 0; place < gc->board->board().rocketCount(); ++place) {
+        Rocket* t = gc->board->RocketAt(place);
+        names.push_back(t ? t->gameObject()->name() : std::string());
+    }
+    puzzle::SolverResult plan = puzzle::SolveBoard(gc->board->board(), {2000000});
+    bool ok = plan.solved;
+    for (const puzzle::Move& m : plan.moves) {
+        if (!ok) break;
+        GameObject* from = scene.Find(names[static_cast<std::size_t>(m.from)]);
+        GameObject* to = scene.Find(names[static_cast<std::size_t>(m.to)]);
+        ok = from && to && Tap(session, from);
+        session.StepFrames(kGapFrames);
+        ok = ok && Tap(session, to);
+        session.StepFrames(kGapFrames);
+        report.frames += 2 + 2 * kGapFrames;
+        ++report.moves;
+    }
+    // The board ends with a panel: a won level's, a won deal of the day's, or the lost one.
+    const bool ended = StepUntil(
+        session, 60 * 200,
+        [&] {
+            return Visible(scene, "stageCompletePanel") || Visible(scene, "dailyWonPanel") ||
+                   Visible(scene, "endGamePanel");
+        },
+        report);
+    won = Visible(scene, "stageCompletePanel") || Visible(scene, "dailyWonPanel");
+    return ok && ended;
+}
+
 BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& out) {
     BotReport report;
     std::mt19937_64 random(options.seed);
     auto wallStart = std::chrono::steady_clock::now();
     Scene& scene = session.scene();
-    constexpr int kGapFrames = 3; // between taps, as quick fingers would
 
     for (int n = 0; n < options.levels; ++n) {
         GameController* gc = session.game();
@@ -154,40 +194,18 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
         double startTime = scene.clock().time;
         if (options.wander > 0) Wander(session, options.wander, random, report);
 
-        // Solve the board as it stands and replay the moves as taps on the rockets by name.
-        std::vector<std::string> names;
-        for (int place = 0; place < gc->board->board().rocketCount(); ++place) {
-            Rocket* t = gc->board->RocketAt(place);
-            names.push_back(t ? t->gameObject()->name() : std::string());
-        }
-        puzzle::SolverResult plan = puzzle::SolveBoard(gc->board->board(), {2000000});
-        int moves = 0;
-        bool ok = plan.solved;
-        for (const puzzle::Move& m : plan.moves) {
-            if (!ok) break;
-            GameObject* from = scene.Find(names[static_cast<std::size_t>(m.from)]);
-            GameObject* to = scene.Find(names[static_cast<std::size_t>(m.to)]);
-            ok = from && to && Tap(session, from);
-            session.StepFrames(kGapFrames);
-            ok = ok && Tap(session, to);
-            session.StepFrames(kGapFrames);
-            report.frames += 2 + 2 * kGapFrames;
-            ++moves;
-        }
-        report.moves += moves;
-
-        // The level ends with the stage-completed panel (won) or the lost panel.
-        bool ended = StepUntil(
-            session, 60 * 200,
-            [&] { return Visible(scene, "stageCompletePanel") || Visible(scene, "endGamePanel"); }, report);
-        bool won = Visible(scene, "stageCompletePanel");
+        bool won = false;
+        const int64_t movesBefore = report.moves;
+        const bool ok = PlayBoardOut(session, report, won);
+        const int64_t moves = report.moves - movesBefore;
+        const bool ended = won || Visible(scene, "endGamePanel");
         double seconds = scene.clock().time - startTime;
         ++report.levels;
         if (won)
             ++report.won;
         else
             ++report.lost;
-        if (!ok || !ended) ++report.stuck;
+        if (!ok) ++report.stuck;
         if (options.reportEvery > 0 && report.levels % options.reportEvery == 0) {
             BotVitals v{report.levels, scene.liveObjectCount(), scene.routines().count(),
                         scene.tweens().count(), ResidentMegabytes()};
@@ -201,7 +219,7 @@ BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& 
         if (options.verbose) {
             char line[200];
             std::snprintf(line, sizeof line, "bot: level %d %s in %d moves, %.1f s of game time%s\n", level,
-                          won ? "won" : "lost", moves, seconds, ok ? "" : " (no plan)");
+                          won ? "won" : "lost", static_cast<int>(moves), seconds, ok ? "" : " (no plan)");
             out << line;
         }
         if (!ended) break;

@@ -43,6 +43,11 @@ struct BotReport {
 // out of a finished level's panel, closing whatever covers the game.
 void EnterLevel(GameSession& session, BotReport& report);
 
+// Plays the board in play out through taps on its rockets, as the solver finds the way, until its end shows
+// (a won level's or won deal's panel, or the lost panel). Whether a panel of a win came, in `won`; false
+// when the board had no plan or no end came.
+bool PlayBoardOut(GameSession& session, BotReport& report, bool& won);
+
 // Plays on an already started session; prints one summary line per level and a total.
 BotReport RunBot(GameSession& session, const BotOptions& options, std::ostream& out);
 

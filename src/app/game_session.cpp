@@ -104,6 +104,8 @@ GameSession::GameSession(SessionConfig config) : _config(std::move(config)) {
     services.haptics = _haptics.get();
     _audio = _config.audio;
     services.audio = _audio.get();
+    _calendar = _config.calendar ? _config.calendar : std::make_shared<platform::SystemCalendar>();
+    services.calendar = _calendar.get();
     _overlays = std::make_unique<platform::OverlayStack>();
     services.overlays = _overlays.get();
     platform::LocalReview::Options review;

@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "platform/audio.h"
 #include "platform/build_settings.h"
+#include "platform/calendar.h"
 #include "platform/device.h"
 #include "platform/haptics.h"
 #include "platform/http_client.h"
@@ -57,6 +58,7 @@ struct SessionConfig {
     std::optional<uint64_t> seed;
     std::shared_ptr<platform::Device> deviceOverride; // the window host's own device, when there is one
     std::shared_ptr<platform::Audio> audio;           // none: sounds are recorded, not heard
+    std::shared_ptr<platform::Calendar> calendar;     // none: the system's, in the local time zone
     int refreshRate = 60;                             // the display's
     bool capInterstitials = true;                     // off in scripted runs, which decide every outcome
     bool adsDecided = false; // every advertisement load waits until a driver decides it (fill or fail)
@@ -124,6 +126,7 @@ private:
     std::shared_ptr<platform::Device> _device;
     std::shared_ptr<platform::Audio> _audio;
     std::unique_ptr<platform::Haptics> _haptics;
+    std::shared_ptr<platform::Calendar> _calendar;
     std::unique_ptr<platform::OverlayStack> _overlays;
     std::unique_ptr<platform::LocalReview> _review;
     std::unique_ptr<platform::LocalWebView> _webView;

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "context/analytics_events.h"
+#include "context/daily_record.h"
 #include "context/game_context.h"
 #include "context/player_data.h"
 #include "engine/ui.h"
@@ -162,13 +163,23 @@ std::optional<Violation> Invariants::Opened(GameSession& session) {
     return std::nullopt;
 }
 
-void Invariants::ReadNewEvents() {
+void Invariants::ReadNewEvents(GameSession& session) {
     for (const ServiceCall* call : ServiceLog::Since(_eventsSeen)) {
         const ServiceCall& c = *call;
+        // Progress taken from another device's code: what the store holds now is where it goes on from.
+        if (c.service == "progress" && c.name == "taken") {
+            _level.reset();
+            _gold.reset();
+            _credits.clear();
+            continue;
+        }
         if (c.service != "analytics") continue;
         if (c.name == AnalyticsEvents::kLevelEnd && Arg(c, "success") == "True") {
             const int64_t level = std::stoll(Arg(c, "level_name").value_or("0"));
             _levelPay = std::clamp<int64_t>(50 * level, 0, 500);
+        } else if (c.name == AnalyticsEvents::kDailyEnd && Arg(c, "success") == "True") {
+            // Paid once a day, by the streak the win made (nothing on a day already paid).
+            _levelPay = DailyRecord::RewardFor(DailyRecord::Read(session.store()).streak);
         } else if (c.name == AnalyticsEvents::kSpendVirtualCurrency) {
             if (Arg(c, "item_name_coin_bonus") && Arg(c, "isTaked") == "True") _credits.push_back({{200}});
             if (Arg(c, "item_name_case_open") && Arg(c, "isTaked") == "True")
@@ -181,7 +192,7 @@ void Invariants::ReadNewEvents() {
 
 std::optional<Violation> Invariants::AfterFrame(GameSession& session) {
     ++_frame;
-    ReadNewEvents();
+    ReadNewEvents(session);
     std::optional<Violation> v = CheckClock(session);
     if (!v) v = CheckPanels(session);
     if (!v) v = CheckRelaxed(session);

@@ -21,7 +21,8 @@ struct Violation {
 };
 
 // What covers the level now, or "" when a level is in plain view: "first screen", "pause menu", "shop",
-// "settings", "page", "stage completed", "lost", "advertisement", "dialog".
+// "settings", "page", "stage completed", "daily won", "progress code", "progress entry", "lost",
+// "advertisement", "dialog".
 std::string ScreenOf(GameSession& session);
 
 // The controls a player could press now: visible, interactable and on top at their centre (a control under
@@ -60,7 +61,7 @@ private:
     std::optional<Violation> CheckBounds(GameSession& session);
     std::optional<Violation> CheckFirstScreen(GameSession& session);
     std::optional<Violation> CheckRelaxed(GameSession& session);
-    void ReadNewEvents();
+    void ReadNewEvents(GameSession& session);
 
     struct Credit {
         std::vector<int64_t> amounts; // what one request may pay

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/game_session.h"
 #include "app/monkey.h"
 #include "app/options.h"
+#include "app/progress_command.h"
 #include "app/script_driver.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/build_settings.h"
@@ -212,6 +214,8 @@ int main(int argc, char** argv) {
     if ((options.quiet || options.bot || options.monkey || options.script.empty()) && !options.verbose)
         Log::SetEchoLevel(LogLevel::Warning);
     if (!options.settings.empty()) options.build = platform::BuildSettings::Load(options.settings);
+    // Moving progress in or out works on the desktop's data folder, as a game in a window would.
+    const bool transfer = !options.exportProgress.empty() || !options.importProgress.empty();
     const bool headless = options.headless || options.bot || options.monkey || !options.script.empty() ||
                           !options.screenshot.empty();
     if (!headless && options.dataDir.empty()) {
@@ -228,10 +232,17 @@ int main(int argc, char** argv) {
     // Held until the process ends (the window's run ends it with std::_Exit, which lets the lock go too).
     platform::DataFolderLock lock;
     if (!options.dataDir.empty()) {
-        const Held held = TakeDataFolder(options.dataDir, !headless, lock);
+        // Moving progress never raises a window: it says that a game holds the folder.
+        const Held held = TakeDataFolder(options.dataDir, !headless && !transfer, lock);
         if (held == Held::Raised) return 0;
         if (held == Held::Elsewhere) return 3;
     }
+    if (!options.exportProgress.empty())
+        return ExportProgress(options.dataDir, options.exportProgress, std::cout, std::cerr);
+    if (!options.importProgress.empty())
+        return ImportProgress(options.dataDir, options.importProgress,
+                              {options.yes, options.importProgress != "-" && isatty(0) == 1}, std::cin,
+                              std::cout, std::cerr);
     if (headless) return RunHeadless(options);
     // Where a second start on the folder knocks; with none open it is told so in a message box.
     platform::FrontDoor door;

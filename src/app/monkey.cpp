@@ -182,6 +182,7 @@ private:
     double _fidget = 1;     // how often a player on a board leaves it for the other controls
     double _dawdle = 1;     // how long a player on a board thinks between moves
     uint64_t _callsSeen = 0;
+    std::string _codeSeen; // the last transfer code this device showed, as a player would copy it
 };
 
 std::optional<std::string> Monkey::DecideAdvertisement() {
@@ -262,6 +263,26 @@ Monkey::Step Monkey::NextStep() {
         return {*ad, ad->substr(0, 3) + ad->substr(ad->rfind(' ') + 1)};
     }
     GameSession& session = *_driver->session();
+    // Progress moved back and forth: the code this device showed is remembered, and typed now and then into
+    // the entry of "I have a code", sometimes with a slip of the hand (or garbage when none was seen).
+    auto up = [&](const char* name) {
+        GameObject* o = session.scene().Find(name);
+        return o && o->activeInHierarchy();
+    };
+    if (up("transferCodePanel")) {
+        _codeSeen.clear();
+        for (const char* line : {"TransferCodeLine0", "TransferCodeLine1", "TransferCodeLine2"})
+            if (GameObject* o = session.scene().Find(line))
+                if (auto* t = o->GetComponent<Text>()) _codeSeen += t->text;
+    }
+    GameObject* typed = session.scene().Find("TransferTypedLine0");
+    const bool nothingTyped =
+        typed && typed->GetComponent<Text>() && typed->GetComponent<Text>()->text.empty();
+    if (up("transferEntryPanel") && !up("transferConfirmPanel") && nothingTyped && Chance(0.5)) {
+        std::string code = _codeSeen.empty() ? std::string("1Q5S-KG3W") : _codeSeen;
+        if (Chance(0.25)) code[std::uniform_int_distribution<std::size_t>(0, code.size() - 1)(_random)] = 'Z';
+        return {"type \"" + code + "\"", "typed code"};
+    }
     const std::vector<Control> controls = ControlsOf(session);
     std::vector<const Control*> buttons, rockets, overlay;
     for (const Control& c : controls)
@@ -334,8 +355,11 @@ void Monkey::Tally(int64_t frames) {
         if (c.service == "ads-earned") ++_ads["rewarded earned"];
         if (c.service == "analytics" && c.args.size() == 2 && c.args[1] == "isTaked=True")
             ++_ads["offers taken"];
-        if (c.service == "analytics" && c.name == "level_end")
-            ++_levels[c.args.size() >= 2 && c.args[1] == "success=True" ? "won" : "lost"];
+        if (c.service == "analytics" && (c.name == "level_end" || c.name == "daily_end")) {
+            const std::string what = c.name == "daily_end" ? "deals of the day " : "";
+            ++_levels[what + (c.args.size() >= 2 && c.args[1] == "success=True" ? "won" : "lost")];
+        }
+        if (c.service == "progress" && c.name == "taken") ++_levels["progress taken from a code"];
     }
 }
 

@@ -25,6 +25,7 @@ bool ParseDouble(const std::string& text, double max, double& out) {
 std::string UsageText() {
     return "usage: vexilor [--fullscreen | --windowed] [--device phone|tablet|WxH@DPI] [--language NAME]\n"
            "               [--data-dir DIR] [--verbose]\n"
+           "       vexilor --export-progress FILE | --import-progress FILE [--yes] [--data-dir DIR]\n"
            "       vexilor --version | --help\n";
 }
 
@@ -39,6 +40,11 @@ std::string HelpText() {
            "                       (otherwise the desktop's language)\n"
            "  --data-dir DIR       keep the progress in DIR instead of the desktop's folder for it\n"
            "  --verbose            print what the game does, not only its warnings and errors\n"
+           "  --export-progress FILE\n"
+           "                       write the progress as a transfer code to FILE (- prints it)\n"
+           "  --import-progress FILE\n"
+           "                       take the progress of the code in FILE (- reads it) once asked, or\n"
+           "                       at once with --yes; a bad file changes nothing and exits 2\n"
            "  -v, --version        print the version and stop\n"
            "  -h, --help           print this and stop\n"
            "\n"
@@ -88,7 +94,15 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.scriptCommands = true;
         else if (a == "--version" || a == "-v")
             out.version = true;
-        else if (a == "--frames") {
+        else if (a == "--yes")
+            out.yes = true;
+        else if (a == "--export-progress") {
+            if (!value(out.exportProgress) || out.exportProgress.empty())
+                return "--export-progress needs a file (- for the standard output)";
+        } else if (a == "--import-progress") {
+            if (!value(out.importProgress) || out.importProgress.empty())
+                return "--import-progress needs a file (- for the standard input)";
+        } else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 0 || n > kMaxFrames)
                 return "--frames needs a count of frames from 0 to " + std::to_string(kMaxFrames);
@@ -131,6 +145,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             return "unknown argument: " + a;
         }
     }
+    if (!out.exportProgress.empty() && !out.importProgress.empty())
+        return "--export-progress and --import-progress go one at a time";
     return std::nullopt;
 }
 

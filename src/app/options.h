@@ -36,6 +36,9 @@ struct Options {
     bool help = false;
     bool scriptCommands = false; // print the scripted driver's commands and stop
     bool version = false;        // print the game's version and stop
+    std::string exportProgress;  // write the data folder's progress to this file and stop
+    std::string importProgress;  // take the progress in this file into the data folder and stop
+    bool yes = false;            // --import-progress replaces without asking
 };
 
 // The longest headless run a command line may ask for: about 11 days of game time.

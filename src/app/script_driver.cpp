@@ -21,6 +21,7 @@
 #include "game/game_controller.h"
 #include "game/hint_guide.h"
 #include "languages/localizer.h"
+#include "platform/calendar.h"
 #include "platform/file_read.h"
 #include "platform/local/local_ads.h"
 #include "platform/local/local_remote_config.h"
@@ -158,6 +159,7 @@ void ScriptDriver::Start() {
     config.seed = _setup.seed;
     config.capInterstitials = false; // a script decides every advertisement itself
     config.adsDecided = _adsDecided;
+    config.calendar = _calendar;
     config.build = _setup.build;
     if (_setup.onStored)
         config.onStored = _setup.onStored;
@@ -306,6 +308,9 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
         {"language", 2, "language NAME",
          "the device's language before start; after it, the player's change in the settings", false,
          &ScriptDriver::Language},
+        {"date", 2, "date YYYY-MM-DD",
+         "the device's calendar day, before or after start; moved back, it is a clock a player set back",
+         false, &ScriptDriver::Date},
         {"motion", 2, "motion reduced|full|unsaid",
          "what the system says of motion: the player asked it for less, or not, or it says nothing (before "
          "start)",
@@ -340,6 +345,8 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
          "a key, as SDL names it: Escape, Return, Space, Backspace, U, Left, Right, Up, Down, 1 to 9, 0, -, "
          "=, Q, W; Ctrl+Z with Control held",
          true, &ScriptDriver::KeyPress},
+        {"type", 2, "type \"TEXT\"", "text typed on a keyboard, as its characters come", true,
+         &ScriptDriver::TypeText},
         {"pad", 2, "pad BUTTON",
          "a game pad's button, as SDL names it: a, b, x, dpup, dpdown, dpleft, dpright, start", true,
          &ScriptDriver::KeyPress},
@@ -357,6 +364,9 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::Commands() {
          &ScriptDriver::DecideAd},
         {"play", 2, "play N", "the bot plays N levels from where the game is and goes on into the next", true,
          &ScriptDriver::Play},
+        {"solve", 1, "solve",
+         "the bot plays the board in play out through real taps, up to the panel it ends with", true,
+         &ScriptDriver::Solve},
         {"dump", 2, "dump board|controls|hint",
          "prints the board as JSON, the controls a player could press now, or the hint's move on show", true,
          &ScriptDriver::Dump},
@@ -493,6 +503,16 @@ ScriptResult ScriptDriver::Language(const ScriptLine& line) {
     if (n < 0 || !ls)
         return Fail(line, "language after start needs ENGLISH, TURKISH or RUSSIAN, got " + Arg(line, 1));
     ls->ChangeLanguage(static_cast<Languages>(n));
+    return {};
+}
+
+ScriptResult ScriptDriver::Date(const ScriptLine& line) {
+    const std::optional<int64_t> day = platform::ParseDate(Arg(line, 1));
+    if (!day) return Fail(line, "date needs a day as YYYY-MM-DD, got " + Arg(line, 1));
+    if (!_calendar) _calendar = std::make_shared<platform::FixedCalendar>(*day);
+    _calendar->Set(*day);
+    // A started game reads its calendar through its services from now on.
+    if (_session) _session->services().calendar = _calendar.get();
     return {};
 }
 
@@ -659,6 +679,24 @@ ScriptResult ScriptDriver::Play(const ScriptLine& line) {
     BotReport report = RunBot(*_session, options, quiet);
     if (report.stuck > 0) return Fail(line, "play: the bot got stuck: " + quiet.str());
     EnterLevel(*_session, report); // and on into the next, as a player would
+    return {};
+}
+
+ScriptResult ScriptDriver::TypeText(const ScriptLine& line) {
+    // As a keyboard sends text: a few characters a frame.
+    const std::string text = Arg(line, 1);
+    for (std::size_t i = 0; i < text.size();) {
+        for (int n = 0; n < 4 && i < text.size(); ++n)
+            _session->input().Type(text[i++]);
+        _session->Step();
+    }
+    return {};
+}
+
+ScriptResult ScriptDriver::Solve(const ScriptLine& line) {
+    BotReport report;
+    bool won = false;
+    if (!PlayBoardOut(*_session, report, won)) return Fail(line, "solve: the board found no end");
     return {};
 }
 

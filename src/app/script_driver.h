@@ -17,6 +17,7 @@
 
 #include "app/game_session.h"
 #include "app/invariants.h"
+#include "platform/calendar.h"
 
 namespace vx::app {
 
@@ -103,6 +104,7 @@ private:
     ScriptResult Remote(const ScriptLine& line);
     ScriptResult Device(const ScriptLine& line);
     ScriptResult Language(const ScriptLine& line);
+    ScriptResult Date(const ScriptLine& line);
     ScriptResult SystemMotion(const ScriptLine& line);
     ScriptResult AdsDecided(const ScriptLine& line);
     ScriptResult InvariantsOn(const ScriptLine& line);
@@ -117,6 +119,8 @@ private:
     ScriptResult Scroll(const ScriptLine& line);
     ScriptResult Wait(const ScriptLine& line);
     ScriptResult Play(const ScriptLine& line);
+    ScriptResult Solve(const ScriptLine& line);
+    ScriptResult TypeText(const ScriptLine& line);
     ScriptResult Dump(const ScriptLine& line);
     ScriptResult Expect(const ScriptLine& line);
     ScriptResult ExpectText(const ScriptLine& line);
@@ -149,6 +153,7 @@ private:
     std::vector<std::pair<std::string, std::string>> _remoteValues; // "remote set" before start
     std::string _remoteOutcome; // "remote fail|throttle|pending" before start
     bool _adsDecided = false;   // "ads decided" before start: no load fills until the script says so
+    std::shared_ptr<platform::FixedCalendar> _calendar; // "date": the device's day; none: the system's
     std::unique_ptr<Invariants> _invariants;
     std::optional<Violation> _violation;
     int64_t _framesRun = 0;

@@ -281,6 +281,9 @@ void Page::HandleEvents() {
         case SDL_KEYDOWN:
             PressFromEvent(scene->input(), e);
             break;
+        case SDL_TEXTINPUT:
+            TypeFromEvent(scene->input(), e);
+            break;
         default:
             break;
         }

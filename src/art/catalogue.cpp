@@ -5,6 +5,7 @@
 #include "art/svg/decor.h"
 #include "art/svg/hint_arrow.h"
 #include "art/svg/planets.h"
+#include "art/svg/road.h"
 #include "art/svg/rocket.h"
 #include "art/svg/svg_builder.h"
 #include "art/svg/ui.h"
@@ -68,6 +69,15 @@ std::vector<Entry> BuildEntries() {
     e.push_back({"ui/glow", GlowSvg, 256, 256});
     e.push_back({"deco/light", LightRaysSvg, 512, 512});
     e.push_back({"deco/shooting_star", ShootingStarSvg, 384, 96});
+    e.push_back({"road/won", [] { return RoadStoneSvg(RoadStone::Won); }, 96, 96});
+    e.push_back({"road/current", [] { return RoadStoneSvg(RoadStone::Current); }, 128, 128});
+    e.push_back({"road/ahead", [] { return RoadStoneSvg(RoadStone::Ahead); }, 96, 96});
+    e.push_back({"road/dot", RoadDotSvg, 24, 24});
+    e.push_back({"road/path", RoadPathSvg, 1040, 220});
+    e.push_back({"ui/flame", FlameSvg, 96, 96});
+    e.push_back({"icon/daily", CalendarIconSvg, 96, 96});
+    e.push_back({"icon/send", SendIconSvg, 96, 96});
+    e.push_back({"icon/key", KeyIconSvg, 96, 96});
     for (int i = 0; i < kIconCount; ++i) {
         const Icon icon = static_cast<Icon>(i);
         e.push_back({"icon/" + std::string(IconName(icon)), [icon] { return IconSvg(icon); }, 96, 96});

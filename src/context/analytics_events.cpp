@@ -1,5 +1,6 @@
 #include "context/analytics_events.h"
 
+#include "platform/calendar.h"
 #include "platform/service_log.h"
 #include "platform/services.h"
 
@@ -35,6 +36,17 @@ void AnalyticsEvents::LevelEnd(int level, bool success, bool relaxed) {
                                                {"success", std::string(YesNo(success))}};
     if (relaxed) parameters.push_back({"relaxed", std::string(YesNo(true))});
     Send(kLevelEnd, std::move(parameters));
+}
+void AnalyticsEvents::DailyStart(int64_t day, bool relaxed) {
+    std::vector<AnalyticsParameter> parameters{{"daily_date", platform::DateText(day)}};
+    if (relaxed) parameters.push_back({"relaxed", std::string(YesNo(true))});
+    Send(kDailyStart, std::move(parameters));
+}
+void AnalyticsEvents::DailyEnd(int64_t day, bool success, bool relaxed) {
+    std::vector<AnalyticsParameter> parameters{{"daily_date", platform::DateText(day)},
+                                               {"success", std::string(YesNo(success))}};
+    if (relaxed) parameters.push_back({"relaxed", std::string(YesNo(true))});
+    Send(kDailyEnd, std::move(parameters));
 }
 void AnalyticsEvents::ExtraTube(int level) {
     Send(kSpendVirtualCurrency, {{"item_name_extra_tube", int64_t{level}}});

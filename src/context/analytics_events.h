@@ -1,6 +1,7 @@
 #pragma once
 // One operation per game event; each sends exactly one event to the run's analytics service.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     // A level the player played relaxed (without its clock) says so: "relaxed" = "True" after the others.
     void LevelStart(int level, bool relaxed = false);
     void LevelEnd(int level, bool success, bool relaxed = false);
+    // The deal of the day's start and end, as a level's, by its day (days from 1970-01-01).
+    void DailyStart(int64_t day, bool relaxed = false);
+    void DailyEnd(int64_t day, bool success, bool relaxed = false);
     void ExtraTube(int level);
     void ExtraTime(int level);
     void NoTimeRevive(int level, bool taken);
@@ -33,6 +37,10 @@ public:
     // `platform` is the running platform's name as the device spells it; `appName` the promoted game's.
     void CrossMarketingShow(const std::string& platform, const std::string& appName);
     void CrossMarketingClick(const std::string& platform, const std::string& appName);
+
+    // The deal of the day's own events.
+    static constexpr const char* kDailyStart = "daily_start";
+    static constexpr const char* kDailyEnd = "daily_end";
 
     // Wire names of the service's predefined events and parameters.
     static constexpr const char* kLevelStart = platform::Analytics::kLevelStart;

@@ -21,6 +21,7 @@ class AdManager;
 class AnimationController;
 class BoardEffects;
 class CloudManager;
+class DailyController;
 class GameController;
 class Localizer;
 class ReviewController;
@@ -53,6 +54,7 @@ struct GameContext final : RunContext {
     Ref<CloudManager> cloud;
     Ref<AnimationController> animations;
     Ref<BoardEffects> effects;
+    Ref<DailyController> daily;
 };
 
 // The context of the run a component's scene belongs to. Every scene of the game is handed one by its run

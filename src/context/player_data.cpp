@@ -1,4 +1,5 @@
 #include "context/player_data.h"
+#include "context/progress_transfer.h"
 
 #include <limits>
 #include <string>
@@ -13,6 +14,8 @@ int32_t ClampToInt32(int64_t value) {
 
 void PlayerData::Load() {
     platform::KeyValueStore& store = platform::StoreOf(&_services);
+    // An import that a stop cut short is finished before anything reads the progress.
+    ProgressTransfer::FinishPending(store);
     _boughtPlanets.clear();
     _boughtBackgrounds.clear();
     _gold = store.GetInt("Gold");

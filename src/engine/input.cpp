@@ -18,7 +18,10 @@ void RouteInputToOverlays(Input& input, platform::OverlayStack& overlays, int sc
         if (overlays.PointerUp(x, y, canvas.view)) input.pointerUp = false;
     }
     if (input.backPressed && overlays.Back()) input.backPressed = false;
-    if (overlays.ModalUp()) input.wheel = 0;
+    if (overlays.ModalUp()) {
+        input.wheel = 0;
+        input.typedCount = 0;
+    }
 }
 
 } // namespace vx

@@ -57,6 +57,10 @@ struct Input {
     // Keys pressed in this frame, in order (the back key is backPressed); more than fit are dropped.
     std::array<Key, 8> keys{};
     uint8_t keyCount = 0;
+    // Characters typed in this frame, as a keyboard's text comes (printable ASCII only), in order; more
+    // than fit are dropped.
+    std::array<char, 32> typed{};
+    uint8_t typedCount = 0;
     // A keyboard's key (not a game pad's button) came in this frame, the back key included.
     bool keyboard = false;
 
@@ -80,6 +84,9 @@ struct Input {
     void PressKey(Key key) {
         if (keyCount < keys.size()) keys[keyCount++] = key;
     }
+    void Type(char c) {
+        if (c >= 0x20 && c < 0x7f && typedCount < typed.size()) typed[typedCount++] = c;
+    }
     // A tap: down and up at one point within the frame.
     void Tap(Vec2 screen) {
         Press(screen);
@@ -93,6 +100,7 @@ struct Input {
         lookedAway = false;
         wheel = 0;
         keyCount = 0;
+        typedCount = 0;
         keyboard = false;
     }
 };

@@ -5,6 +5,7 @@
 
 #include "ads/ad_manager.h"
 #include "context/analytics_events.h"
+#include "context/daily_record.h"
 #include "context/game_context.h"
 #include "context/player_data.h"
 #include "engine/camera.h"
@@ -59,6 +60,10 @@ void GameController::Awake() {
 
 void GameController::Start() {
     ContextOf(*this).languageChanged.Add(this, [this] { ChangeLevelLanguage(); });
+    ReadProgress();
+}
+
+void GameController::ReadProgress() {
     ShowGold();
     currentLevel = ContextOf(*this).progress.level();
     _progressRead = true;
@@ -95,6 +100,11 @@ void GameController::WriteLevelLabel() {
     Text* label = levelLabel.get();
     if (!label) return;
     Localizer* ls = ContextOf(*this).words.get();
+    if (daily) { // the day's deal has no level of its own
+        const bool turkish = ls && ls->currentLanguage == static_cast<int>(Languages::TURKISH);
+        label->text = ls ? UpperCase(ls->Text(Word::DailyDeal), turkish) : "";
+        return;
+    }
     std::string word = ls ? std::string(ls->Text(Word::Level)) : std::string("LEVEL");
     label->text = word + " " + std::to_string(currentLevel);
 }
@@ -114,6 +124,23 @@ bool GameController::LevelInPlay() const {
 }
 
 void GameController::GameStart() {
+    daily.reset();
+    StartBoard();
+}
+
+void GameController::DailyStart(int64_t day) {
+    daily = DailyBoard{day, puzzle::DailyShapeFor(currentLevel)};
+    StartBoard();
+}
+
+void GameController::Replay() {
+    if (daily)
+        DailyStart(daily->day);
+    else
+        GameStart();
+}
+
+void GameController::StartBoard() {
     // A won level's panel still waiting (the player went home inside its delay) stays unshown: the next
     // level starts in its place.
     StopRoutine(_panelRoutine);
@@ -121,7 +148,10 @@ void GameController::GameStart() {
     _timedOut = false;
     if (AdManager* ads = ContextOf(*this).ads.get()) ads->ShowBanner();
     _relaxedLevel = Relaxed();
-    ContextOf(*this).analytics.LevelStart(currentLevel, _relaxedLevel);
+    if (daily)
+        ContextOf(*this).analytics.DailyStart(daily->day, _relaxedLevel);
+    else
+        ContextOf(*this).analytics.LevelStart(currentLevel, _relaxedLevel);
     starting.Invoke();
     if (RocketBoard* b = board.get()) b->Clear();
     rocketsLaunched = 0;
@@ -192,7 +222,10 @@ void GameController::TimeTaken(AnimationController* anim) {
         _timedOut = true;
         secondFraction = 0;
         timeRanOut.Invoke();
-        ContextOf(*this).analytics.LevelEnd(currentLevel, false, _relaxedLevel);
+        if (daily)
+            ContextOf(*this).analytics.DailyEnd(daily->day, false, _relaxedLevel);
+        else
+            ContextOf(*this).analytics.LevelEnd(currentLevel, false, _relaxedLevel);
         if (anim) {
             anim->StopTimeButtonAnimation();
             anim->StopRocketButtonPulse();
@@ -213,12 +246,15 @@ void GameController::TimeTaken(AnimationController* anim) {
 // ---------------------------------------------------------------- board generation and layout
 
 void GameController::ReadLevelRow() {
-    const puzzle::LevelRow& row = puzzle::LevelRowOf(currentLevel);
+    const puzzle::LevelRow& row = daily ? *daily->shape.row : puzzle::LevelRowOf(currentLevel);
     rocketsDealt = row.rockets;
     emptyRockets = row.rockets - row.kinds;
-    int seconds = puzzle::LevelSeconds(currentLevel);
-    if (extraTimeNext >= 1) seconds += 60;
-    extraTimeNext = 0;
+    int seconds = daily ? daily->shape.seconds : puzzle::LevelSeconds(currentLevel);
+    // The next level's bonuses wait for the next level.
+    if (!daily) {
+        if (extraTimeNext >= 1) seconds += 60;
+        extraTimeNext = 0;
+    }
     levelSeconds = seconds;
     secondsLeft = seconds;
     ShowTime(seconds);
@@ -227,10 +263,16 @@ void GameController::ReadLevelRow() {
 void GameController::DealLevel() {
     ShowTime(secondsLeft);
     ReadLevelRow();
-    if (RocketBoard* b = board.get())
-        b->Deal(currentLevel, puzzle::LevelRowOf(currentLevel), ContextOf(*this).progress.selectedPlanet());
+    if (RocketBoard* b = board.get()) {
+        const int skin = ContextOf(*this).progress.selectedPlanet();
+        if (daily)
+            b->Deal(0, *daily->shape.row, skin, puzzle::DailyRandom(daily->day, daily->shape.band));
+        else
+            b->Deal(currentLevel, puzzle::LevelRowOf(currentLevel), skin);
+    }
     for (const BoosterRow& row : kBoosters)
         if (row.oncePerBoard) SetBoosterUsable(row.id, true);
+    if (daily) return;
     if (extraRocketsNext >= 1) {
         SetBoosterUsable(BoosterId::ExtraRocket, false);
         JoinExtraRocket(std::nullopt); // part of the new board: it comes with the others
@@ -266,6 +308,11 @@ void GameController::RocketLaunched() {
         return;
     }
     Play(*this, SoundType::WinSound);
+    if (daily) {
+        ContextOf(*this).analytics.DailyEnd(daily->day, true, _relaxedLevel || Relaxed());
+        WinDaily(2.0f);
+        return;
+    }
     ContextOf(*this).analytics.LevelEnd(currentLevel, true, _relaxedLevel || Relaxed());
     Win(2.0f);
 }
@@ -322,8 +369,36 @@ Routine GameController::WonPanelAfter(float delay) {
 
 void GameController::WinAtOnce() {
     Play(*this, SoundType::WinSound);
+    if (daily) {
+        ContextOf(*this).analytics.DailyEnd(daily->day, true, _relaxedLevel || Relaxed());
+        WinDaily(1.0f);
+        return;
+    }
     ContextOf(*this).analytics.LevelEnd(currentLevel, true, _relaxedLevel || Relaxed());
     Win(1.0f);
+}
+
+// The deal of the day won: its gold on the first win of the day, the level as it was.
+void GameController::WinDaily(float delay) {
+    GameContext& context = ContextOf(*this);
+    platform::KeyValueStore& store = platform::StoreOf(&context.services);
+    DailyRecord record = DailyRecord::Read(store);
+    const int32_t gold = record.Win(daily->day);
+    if (gold > 0) {
+        record.Write(store); // before the gold: a stop between the two never pays the day twice
+        context.progress.AddGold(gold);
+        ShowGold();
+    }
+    clockRunning = false;
+    _panelRoutine = StartRoutine(DailyWonPanelAfter(delay, gold));
+}
+
+Routine GameController::DailyWonPanelAfter(float delay, int32_t gold) {
+    co_await Wait(delay);
+    co_await Until([this] { return !ContextOf(*this).panels.CoversLevel(); });
+    _panelRoutine = {};
+    if (AdManager* ads = ContextOf(*this).ads.get()) ads->HideBanner();
+    dailyWonDue.Invoke(gold);
 }
 
 void GameController::AddExtraRocket() {

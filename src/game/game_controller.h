@@ -12,6 +12,7 @@
 #include "engine/ui.h"
 #include "game/boosters.h"
 #include "game/rocket_board.h"
+#include "puzzle/daily_deal.h"
 
 namespace vx {
 
@@ -46,6 +47,14 @@ public:
     int32_t extraRocketsNext = 0;
     int32_t extraTimeNext = 0;
 
+    // The deal of the day in play instead of the level's board (its button on the first screen starts it),
+    // from its start until a level starts.
+    struct DailyBoard {
+        int64_t day = 0;
+        puzzle::DailyShape shape;
+    };
+    std::optional<DailyBoard> daily;
+
     // Level controller. It takes the run's slot for the level in play, if no other has it.
     void Awake() override;
     void Start() override;
@@ -53,7 +62,15 @@ public:
     int32_t GetLevel() const { return currentLevel; }
     // The level the next GameStart plays: the stored one until this controller has started and read it.
     int32_t LevelToPlay() const;
+    // The run's progress read again (the level PLAY starts, the gold shown), as at the start: after progress
+    // came from another device.
+    void ReadProgress();
     void GameStart();
+    // GameStart's steps for the deal of that day, dealt for the level's band.
+    void DailyStart(int64_t day);
+    bool PlayingDaily() const { return daily.has_value(); }
+    // A replay after a time-out: the level again, or the day's deal.
+    void Replay();
     void Restart();
     void BlockRockets();
     void UnblockRockets();
@@ -102,6 +119,7 @@ public:
     Listeners<> wonPanelDue;         // a won level's panel may show now (nothing covers the level)
     Listeners<int> rewardShown;      // gold earned, as the stage-completed panel shows it
     Listeners<BoosterId> bonusTaken; // a level bonus was granted
+    Listeners<int> dailyWonDue;      // a won deal of the day's panel may show now, with the gold it paid
 
 private:
     bool _timedOut = false;      // the clock of this board reached 0 and no revive came
@@ -109,9 +127,12 @@ private:
     RoutineHandle _panelRoutine; // the stage-completed panel waiting to show
 
     void WriteLevelLabel();
+    void StartBoard();
     // The extra rocket joins the board, its picture rising from `from` (a screen point) if there is one.
     void JoinExtraRocket(std::optional<Vec2> from);
     void Win(float delay);
+    void WinDaily(float delay);
+    Routine DailyWonPanelAfter(float delay, int32_t gold);
     void TimeTaken(AnimationController* anim);
     void ShowRelaxed();
     bool _relaxedLevel = false; // the level in play was relaxed for some of it

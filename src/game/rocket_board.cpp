@@ -50,7 +50,7 @@ void RocketBoard::Clear() {
     _board = puzzle::Board();
 }
 
-void RocketBoard::Deal(int levelNumber, const puzzle::LevelRow& row, int skin) {
+void RocketBoard::Deal(int levelNumber, const puzzle::LevelRow& row, int skin, puzzle::RandomRange random) {
     ++_revision;
     ++_dealsMade;
     _row = &row;
@@ -72,7 +72,7 @@ void RocketBoard::Deal(int levelNumber, const puzzle::LevelRow& row, int skin) {
     } else if (!templ) {
         Log::Error("game: no tube template in the scene; the board stays empty");
     }
-    DealPlanets(levelNumber, row.kinds, skin);
+    DealPlanets(levelNumber, row.kinds, skin, random);
     if (n >= 4)
         for (const auto& t : _inPlay)
             t->transform().SetLocalScale({row.scale, row.scale, 1});
@@ -167,7 +167,7 @@ void RocketBoard::LayOut(float rowStep) {
     }
 }
 
-void RocketBoard::DealPlanets(int levelNumber, int kinds, int skin) {
+void RocketBoard::DealPlanets(int levelNumber, int kinds, int skin, const puzzle::RandomRange& random) {
     _planets.clear();
     _board = puzzle::Board(std::vector<std::vector<int>>(_rockets.size()));
     if (kinds <= 0) return;
@@ -198,7 +198,9 @@ void RocketBoard::DealPlanets(int levelNumber, int kinds, int skin) {
     const puzzle::SolvableCheck check =
         solvable ? solvable : [](const puzzle::Board& b) { return puzzle::IsSolvable(b); };
     const puzzle::Deal deal = puzzle::DealBoard(
-        request, [&random = ContextOf(*this).random](int a, int b) { return random.Range(a, b); }, check);
+        request,
+        random ? random : [&game = ContextOf(*this).random](int a, int b) { return game.Range(a, b); },
+        check);
     if (!request.teaching) _lastDealAttempts = deal.attempts;
     if (!deal.proven)
         Log::Warning("game: no deal proven solvable after " + std::to_string(kMaxDeals) + " tries");

@@ -30,8 +30,9 @@ public:
     // The deal's check that a board can be won; the solver unless a test puts its own.
     puzzle::SolvableCheck solvable;
 
-    // Deals a new board for a level of that row with the planets of a skin; the old rockets go.
-    void Deal(int levelNumber, const puzzle::LevelRow& row, int skin);
+    // Deals a new board for a level of that row with the planets of a skin; the old rockets go. The random
+    // numbers are the game's unless a deal brings its own (the deal of the day's).
+    void Deal(int levelNumber, const puzzle::LevelRow& row, int skin, puzzle::RandomRange random = {});
     // Destroys every rocket (with its planets); the board is empty until the next deal.
     void Clear();
     // A press reached this rocket: the first lifts its top planet, the second lands it on the rocket pressed
@@ -99,7 +100,7 @@ private:
         float rowStep; // from a row to the next
     };
     Spread SpreadFor(int rows, float rowStep) const;
-    void DealPlanets(int levelNumber, int kinds, int skin);
+    void DealPlanets(int levelNumber, int kinds, int skin, const puzzle::RandomRange& random);
     void Launch(Rocket& rocket);
     std::vector<Rect> RocketBodies() const;
 

@@ -49,10 +49,28 @@ enum class Word : int {
     // The game's own texts, outside the numbered table.
     DeadEndNotice = 100,
     Rewind = 101,
-    Relaxed = 102,       // the settings' switch for levels without a clock
-    ReducedMotion = 103, // the settings' switch for calm motion
-    Next = 104,          // the stage-completed panel's way on
-    EndOfOwnWords        // not a word: where the own words end
+    Relaxed = 102,         // the settings' switch for levels without a clock
+    ReducedMotion = 103,   // the settings' switch for calm motion
+    Next = 104,            // the stage-completed panel's way on
+    DailyDeal = 105,       // the deal of the day, on its button and its panel
+    Streak = 106,          // followed by the days won in a row
+    DailyPaidBefore = 107, // a won deal of the day whose gold was paid before
+    MoveMyProgress = 108,  // the settings page: show this device's transfer code
+    IHaveACode = 109,      // the settings page: take another device's code
+    YourCode = 110,
+    YourCodeHelp = 111,
+    CodeSavedIn = 112, // followed by the file the desktop wrote it to
+    TypeYourCode = 113,
+    CodeBrings = 114, // the confirmation: what the code brings, then what is here now
+    HereNow = 115,
+    TakeTheCode = 116,
+    KeepMine = 117,
+    CodeIncomplete = 118, // why a code is not taken
+    CodeTypo = 119,
+    CodeNewer = 120,
+    CodeNotOurs = 121,
+    ProgressTaken = 122,
+    EndOfOwnWords // not a word: where the own words end
 };
 
 // The numbered table's words are 0 up to this; our own words start at kFirstOwnWord.
@@ -116,6 +134,32 @@ inline constexpr WordRow kWords[] = {
     {Word::Relaxed, {"RELAXED", "RAHAT", "БЕЗ СПЕШКИ"}},
     {Word::ReducedMotion, {"REDUCED MOTION", "AZ HAREKET", "МЕНЬШЕ ДВИЖЕНИЯ"}},
     {Word::Next, {"NEXT", "SONRAKİ", "ДАЛЕЕ"}},
+    {Word::DailyDeal, {"DEAL OF THE DAY", "GÜNÜN OYUNU", "ЗАДАЧА ДНЯ"}},
+    {Word::Streak, {"STREAK", "SERİ", "СЕРИЯ"}},
+    {Word::DailyPaidBefore,
+     {"Today's gold is already yours", "Bugünün altını zaten senin", "Золото за сегодня уже твоё"}},
+    {Word::MoveMyProgress, {"Move my progress", "İlerlememi taşı", "Перенести прогресс"}},
+    {Word::IHaveACode, {"I have a code", "Kodum var", "У меня есть код"}},
+    {Word::YourCode, {"YOUR CODE", "KODUN", "ТВОЙ КОД"}},
+    {Word::YourCodeHelp,
+     {"On the other device: Settings, I have a code", "Diğer cihazda: Ayarlar, Kodum var",
+      "На другом устройстве: Настройки, У меня есть код"}},
+    {Word::CodeSavedIn, {"Also saved in", "Ayrıca kaydedildi:", "Также сохранён в"}},
+    {Word::TypeYourCode, {"TYPE YOUR CODE", "KODUNU YAZ", "ВВЕДИ КОД"}},
+    {Word::CodeBrings, {"This code brings", "Bu kod getiriyor", "Этот код принесёт"}},
+    {Word::HereNow, {"Here now", "Şu an burada", "Сейчас здесь"}},
+    {Word::TakeTheCode, {"TAKE THE CODE'S", "KODDAKİNİ AL", "ВЗЯТЬ ИЗ КОДА"}},
+    {Word::KeepMine, {"KEEP MINE", "BENİMKİ KALSIN", "ОСТАВИТЬ МОЙ"}},
+    {Word::CodeIncomplete, {"The code is not complete", "Kod eksik", "Код неполный"}},
+    {Word::CodeTypo,
+     {"A letter is wrong: check the code", "Bir harf yanlış: kodu kontrol et",
+      "Ошибка в букве: проверь код"}},
+    {Word::CodeNewer,
+     {"A newer game made this code: update this one", "Bu kodu daha yeni bir sürüm yaptı: oyunu güncelle",
+      "Код из новой версии: обнови игру"}},
+    {Word::CodeNotOurs,
+     {"This is not a progress code", "Bu bir ilerleme kodu değil", "Это не код прогресса"}},
+    {Word::ProgressTaken, {"Progress taken", "İlerleme alındı", "Прогресс перенесён"}},
 };
 
 // The row of every word: the numbered words in their order, then our own in theirs; past the end for a number

@@ -19,6 +19,9 @@ public:
     virtual std::string ApplicationVersion() = 0;
     // Opens an address through the system (browser, mail client). Returns false when nothing could open it.
     virtual bool OpenUrl(const std::string& url) = 0;
+    // Whether a file the game writes in its data folder is one the player can find and copy (a desktop's
+    // folder, not a browser's storage).
+    virtual bool FilesReachThePlayer() { return true; }
     // Whether the player asked the system for less motion (a page's prefers-reduced-motion, the desktop's
     // animations switched off); nothing where the system does not say, or has not answered yet.
     virtual std::optional<bool> PrefersReducedMotion() { return std::nullopt; }

@@ -30,6 +30,11 @@ KeyValueStore& StoreOf(Services* services) {
     return none;
 }
 
+int64_t TodayOf(Services* services) {
+    if (services && services->calendar) return services->calendar->Today();
+    return SystemCalendar().Today();
+}
+
 SystemLanguage ParseSystemLanguage(const std::string& name) {
     std::string n;
     for (char c : name)

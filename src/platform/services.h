@@ -8,6 +8,7 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/calendar.h"
 #include "platform/dependency_check.h"
 #include "platform/device.h"
 #include "platform/haptics.h"
@@ -38,6 +39,7 @@ struct Services {
     RemoteConfig* remoteConfig = nullptr;
     Messaging* messaging = nullptr;
     Analytics* analytics = nullptr;
+    Calendar* calendar = nullptr; // none: the system's, in the local time zone
     std::vector<Pumped*> pumped;
     // The run's persistent data folder, for files of the game's own (cached pictures); empty: none.
     std::filesystem::path dataFolder;
@@ -45,5 +47,7 @@ struct Services {
 
 // The services' store, or one that keeps nothing where there are no services or no store (a scene alone).
 KeyValueStore& StoreOf(Services* services);
+// Which day it is by the services' calendar, or by the system's where there is none.
+int64_t TodayOf(Services* services);
 
 } // namespace vx::platform

@@ -11,12 +11,14 @@
 #include "remote/cloud_manager.h"
 #include "scene/game_screen.h"
 #include "screens/cross_promotion/cross_promotion.h"
+#include "screens/daily/daily_panel.h"
 #include "screens/first_screen/first_screen.h"
 #include "screens/lost/lost_panel.h"
 #include "screens/page/page_panel.h"
 #include "screens/pause/pause_menu.h"
 #include "screens/shop/shop_panel.h"
 #include "screens/stage_completed/stage_completed_panel.h"
+#include "screens/transfer/transfer_panels.h"
 #include "settings/settings_controller.h"
 #include "shop/shop_controller.h"
 #include "sound/haptic_feedback.h"
@@ -94,6 +96,8 @@ void BuildGameScene(Scene& scene) {
     PauseMenu::Build(ctx.canvas, *settings); // the menus open over the first screen too
     PagePanel::Build(ctx.canvas, run.settings.ServicesBase());
     ShopPanel::Build(ctx.canvas, ctx.background);
+    DailyWonPanel::Build(ctx.canvas, *ctx.game);
+    BuildTransferPanels(ctx.canvas, *ctx.game); // over the settings, which they open from
     BuildKeyboard(ctx);
 
     scene.FinishLoading();

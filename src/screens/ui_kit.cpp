@@ -1,5 +1,6 @@
 #include "screens/ui_kit.h"
 
+#include "context/game_context.h"
 #include "game/hud.h"
 #include "languages/localizer.h"
 #include "widgets/screen_safe_area_scaler.h"
@@ -122,6 +123,64 @@ Button* PaddedButton(Transform* parent, const std::string& name, const std::stri
     b->targetGraphic = faceImage;
     if (onClick) b->AddListener(std::move(onClick));
     return b;
+}
+
+namespace {
+
+class TwoLineWord : public ComponentOf<TwoLineWord> {
+public:
+    Word word = Word::LanguageName;
+    std::size_t oneLine = 0;
+    float lineStep = 0;
+    Ref<Text> first, second;
+
+    void Awake() override {
+        ContextOf(*this).languageChanged.Add(this, [this] { Write(); });
+    }
+    void OnEnable() override { Write(); }
+
+private:
+    static std::size_t Characters(const std::string& text) { // UTF-8: count the first byte of each
+        std::size_t n = 0;
+        for (unsigned char c : text)
+            n += (c & 0xc0) != 0x80;
+        return n;
+    }
+    void Write() {
+        const Localizer* words = ContextOf(*this).words.get();
+        Text *a = first.get(), *b = second.get();
+        if (!words || !a || !b) return;
+        const std::string text =
+            UpperCase(words->Text(word), words->currentLanguage == static_cast<int>(Languages::TURKISH));
+        std::size_t split = std::string::npos;
+        if (Characters(text) > oneLine) {
+            auto distance = [&](std::size_t at) {
+                return at * 2 > text.size() ? at * 2 - text.size() : text.size() - at * 2;
+            };
+            for (std::size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1))
+                if (split == std::string::npos || distance(i) < distance(split)) split = i;
+        }
+        a->text = split == std::string::npos ? text : text.substr(0, split);
+        b->text = split == std::string::npos ? std::string() : text.substr(split + 1);
+        // One line alone sits in the middle.
+        const float up = b->text.empty() ? 0.0f : lineStep / 2;
+        if (RectTransform* r = a->gameObject()->rect()) r->SetAnchoredPosition({r->anchoredPosition().x, up});
+    }
+};
+
+} // namespace
+
+void MakeTwoLineWord(Transform* parent, const std::string& name, Word word, Vec2 anchor, Vec2 pos, Vec2 size,
+                     float fontSize, std::size_t oneLine) {
+    GameObject* o = MakeNode(parent, name + "Lines", anchor, pos, size);
+    auto* lines = o->AddComponent<TwoLineWord>();
+    lines->word = word;
+    lines->oneLine = oneLine;
+    lines->lineStep = fontSize * 1.1f;
+    const Vec2 line{size.x, fontSize * 1.2f};
+    lines->first = MakeText(&o->transform(), name, "", kCentre, {0, lines->lineStep / 2}, line, fontSize);
+    lines->second =
+        MakeText(&o->transform(), name + "2", "", kCentre, {0, -lines->lineStep / 2}, line, fontSize);
 }
 
 Transform* SafeArea(Transform* parent, const std::string& name) {

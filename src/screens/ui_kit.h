@@ -65,6 +65,11 @@ Button* WideButton(Transform* parent, const std::string& name, const char* style
 // that a slim control is still a finger's width (48 dp, 144 canvas units on the smallest phones).
 Button* PaddedButton(Transform* parent, const std::string& name, const std::string& faceKey, Vec2 anchor,
                      Vec2 pos, Vec2 face, Vec2 hit, std::function<void()> onClick);
+// A localized label in capitals on up to two lines: a text longer than `oneLine` characters in the current
+// language is split at the space nearest its middle, so that a half-width button's words stay large in
+// every language. Its lines are `name` and `name` + "2".
+void MakeTwoLineWord(Transform* parent, const std::string& name, Word word, Vec2 anchor, Vec2 pos, Vec2 size,
+                     float fontSize, std::size_t oneLine);
 // A child that covers the part of the screen that notches and rounded corners leave free.
 Transform* SafeArea(Transform* parent, const std::string& name);
 

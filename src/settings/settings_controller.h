@@ -48,11 +48,12 @@ public:
     void ScheduleReminders();
     Routine KeepRemindersScheduled();
     void OpenFeedbackMail();
+    // Relaxed, calm motion and the volumes as the store holds them (after progress taken from a code).
+    void LoadOwnSwitches();
     static std::string EscapeForMail(const std::string& url);
 
 private:
     void LoadSwitches();
-    void LoadOwnSwitches();
     void ShowSwitch(GameObject* knob, bool on);
     void FollowSystemMotion();
     void ChangeLanguageBy(int step);

@@ -71,8 +71,11 @@ public:
     static std::string BackgroundSelectName(int id);
     static std::string BackgroundBuyName(int id);
 
-private:
+    // Shows the stored selections, purchases and gold: when the shop shows, and after progress came from
+    // another device.
     void SetLocalVariables();
+
+private:
     void ShowBackground();
     void ShowGold();
     // Each price still to pay, in the colour of whether the balance covers it.

@@ -44,9 +44,9 @@ TEST_F(Driver, ParsingRejectsWhatIsNotAScript) {
     // The command table answers for both: the commands it knows, and the form of the one given.
     const Row rows[] = {{"start\nflyaway 3\n",
                          "line 2: unknown command flyaway (the commands: seed, store, device, "
-                         "language, motion, remote, ads, invariants, start, restart, tap, tap-world, "
-                         "tap-screen, drag, back, look-away, key, pad, scroll, wait, frames, resize, ad, play, "
-                         "dump, expect)"},
+                         "language, date, motion, remote, ads, invariants, start, restart, tap, tap-world, "
+                         "tap-screen, drag, back, look-away, key, type, pad, scroll, wait, frames, resize, ad, "
+                         "play, solve, dump, expect)"},
                         {"expect text _levelText \"LEVEL 1\n", "line 1: a quoted text is not closed"},
                         {"# only comments\n\n   \n tap\n", "line 4: tap needs 1 argument (tap NAME)"}};
     for (const Row& r : rows) {

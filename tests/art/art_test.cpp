@@ -139,9 +139,14 @@ TEST(ArtCatalogue, EveryKeyIsUniqueAndEverySvgReadable) {
                              "gold",
                              "hint",
                              "relaxed",
-                             "reduced_motion"}) {
+                             "reduced_motion",
+                             "daily",
+                             "send",
+                             "key"}) {
         expected.push_back(std::string("icon/") + icon);
     }
+    for (const char* key : {"road/won", "road/current", "road/ahead", "road/dot", "road/path", "ui/flame"})
+        expected.push_back(key);
     for (const std::string& key : expected)
         EXPECT_EQ(keys.count(key), 1u) << "missing " << key;
     EXPECT_EQ(keys.size(), expected.size());

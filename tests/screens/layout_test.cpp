@@ -21,6 +21,7 @@
 #include "engine/physics.h"
 #include "engine/sprite_renderer.h"
 #include "game/board_camera.h"
+#include "game/road_of_levels.h"
 #include "platform/local/local_remote_config.h"
 #include "platform/overlay.h"
 #include "platform/services.h"
@@ -341,6 +342,20 @@ TEST_F(Layout, EveryScreenFitsEveryDevice) {
         panel<FirstScreen>()->Open();
         Seconds(0.5);
         CheckScreen("first screen", false);
+        // The road of levels' stones keep clear of the level's label and PLAY under them.
+        for (int i = 0; i < RoadOfLevels::kStones; ++i) {
+            const std::string stone = "RoadStone" + std::to_string(i);
+            for (const char* below : {"FirstScreenLevelText", "GameStartButton"})
+                EXPECT_FALSE(Overlap(Named(stone), Named(below))) << stone << " covers " << below;
+        }
+        // The deal of the day's and the progress transfer's panels, each over the first screen.
+        for (const char* panel :
+             {"dailyWonPanel", "transferCodePanel", "transferEntryPanel", "transferConfirmPanel"}) {
+            scene().Find(panel)->SetActive(true);
+            Seconds(0.5);
+            CheckScreen(panel, false);
+            scene().Find(panel)->SetActive(false);
+        }
 
         // The first screen with the cross-promotion strip, its pictures arrived from the services folder.
         session_.reset();

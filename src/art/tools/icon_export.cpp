@@ -3,8 +3,12 @@
 // way the game rasterises its art (SDL2_image's SVG loader):
 //
 //   icon_export --out DIR --name NAME
+//   icon_export --web DIR
 //
-// writes DIR/scalable/apps/NAME.svg and DIR/<N>x<N>/apps/NAME.png for N = 48, 64, 128, 256 and 512.
+// The first writes DIR/scalable/apps/NAME.svg and DIR/<N>x<N>/apps/NAME.png for N = 48, 64, 128, 256 and
+// 512; the second the web page's icons at the sizes browsers ask: DIR/icon-192.png and DIR/icon-512.png,
+// and DIR/icon-maskable-512.png, the sky to the edges and the picture inside the middle 80 %, which a
+// phone's home screen may cut to a circle or a squircle.
 
 #include "art/svg/marks.h"
 #include "art/svg/svg_builder.h"
@@ -28,12 +32,12 @@ const Color kRed = Rgb(0xff4a3d);
 const Color kRedDark = Rgb(0xc21f33);
 const Color kSilver = Rgb(0xaab3c9);
 
-// The rounded tile: a rim of the sky's darker shade, the sky, a violet glow low on the right, a few stars.
-void Tile(SvgBuilder& b) {
-    b.Rect(24, 24, 464, 464, 104, Paint::Fill(Rgb(0x0f1234)));
-    const std::string sky =
-        b.Linear(0, 0, 0.4f, 1, {{0, Rgb(0x2d3a9a)}, {0.55f, Rgb(0x1c2063)}, {1, Rgb(0x2a1852)}});
-    b.Rect(34, 34, 444, 444, 96, Paint::Url(sky));
+std::string Sky(SvgBuilder& b) {
+    return b.Linear(0, 0, 0.4f, 1, {{0, Rgb(0x2d3a9a)}, {0.55f, Rgb(0x1c2063)}, {1, Rgb(0x2a1852)}});
+}
+
+// On the sky: a violet glow low on the right, a few stars.
+void SkyDetails(SvgBuilder& b) {
     const std::string glow =
         b.Radial(0.5f, 0.5f, 0.5f, {{0, Rgb(0x8a4fd6), 0.55f}, {1, Rgb(0x8a4fd6), 0.0f}});
     b.Ellipse(350, 372, 120, 96, Paint::Url(glow));
@@ -45,6 +49,13 @@ void Tile(SvgBuilder& b) {
     b.Path(dots, Paint::Fill(Rgb(0xffffff), 0.85f));
     const float r = 14;
     b.Path(StarPath(452, 222, r, r * 0.28f, 4, 0), Paint::Fill(Rgb(0xffffff)));
+}
+
+// The rounded tile: a rim of the sky's darker shade, the sky and what is on it.
+void Tile(SvgBuilder& b) {
+    b.Rect(24, 24, 464, 464, 104, Paint::Fill(Rgb(0x0f1234)));
+    b.Rect(34, 34, 444, 444, 96, Paint::Url(Sky(b)));
+    SkyDetails(b);
 }
 
 // The orange world of the first screen's corner, its ring tilted; the near half of the ring crosses it.
@@ -170,6 +181,21 @@ std::string Icon() {
     return b.Finish();
 }
 
+// The icon for a mask: the sky to the square's edges, and what is on it inside the part every mask keeps.
+std::string MaskableIcon() {
+    SvgBuilder b(kSide, kSide);
+    b.Rect(0, 0, kSide, kSide, 0, Paint::Url(Sky(b)));
+    const float k = 0.8f, offset = kSide * (1 - k) / 2;
+    b.BeginGroup(Translate(offset, offset) + " " + Scale(k, k));
+    SkyDetails(b);
+    RingedWorld(b, 158, 162, 56);
+    b.BeginGroup(Rotate(38, 300, 266));
+    Rocket(b, 300, 266);
+    b.EndGroup();
+    b.EndGroup();
+    return b.Finish();
+}
+
 bool WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
@@ -205,11 +231,13 @@ bool WritePng(const std::filesystem::path& file, const std::string& svg, int siz
 } // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path dir;
+    std::filesystem::path dir, web;
     std::string name;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) {
+        if (a == "--web" && i + 1 < argc) {
+            web = argv[++i];
+        } else if (a == "--out" && i + 1 < argc) {
             dir = argv[++i];
         } else if (a == "--name" && i + 1 < argc) {
             name = argv[++i];
@@ -218,8 +246,14 @@ int main(int argc, char** argv) {
             break;
         }
     }
+    if (!web.empty()) {
+        const std::string svg = Icon();
+        bool ok = WritePng(web / "icon-192.png", svg, 192);
+        ok = WritePng(web / "icon-512.png", svg, 512) && ok;
+        return WritePng(web / "icon-maskable-512.png", MaskableIcon(), 512) && ok ? 0 : 1;
+    }
     if (dir.empty() || name.empty()) {
-        std::fprintf(stderr, "usage: icon_export --out DIR --name NAME\n");
+        std::fprintf(stderr, "usage: icon_export --out DIR --name NAME | --web DIR\n");
         return 2;
     }
     const std::string svg = Icon();

@@ -403,6 +403,9 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
             case SDL_CONTROLLERBUTTONDOWN:
                 PressFromEvent(input, e);
                 break;
+            case SDL_TEXTINPUT:
+                TypeFromEvent(input, e);
+                break;
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED:
                 pads.Handle(e);

@@ -28,6 +28,12 @@ bool PressFromEvent(Input& input, const SDL_Event& event) {
     return true;
 }
 
+void TypeFromEvent(Input& input, const SDL_Event& event) {
+    if (event.type != SDL_TEXTINPUT) return;
+    for (const char* c = event.text.text; *c; ++c)
+        input.Type(*c);
+}
+
 GamePads::~GamePads() {
     for (auto& [id, pad] : _open)
         SDL_GameControllerClose(pad);

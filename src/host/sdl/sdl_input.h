@@ -14,6 +14,9 @@ namespace vx::host {
 // arrow repeats, as a focus moving along a row should; nothing else does.
 bool PressFromEvent(Input& input, const SDL_Event& event);
 
+// The text of a text input event typed on the frame's input.
+void TypeFromEvent(Input& input, const SDL_Event& event);
+
 // The game pads plugged in, opened as they come (and on the first call, those already there) and closed as
 // they go. The game controller system starts on the first call, so that a start need not wait for it.
 class GamePads {

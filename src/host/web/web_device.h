@@ -14,6 +14,7 @@ public:
     // The first of navigator.languages.
     platform::SystemLanguage Language() override;
     std::string PlatformName() override { return "WebGLPlayer"; }
+    bool FilesReachThePlayer() override { return false; } // they live in the page's storage
     std::string ApplicationId() override { return "com.vexilor.game"; }
     std::string ApplicationVersion() override { return "0.1.0"; }
     // In a new tab; false when the browser blocked it.

@@ -3,7 +3,9 @@
 #include "ads/ad_manager.h"
 #include "context/game_context.h"
 #include "game/game_controller.h"
+#include "screens/daily/daily_panel.h"
 #include "screens/first_screen/menu_sky.h"
+#include "screens/first_screen/road.h"
 #include "screens/pause/pause_menu.h"
 #include "screens/settings/settings_panel.h"
 #include "screens/shop/shop_panel.h"
@@ -49,6 +51,8 @@ FirstScreen* FirstScreen::Build(Transform* canvas, GameController& level, Settin
         if (SettingsPanel* page = panels.Find<SettingsPanel>()) page->Open();
     });
     settings.firstScreen = first;
+    DailyButton::Build(t, level);
+    BuildRoadOfLevels(t);
     level.starting.Add(panel, [panel] { panel->Close(); });
     return panel;
 }

@@ -60,8 +60,9 @@ void BuildMenuSky(Transform* parent, Vec2 titlePos) {
         MakeImage(parent, "MenuLight", "deco/light", kTop, titlePos, {980, 980}, Color::Hex(0xf3c151, 0.22f));
     light->gameObject()->AddComponent<MainMenuLightAnimation>();
 
-    // A spinning planet with two moons on a trailing chain: the chain lags behind the spin.
-    Image* planet = MakeImage(parent, "MenuPlanet", PlanetSprite(3), kCentre, {0, 140}, {250, 250});
+    // A spinning planet with two moons on a trailing chain: the chain lags behind the spin. The three planets
+    // keep above the road of levels.
+    Image* planet = MakeImage(parent, "MenuPlanet", PlanetSprite(3), kCentre, {0, 230}, {250, 250});
     planet->gameObject()->AddComponent<MainMenuPlanetAnimationController>()->rotateLeft = true;
     Image* moon = MakeImage(&planet->transform(), "MenuMoon", PlanetSprite(12), kCentre, {175, 0}, {54, 54});
     MakeImage(&moon->transform(), "MenuMoonSmall", PlanetSprite(6), kCentre, {60, 0}, {34, 34});
@@ -72,7 +73,7 @@ void BuildMenuSky(Transform* parent, Vec2 titlePos) {
     // Two more: one bobbing, one breathing.
     Image* bobbing = MakeImage(parent, "MenuPlanetLeft", PlanetSprite(0), kCentre, {-370, 230}, {140, 140});
     bobbing->gameObject()->AddComponent<MainMenuPlanetAnimationController>()->upSideAndDownSide = true;
-    Image* breathing = MakeImage(parent, "MenuPlanetRight", PlanetSprite(9), kCentre, {370, -60}, {110, 110});
+    Image* breathing = MakeImage(parent, "MenuPlanetRight", PlanetSprite(9), kCentre, {370, 190}, {110, 110});
     auto* pulse = breathing->gameObject()->AddComponent<MainMenuPlanetAnimationController>();
     pulse->scaleUpAndDown = true;
     pulse->upAndDownScaleSpeed = 0.003f;

@@ -54,7 +54,7 @@ void LostPanel::PlayAgain() {
         won->ResetWaysOut();
     }
     if (gc) {
-        gc->GameStart();
+        gc->Replay(); // the same kind of board again: the level's, or the day's deal
         gc->UnblockRockets();
     }
     if (AdManager* a = run.ads.get()) a->ShowInterstitial(InterstitialAdTypes::LevelEnd);

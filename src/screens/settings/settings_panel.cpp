@@ -2,10 +2,12 @@
 
 #include "ads/ad_manager.h"
 #include "context/game_context.h"
+#include "game/game_controller.h"
 #include "platform/log.h"
 #include "screens/first_screen/first_screen.h"
 #include "screens/page/page_panel.h"
 #include "screens/pause/pause_menu.h"
+#include "screens/transfer/transfer_panels.h"
 #include "screens/ui_kit.h"
 #include "settings/settings_controller.h"
 #include "widgets/level_slider.h"
@@ -110,8 +112,8 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
         MakeText(page, "_currentLanguageText", "", kTop, {0, y}, {360, 90}, 48, Palette::kAmber);
     IconButton(page, "ChangeLanguageRightSideButton", "arrow_right", kTop, {260, y},
                [sc] { sc->ChangeLanguageRightSide(); });
-    // The links: the two short ones side by side, the legal ones a row each (the longest of them, in
-    // Russian, needs the whole width).
+    // The links, two a row, their words on two lines where a language needs it; under them the progress
+    // transfer's row.
     y -= 150;
     auto pages = [panel](PagePanel::Page which) {
         return [panel, which] {
@@ -122,21 +124,21 @@ SettingsPanel* SettingsPanel::Build(Transform* card, SettingsController& setting
         const char* name;
         Word word;
         std::function<void()> click;
-        float x, width;
     };
-    const Link links[] = {
-        {"RateUsButton", Word::RateUs, [panel] { panel->RateUs(); }, -208, 400},
-        {"onFeedbackClickButton", Word::ContactUs, [sc] { sc->OpenFeedbackMail(); }, 208, 400},
-        {"ShowPrivacyPolicyButton", Word::Privacy, pages(PagePanel::Page::Privacy), 0, 816},
-        {"ShowTermsOfUseButton", Word::TermsOfUse, pages(PagePanel::Page::TermsOfUse), 0, 816}};
+    const Link links[] = {{"RateUsButton", Word::RateUs, [panel] { panel->RateUs(); }},
+                          {"onFeedbackClickButton", Word::ContactUs, [sc] { sc->OpenFeedbackMail(); }},
+                          {"ShowPrivacyPolicyButton", Word::Privacy, pages(PagePanel::Page::Privacy)},
+                          {"ShowTermsOfUseButton", Word::TermsOfUse, pages(PagePanel::Page::TermsOfUse)}};
     for (std::size_t i = 0; i < std::size(links); ++i) {
         const Link& l = links[i];
-        Button* b = PaddedButton(page, l.name, ButtonKey("glass", {l.width, 108}), kTop, {l.x, y},
-                                 {l.width, 108}, {l.width + 8, 146}, l.click);
-        MakeWord(&b->transform(), std::string(l.name) + "Text", l.word, kCentre, {0, 0}, {l.width - 40, 80},
-                 40);
-        if (i != 0) y -= 146;
+        const float x = i % 2 == 0 ? -208 : 208;
+        Button* b = PaddedButton(page, l.name, ButtonKey("glass", {400, 108}), kTop, {x, y}, {400, 108},
+                                 {408, 146}, l.click);
+        MakeTwoLineWord(&b->transform(), std::string(l.name) + "Text", l.word, kCentre, {0, 0}, {360, 96}, 36,
+                        14);
+        if (i % 2 == 1) y -= 146;
     }
+    if (GameController* level = ContextOf(*panel).level.get()) BuildTransferRow(page, y, TransferOf(*level));
     root->SetActive(false);
     return panel;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The settings page, on the pause menu's card: the four switches, the language, and the links (rate us, the
-// feedback mail, the privacy policy, the terms). The switches and the language are the settings
-// controller's (settings/); this panel lays them out and opens and closes the page. It covers the level; the
-// back key closes it.
+// The settings page, on the pause menu's card: the six switches and two volumes, the language, the links
+// (rate us, the feedback mail, the privacy policy, the terms) and the progress transfer's row (Move my
+// progress, I have a code: transfer/). The switches and the language are the settings controller's
+// (settings/); this panel lays them out and opens and closes the page. It covers the level; the back key
+// closes it.
 
 #include "context/panels.h"
 #include "engine/ui.h"
