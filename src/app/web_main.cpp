@@ -245,7 +245,15 @@ void Page::HandleEvents() {
     auto fromWindow = [&](float x, float y) {
         return Vec2{x * _outW / std::max(_boxW, 1), y * _outH / std::max(_boxH, 1)};
     };
-    while (SDL_PollEvent(&e)) {
+    SDL_PumpEvents();
+    const Input noScene{};
+    // Touches reach the game as fingers; the mouse events SDL makes of them are passed over.
+    auto isPress = [](const SDL_Event& ev) {
+        if (ev.type == SDL_FINGERDOWN) return true;
+        return ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT &&
+               ev.button.which != SDL_TOUCH_MOUSEID;
+    };
+    while (host::NextEvent(e, scene ? scene->input() : noScene, isPress)) {
         if (!scene) continue;
         switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:

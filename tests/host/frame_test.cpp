@@ -196,6 +196,8 @@ public:
         if (_input.lookedAway) seen += " away";
         for (std::size_t i = 0; i < _input.keyCount; ++i)
             seen += " " + std::to_string(static_cast<int>(_input.keys[i]));
+        if (_input.pointerDown) seen += " down";
+        if (_input.pointerUp) seen += " up";
         if (!seen.empty()) _got.push_back(std::to_string(_frames) + ":" + seen);
         for (auto& [at, event] : _script)
             if (at == _frames) SDL_PushEvent(&event);
@@ -273,6 +275,42 @@ TEST(Window, KeysPadButtonsAndALostFocusReachTheGameAndF11TogglesFullScreen) {
                                              "8:" + k(Key::Up) + k(Key::Undo), "9: back",
                                              "11: away" + k(Key::Pick13) + k(Key::Undo)}));
     EXPECT_TRUE(run.place.fullscreen) << "F11 turned full screen on";
+    Log::SetEcho(true);
+}
+
+SDL_Event Click(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+// The game reads one press a frame: taps that come within one frame reach it one a frame, none lost.
+TEST(Window, TapsWithinOneFrameEachReachTheGameInTurn) {
+    Log::SetEcho(false);
+    WindowFolder folder;
+    std::vector<std::string> got;
+    const host::WindowRun run = host::RunWindow(WindowOn(folder.path, 8), [&](const host::WindowParts&) {
+        return std::make_unique<Typist>(
+            std::vector<std::pair<int, SDL_Event>>{
+                {1, Click(SDL_MOUSEBUTTONDOWN, 0, 10)},
+                {1, Click(SDL_MOUSEBUTTONUP, 0, 10)},
+                {1, KeyDown(SDLK_3)}, // between the taps: it comes with the first
+                {1, Click(SDL_MOUSEBUTTONDOWN, 0, 10)},
+                {1, Click(SDL_MOUSEBUTTONUP, 0, 10)},
+                {1, Click(SDL_MOUSEBUTTONDOWN, 0, 10)},
+                {4, Click(SDL_MOUSEBUTTONUP, 0, 10)},   // a release alone,
+                {4, Click(SDL_MOUSEBUTTONDOWN, 0, 10)}, // then a press: not a tap of one frame
+                {4, Click(SDL_MOUSEBUTTONUP, 0, 10)},
+            },
+            got);
+    });
+    ASSERT_EQ(run.exitCode, 0);
+    const std::string pick3 = " " + std::to_string(static_cast<int>(Key::Pick3));
+    EXPECT_EQ(got, (std::vector<std::string>{"2:" + pick3 + " down up", "3: down up", "4: down", "5: up",
+                                             "6: down up"}));
     Log::SetEcho(true);
 }
 

@@ -330,7 +330,10 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         }
         SDL_Event e;
         Input& input = game->input();
-        while (SDL_PollEvent(&e)) {
+        SDL_PumpEvents();
+        while (NextEvent(e, input, [](const SDL_Event& ev) {
+            return ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT;
+        })) {
             switch (e.type) {
             case SDL_QUIT:
                 running = false;

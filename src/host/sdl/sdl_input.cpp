@@ -77,4 +77,11 @@ void GamePads::Handle(const SDL_Event& event) {
     }
 }
 
+bool NextEvent(SDL_Event& event, const Input& input, bool (*isPress)(const SDL_Event&)) {
+    if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) < 1) return false;
+    // A release alone counts too: a press after it in the same frame would read as a tap where it went down.
+    if ((input.pointerDown || input.pointerUp) && isPress(event)) return false;
+    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+}
+
 } // namespace vx::host
