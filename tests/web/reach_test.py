@@ -21,6 +21,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import ROOT, SITE, Browser, Server  # noqa: E402
+from selenium.common.exceptions import TimeoutException  # noqa: E402
 
 SCREENS = os.path.join(ROOT, os.environ.get("VX_WEB_SCREENS") or os.path.join("build", "web", "screens"))
 DESKTOP = os.environ.get("VX_DESKTOP", os.path.join(ROOT, "build", "release", "app", "vexilor"))
@@ -261,11 +262,25 @@ class ProgressTravels(Page):
         run = desktop("--headless", "--quiet", "--data-dir", folder, "--script", script)
         self.assertEqual(run.returncode, 0, run.stderr)
 
+    TYPED_JS = "[0, 1, 2].map(i => window.vexilor.query('text', 'TransferTypedLine' + i)).join('').replace(/-/g, '')"
+
     def type_code(self, code):
+        # As a player types: a key, then its letter on the line, then the next key.
         b = self.browser
+        typed = ""
         for letter in code:
             if letter != "-":
                 b.press("TransferKey" + letter)
+                typed += letter
+                landed = f"{self.TYPED_JS} === {typed!r}"
+                try:
+                    b.wait(landed, 3, f"{typed!r} on the typed line")
+                except TimeoutException:
+                    # A lost press was seen in two runs of the whole suite and never alone: say it, try once more.
+                    print(f"reach_test: the press on TransferKey{letter} did not land in 3 s; pressed again",
+                          file=sys.stderr)
+                    b.press("TransferKey" + letter)
+                    b.wait(landed, 3, f"{typed!r} on the typed line")
 
     def test_a_code_made_on_the_desktop_is_taken_by_the_page(self):
         folder = os.path.join(self.work.name, "desktop")
