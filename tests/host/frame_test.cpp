@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -311,6 +312,34 @@ TEST(Window, TapsWithinOneFrameEachReachTheGameInTurn) {
     const std::string pick3 = " " + std::to_string(static_cast<int>(Key::Pick3));
     EXPECT_EQ(got, (std::vector<std::string>{"2:" + pick3 + " down up", "3: down up", "4: down", "5: up",
                                              "6: down up"}));
+
+    // Taps on a hidden window, which steps nothing: they hold back nothing behind them, so the window comes
+    // back when it is shown.
+    SDL_Event hide{};
+    hide.type = SDL_WINDOWEVENT;
+    hide.window.event = SDL_WINDOWEVENT_HIDDEN;
+    hide.window.windowID = 1;
+    SDL_Event show = hide;
+    show.window.event = SDL_WINDOWEVENT_SHOWN;
+    got.clear();
+    host::WindowOptions options = WindowOn(folder.path, 8);
+    options.seconds = 3; // a window that never came back would stop here with fewer frames
+    std::thread player;
+    const host::WindowRun hidden = host::RunWindow(options, [&](const host::WindowParts&) {
+        player = std::thread([show]() mutable {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            for (int i = 0; i < 2; ++i) {
+                SDL_Event down = Click(SDL_MOUSEBUTTONDOWN, 0, 10), up = Click(SDL_MOUSEBUTTONUP, 0, 10);
+                SDL_PushEvent(&down);
+                SDL_PushEvent(&up);
+            }
+            SDL_PushEvent(&show);
+        });
+        return std::make_unique<Typist>(std::vector<std::pair<int, SDL_Event>>{{2, hide}}, got);
+    });
+    player.join();
+    ASSERT_EQ(hidden.exitCode, 0);
+    EXPECT_EQ(hidden.frames, 8) << "shown again after the taps";
     Log::SetEcho(true);
 }
 

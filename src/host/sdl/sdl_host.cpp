@@ -330,6 +330,9 @@ WindowRun RunWindow(const WindowOptions& options, const GameMaker& make) {
         }
         SDL_Event e;
         Input& input = game->input();
+        // A hidden window steps nothing, so no frame would take a press held for it, nor the events behind
+        // it (the one that shows the window again among them): a hidden window's presses are let go.
+        if (hidden) input.pointerDown = input.pointerUp = false;
         SDL_PumpEvents();
         while (NextEvent(e, input, [](const SDL_Event& ev) {
             return ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT;
