@@ -16,6 +16,7 @@
 
 #include "app/game_session.h"
 #include "platform/log.h"
+#include "support/fake_bus_service.h"
 #include "support/private_bus.h"
 
 namespace vx::platform {
@@ -29,35 +30,14 @@ public:
         std::optional<double> kdeFactor;
         bool wrapTwice = true; // the portal's first version wraps the value in a second variant
     };
-    FakePortal(const std::string& address, Answer answer) : _answer(answer) {
-        DBusError error;
-        dbus_error_init(&error);
-        _connection = dbus_connection_open_private(address.c_str(), &error);
-        if (_connection && dbus_bus_register(_connection, &error) &&
-            dbus_bus_request_name(_connection, "org.freedesktop.portal.Desktop", DBUS_NAME_FLAG_DO_NOT_QUEUE,
-                                  &error) == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
-            _thread = std::thread([this] { Serve(); });
-        dbus_error_free(&error);
-    }
-    ~FakePortal() {
-        _stop = true;
-        if (_thread.joinable()) _thread.join();
-        if (_connection) {
-            dbus_connection_close(_connection);
-            dbus_connection_unref(_connection);
-        }
-    }
-    bool ready() const { return _thread.joinable(); }
+    FakePortal(const std::string& address, Answer answer)
+        : _answer(answer),
+          _service(address, "org.freedesktop.portal.Desktop", [this](DBusMessage* m) { Handle(m); }) {}
+    bool ready() const { return _service.ready(); }
 
 private:
-    void Serve() {
-        while (!_stop) {
-            dbus_connection_read_write(_connection, 10);
-            while (DBusMessage* m = dbus_connection_pop_message(_connection)) {
-                if (dbus_message_is_method_call(m, "org.freedesktop.portal.Settings", "Read")) Read(m);
-                dbus_message_unref(m);
-            }
-        }
+    void Handle(DBusMessage* m) {
+        if (dbus_message_is_method_call(m, "org.freedesktop.portal.Settings", "Read")) Read(m);
     }
     void Read(DBusMessage* m) {
         const char* space = "";
@@ -91,14 +71,12 @@ private:
         } else {
             reply = dbus_message_new_error(m, "org.freedesktop.portal.Error.NotFound", "no such setting");
         }
-        dbus_connection_send(_connection, reply, nullptr);
+        dbus_connection_send(_service.connection(), reply, nullptr);
         dbus_message_unref(reply);
     }
 
     Answer _answer;
-    DBusConnection* _connection = nullptr;
-    std::thread _thread;
-    std::atomic<bool> _stop{false};
+    testing::FakeBusService _service; // last: it serves from a thread, and goes first
 };
 
 // Asks until the desktop has answered or a second passed, as the settings page's asks would.

@@ -23,6 +23,7 @@
 #include "platform/log.h"
 #include "platform/service_log.h"
 #include "platform/sqlite/sqlite_key_value_store.h"
+#include "support/fake_bus_service.h"
 #include "support/private_bus.h"
 
 namespace vx::platform {
@@ -224,25 +225,10 @@ TEST_F(Reminders, GarbageInTheStoreIsDroppedWithOneLogLine) {
 // to stay silent.
 class FakeDesktop {
 public:
-    FakeDesktop(const std::string& address, bool silent) : _silent(silent) {
-        DBusError error;
-        dbus_error_init(&error);
-        _connection = dbus_connection_open_private(address.c_str(), &error);
-        if (_connection && dbus_bus_register(_connection, &error) &&
-            dbus_bus_request_name(_connection, "org.freedesktop.Notifications", DBUS_NAME_FLAG_DO_NOT_QUEUE,
-                                  &error) == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
-            _thread = std::thread([this] { Serve(); });
-        dbus_error_free(&error);
-    }
-    ~FakeDesktop() {
-        _stop = true;
-        if (_thread.joinable()) _thread.join();
-        if (_connection) {
-            dbus_connection_close(_connection);
-            dbus_connection_unref(_connection);
-        }
-    }
-    bool ready() const { return _thread.joinable(); }
+    FakeDesktop(const std::string& address, bool silent)
+        : _silent(silent),
+          _service(address, "org.freedesktop.Notifications", [this](DBusMessage* m) { Handle(m); }) {}
+    bool ready() const { return _service.ready(); }
 
     struct Shown {
         std::string app, summary, body;
@@ -258,17 +244,11 @@ public:
     }
 
 private:
-    void Serve() {
-        while (!_stop) {
-            dbus_connection_read_write(_connection, 10);
-            while (DBusMessage* m = dbus_connection_pop_message(_connection)) {
-                if (dbus_message_is_method_call(m, "org.freedesktop.Notifications", "Notify"))
-                    Notify(m);
-                else if (dbus_message_is_method_call(m, "org.freedesktop.Notifications", "CloseNotification"))
-                    Close(m);
-                dbus_message_unref(m);
-            }
-        }
+    void Handle(DBusMessage* m) {
+        if (dbus_message_is_method_call(m, "org.freedesktop.Notifications", "Notify"))
+            Notify(m);
+        else if (dbus_message_is_method_call(m, "org.freedesktop.Notifications", "CloseNotification"))
+            Close(m);
     }
     void Notify(DBusMessage* m) {
         Shown s;
@@ -310,8 +290,8 @@ private:
         DBusMessage* reply = dbus_message_new_method_return(m);
         dbus_uint32_t id = 42;
         dbus_message_append_args(reply, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
-        dbus_connection_send(_connection, reply, nullptr);
-        dbus_connection_flush(_connection);
+        dbus_connection_send(_service.connection(), reply, nullptr);
+        dbus_connection_flush(_service.connection());
         dbus_message_unref(reply);
     }
     void Close(DBusMessage* m) {
@@ -322,12 +302,10 @@ private:
     }
 
     bool _silent;
-    DBusConnection* _connection = nullptr;
-    std::thread _thread;
-    std::atomic<bool> _stop{false};
     std::mutex _mutex;
     std::vector<Shown> _shown;
     std::vector<uint32_t> _closed;
+    testing::FakeBusService _service; // last: it serves from a thread, and goes first
 };
 
 // Pumps at a fixed real time until `done` holds; the other side answers from its own thread.
